@@ -1,0 +1,11 @@
+# Lays out the run folder as an installed copy stands (programs side by side
+# with Browser.ini and the data folders) and writes the machine store that an
+# installer would write.
+set(BRIXO_SYS_VERSION "2.00" CACHE STRING "Installed system version written to the machine store")
+set(BRIXO_EXE_VERSION "2.00" CACHE STRING "Installed program version written to the machine store")
+set(BRIXO_HOST "127.0.0.1:${BRIXO_DEFAULT_PORT}")
+
+file(MAKE_DIRECTORY "${BRIXO_RUN_DIR}" "${BRIXO_MACHINE_STORE_DIR}")
+configure_file(cmake/runfolder/Browser.ini.in "${BRIXO_RUN_DIR}/Browser.ini" @ONLY NEWLINE_STYLE CRLF)
+configure_file(cmake/runfolder/Registry.ini.in "${BRIXO_MACHINE_STORE_DIR}/Registry.ini" @ONLY NEWLINE_STYLE CRLF)
+

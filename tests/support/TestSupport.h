@@ -1,0 +1,21 @@
+#pragma once
+// Helpers for tests: the per-run folders set up by the test main.
+#include <QString>
+
+namespace testsupport {
+
+// Root of this test run's private folders; XDG_CONFIG_HOME, XDG_DATA_HOME,
+// XDG_RUNTIME_DIR, XDG_CACHE_HOME, HOME and TMPDIR lie below it.
+QString runRoot();
+
+// A fresh empty folder below the run root, unique per call.
+QString freshFolder(const QString &hint = QStringLiteral("dir"));
+
+// Writes bytes to a file, creating its folder; fails the test on error.
+void writeFile(const QString &path, const QByteArray &bytes);
+QByteArray readFile(const QString &path);
+
+// Folder of the source tree's test data (tests/data).
+QString testDataDir();
+
+} // namespace testsupport
