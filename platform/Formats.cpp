@@ -194,8 +194,8 @@ QString FormatDateTime(const QString &pattern, const QDateTime &value)
     const QDate date = value.date();
     const QTime time = value.time();
     QString out;
-    bool afterHour = false;   // the last field written was "hh"
-    QString sinceHour;        // literal text written since that field
+    bool afterHour = false; // the last field written was "hh"
+    QString sinceHour;      // literal text written since that field
     auto field = [&](const QString &text, bool isHour) {
         out += text;
         afterHour = isHour;

@@ -10,6 +10,7 @@
 #include <concepts>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 namespace platform {
 
@@ -46,13 +47,17 @@ std::optional<QDateTime> TryStrToDateTime(const QString &text);
 // rounds to zero. Integer digits beyond the pattern's placeholders go in front
 // of the first one. An empty pattern gives the plain decimal text. Pattern
 // sections (";") and exponents ("E+") are not supported: FormatError.
-// Doubles are first taken to 15 significant digits, as the original runtime did.
+// Doubles are first taken to 15 significant digits, so that 1.005 shows as
+// "1.01" with "0.00" although its binary value lies just below.
 QString FormatFloat(const QString &pattern, double value);
 QString FormatInteger(const QString &pattern, qint64 value);
 
-template <std::integral T>
-    requires(!std::same_as<T, bool> && (std::is_signed_v<T> || sizeof(T) < sizeof(qint64)))
-QString FormatFloat(const QString &pattern, T value)
+// Integers that fit qint64 exactly.
+template <typename T>
+concept ExactInteger =
+    std::integral<T> && !std::same_as<T, bool> && (std::is_signed_v<T> || sizeof(T) < sizeof(qint64));
+
+template <ExactInteger T> QString FormatFloat(const QString &pattern, T value)
 {
     return FormatInteger(pattern, static_cast<qint64>(value));
 }

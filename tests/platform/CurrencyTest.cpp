@@ -26,12 +26,11 @@ TEST_P(CurrencyText, ReadsExactly)
 
 INSTANTIATE_TEST_SUITE_P(Amounts, CurrencyText,
                          ::testing::Values(TextCase{"0", 0}, TextCase{"1234.5", 12345000}, TextCase{"-0.0001", -1},
-                                           TextCase{"  12 ", 120000}, TextCase{"+3.25", 32500},
-                                           TextCase{"1.", 10000}, TextCase{".5", 5000},
+                                           TextCase{"  12 ", 120000}, TextCase{"+3.25", 32500}, TextCase{"1.", 10000},
+                                           TextCase{".5", 5000},
                                            TextCase{"1.23455", 12346},   // fifth decimal rounds half away
                                            TextCase{"-1.23455", -12346}, //   from zero
-                                           TextCase{"1.23454999", 12345},
-                                           TextCase{"0000000000000000000000001", 10000},
+                                           TextCase{"1.23454999", 12345}, TextCase{"0000000000000000000000001", 10000},
                                            TextCase{"922337203685477.5807", Max},
                                            TextCase{"-922337203685477.5808", Min}));
 
@@ -151,10 +150,8 @@ TEST_P(CurrencyFormat, FormatsTheExactAmount)
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, CurrencyFormat,
-    ::testing::Values(CurrencyFormatCase{"#,##0", "1234.5", "1,235"},
-                      CurrencyFormatCase{"#,##0", "-1234.5", "-1,235"},
-                      CurrencyFormatCase{"###,###円", "1500", "1,500円"},
-                      CurrencyFormatCase{"###,###円", "0", "円"},
+    ::testing::Values(CurrencyFormatCase{"#,##0", "1234.5", "1,235"}, CurrencyFormatCase{"#,##0", "-1234.5", "-1,235"},
+                      CurrencyFormatCase{"###,###円", "1500", "1,500円"}, CurrencyFormatCase{"###,###円", "0", "円"},
                       CurrencyFormatCase{"#,#", "0.4999", ""},
                       CurrencyFormatCase{"0.00#", "1.2345", "1.235"}, // a true half: away from zero
                       CurrencyFormatCase{"0.00", "-0.0049", "0.00"},

@@ -23,21 +23,20 @@ TEST_P(DateTimePattern, FormatsTheFixedValue)
     EXPECT_EQ(FormatDateTime(QString::fromUtf8(GetParam().pattern), value), QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, DateTimePattern,
-    ::testing::Values(DatePatternCase{"yyyy/mm/dd", "2024/03/07"},
-                      DatePatternCase{"yyyy/mm/dd hh:nn:ss", "2024/03/07 09:05:02"},
-                      DatePatternCase{"yyyy/mm/dd hh:nn", "2024/03/07 09:05"},
-                      DatePatternCase{"yy/mm/dd hh:mm", "24/03/07 09:05"},  // mm after "hh:" is the minute
-                      DatePatternCase{"hhmm", "0905"},                      // and directly after "hh"
-                      DatePatternCase{"hh-mm", "09-03"},                    // other text between: the month
-                      DatePatternCase{"mm/dd", "03/07"},
-                      DatePatternCase{"YYYYMMDD", "20240307"},
-                      DatePatternCase{"YYYY/MM/DD HH:NN:SS", "2024/03/07 09:05:02"},
-                      DatePatternCase{"yyyymmddhhnnss", "20240307090502"},
-                      DatePatternCase{"[yyyy年mm月dd日]", "[2024年03月07日]"},
-                      DatePatternCase{"m/d", "m/d"},                        // single letters are text
-                      DatePatternCase{"yyy", "24y"}));
+INSTANTIATE_TEST_SUITE_P(Patterns, DateTimePattern,
+                         ::testing::Values(DatePatternCase{"yyyy/mm/dd", "2024/03/07"},
+                                           DatePatternCase{"yyyy/mm/dd hh:nn:ss", "2024/03/07 09:05:02"},
+                                           DatePatternCase{"yyyy/mm/dd hh:nn", "2024/03/07 09:05"},
+                                           DatePatternCase{"yy/mm/dd hh:mm",
+                                                           "24/03/07 09:05"}, // mm after "hh:" is the minute
+                                           DatePatternCase{"hhmm", "0905"},   // and directly after "hh"
+                                           DatePatternCase{"hh-mm", "09-03"}, // other text between: the month
+                                           DatePatternCase{"mm/dd", "03/07"}, DatePatternCase{"YYYYMMDD", "20240307"},
+                                           DatePatternCase{"YYYY/MM/DD HH:NN:SS", "2024/03/07 09:05:02"},
+                                           DatePatternCase{"yyyymmddhhnnss", "20240307090502"},
+                                           DatePatternCase{"[yyyy年mm月dd日]", "[2024年03月07日]"},
+                                           DatePatternCase{"m/d", "m/d"}, // single letters are text
+                                           DatePatternCase{"yyy", "24y"}));
 
 TEST(DateTimePattern, InvalidValueGivesEmptyText)
 {
@@ -74,12 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DateTextCase{"2024/03/07", QDateTime(QDate(2024, 3, 7), QTime(0, 0))},
                       DateTextCase{"24/03/07 00:00", QDateTime(QDate(2024, 3, 7), QTime(0, 0))},
                       DateTextCase{"2024/02/30 00:00", {}}, // no such day
-                      DateTextCase{"2024-03-07", {}},
-                      DateTextCase{"2024/03/07 24:00", {}},
-                      DateTextCase{"2024/03/07 12:60", {}},
-                      DateTextCase{"2024/03/07 12", {}},
-                      DateTextCase{"2024/03/07 12:00:00:00", {}},
-                      DateTextCase{"2024/03/07x", {}},
+                      DateTextCase{"2024-03-07", {}}, DateTextCase{"2024/03/07 24:00", {}},
+                      DateTextCase{"2024/03/07 12:60", {}}, DateTextCase{"2024/03/07 12", {}},
+                      DateTextCase{"2024/03/07 12:00:00:00", {}}, DateTextCase{"2024/03/07x", {}},
                       DateTextCase{"２０２４/03/07", {}}, // full-width digits
                       DateTextCase{"", {}}, DateTextCase{"/ /", {}}));
 
@@ -113,7 +109,7 @@ struct FloatCase {
 
 class FloatPattern : public ::testing::TestWithParam<FloatCase> {};
 
-TEST_P(FloatPattern, FormatsAsTheOriginalRuntime)
+TEST_P(FloatPattern, FormatsTheValue)
 {
     const auto &c = GetParam();
     EXPECT_EQ(FormatFloat(QString::fromUtf8(c.pattern), c.value), QString::fromUtf8(c.expected))
@@ -129,18 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
         // "#" only: zero disappears
         FloatCase{"#,#", 0, ""}, FloatCase{"#,#", 5, "5"}, FloatCase{"#,#", 1234567, "1,234,567"},
         FloatCase{"#,#", -1234, "-1,234"}, FloatCase{",#", 1234, "1,234"}, FloatCase{",#", 0, ""},
-        FloatCase{"#,", 1234, "1,234"}, FloatCase{"#,", 999, "999"},
-        FloatCase{"#,##0", 0, "0"}, FloatCase{"#,##0", 1234.5, "1,235"}, FloatCase{"#,##0", 999.5, "1,000"},
+        FloatCase{"#,", 1234, "1,234"}, FloatCase{"#,", 999, "999"}, FloatCase{"#,##0", 0, "0"},
+        FloatCase{"#,##0", 1234.5, "1,235"}, FloatCase{"#,##0", 999.5, "1,000"},
         FloatCase{"#,##0", -1234567, "-1,234,567"}, FloatCase{"#,##0", -0.4, "0"}, // rounds to zero: no sign
         FloatCase{"#,##0", -1234.5, "-1,235"},                                     // half away from zero
         FloatCase{"000", 5, "005"}, FloatCase{"000", 0, "000"}, FloatCase{"000", 1234, "1234"},
-        FloatCase{"000", 7.5, "008"},
-        FloatCase{"###,###", 0, ""}, FloatCase{"###,###", 12, "12"}, FloatCase{"###,###", 1234567, "1,234,567"},
-        FloatCase{"#,###,###", 1234, "1,234"}, FloatCase{"#,###,###", 123456789, "123,456,789"},
-        FloatCase{"###,###,###", 1000000, "1,000,000"}, FloatCase{"###,###,###", 1234567890, "1,234,567,890"},
-        FloatCase{",0.000", 1234.5, "1,234.500"}, FloatCase{",0.000", 0.0005, "0.001"},
-        FloatCase{",0.000", 0.00049, "0.000"}, FloatCase{",0.000", -0.0004, "0.000"},
-        FloatCase{"###,###円", 1500, "1,500円"}, FloatCase{"###,###円", 0, "円"},
+        FloatCase{"000", 7.5, "008"}, FloatCase{"###,###", 0, ""}, FloatCase{"###,###", 12, "12"},
+        FloatCase{"###,###", 1234567, "1,234,567"}, FloatCase{"#,###,###", 1234, "1,234"},
+        FloatCase{"#,###,###", 123456789, "123,456,789"}, FloatCase{"###,###,###", 1000000, "1,000,000"},
+        FloatCase{"###,###,###", 1234567890, "1,234,567,890"}, FloatCase{",0.000", 1234.5, "1,234.500"},
+        FloatCase{",0.000", 0.0005, "0.001"}, FloatCase{",0.000", 0.00049, "0.000"},
+        FloatCase{",0.000", -0.0004, "0.000"}, FloatCase{"###,###円", 1500, "1,500円"}, FloatCase{"###,###円", 0, "円"},
         FloatCase{"###,###円", -1500, "-1,500円"},
         // the rest of the language
         FloatCase{"0.##", 1, "1"}, FloatCase{"0.##", 1.5, "1.5"}, FloatCase{"#.##", 0.5, ".5"},
