@@ -62,6 +62,12 @@ template <ExactInteger T> QString FormatFloat(const QString &pattern, T value)
     return FormatInteger(pattern, static_cast<qint64>(value));
 }
 
+// 64-bit unsigned values could lose digits on the way to qint64 or double.
+template <typename T>
+concept WideUnsigned = std::unsigned_integral<T> && sizeof(T) >= sizeof(qint64);
+
+template <WideUnsigned T> QString FormatFloat(const QString &pattern, T value) = delete;
+
 // The formatting core on an exact decimal value: integerDigits and
 // fractionDigits hold only '0'-'9' (either may be empty).
 QString FormatDecimal(const QString &pattern, bool negative, const QString &integerDigits,

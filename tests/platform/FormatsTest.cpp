@@ -162,6 +162,15 @@ TEST(FloatPattern, IntegersAreExact)
     EXPECT_EQ(FormatFloat(QStringLiteral("0.00"), 12), QStringLiteral("12.00"));
 }
 
+// 64-bit unsigned values must not slip through double.
+template <typename T>
+concept Formattable = requires(T v)
+{
+    FormatFloat(QString(), v);
+};
+static_assert(Formattable<int> && Formattable<qint64> && Formattable<quint32> && Formattable<double>);
+static_assert(!Formattable<quint64>);
+
 TEST(FloatPattern, UnsupportedPatternsAreErrors)
 {
     EXPECT_THROW(FormatFloat(QStringLiteral("#,##0;(#,##0)"), 1.0), FormatError);
