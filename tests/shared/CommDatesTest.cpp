@@ -1,9 +1,10 @@
 #include "CommDates.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace {
 
@@ -40,19 +41,17 @@ INSTANTIATE_TEST_SUITE_P(
                       StampCase{"2403070905021", "2403070905021", "2403070905021", "2403070905021"}, // 13
                       StampCase{"2024037", "2024037", "2024037", "2024037"}, StampCase{"", "", "", ""}));
 
-// Milliseconds since boot, modulo 2^32, from the kernel's own count.
-quint32 uptimeMilliseconds()
+// Milliseconds since boot (suspend included), modulo 2^32.
+quint32 bootMilliseconds()
 {
-    QFile file(QStringLiteral("/proc/uptime"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const double seconds = file.readAll().split(' ').value(0).toDouble();
-    return quint32(quint64(seconds * 1000));
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    return quint32(quint64(ts.tv_sec) * 1000 + quint64(ts.tv_nsec) / 1000000);
 }
 
 TEST(GetTickCountHex, CountsMillisecondsSinceBoot)
 {
-    const quint32 before = uptimeMilliseconds();
+    const quint32 before = bootMilliseconds();
     const QString text = GetTickCountHex();
     ASSERT_EQ(text.size(), 8);
     EXPECT_EQ(text, text.toUpper());
@@ -60,7 +59,7 @@ TEST(GetTickCountHex, CountsMillisecondsSinceBoot)
     const quint32 value = text.toUInt(&ok, 16);
     ASSERT_TRUE(ok) << text.toStdString();
     const qint32 drift = qint32(value - before); // modular difference
-    EXPECT_GE(drift, -20);
+    EXPECT_GE(drift, 0);
     EXPECT_LT(drift, 60000);
 }
 
