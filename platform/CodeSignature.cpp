@@ -24,8 +24,7 @@ SignatureCheck invalid(const QString &reason)
 
 } // namespace
 
-SignatureCheck verifyDetachedSignature(const QString &file, const QString &publicKeyFile,
-                                       const QString &signatureFile)
+SignatureCheck verifyDetachedSignature(const QString &file, const QString &publicKeyFile, const QString &signatureFile)
 {
     const QString sigPath = signatureFile.isEmpty() ? file + ".sig" : signatureFile;
 

@@ -221,8 +221,7 @@ bool FileAssociations::toolsAvailable()
     return true;
 }
 
-bool FileAssociations::runTool(const QString &tool, const QStringList &arguments, QString *output,
-                               QString *error) const
+bool FileAssociations::runTool(const QString &tool, const QStringList &arguments, QString *output, QString *error) const
 {
     const QString path = QStandardPaths::findExecutable(tool);
     if (path.isEmpty()) {

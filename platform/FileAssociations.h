@@ -6,6 +6,7 @@
 // rights are needed. Helper tools are started with argument lists, never
 // through a shell.
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 

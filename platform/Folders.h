@@ -12,14 +12,14 @@ enum class Product { BrixoW, Kapa1Man, Pagelens, Updraft };
 
 // Special folders by role, in place of the CSIDL numbers.
 enum class SpecialFolder {
-    Personal,     // the user's documents
+    Personal, // the user's documents
     Desktop,
     LocalAppData, // $XDG_DATA_HOME
     AppData,      // $XDG_CONFIG_HOME
     ProgramFiles, // the folder the program folder stands in
     Temp,
-    Drives,       // virtual: no path
-    Network,      // virtual: no path
+    Drives,  // virtual: no path
+    Network, // virtual: no path
 };
 
 namespace folders {

@@ -90,8 +90,7 @@ StartResult openDocument(const QString &fileOrUrl)
     return startProgram(opener, {target});
 }
 
-WaitResult runAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
-                      const QString &workingFolder)
+WaitResult runAndWait(const QString &program, const QStringList &arguments, int timeoutMs, const QString &workingFolder)
 {
     WaitResult result;
     const QString path = resolveExecutable(program, &result.error);

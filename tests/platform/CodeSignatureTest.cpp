@@ -123,8 +123,8 @@ TEST(SignatureTool, OpensslDgstSignatureIsAccepted)
     };
     ASSERT_TRUE(run({"genpkey", "-algorithm", "RSA", "-out", dir + "/key.pem"}));
     ASSERT_TRUE(run({"pkey", "-in", dir + "/key.pem", "-pubout", "-out", dir + "/pub.pem"}));
-    ASSERT_TRUE(run({"dgst", "-sha256", "-sign", dir + "/key.pem", "-out", dir + "/Update.exe.sig",
-                     dir + "/Update.exe"}));
+    ASSERT_TRUE(
+        run({"dgst", "-sha256", "-sign", dir + "/key.pem", "-out", dir + "/Update.exe.sig", dir + "/Update.exe"}));
     const auto check = verifyDetachedSignature(dir + "/Update.exe", dir + "/pub.pem");
     EXPECT_TRUE(check.valid) << check.reason.toStdString();
 }

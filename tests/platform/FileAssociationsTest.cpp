@@ -109,14 +109,14 @@ TEST_P(AssociationsRefused, WritesNothing)
     EXPECT_FALSE(QFile::exists(data_ + "/mime/packages/brixo.xml"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AssociationsRefused,
-    ::testing::Values(BadRegistration{"EmptyExtension", "/opt/b/BrixoW", ".", "BrixoNVF"},
-                      BadRegistration{"PathInExtension", "/opt/b/BrixoW", "../nvf", "BrixoNVF"},
-                      BadRegistration{"PathInProgId", "/opt/b/BrixoW", "nvf", "../../x"},
-                      BadRegistration{"EmptyProgram", "", "nvf", "BrixoNVF"},
-                      BadRegistration{"NewlineInProgram", "/opt/b/BrixoW\nX-Evil=1", "nvf", "BrixoNVF"}),
-    [](const auto &info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, AssociationsRefused,
+                         ::testing::Values(BadRegistration{"EmptyExtension", "/opt/b/BrixoW", ".", "BrixoNVF"},
+                                           BadRegistration{"PathInExtension", "/opt/b/BrixoW", "../nvf", "BrixoNVF"},
+                                           BadRegistration{"PathInProgId", "/opt/b/BrixoW", "nvf", "../../x"},
+                                           BadRegistration{"EmptyProgram", "", "nvf", "BrixoNVF"},
+                                           BadRegistration{"NewlineInProgram", "/opt/b/BrixoW\nX-Evil=1", "nvf",
+                                                           "BrixoNVF"}),
+                         [](const auto &info) { return std::string(info.param.label); });
 
 TEST(FileAssociationTypes, PartFilesHaveTheirOwnTypesOthersTheSharedDatabases)
 {

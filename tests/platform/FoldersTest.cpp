@@ -12,7 +12,8 @@ namespace {
 // Sets an environment variable for a scope.
 class EnvVar {
 public:
-    EnvVar(const char *name, const QByteArray &value) : name_(name), saved_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
+    EnvVar(const char *name, const QByteArray &value)
+        : name_(name), saved_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
     {
         if (value.isNull())
             qunsetenv(name);

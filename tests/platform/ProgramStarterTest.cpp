@@ -30,8 +30,8 @@ QStringList waitForArguments(const QString &path)
     return args;
 }
 
-const QStringList kAwkwardArguments{"two words", "\"quoted\"", "it's", "$HOME", "*.nvf", "", "a;b|c&&d",
-                                    "line\nbreak", "ファイル 名.nvf", "-x"};
+const QStringList kAwkwardArguments{"two words", "\"quoted\"", "it's",        "$HOME",           "*.nvf",
+                                    "",          "a;b|c&&d",   "line\nbreak", "ファイル 名.nvf", "-x"};
 
 } // namespace
 
@@ -61,17 +61,17 @@ TEST_P(ProgramStarterFailure, IsReportedWithTheReason)
     EXPECT_FALSE(r.error.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgramStarterFailure,
-    ::testing::Values(FailedStart{"empty", QString()}, FailedStart{"missing", "/nonexistent/BrixoW"},
-                      FailedStart{"not in PATH", "brixo-no-such-program"},
-                      FailedStart{"folder", QDir::rootPath()},
-                      FailedStart{"not executable", testsupport::runRoot() + "/plain.txt"}),
-    [](const auto &info) {
-        QString name = QString::fromLatin1(info.param.label);
-        name.replace(' ', '_');
-        return name.toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramStarterFailure,
+                         ::testing::Values(FailedStart{"empty", QString()},
+                                           FailedStart{"missing", "/nonexistent/BrixoW"},
+                                           FailedStart{"not in PATH", "brixo-no-such-program"},
+                                           FailedStart{"folder", QDir::rootPath()},
+                                           FailedStart{"not executable", testsupport::runRoot() + "/plain.txt"}),
+                         [](const auto &info) {
+                             QString name = QString::fromLatin1(info.param.label);
+                             name.replace(' ', '_');
+                             return name.toStdString();
+                         });
 
 // openDocument with a stand-in opener first in PATH.
 class OpenDocument : public ::testing::Test {

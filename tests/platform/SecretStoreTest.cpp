@@ -65,8 +65,13 @@ TEST(SecretStore, DamagedTextIsRefusedNeverDecodedToGarbage)
     const QString good = store.protect("proxy password");
     const QByteArray raw = QByteArray::fromBase64(good.mid(3).toLatin1());
 
-    QStringList damaged{QString(), "v1:", "v2:" + good.mid(3), good.mid(3), good.left(good.size() - 4),
-                        "v1:not*base64", "v1:" + QString(raw.left(27).toBase64())};
+    QStringList damaged{QString(),
+                        "v1:",
+                        "v2:" + good.mid(3),
+                        good.mid(3),
+                        good.left(good.size() - 4),
+                        "v1:not*base64",
+                        "v1:" + QString(raw.left(27).toBase64())};
     // One flipped bit in the nonce, the ciphertext and the tag.
     for (const qsizetype at : {qsizetype(0), qsizetype(14), raw.size() - 1}) {
         QByteArray bad = raw;

@@ -1,5 +1,5 @@
-#include "LocalChannel.h"
 #include "SingleInstance.h"
+#include "LocalChannel.h"
 #include "TestSupport.h"
 
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "ScriptedUserInterface.h"
 #include "UserInterface.h"
+#include "ScriptedUserInterface.h"
 
 #include <QApplication>
 #include <QMessageBox>
