@@ -47,8 +47,9 @@ QByteArray frame(char kind, quint32 id, const QByteArray &payload)
     return out + payload;
 }
 
-// True when path is a real folder of ours that nobody else can enter.
-bool isPrivateFolder(const QString &path, QString *error)
+// True when path is a real folder of ours that nobody else can enter; with
+// tighten, a folder of ours that others may enter is made private first.
+bool isPrivateFolder(const QString &path, bool tighten, QString *error)
 {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
@@ -59,9 +60,15 @@ bool isPrivateFolder(const QString &path, QString *error)
         setError(error, path + ": not a folder of this user");
         return false;
     }
-    if ((st.st_mode & 077) != 0 && ::chmod(QFile::encodeName(path).constData(), 0700) != 0) {
-        setError(error, path + ": " + systemError(errno));
-        return false;
+    if ((st.st_mode & 077) != 0) {
+        if (!tighten) {
+            setError(error, path + ": open to other users");
+            return false;
+        }
+        if (::chmod(QFile::encodeName(path).constData(), 0700) != 0) {
+            setError(error, path + ": " + systemError(errno));
+            return false;
+        }
     }
     return true;
 }
@@ -110,7 +117,7 @@ LocalChannel::~LocalChannel()
 QString LocalChannel::channelFolder(QString *error)
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime, nullptr))
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime, false, nullptr))
         return QDir::cleanPath(runtime);
     // No runtime folder: a private one of our own, with the user id in its
     // name, so that another user cannot plant a socket for us.
@@ -119,7 +126,7 @@ QString LocalChannel::channelFolder(QString *error)
         setError(error, folder + ": " + systemError(errno));
         return {};
     }
-    return isPrivateFolder(folder, error) ? folder : QString();
+    return isPrivateFolder(folder, true, error) ? folder : QString();
 }
 
 QString LocalChannel::socketPath(const QString &folder, const QString &name)

@@ -2,6 +2,7 @@
 #include "LocalChannel.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
@@ -223,6 +224,22 @@ TEST_F(WithoutRuntimeFolder, UsesAPrivateFolderNamedAfterTheUser)
     ASSERT_TRUE(first.tryAcquire("tmp guard"));
     EXPECT_TRUE(first.isFirst()) << first.lastError().toStdString();
     EXPECT_TRUE(QFileInfo::exists(LocalChannel::socketPath(expected(), "tmp guard")));
+}
+
+TEST_F(WithoutRuntimeFolder, RuntimeFolderOpenToOthersIsNotUsedAndOurOwnIsTightened)
+{
+    const QString open = testsupport::freshFolder("shared-runtime");
+    ASSERT_EQ(::chmod(open.toLocal8Bit().constData(), 0755), 0);
+    qputenv("XDG_RUNTIME_DIR", open.toLocal8Bit());
+    QDir().mkpath(expected());
+    ASSERT_EQ(::chmod(expected().toLocal8Bit().constData(), 0777), 0);
+
+    EXPECT_EQ(LocalChannel::channelFolder(), expected());
+    struct stat st {};
+    ASSERT_EQ(::stat(expected().toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(open.toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
 }
 
 TEST_F(WithoutRuntimeFolder, RefusesAFolderThatBelongsToSomeoneElse)
