@@ -1,0 +1,67 @@
+#pragma once
+// File associations of the part files, in place of the class registry: an
+// XDG MIME type per extension in <data>/mime/packages/brixo.xml and a desktop
+// entry per program identifier in <data>/applications, made the default for
+// its type with xdg-mime. Everything lives in the user's own folders; no root
+// rights are needed. Helper tools are started with argument lists, never
+// through a shell.
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+class FileAssociations {
+public:
+    // dataHome and configHome: the user's XDG data and config folders (the
+    // tools are run with these, so that tests can use temporary ones).
+    FileAssociations(QString dataHome, QString configHome);
+    // The user's own folders.
+    FileAssociations();
+
+    struct Result {
+        enum Status {
+            Done,
+            NotWritten, // the type could not be written: nothing changed
+            Incomplete, // written, but a later step failed
+        };
+        Status status = Done;
+        QString error;
+        bool ok() const { return status == Done; }
+    };
+
+    // Associates files of the extension ("nvf" or ".nvf") with the program:
+    // the MIME type, a desktop entry "brixo-<progid>.desktop" whose command is
+    // the quoted program path and %f, and the default for the type.
+    Result registerType(const QString &programPath, const QString &extension, const QString &progId,
+                        const QString &description) const;
+    // Removes the program identifier's desktop entry. The MIME type stays, as
+    // the extension key stayed on Windows, so that a file keeps its type.
+    Result removeAssociation(const QString &extension, const QString &progId) const;
+
+    // The desktop entry id that opens the MIME type by default; empty when
+    // there is none or its entry no longer exists.
+    QString defaultApplication(const QString &mimeType) const;
+    // The command of the default program for the extension, cut after the
+    // quoted program path as the Windows association query gave it; empty
+    // when the extension has no association.
+    QString associatedCommand(const QString &extension) const;
+
+    // "application/x-brixo-nvf" and "application/x-brixo-bkt" for the part
+    // files; the shared MIME database's type for any other extension.
+    static QString mimeTypeFor(const QString &extension);
+    static QString desktopFileName(const QString &progId);
+    // Whether the XDG tools this needs are installed.
+    static bool toolsAvailable();
+
+    QString mimePackagePath() const;
+    QString applicationsFolder() const;
+
+private:
+    bool runTool(const QString &tool, const QStringList &arguments, QString *output, QString *error) const;
+    QString findDesktopFile(const QString &desktopId) const;
+
+    QString dataHome_;
+    QString configHome_;
+};
+
+} // namespace platform

@@ -1,0 +1,137 @@
+#include "ProgramStarter.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+namespace platform {
+namespace {
+
+constexpr int kPollMs = 100;
+
+// The absolute path of an executable, or the reason there is none.
+QString resolveExecutable(const QString &program, QString *error)
+{
+    if (program.isEmpty()) {
+        *error = QStringLiteral("起動するプログラムが指定されていません");
+        return {};
+    }
+    if (!program.contains('/')) {
+        const QString found = QStandardPaths::findExecutable(program);
+        if (found.isEmpty())
+            *error = QStringLiteral("ファイルが見つかりません：") + program;
+        return found;
+    }
+    const QFileInfo info(program);
+    if (!info.exists()) {
+        *error = QStringLiteral("ファイルが見つかりません：") + program;
+        return {};
+    }
+    if (!info.isFile() || !info.isExecutable()) {
+        *error = QStringLiteral("実行できないファイルです：") + program;
+        return {};
+    }
+    return info.absoluteFilePath();
+}
+
+} // namespace
+
+StartResult startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
+{
+    StartResult result;
+    const QString path = resolveExecutable(program, &result.error);
+    if (path.isEmpty())
+        return result;
+    QProcess process;
+    process.setProgram(path);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
+    // Child handles go nowhere: the started program must not write into ours.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    result.started = process.startDetached(&result.pid);
+    if (!result.started)
+        result.error = QStringLiteral("プログラムを起動できませんでした：") + program;
+    return result;
+}
+
+StartResult openDocument(const QString &fileOrUrl)
+{
+    StartResult result;
+    if (fileOrUrl.isEmpty()) {
+        result.error = QStringLiteral("開くファイルが指定されていません");
+        return result;
+    }
+    // A local file must exist; an address goes to the opener as it is.
+    QString target;
+    const QUrl url(fileOrUrl);
+    if (QFileInfo::exists(fileOrUrl)) {
+        target = QFileInfo(fileOrUrl).absoluteFilePath();
+    } else if (url.isLocalFile() || url.scheme().isEmpty()) {
+        const QString path = url.isLocalFile() ? url.toLocalFile() : fileOrUrl;
+        if (!QFileInfo::exists(path)) {
+            result.error = QStringLiteral("ファイルが見つかりません：") + path;
+            return result;
+        }
+        target = QFileInfo(path).absoluteFilePath();
+    } else {
+        target = fileOrUrl;
+    }
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        result.error = QStringLiteral("関連付けされたプログラムを起動できません（xdg-open がありません）");
+        return result;
+    }
+    return startProgram(opener, {target});
+}
+
+WaitResult runAndWait(const QString &program, const QStringList &arguments, int timeoutMs, const QString &workingFolder)
+{
+    WaitResult result;
+    const QString path = resolveExecutable(program, &result.error);
+    if (path.isEmpty())
+        return result;
+    QProcess process;
+    process.setProgram(path);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start();
+    if (!process.waitForStarted()) {
+        result.error = QStringLiteral("プログラムを起動できませんでした：") + program;
+        return result;
+    }
+    const QDeadlineTimer deadline = timeoutMs > 0 ? QDeadlineTimer(timeoutMs) : QDeadlineTimer(QDeadlineTimer::Forever);
+    while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(kPollMs, &loop, &QEventLoop::quit);
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.terminate();
+        if (!process.waitForFinished(2000)) {
+            process.kill();
+            process.waitForFinished(2000);
+        }
+        result.status = WaitResult::TimedOut;
+        result.error = QStringLiteral("プログラムが時間内に終了しませんでした：") + program;
+        return result;
+    }
+    if (process.exitStatus() == QProcess::CrashExit) {
+        result.status = WaitResult::Crashed;
+        result.error = QStringLiteral("プログラムが異常終了しました：") + program;
+        return result;
+    }
+    result.status = WaitResult::Finished;
+    result.exitCode = process.exitCode();
+    return result;
+}
+
+} // namespace platform

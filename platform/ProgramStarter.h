@@ -1,0 +1,37 @@
+#pragma once
+// Starting programs and opening documents. A program is started by its path
+// with an argument list: never through a shell, never with raised rights.
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+struct StartResult {
+    bool started = false;
+    QString error; // the reason when not started
+    qint64 pid = 0;
+};
+
+// Starts the program detached. A bare name is looked up in PATH; a path must
+// name an executable file.
+StartResult startProgram(const QString &program, const QStringList &arguments,
+                         const QString &workingFolder = QString());
+
+// Opens a file or an address with the user's associated program (xdg-open).
+// A missing local file or a missing opener is a failure.
+StartResult openDocument(const QString &fileOrUrl);
+
+struct WaitResult {
+    enum Status { Finished, TimedOut, FailedToStart, Crashed };
+    Status status = FailedToStart;
+    int exitCode = -1;
+    QString error;
+};
+
+// Runs the program and waits for it, checking every 100 ms while the
+// application's events are processed. A child still running at the time-out
+// is stopped. A timeout of 0 or less waits without limit.
+WaitResult runAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
+                      const QString &workingFolder = QString());
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// One running copy of a program per user, in place of the named mutex and the
+// search for the first copy's window. The first copy owns a channel named
+// after the mutex text; a second start asks it to come to the front and ends.
+#include "LocalChannel.h"
+
+#include <QObject>
+#include <QString>
+
+namespace platform {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit SingleInstance(QObject *parent = nullptr);
+
+    // True for the first copy. A guard that cannot be set up (reason in
+    // lastError) does not stop the program: it also answers true.
+    bool tryAcquire(const QString &mutexText);
+    // For a second copy: asks the first copy to come to the front.
+    bool activateFirst();
+
+    bool isFirst() const { return channel_.isOpen(); }
+    QString lastError() const { return lastError_; }
+
+signals:
+    // In the first copy: another start wants it in front.
+    void activationRequested();
+    // In the first copy: a text sent to the mutex name by another program.
+    void textReceived(quint32 id, const QString &text);
+
+private:
+    LocalChannel channel_;
+    QString name_;
+    QString lastError_;
+};
+
+// Whether a program owns the channel of the given name (in place of looking
+// for a window of a class).
+inline bool isRunning(const QString &name)
+{
+    return LocalChannel::isRunning(name);
+}
+
+} // namespace platform

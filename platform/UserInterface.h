@@ -1,0 +1,76 @@
+#pragma once
+// The seam between the program and its message boxes and busy cursor, so
+// that tests answer the questions without a window. Code asks the current
+// instance; the programs use the widget form, tests replace it for a scope.
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+enum class MessageKind { Error, Warning, Information, Confirmation };
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, YesCancel, RetryCancel, AbortRetryIgnore };
+
+enum class MessageAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct MessageRequest {
+    MessageKind kind = MessageKind::Information;
+    QString caption;
+    QString text;
+    MessageButtons buttons = MessageButtons::Ok;
+    // The focused button; the set's first when none.
+    std::optional<MessageAnswer> defaultAnswer;
+};
+
+// Whether the answer is one of the set's buttons.
+bool offers(MessageButtons buttons, MessageAnswer answer);
+// The answer given when the box is closed without a button (Escape or the
+// window's close box), as the Windows box gave it.
+MessageAnswer closeAnswer(MessageButtons buttons);
+
+class UserInterface {
+public:
+    virtual ~UserInterface();
+    virtual MessageAnswer showMessage(const MessageRequest &request) = 0;
+    // Hourglass on and off; calls nest.
+    virtual void beginBusy() = 0;
+    virtual void endBusy() = 0;
+
+    // The instance in use: the widget form unless a scope replaced it.
+    static UserInterface &current();
+};
+
+// The programs' form: QMessageBox and the application's override cursor.
+class WidgetUserInterface : public UserInterface {
+public:
+    MessageAnswer showMessage(const MessageRequest &request) override;
+    void beginBusy() override;
+    void endBusy() override;
+};
+
+// Replaces the current instance for its lifetime (tests, and tools that run
+// without a window).
+class ScopedUserInterface {
+public:
+    explicit ScopedUserInterface(UserInterface &replacement);
+    ~ScopedUserInterface();
+    ScopedUserInterface(const ScopedUserInterface &) = delete;
+    ScopedUserInterface &operator=(const ScopedUserInterface &) = delete;
+
+private:
+    UserInterface *previous_;
+};
+
+// The hourglass for a scope, on the instance current when it began.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+
+private:
+    UserInterface *ui_;
+};
+
+} // namespace platform

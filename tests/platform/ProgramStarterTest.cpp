@@ -1,0 +1,150 @@
+#include "ProgramStarter.h"
+#include "TestSupport.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+const QString kHelper = QStringLiteral(BRIXO_PLATFORM_TEST_HELPER);
+
+// Arguments the helper wrote, once its file appears.
+QStringList waitForArguments(const QString &path)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!QFileInfo::exists(path) && !deadline.hasExpired())
+        QTest::qWait(20);
+    QStringList args;
+    const QByteArray bytes = testsupport::readFile(path);
+    for (const QByteArray &a : bytes.split('\0'))
+        args << QString::fromUtf8(a);
+    if (!args.isEmpty())
+        args.removeLast(); // after the last terminator
+    return args;
+}
+
+const QStringList kAwkwardArguments{"two words", "\"quoted\"", "it's",        "$HOME",           "*.nvf",
+                                    "",          "a;b|c&&d",   "line\nbreak", "ファイル 名.nvf", "-x"};
+
+} // namespace
+
+TEST(ProgramStarter, ArgumentsArriveExactlyAsGiven)
+{
+    const QString out = testsupport::freshFolder("argv") + "/args";
+    const StartResult r = startProgram(kHelper, QStringList{"argv", out} + kAwkwardArguments);
+    ASSERT_TRUE(r.started) << r.error.toStdString();
+    EXPECT_GT(r.pid, 0);
+    EXPECT_EQ(waitForArguments(out), kAwkwardArguments);
+}
+
+struct FailedStart {
+    const char *label;
+    QString program;
+};
+
+class ProgramStarterFailure : public ::testing::TestWithParam<FailedStart> {};
+
+TEST_P(ProgramStarterFailure, IsReportedWithTheReason)
+{
+    const QString program = GetParam().program;
+    if (program.endsWith(".txt")) // a plain file, no execute bits
+        testsupport::writeFile(program, "#!/bin/sh\nexit 0\n");
+    const StartResult r = startProgram(program, {});
+    EXPECT_FALSE(r.started);
+    EXPECT_FALSE(r.error.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramStarterFailure,
+                         ::testing::Values(FailedStart{"empty", QString()},
+                                           FailedStart{"missing", "/nonexistent/BrixoW"},
+                                           FailedStart{"not in PATH", "brixo-no-such-program"},
+                                           FailedStart{"folder", QDir::rootPath()},
+                                           FailedStart{"not executable", testsupport::runRoot() + "/plain.txt"}),
+                         [](const auto &info) {
+                             QString name = QString::fromLatin1(info.param.label);
+                             name.replace(' ', '_');
+                             return name.toStdString();
+                         });
+
+// openDocument with a stand-in opener first in PATH.
+class OpenDocument : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString bin = testsupport::freshFolder("bin");
+        ASSERT_TRUE(QFile::link(kHelper, bin + "/xdg-open"));
+        out_ = testsupport::freshFolder("open") + "/args";
+        savedPath_ = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit() + ":" + savedPath_);
+        qputenv("BRIXO_HELPER_OUT", out_.toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", savedPath_);
+        qunsetenv("BRIXO_HELPER_OUT");
+    }
+    QString out_;
+    QByteArray savedPath_;
+};
+
+TEST_F(OpenDocument, HandsTheFileToTheOpenerAsOneArgument)
+{
+    const QString file = testsupport::freshFolder("doc") + "/図面 'A' \"1\".pdf";
+    testsupport::writeFile(file, "%PDF-1.4\n");
+    const StartResult r = openDocument(file);
+    ASSERT_TRUE(r.started) << r.error.toStdString();
+    EXPECT_EQ(waitForArguments(out_), QStringList{file});
+}
+
+TEST_F(OpenDocument, PassesAnAddressUnchanged)
+{
+    const QString url = QStringLiteral("http://127.0.0.1:47380/kapa1/mailform/errform.php?page=a b&CATALOGCODE=X");
+    ASSERT_TRUE(openDocument(url).started);
+    EXPECT_EQ(waitForArguments(out_), QStringList{url});
+}
+
+TEST_F(OpenDocument, MissingFileIsAFailureAndStartsNothing)
+{
+    const StartResult r = openDocument(testsupport::runRoot() + "/none.pdf");
+    EXPECT_FALSE(r.started);
+    EXPECT_TRUE(r.error.contains("none.pdf"));
+    QTest::qWait(200);
+    EXPECT_FALSE(QFileInfo::exists(out_));
+}
+
+TEST(RunAndWait, ReturnsTheExitCode)
+{
+    const WaitResult r = runAndWait(kHelper, {"exit", "7"}, 10000);
+    EXPECT_EQ(r.status, WaitResult::Finished);
+    EXPECT_EQ(r.exitCode, 7);
+}
+
+TEST(RunAndWait, EventsAreProcessedWhileWaiting)
+{
+    bool fired = false;
+    QTimer::singleShot(50, [&] { fired = true; });
+    const WaitResult r = runAndWait(kHelper, {"sleep", "400"}, 10000);
+    EXPECT_EQ(r.status, WaitResult::Finished);
+    EXPECT_TRUE(fired);
+}
+
+TEST(RunAndWait, StopsAChildThatOutlivesTheTimeout)
+{
+    const WaitResult r = runAndWait(kHelper, {"sleep", "20000"}, 300);
+    EXPECT_EQ(r.status, WaitResult::TimedOut);
+    EXPECT_FALSE(r.error.isEmpty());
+}
+
+TEST(RunAndWait, MissingProgramFailsToStart)
+{
+    const WaitResult r = runAndWait("/nonexistent/qex", {}, 1000);
+    EXPECT_EQ(r.status, WaitResult::FailedToStart);
+    EXPECT_FALSE(r.error.isEmpty());
+}
