@@ -98,33 +98,45 @@ struct Transfer {
     std::string caFile;
 };
 
+// Nothing may throw through curl: a short count or a non-zero answer makes it
+// fail the transfer instead.
 size_t onBody(char *data, size_t size, size_t count, void *user)
 {
-    auto *transfer = static_cast<Transfer *>(user);
-    transfer->result->body.append(data, size * count);
-    return size * count;
+    try {
+        static_cast<Transfer *>(user)->result->body.append(data, size * count);
+        return size * count;
+    } catch (...) {
+        return 0;
+    }
 }
 
 size_t onHeader(char *data, size_t size, size_t count, void *user)
 {
     auto *result = static_cast<Transfer *>(user)->result;
-    std::string_view line = trim(std::string_view(data, size * count));
-    if (line.starts_with("HTTP/")) {
-        // A new response (after a redirect or an interim 1xx): start over.
-        result->statusLine = std::string(line);
-        result->headers.clear();
-    } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-        result->headers.push_back(
-            {std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))});
+    const std::string_view line = trim(std::string_view(data, size * count));
+    try {
+        if (line.starts_with("HTTP/")) {
+            // A new response (after a redirect or an interim 1xx): start over.
+            result->statusLine = std::string(line);
+            result->headers.clear();
+        } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+            result->headers.push_back(
+                {std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))});
+        }
+    } catch (...) {
+        return 0;
     }
     return size * count;
 }
 
 int onProgress(void *user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow)
 {
-    auto *transfer = static_cast<Transfer *>(user);
-    const HttpProgress progress{dlNow, dlTotal, ulNow, ulTotal};
-    return transfer->request->progress(progress) ? 0 : 1;
+    try {
+        const HttpProgress progress{dlNow, dlTotal, ulNow, ulTotal};
+        return static_cast<Transfer *>(user)->request->progress(progress) ? 0 : 1;
+    } catch (...) {
+        return 1;
+    }
 }
 
 // Adds the extra CA file to the store curl filled from the system bundle.

@@ -303,6 +303,10 @@ TEST_F(HttpClientTest, ProgressReportsTotalsAndCanAbort)
     EXPECT_EQ(aborted.failure, HttpFailure::Aborted) << aborted.errorText;
     EXPECT_TRUE(aborted.body.empty());
     EXPECT_GE(calls, 1);
+
+    // A callback that throws stops the transfer instead of unwinding through curl.
+    request.progress = [](const platform::HttpProgress &) -> bool { throw std::runtime_error("stop"); };
+    EXPECT_EQ(platform::httpSend(request).failure, HttpFailure::Aborted);
 }
 
 TEST_F(HttpClientTest, EnvironmentProxyUsedExceptForLoopback)
@@ -452,7 +456,7 @@ TEST_F(HttpClientTest, ReachabilityNeedsAWorkingConnection)
         {"not a URL", "nothing", "", false},
     };
     platform::ReachabilityOptions options;
-    options.timeoutMs = 500;
+    options.timeoutMs = 3000; // TLS set-up under the sanitizers takes a while
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         platform::setDefaultCaFile(c.defaultCa);

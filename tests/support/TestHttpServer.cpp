@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace testsupport {
@@ -38,7 +39,16 @@ void TestHttpServer::start()
     if (port_ <= 0)
         bind();
     // The socket already listens, so clients may connect before the thread runs.
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    finished_ = false;
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        finished_ = true;
+    });
+    // stop() is a no-op until the server runs; wait so that it always ends it.
+    while (!server_->is_running() && !finished_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (finished_)
+        throw std::runtime_error("test HTTP server: cannot serve");
 }
 
 void TestHttpServer::stop()

@@ -37,6 +37,7 @@ public:
 private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
+    std::atomic<bool> finished_{false};
     int port_ = 0;
     bool https_ = false;
 };
