@@ -309,7 +309,8 @@ HttpResult httpSend(const HttpRequest &request)
     globalInit();
     const auto parts = splitUrl(request.url);
     if (!parts)
-        return failed(HttpFailure::InvalidRequest, "invalid URL: " + request.url);
+        // Without the query, which may carry values not meant for a message.
+        return failed(HttpFailure::InvalidRequest, "invalid URL: " + request.url.substr(0, request.url.find('?')));
     if (parts->scheme != "http" && parts->scheme != "https")
         return failed(HttpFailure::InvalidRequest,
                       "unsupported URL scheme \"" + parts->scheme + "\" (" + parts->host + ")");
@@ -413,6 +414,8 @@ HttpResult httpSend(const HttpRequest &request)
             detail = "CA file cannot be read: " + transfer.caFile + ": " + detail;
         result.errorText = detail + where;
         result.status = 0;
+        result.statusLine.clear();
+        result.headers.clear();
         result.body.clear();
         return result;
     }

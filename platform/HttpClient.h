@@ -82,7 +82,8 @@ struct HttpResult {
     std::optional<std::string> header(std::string_view name) const;
 };
 
-// Performs one request; never throws for transport or HTTP errors.
+// Performs one request, blocking until it ends; never throws for transport or
+// HTTP errors. Safe to call from several threads at once.
 HttpResult httpSend(const HttpRequest &request);
 
 // Process-wide extra CA file (the "CAFile" setting); empty: system store only.

@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <exception>
+
 namespace {
 
 constexpr long kConnectTimeoutMs = 10000;
