@@ -360,7 +360,7 @@ HttpResult httpSend(const HttpRequest &request)
     curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(h, CURLOPT_PROXY_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     if (!transfer.caFile.empty()) {
-        // A shared CA cache would drop the certificates added below.
+        // A cached CA store from an earlier transfer would lack the extra file.
         curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
         curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &transfer);
         if (curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, onSslContext) != CURLE_OK)
