@@ -9,5 +9,6 @@
 // brixodbDir is the catalogue folder "brixodb" beside the program: callers
 // pass it because this routine may run before the run-time status that knows
 // the program folder exists. The key names are read once per folder and kept
-// for the rest of the run (the installed tables do not change while it runs).
+// for the rest of the run (the installed tables do not change while it runs);
+// call it from the user-interface thread only.
 int FindKapa1OptionPos(const QString &code, const QString &brixodbDir);

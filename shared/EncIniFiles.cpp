@@ -20,14 +20,20 @@ const QString kTimeFormat = QStringLiteral("hh:mm:ss");
 
 // Blanks and control characters at both ends go, as the tables were always
 // read; QString::trimmed would also take U+3000 and the like.
-QString trimControl(const QString &s)
+QStringView trimView(QStringView s)
 {
     qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= u' ')
+    while (b < e && s[b].unicode() <= u' ')
         ++b;
-    while (e > b && s.at(e - 1).unicode() <= u' ')
+    while (e > b && s[e - 1].unicode() <= u' ')
         --e;
-    return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
+    return s.sliced(b, e - b);
+}
+
+QString trimControl(const QString &s)
+{
+    const QStringView v = trimView(s);
+    return v.size() == s.size() ? s : v.toString();
 }
 
 QString foldCase(const QString &s)
@@ -222,23 +228,32 @@ void TEncCustomIniFile::WriteTime(const QString &section, const QString &ident, 
 
 // ---------------------------------------------------------------------------
 
-const TEncMemIniFile::Line *TEncMemIniFile::Section::find(const QString &ident) const
-{
-    const qsizetype i = indexOf(ident);
-    return i < 0 ? nullptr : &lines[size_t(i)];
-}
-
-qsizetype TEncMemIniFile::Section::indexOf(const QString &ident) const
+qsizetype TEncMemIniFile::Section::indexOf(const QString &ident, const QString &buffer) const
 {
     if (!indexed) {
         index.clear();
         index.reserve(qsizetype(lines.size()));
         for (size_t i = 0; i < lines.size(); ++i)
             if (lines[i].eq >= 0)
-                index.insert(foldCase(lines[i].text.left(lines[i].eq)), qsizetype(i));
+                index.insert(QStringView(buffer).sliced(lines[i].start, lines[i].eq).toString().toUpper(),
+                             qsizetype(i));
         indexed = true;
     }
     return index.value(foldCase(ident), -1);
+}
+
+TEncMemIniFile::Line TEncMemIniFile::store(QStringView name, QStringView value)
+{
+    Line l{text_.size(), name.size() + 1 + value.size(), name.size()};
+    text_.append(name).append(u'=').append(value);
+    return l;
+}
+
+TEncMemIniFile::Line TEncMemIniFile::storeBare(QStringView line)
+{
+    Line l{text_.size(), line.size(), -1};
+    text_.append(line);
+    return l;
 }
 
 TEncMemIniFile::TEncMemIniFile(const QString &fileName)
@@ -263,14 +278,17 @@ void TEncMemIniFile::ParseScrambledLines(QByteArrayView fileBytes)
 {
     sections_.clear();
     sectionsIndexed_ = false;
+    text_.clear();
+    text_.reserve(fileBytes.size());
     Section *current = nullptr;
+    std::string plain; // reused for every line
     const qsizetype n = fileBytes.size();
     qsizetype pos = 0;
     while (pos < n) {
         qsizetype end = pos;
         while (end < n && fileBytes[end] != '\r' && fileBytes[end] != '\n')
             ++end;
-        const QByteArrayView raw = fileBytes.sliced(pos, end - pos);
+        QByteArrayView raw = fileBytes.sliced(pos, end - pos);
         pos = end;
         if (pos < n && fileBytes[pos] == '\r') {
             ++pos;
@@ -279,28 +297,27 @@ void TEncMemIniFile::ParseScrambledLines(QByteArrayView fileBytes)
         } else if (pos < n) {
             ++pos;
         }
+        if (const qsizetype nul = raw.indexOf('\0'); nul >= 0)
+            raw = raw.first(nul);
         if (raw.isEmpty())
             continue;
 
-        const QString line = trimControl(platform::ansi::toUnicode(DecodeScrambledLine(raw, key_)));
+        plain.resize(size_t(raw.size()));
+        for (qsizetype i = 0; i < raw.size(); ++i)
+            plain[size_t(i)] = static_cast<char>(static_cast<unsigned char>(raw[i]) ^ key_);
+        const QString decoded = QString::fromStdString(platform::ansi::decode(plain));
+        const QStringView line = trimView(decoded);
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']')) {
-            current = &addSection(trimControl(line.mid(1, line.size() - 2)));
+            current = &addSection(trimView(line.sliced(1, line.size() - 2)).toString());
             continue;
         }
         if (!current)
             continue;
-        Line stored;
         const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0) {
-            stored.text = line;
-        } else {
-            const QString name = trimControl(line.left(eq));
-            stored.text = name + u'=' + trimControl(line.mid(eq + 1));
-            stored.eq = name.size();
-        }
-        current->lines.push_back(std::move(stored));
+        const Line stored = eq < 0 ? storeBare(line) : store(trimView(line.first(eq)), trimView(line.sliced(eq + 1)));
+        current->lines.push_back(stored);
     }
 }
 
@@ -340,8 +357,8 @@ TEncMemIniFile::Section &TEncMemIniFile::addSection(const QString &name)
 QString TEncMemIniFile::ReadString(const QString &section, const QString &ident, const QString &defaultValue) const
 {
     const Section *s = findSection(section);
-    const Line *l = s ? s->find(ident) : nullptr;
-    return l ? l->text.mid(l->eq + 1) : defaultValue;
+    const qsizetype i = s ? s->indexOf(ident, text_) : -1;
+    return i < 0 ? defaultValue : lineValue(s->lines[size_t(i)]);
 }
 
 void TEncMemIniFile::WriteString(const QString &section, const QString &ident, const QString &value)
@@ -349,12 +366,12 @@ void TEncMemIniFile::WriteString(const QString &section, const QString &ident, c
     Section *s = findSection(section);
     if (!s)
         s = &addSection(section);
-    Line line{ident + u'=' + value, ident.size()};
-    const qsizetype i = s->indexOf(ident);
+    const Line line = store(ident, value);
+    const qsizetype i = s->indexOf(ident, text_);
     if (i >= 0) {
-        s->lines[size_t(i)] = std::move(line);
+        s->lines[size_t(i)] = line;
     } else {
-        s->lines.push_back(std::move(line));
+        s->lines.push_back(line);
     }
     s->indexed = false;
 }
@@ -364,7 +381,7 @@ void TEncMemIniFile::ReadSection(const QString &section, QStringList &strings) c
     strings.clear();
     if (const Section *s = findSection(section))
         for (const Line &l : s->lines)
-            strings.append(l.eq < 0 ? QString() : l.text.left(l.eq));
+            strings.append(lineName(l));
 }
 
 void TEncMemIniFile::ReadSections(QStringList &strings) const
@@ -379,7 +396,7 @@ void TEncMemIniFile::ReadSectionValues(const QString &section, QStringList &stri
     strings.clear();
     if (const Section *s = findSection(section))
         for (const Line &l : s->lines)
-            strings.append(l.text);
+            strings.append(lineText(l));
 }
 
 void TEncMemIniFile::EraseSection(const QString &section)
@@ -394,7 +411,7 @@ void TEncMemIniFile::EraseSection(const QString &section)
 void TEncMemIniFile::DeleteKey(const QString &section, const QString &ident)
 {
     Section *s = findSection(section);
-    const qsizetype i = s ? s->indexOf(ident) : -1;
+    const qsizetype i = s ? s->indexOf(ident, text_) : -1;
     if (i < 0)
         return;
     s->lines.erase(s->lines.begin() + i);
@@ -411,7 +428,7 @@ void TEncMemIniFile::UpdateFile()
     for (const auto &s : sections_) {
         put(u'[' + s->name + u']');
         for (const Line &l : s->lines)
-            put(l.text);
+            put(lineText(l));
         out += "\r\n";
     }
     QFile file(FileName());

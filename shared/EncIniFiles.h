@@ -85,18 +85,26 @@ public:
     void ParseScrambledLines(QByteArrayView fileBytes);
 
 private:
+    // Lines are kept as ranges of one text buffer, so that a large table
+    // costs a few allocations rather than one per line.
     struct Line {
-        QString text;     // "name=value" trimmed around "=", or a line without "="
-        qsizetype eq = -1; // position of "=" in text, -1 when there is none
+        qsizetype start = 0;
+        qsizetype size = 0;
+        qsizetype eq = -1; // offset of "=" in the line, -1 when there is none
     };
     struct Section {
         QString name;
         std::vector<Line> lines;
         mutable QHash<QString, qsizetype> index; // upper-cased name -> last line
         mutable bool indexed = false;
-        const Line *find(const QString &ident) const;
-        qsizetype indexOf(const QString &ident) const;
+        qsizetype indexOf(const QString &ident, const QString &buffer) const;
     };
+
+    Line store(QStringView name, QStringView value);
+    Line storeBare(QStringView line);
+    QString lineText(const Line &l) const { return text_.sliced(l.start, l.size); }
+    QString lineName(const Line &l) const { return l.eq < 0 ? QString() : text_.sliced(l.start, l.eq); }
+    QString lineValue(const Line &l) const { return text_.sliced(l.start + l.eq + 1, l.size - l.eq - 1); }
 
     const Section *findSection(const QString &name) const;
     Section *findSection(const QString &name);
@@ -104,6 +112,7 @@ private:
     Section &addSection(const QString &name);
 
     unsigned char key_;
+    QString text_; // the text of every line
     std::vector<std::unique_ptr<Section>> sections_;
     mutable QHash<QString, qsizetype> sectionIndex_; // upper-cased name -> last section
     mutable bool sectionsIndexed_ = false;
