@@ -256,8 +256,7 @@ TEncMemIniFile::Line TEncMemIniFile::storeBare(QStringView line)
     return l;
 }
 
-TEncMemIniFile::TEncMemIniFile(const QString &fileName)
-    : TEncCustomIniFile(fileName), key_(buildconfig::kScrambleKey)
+TEncMemIniFile::TEncMemIniFile(const QString &fileName) : TEncCustomIniFile(fileName), key_(buildconfig::kScrambleKey)
 {
     if (fileName.isEmpty() || !QFile::exists(fileName))
         return;

@@ -109,15 +109,12 @@ bool callBuiltin(std::string_view name, std::span<const double> a, double &r)
         const char *name;
         double (*f)(double);
     };
-    static const Unary unary[] = {{"ABS", [](double x) { return std::fabs(x); }},
-                                  {"SIN", [](double x) { return std::sin(x); }},
-                                  {"COS", [](double x) { return std::cos(x); }},
-                                  {"TAN", [](double x) { return std::tan(x); }},
-                                  {"ATAN", [](double x) { return std::atan(x); }},
-                                  {"EXP", [](double x) { return std::exp(x); }},
-                                  {"SINH", [](double x) { return std::sinh(x); }},
-                                  {"COSH", [](double x) { return std::cosh(x); }},
-                                  {"TANH", [](double x) { return std::tanh(x); }}};
+    static const Unary unary[] = {
+        {"ABS", [](double x) { return std::fabs(x); }},  {"SIN", [](double x) { return std::sin(x); }},
+        {"COS", [](double x) { return std::cos(x); }},   {"TAN", [](double x) { return std::tan(x); }},
+        {"ATAN", [](double x) { return std::atan(x); }}, {"EXP", [](double x) { return std::exp(x); }},
+        {"SINH", [](double x) { return std::sinh(x); }}, {"COSH", [](double x) { return std::cosh(x); }},
+        {"TANH", [](double x) { return std::tanh(x); }}};
     for (const Unary &u : unary) {
         if (sameName(name, u.name)) {
             r = checked(u.f(one(a)));

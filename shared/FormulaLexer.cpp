@@ -139,8 +139,8 @@ Token Lexer::next()
     if (pos_ >= in_.size())
         return t;
     const std::string_view s = in_.substr(pos_);
-    const std::size_t lengths[] = {matchBinary(s),  matchHexSuffix(s),  matchHexPrefix(s),
-                                   matchOctal(s),   matchDecimal(s),    matchIdentifier(s)};
+    const std::size_t lengths[] = {matchBinary(s), matchHexSuffix(s), matchHexPrefix(s),
+                                   matchOctal(s),  matchDecimal(s),   matchIdentifier(s)};
     int rule = -1;
     std::size_t best = 0;
     for (int r = 0; r < 6; ++r) {

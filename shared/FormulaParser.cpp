@@ -249,8 +249,7 @@ Evaluation::Evaluation(const std::vector<std::string> &variables, const std::vec
     for (const std::string &line : variables) {
         const auto eq = line.find('=');
         if (eq != std::string::npos)
-            variables_.emplace(upperAscii(std::string_view(line).substr(0, eq)),
-                               std::string_view(line).substr(eq + 1));
+            variables_.emplace(upperAscii(std::string_view(line).substr(0, eq)), std::string_view(line).substr(eq + 1));
     }
     for (const FormulaFunction &f : functions)
         functions_.emplace(upperAscii(f.name), &f);

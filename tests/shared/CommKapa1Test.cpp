@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, Kapa1OptionPos,
                          ::testing::Values(OptionCase{"", 0}, OptionCase{"SFA-S45C-D20-L150", 0},
                                            OptionCase{"SFA-S45C-D20-L150-KC", 18},
                                            OptionCase{"SFA-S45C-D20-L150-KT-KC", 18},
-                                           OptionCase{"SFA-S45C-D20-L150-KX", 0},
-                                           OptionCase{"-KT", 1}, OptionCase{"SFA-kc", 0}));
+                                           OptionCase{"SFA-S45C-D20-L150-KX", 0}, OptionCase{"-KT", 1},
+                                           OptionCase{"SFA-kc", 0}));
 
 TEST(Kapa1Option, EachCatalogueFolderHasItsOwnOptions)
 {

@@ -60,32 +60,32 @@ TEST_P(EncTableRead, FindsTheStoredValue)
 {
     const ReadCase &c = GetParam();
     const TEncMemIniFile table(writeTable(c.text));
-    const QString got = table.ReadString(QString::fromUtf8(c.section), QString::fromUtf8(c.ident),
-                                         QStringLiteral("<default>"));
+    const QString got =
+        table.ReadString(QString::fromUtf8(c.section), QString::fromUtf8(c.ident), QStringLiteral("<default>"));
     EXPECT_EQ(got.toStdString(), c.expected ? std::string(c.expected) : std::string("<default>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Loading, EncTableRead,
-    ::testing::Values(
-        ReadCase{"BlanksAroundEqualsAreDropped", "[Sec]\n  Name  =  a value  \n", "sec", "NAME", "a value"},
-        ReadCase{"ControlCharactersAtTheEndsAreTrimmed", "[S]\n\t k=v\t\x01\n", "S", "k", "v"},
-        ReadCase{"DuplicateSectionReadsTheLaterOne", "[A]\nk=1\n[B]\nk=2\n[a]\nk=3\n", "A", "k", "3"},
-        ReadCase{"DuplicateSectionHidesTheEarlierKeys", "[A]\nonly=1\n[A]\nk=2\n", "A", "only", nullptr},
-        ReadCase{"DuplicateNameReadsTheLastLine", "[S]\nk=1\nK=2\n", "S", "k", "2"},
-        ReadCase{"BlanksInsideTheBracketsAreDropped", "[ name ]\nk=v\n", "name", "k", "v"},
-        ReadCase{"SemicolonLinesAreIgnored", "[S]\n;k=1\n", "S", ";k", nullptr},
-        ReadCase{"LinesBeforeTheFirstSectionAreIgnored", "k=0\n[S]\nx=1\n", "S", "k", nullptr},
-        ReadCase{"EmptyValueIsNotTheDefault", "[S]\nname=\n", "S", "name", ""},
-        ReadCase{"NulCutsTheLine", "[S]\nk=abc<NUL>def\n", "S", "k", "abc"},
-        ReadCase{"CrEndsALine", "[S]\ra=1\rb=2", "S", "b", "2"},
-        ReadCase{"LfEndsALine", "[S]\na=1\nb=2", "S", "a", "1"},
-        ReadCase{"CrLfEndsALine", "[S]\r\na=1\r\nb=2\r\n", "S", "b", "2"},
-        ReadCase{"ValueKeepsLaterEquals", "[S]\nf=a=b\n", "S", "f", "a=b"},
-        ReadCase{"JapaneseTextReadsBack", "[種類]\n名前=ストレートシャフト ①\n", "種類", "名前",
-                 "ストレートシャフト ①"},
-        ReadCase{"MissingSection", "[S]\nk=1\n", "T", "k", nullptr},
-        ReadCase{"LineWithoutEqualsIsNoKey", "[S]\nlonely\n", "S", "lonely", nullptr}),
+    ::testing::Values(ReadCase{"BlanksAroundEqualsAreDropped", "[Sec]\n  Name  =  a value  \n", "sec", "NAME",
+                               "a value"},
+                      ReadCase{"ControlCharactersAtTheEndsAreTrimmed", "[S]\n\t k=v\t\x01\n", "S", "k", "v"},
+                      ReadCase{"DuplicateSectionReadsTheLaterOne", "[A]\nk=1\n[B]\nk=2\n[a]\nk=3\n", "A", "k", "3"},
+                      ReadCase{"DuplicateSectionHidesTheEarlierKeys", "[A]\nonly=1\n[A]\nk=2\n", "A", "only", nullptr},
+                      ReadCase{"DuplicateNameReadsTheLastLine", "[S]\nk=1\nK=2\n", "S", "k", "2"},
+                      ReadCase{"BlanksInsideTheBracketsAreDropped", "[ name ]\nk=v\n", "name", "k", "v"},
+                      ReadCase{"SemicolonLinesAreIgnored", "[S]\n;k=1\n", "S", ";k", nullptr},
+                      ReadCase{"LinesBeforeTheFirstSectionAreIgnored", "k=0\n[S]\nx=1\n", "S", "k", nullptr},
+                      ReadCase{"EmptyValueIsNotTheDefault", "[S]\nname=\n", "S", "name", ""},
+                      ReadCase{"NulCutsTheLine", "[S]\nk=abc<NUL>def\n", "S", "k", "abc"},
+                      ReadCase{"CrEndsALine", "[S]\ra=1\rb=2", "S", "b", "2"},
+                      ReadCase{"LfEndsALine", "[S]\na=1\nb=2", "S", "a", "1"},
+                      ReadCase{"CrLfEndsALine", "[S]\r\na=1\r\nb=2\r\n", "S", "b", "2"},
+                      ReadCase{"ValueKeepsLaterEquals", "[S]\nf=a=b\n", "S", "f", "a=b"},
+                      ReadCase{"JapaneseTextReadsBack", "[種類]\n名前=ストレートシャフト ①\n", "種類", "名前",
+                               "ストレートシャフト ①"},
+                      ReadCase{"MissingSection", "[S]\nk=1\n", "T", "k", nullptr},
+                      ReadCase{"LineWithoutEqualsIsNoKey", "[S]\nlonely\n", "S", "lonely", nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct IntegerCase {
@@ -109,10 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Conversions, EncTableInteger,
                                            IntegerCase{"HexWraps", "0xFFFFFFFF", -1},
                                            IntegerCase{"Decimal", "-12", -12},
                                            IntegerCase{"DigitsThenLetters", "12ab", -7},
-                                           IntegerCase{"PrefixAlone", "0x", -7},
-                                           IntegerCase{"BadHex", "0xZZ", -7},
-                                           IntegerCase{"Empty", "", -7},
-                                           IntegerCase{"TooLarge", "2147483648", -7}),
+                                           IntegerCase{"PrefixAlone", "0x", -7}, IntegerCase{"BadHex", "0xZZ", -7},
+                                           IntegerCase{"Empty", "", -7}, IntegerCase{"TooLarge", "2147483648", -7}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(EncTable, MissingOrUnnamedFileGivesAnEmptyTable)

@@ -1,10 +1,10 @@
 // The sample catalogue the build writes into the run folder: every table of
 // the manifest is there and reads back as its readable source says.
+#include "SampleCatalogue.h"
 #include "AnsiQt.h"
 #include "BuildConfig.h"
 #include "CommKapa1.h"
 #include "EncIniFiles.h"
-#include "SampleCatalogue.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -72,8 +72,8 @@ TEST(SampleCatalogue, ScrambledTablesReadBackAsTheirSources)
             continue;
         SCOPED_TRACE(t.name.toStdString());
         ASSERT_TRUE(QFile::exists(built(t.name)));
-        const QByteArray plainHead = platform::ansi::fromUnicode(
-            QString::fromUtf8(testsupport::readFile(source(t.name))).section(u'\n', 0, 0));
+        const QByteArray plainHead =
+            platform::ansi::fromUnicode(QString::fromUtf8(testsupport::readFile(source(t.name))).section(u'\n', 0, 0));
         EXPECT_FALSE(testsupport::readFile(built(t.name)).contains(plainHead)); // not left plain
         const TEncMemIniFile table(built(t.name)), expected(scrambledCopy(t.name));
         QStringList sections, want;
@@ -110,9 +110,9 @@ TEST(SampleCatalogue, TypeTableServesTheCatalogue)
     const TEncMemIniFile table(built(QStringLiteral("TB_TYPE_INFO.ini")));
     EXPECT_EQ(table.ReadString(QStringLiteral("K1_OPT"), QStringLiteral("kc"), {}), QStringLiteral("キー溝追加工"));
     EXPECT_TRUE(table.ReadString(QStringLiteral("DATA"), QStringLiteral("SFA"), {}).startsWith(u'M'));
-    EXPECT_EQ(FindKapa1OptionPos(QStringLiteral("SFA-S45C-D20-L150-KT-KC"),
-                                 QString::fromUtf8(samplecatalogue::kBuiltDir)),
-              18);
+    EXPECT_EQ(
+        FindKapa1OptionPos(QStringLiteral("SFA-S45C-D20-L150-KT-KC"), QString::fromUtf8(samplecatalogue::kBuiltDir)),
+        18);
 }
 
 } // namespace
