@@ -37,6 +37,8 @@
 // Write-through mode re-reads the file before each operation when it changed
 // on disk since it was last read or written (another program or another
 // IniFile object wrote it), as the API class reads the file on every call.
+// A change is told by the file's inode, size and times: an edit in place that
+// keeps the size within one tick of the file system's clock goes unseen.
 // A failed write-through save throws and drops the change: the next access
 // reads the file again.
 //
