@@ -347,7 +347,12 @@ void IniFile::Impl::parse(QByteArray bytes)
                     --ne;
                 Section s;
                 s.rawName = QByteArray(ns, ne - ns);
-                s.fromFile = true;
+                // A name ending in a lone lead byte would swallow the "]" when
+                // written back: such a name is written in its decoded form.
+                const char *r = ns;
+                while (r < ne)
+                    r += ansi::isLeadByte(static_cast<unsigned char>(*r)) ? 2 : 1;
+                s.fromFile = r == ne;
                 s.name = decodeBytes(ns, ne - ns);
                 sections.push_back(std::move(s));
                 current = &sections.back();

@@ -341,6 +341,16 @@ TEST(IniWrite, UntouchedLinesKeepTheirBytes)
     EXPECT_EQ(ini.text(), QByteArray("[S]\r\nold=a\x81\r\n;\xFF\r\nnew=b\r\n\r\n", 26));
 }
 
+TEST(IniWrite, SectionNameEndingInALoneLeadByteStaysASection)
+{
+    // Written back as it stood, the lead byte would take the "]" with it;
+    // written in the replacing form it is a "?".
+    const IniFile ini = table("[ab\x81 ]\r\nk=v\r\n");
+    const IniFile again = table(ini.text());
+    EXPECT_EQ(again.readSections(), QStringList({"ab?"}));
+    EXPECT_EQ(again.readString("ab?", "k", {}), "v");
+}
+
 // ---- files ----------------------------------------------------------------------------
 
 TEST(IniFiles, Cp932RoundTrip)
