@@ -27,13 +27,16 @@ struct Scanner {
         ++pos;
         return true;
     }
-    // Up to maxDigits decimal digits; digits gets their count (0: none).
+    // Up to maxDigits decimal digits; digits gets their count (0: none). The
+    // value is that of the first nine digits only (callers that take more
+    // only count them).
     int number(int maxDigits, int &digits)
     {
         int value = 0;
         digits = 0;
         while (digits < maxDigits && peek() >= u'0' && peek() <= u'9') {
-            value = value * 10 + (peek() - u'0');
+            if (digits < 9)
+                value = value * 10 + (peek() - u'0');
             ++digits;
             ++pos;
         }
