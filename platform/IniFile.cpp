@@ -82,9 +82,8 @@ struct FileStamp {
     }
     bool operator==(const FileStamp &o) const
     {
-        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
-               mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
-               ctime.tv_nsec == o.ctime.tv_nsec;
+        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
     }
 };
 
@@ -240,7 +239,8 @@ void checkStorable(const QString &section, const QString &ident, const QString &
     while (first < ident.size() && ident[first].unicode() <= 0x20)
         ++first;
     if (ident.contains(u'=') || ident.mid(first).startsWith(u'[') || ident.mid(first).startsWith(u';'))
-        throw IniFileError(QStringLiteral("Cannot store the key name \"%1\" in an INI file").arg(ident.left(80)).toStdString());
+        throw IniFileError(
+            QStringLiteral("Cannot store the key name \"%1\" in an INI file").arg(ident.left(80)).toStdString());
 }
 
 } // namespace

@@ -40,7 +40,8 @@
 // A change is told by the file's inode, size and times: an edit in place that
 // keeps the size within one tick of the file system's clock goes unseen.
 // A failed write-through save throws and drops the change: the next access
-// reads the file again.
+// reads the file again. When the file has become unreadable, reads answer
+// from what was read last and writes throw.
 //
 // Not thread-safe; one object per thread.
 #include <QDate>

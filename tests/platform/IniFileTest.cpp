@@ -1,5 +1,5 @@
-#include "AnsiQt.h"
 #include "IniFile.h"
+#include "AnsiQt.h"
 #include "IniText.h"
 #include "TestSupport.h"
 
@@ -94,7 +94,12 @@ const ReadCase kReadCases[] = {
     {"LineWithoutEqualsIsNoKey", "[S]\ngarbage", false, "S", "garbage", nullptr},
     {"UnclosedBracketIsALine", "[S]\n[T\nk=v", false, "S", "k", "v"},
     {"TextAfterBracketIsALine", "[S]\n[T] x\nk=v", false, "S", "k", "v"},
-    {"ControlBytesInside", "[S]\nk=a\x01" "b\x7F", true, "S", "k", "a\x01" "b\x7F"},
+    {"ControlBytesInside",
+     "[S]\nk=a\x01"
+     "b\x7F",
+     true, "S", "k",
+     "a\x01"
+     "b\x7F"},
     {"ControlBytesTrimmed", "[S]\nk=\x01v\x02\x1F", true, "S", "k", "v"},
     {"InvalidTrailByte", "[S]\nk=\x81 x", true, "S", "k", "\xEF\xBF\xBD x"},
     {"LoneLeadByteAtEnd", "[S]\nk=a\x81", true, "S", "k", "a\xEF\xBF\xBD"},
@@ -122,15 +127,16 @@ TEST_P(IniInteger, ReadsAsStrToIntDef)
     EXPECT_EQ(ini.readInteger("S", "k", 7), GetParam().expected) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, IniInteger,
-    ::testing::Values(IntCase{"42", 42}, IntCase{"-5", -5}, IntCase{"+5", 5}, IntCase{"007", 7},
-                      IntCase{"0x1F", 31}, IntCase{"0X1f", 31}, IntCase{"$FF", 255}, IntCase{"x10", 16},
-                      IntCase{"-$10", -16}, IntCase{"$FFFFFFFF", -1}, IntCase{"$00000000FF", 255},
-                      IntCase{"2147483647", 2147483647}, IntCase{"-2147483648", -2147483647 - 1},
-                      IntCase{"2147483648", 7}, IntCase{"99999999999999999999", 7}, IntCase{"0x123456789", 7},
-                      IntCase{"12abc", 7}, IntCase{"abc", 7}, IntCase{"", 7}, IntCase{"0x", 7}, IntCase{"$", 7},
-                      IntCase{"1.5", 7}, IntCase{"1 2", 7}, IntCase{"-", 7}, IntCase{"１２", 7}));
+INSTANTIATE_TEST_SUITE_P(Texts, IniInteger,
+                         ::testing::Values(IntCase{"42", 42}, IntCase{"-5", -5}, IntCase{"+5", 5}, IntCase{"007", 7},
+                                           IntCase{"0x1F", 31}, IntCase{"0X1f", 31}, IntCase{"$FF", 255},
+                                           IntCase{"x10", 16}, IntCase{"-$10", -16}, IntCase{"$FFFFFFFF", -1},
+                                           IntCase{"$00000000FF", 255}, IntCase{"2147483647", 2147483647},
+                                           IntCase{"-2147483648", -2147483647 - 1}, IntCase{"2147483648", 7},
+                                           IntCase{"99999999999999999999", 7}, IntCase{"0x123456789", 7},
+                                           IntCase{"12abc", 7}, IntCase{"abc", 7}, IntCase{"", 7}, IntCase{"0x", 7},
+                                           IntCase{"$", 7}, IntCase{"1.5", 7}, IntCase{"1 2", 7}, IntCase{"-", 7},
+                                           IntCase{"１２", 7}));
 
 TEST(IniNumbers, BoolIsIntegerNotZero)
 {
@@ -182,13 +188,14 @@ TEST_P(IniFloatWrite, WritesGeneralFormAndReadsBack)
     EXPECT_NEAR(ini.readFloat("S", "k", -99), GetParam().value, std::fabs(GetParam().value) * 1e-14);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, IniFloatWrite,
-    ::testing::Values(FloatFormatCase{0, "0"}, FloatFormatCase{0.1, "0.1"}, FloatFormatCase{-2, "-2"},
-                      FloatFormatCase{123.456, "123.456"}, FloatFormatCase{1.0 / 3, "0.333333333333333"},
-                      FloatFormatCase{0.0001, "0.0001"}, FloatFormatCase{0.000015, "1.5E-5"},
-                      FloatFormatCase{123456789012345.0, "123456789012345"}, FloatFormatCase{1e15, "1E15"},
-                      FloatFormatCase{1e20, "1E20"}, FloatFormatCase{-1.25e-10, "-1.25E-10"}));
+INSTANTIATE_TEST_SUITE_P(Values, IniFloatWrite,
+                         ::testing::Values(FloatFormatCase{0, "0"}, FloatFormatCase{0.1, "0.1"},
+                                           FloatFormatCase{-2, "-2"}, FloatFormatCase{123.456, "123.456"},
+                                           FloatFormatCase{1.0 / 3, "0.333333333333333"},
+                                           FloatFormatCase{0.0001, "0.0001"}, FloatFormatCase{0.000015, "1.5E-5"},
+                                           FloatFormatCase{123456789012345.0, "123456789012345"},
+                                           FloatFormatCase{1e15, "1E15"}, FloatFormatCase{1e20, "1E20"},
+                                           FloatFormatCase{-1.25e-10, "-1.25E-10"}));
 
 // ---- dates and times ------------------------------------------------------------------
 
@@ -210,16 +217,14 @@ TEST_P(IniDate, ReadsFixedFormat)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, IniDate,
-                         ::testing::Values(DateCase{"2024/01/05", QDate(2024, 1, 5)},
-                                           DateCase{"2024/1/5", QDate(2024, 1, 5)},
-                                           DateCase{"24/01/05", QDate(2024, 1, 5)},
-                                           DateCase{"80/01/05", QDate(1980, 1, 5)},
-                                           DateCase{"01/05", QDate(2026, 1, 5)},
-                                           DateCase{"2024/02/29", QDate(2024, 2, 29)},
-                                           DateCase{"2023/02/29", {}}, DateCase{"2024/13/01", {}},
-                                           DateCase{"2024-01-05", {}}, DateCase{"2024/01/05 10:00", {}},
-                                           DateCase{"20240105", {}}, DateCase{"2024/01/", {}}, DateCase{"", {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, IniDate,
+    ::testing::Values(DateCase{"2024/01/05", QDate(2024, 1, 5)}, DateCase{"2024/1/5", QDate(2024, 1, 5)},
+                      DateCase{"24/01/05", QDate(2024, 1, 5)}, DateCase{"80/01/05", QDate(1980, 1, 5)},
+                      DateCase{"01/05", QDate(2026, 1, 5)}, DateCase{"2024/02/29", QDate(2024, 2, 29)},
+                      DateCase{"2023/02/29", {}}, DateCase{"2024/13/01", {}}, DateCase{"2024-01-05", {}},
+                      DateCase{"2024/01/05 10:00", {}}, DateCase{"20240105", {}}, DateCase{"2024/01/", {}},
+                      DateCase{"", {}}));
 
 TEST(IniDates, TimesAndDateTimes)
 {
@@ -290,9 +295,9 @@ TEST(IniSections, ListsInOrderWithDuplicatesAndBareLines)
 TEST(IniWrite, ReplacesInPlaceAppendsAndWritesWindowsLayout)
 {
     IniFile ini = table(";head\r\n[Setting]\r\nA=1\r\n;keep me\r\nB = 2\r\n[Other]\r\nX=y\r\n");
-    ini.writeString("SETTING", "b", "two");   // in place, name as written now
-    ini.writeString("setting", "C", "3");     // appended to the section
-    ini.writeInteger("New", "N", -12);        // new section at the end
+    ini.writeString("SETTING", "b", "two"); // in place, name as written now
+    ini.writeString("setting", "C", "3");   // appended to the section
+    ini.writeInteger("New", "N", -12);      // new section at the end
     ini.writeBool("New", "On", true);
     ini.writeBool("New", "Off", false);
     EXPECT_EQ(ini.text(), QByteArray(";head\r\n"

@@ -1,6 +1,6 @@
+#include "Registry.h"
 #include "AnsiQt.h"
 #include "BuildConfig.h"
-#include "Registry.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -46,14 +46,13 @@ TEST_F(RegistryStore, ValuesRoundTripInTheStoreFormat)
         reg.writeBool("CHECK_DONE", true);
         reg.writeBinaryData("Blob", QByteArray("\x00\xFF\x10", 3));
     }
-    EXPECT_EQ(testsupport::readFile(file()),
-              platform::ansi::fromUnicode("[Software\\NOVARI CORP\\BrixoW]\r\n"
-                                          "LoginID=sz:user01\r\n"
-                                          "Path=sz:C:\\Program Files\\ブリクソ\r\n"
-                                          "Empty=sz:\r\n"
-                                          "Count=dword:-5\r\n"
-                                          "CHECK_DONE=dword:1\r\n"
-                                          "Blob=hex:00FF10\r\n\r\n"));
+    EXPECT_EQ(testsupport::readFile(file()), platform::ansi::fromUnicode("[Software\\NOVARI CORP\\BrixoW]\r\n"
+                                                                         "LoginID=sz:user01\r\n"
+                                                                         "Path=sz:C:\\Program Files\\ブリクソ\r\n"
+                                                                         "Empty=sz:\r\n"
+                                                                         "Count=dword:-5\r\n"
+                                                                         "CHECK_DONE=dword:1\r\n"
+                                                                         "Blob=hex:00FF10\r\n\r\n"));
     Registry again(folder);
     ASSERT_TRUE(again.openKeyReadOnly("software\\novari corp\\brixow"));
     EXPECT_EQ(again.readString("loginid"), "user01");
@@ -187,8 +186,8 @@ TEST_F(RegistryStore, TextsTheFileCannotHoldAreRefused)
     Registry reg(folder);
     ASSERT_TRUE(reg.openKey("K", true));
     const QByteArray before = testsupport::readFile(file());
-    for (const QString &value : {QStringLiteral("a\r\nB=sz:injected"), QStringLiteral("trailing "),
-                                 QString::fromUtf8("\xF0\x9F\x98\x80")})
+    for (const QString &value :
+         {QStringLiteral("a\r\nB=sz:injected"), QStringLiteral("trailing "), QString::fromUtf8("\xF0\x9F\x98\x80")})
         EXPECT_THROW(reg.writeString("V", value), RegistryError) << value.toStdString();
     for (const QString &name : {QStringLiteral("a=b"), QStringLiteral(" lead"), QStringLiteral(";c"),
                                 QStringLiteral("[x"), QStringLiteral("new\nline")})
