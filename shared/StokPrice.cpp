@@ -41,14 +41,19 @@ void fillBox(QComboBox *box, const StokPriceView &view)
 
 } // namespace
 
+int stokUnitPrice(int price, int quantity)
+{
+    // In integers: exact where floating point might round an exact multiple
+    // below the integer.
+    return int(std::int64_t(price) * 27 / (std::int64_t(quantity) * 10));
+}
+
 QStringList stokQuantityItems(int price, int count)
 {
     QStringList items;
     items << QString::asprintf("%3d本 → %4d円", 1, price) << QString::asprintf("%3d本 → %4d円", 2, price);
-    // price x 0.9 x 3 / q in integers: exact where floating point might round
-    // an exact multiple below the integer.
     for (int q = 3; q <= count; ++q)
-        items << QString::asprintf("%3d本 → %4d円", q, int(std::int64_t(price) * 27 / (std::int64_t(q) * 10)));
+        items << QString::asprintf("%3d本 → %4d円", q, stokUnitPrice(price, q));
     return items;
 }
 
