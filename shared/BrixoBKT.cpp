@@ -24,8 +24,8 @@ const QString kFilter = QStringLiteral("ﾌﾞﾗｸｿ設計ﾌｧｲﾙ (*.bkt
 // The record of an old layout from the stream, its blob and the conversion.
 template <class Old> bool readOldPart(BodyReader &in, TPeltParts &part)
 {
-    const std::uint8_t *r = in.take(recordBytes<Old>);
-    if (!r)
+    const std::uint8_t *r = nullptr;
+    if (!in.take(recordBytes<Old>, r))
         return false;
     Old old{};
     loadRecord(old, r);
@@ -92,8 +92,8 @@ int decodeBkt(const QByteArray &bytes, TPeltFILE &file)
     TPeltFILE read;
     std::array<std::uint8_t, recordBytes<PeltFileHeader>> header{};
     std::memcpy(header.data(), bytes.constData(), 6);
-    const std::uint8_t *h = in.take(kHeaderBytes);
-    if (!h)
+    const std::uint8_t *h = nullptr;
+    if (!in.take(kHeaderBytes, h))
         return kPartFileFailed;
     std::copy_n(h, kHeaderBytes, header.begin() + kHeaderFrom);
     loadRecord(static_cast<PeltFileHeader &>(read), header.data());
@@ -106,8 +106,8 @@ int decodeBkt(const QByteArray &bytes, TPeltFILE &file)
             return kPartFileFailed;
         bool ok = true;
         if (version == kBktVersion) {
-            const std::uint8_t *r = in.take(kPartBytes);
-            ok = r != nullptr;
+            const std::uint8_t *r = nullptr;
+            ok = in.take(kPartBytes, r);
             if (ok)
                 loadRecord(static_cast<PeltPartsRecord &>(p), r);
         } else if (version == 110) {
@@ -120,8 +120,8 @@ int decodeBkt(const QByteArray &bytes, TPeltFILE &file)
         if (!ok)
             return kPartFileFailed;
         if (const std::int32_t blob = p.BlobLength.get(); blob > 0) {
-            const std::uint8_t *b = in.take(std::size_t(blob));
-            if (!b)
+            const std::uint8_t *b = nullptr;
+            if (!in.take(std::size_t(blob), b))
                 return kPartFileFailed;
             p.Blob.assign(b, b + blob);
         }

@@ -127,13 +127,13 @@ int decodeNvf(const QByteArray &bytes, TOrunFILE &file)
     std::array<std::uint8_t, recordBytes<OrunFileHeader>> header{};
     std::memcpy(header.data(), kMagic, 4);
     std::memcpy(header.data() + 4, version.b, 2);
-    const std::uint8_t *h = in.take(kHeaderBytes);
-    if (!h)
+    const std::uint8_t *h = nullptr;
+    if (!in.take(kHeaderBytes, h))
         return kPartFileFailed;
     std::copy_n(h, kHeaderBytes, header.begin() + kHeaderFrom);
     if (header[offsetof(OrunFileHeader, ExtFlag)] != 0) {
-        const std::uint8_t *ext = in.take(kExtBytes);
-        if (!ext)
+        const std::uint8_t *ext = nullptr;
+        if (!in.take(kExtBytes, ext))
             return kPartFileFailed;
         std::copy_n(ext, kExtBytes, header.begin() + kHeaderFrom + kHeaderBytes);
     }
@@ -144,8 +144,8 @@ int decodeNvf(const QByteArray &bytes, TOrunFILE &file)
     read.Parts.resize(count);
     std::array<std::uint8_t, kPartBytes> rec;
     for (TOrunParts &p : read.Parts) {
-        const std::uint8_t *r = in.take(layout.recordBytes);
-        if (!r)
+        const std::uint8_t *r = nullptr;
+        if (!in.take(layout.recordBytes, r))
             return kPartFileFailed;
         rec.fill(0);
         std::copy_n(r, layout.recordBytes, rec.begin());
@@ -155,8 +155,8 @@ int decodeNvf(const QByteArray &bytes, TOrunFILE &file)
             continue;
         }
         if (const std::int32_t blob = p.BlobLength.get(); blob > 0) {
-            const std::uint8_t *b = in.take(std::size_t(blob));
-            if (!b)
+            const std::uint8_t *b = nullptr;
+            if (!in.take(std::size_t(blob), b))
                 return kPartFileFailed;
             p.Blob.assign(b, b + blob);
         }
@@ -233,14 +233,11 @@ bool TBrixoNVF::LoadFromFile(const QString &path)
     try {
         LastDir = folderOf(path);
         FileName = path;
-        TOrunFILE read;
-        if (ReadFile(path, read) != kPartFileRead || read.Parts.empty())
+        if (!readIntoImage(path))
             return false;
-        TOrunParts &first = read.Parts.front();
+        TOrunParts &first = file_.Parts.front();
         if (first.navicode.empty())
             first.navicode.setBytes(deriveNaviCode(first));
-        file_ = std::move(read);
-        ReadDir = folderOf(path);
         return true;
     } catch (const std::exception &e) {
         reportError(QString::fromStdString(e.what()));

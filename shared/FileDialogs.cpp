@@ -42,7 +42,6 @@ QString QtFileDialogs::run(const FileDialogOptions &options, bool save)
     QFileDialog dialog(parent_, options.title);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setSizeGripEnabled(true);
     dialog.setNameFilter(toQtNameFilter(options.filter));
     if (!options.defaultSuffix.isEmpty())

@@ -28,7 +28,7 @@ public:
 // The filter in the form QFileDialog takes ("caption (*.a *.b);;...").
 QString toQtNameFilter(const QString &filter);
 
-// QFileDialog, resizable, with the read-only box hidden.
+// QFileDialog, resizable; Qt's dialogs have no read-only box to hide.
 class QtFileDialogs : public IFileDialogs {
 public:
     explicit QtFileDialogs(QWidget *parent = nullptr) : parent_(parent) {}

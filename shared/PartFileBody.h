@@ -30,15 +30,16 @@ public:
 
     std::size_t remaining() const noexcept { return left_; }
 
-    // The next n bytes, or null (consuming nothing) when fewer remain.
-    const std::uint8_t *take(std::size_t n) noexcept
+    // Sets at to the next n bytes and consumes them; false (consuming
+    // nothing) when fewer remain.
+    bool take(std::size_t n, const std::uint8_t *&at) noexcept
     {
         if (n > left_)
-            return nullptr;
-        const std::uint8_t *at = p_;
+            return false;
+        at = p_;
         p_ += n;
         left_ -= n;
-        return at;
+        return true;
     }
 
 private:

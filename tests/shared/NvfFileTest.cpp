@@ -228,6 +228,16 @@ INSTANTIATE_TEST_SUITE_P(
                 -99}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(NvfFile, SourcePathKeepsWhatTheFileNoteCannotHold)
+{
+    const QString path = QStringLiteral("/home/유저/部品/") + QString(600, u'p') + ".nvf";
+    TOrunFILE entry;
+    entry.setSourcePath(path);
+    EXPECT_EQ(entry.SourcePath, path);
+    EXPECT_EQ(entry.FileNote.bytes().size(), 512u);
+    EXPECT_TRUE(entry.FileNote.text().startsWith(QStringLiteral("/home/?" "?/部品/ppp")));
+}
+
 TEST(NvfFile, WrongMagicKeepsOnlyTheMagic)
 {
     const QString dir = testsupport::freshFolder("nvfmagic");
