@@ -23,7 +23,8 @@ std::vector<std::uint8_t> drawingBlob()
     std::uniform_int_distribution<int> coord(0, 99999);
     std::string s = "%PDF-1.4\n";
     while (s.size() < 64 * 1024)
-        s += std::to_string(coord(rng) / 100.0) + " " + std::to_string(coord(rng) / 100.0) + (rng() % 2 ? " l\n" : " m\n");
+        s += std::to_string(coord(rng) / 100.0) + " " + std::to_string(coord(rng) / 100.0) +
+             (rng() % 2 ? " l\n" : " m\n");
     s.resize(64 * 1024);
     return {s.begin(), s.end()};
 }

@@ -41,7 +41,8 @@ QByteArray encodeBkt(TPeltFILE &file)
     file.Version.set(kBktVersion);
     const std::size_t count = file.PartCount.get();
     if (count > file.Parts.size())
-        throw PartFileError(QStringLiteral("部品数 %1 に対して部品が %2 件しかありません").arg(count).arg(file.Parts.size()));
+        throw PartFileError(
+            QStringLiteral("部品数 %1 に対して部品が %2 件しかありません").arg(count).arg(file.Parts.size()));
 
     std::array<std::uint8_t, recordBytes<PeltFileHeader>> header;
     storeRecord(static_cast<const PeltFileHeader &>(file), header.data());

@@ -68,7 +68,8 @@ QByteArray encodeNvf(TOrunFILE &file)
     file.Version.set(kNvfVersion);
     const std::size_t count = file.PartCount.get();
     if (count > file.Parts.size())
-        throw PartFileError(QStringLiteral("部品数 %1 に対して部品が %2 件しかありません").arg(count).arg(file.Parts.size()));
+        throw PartFileError(
+            QStringLiteral("部品数 %1 に対して部品が %2 件しかありません").arg(count).arg(file.Parts.size()));
 
     std::array<std::uint8_t, recordBytes<OrunFileHeader>> header;
     storeRecord(static_cast<const OrunFileHeader &>(file), header.data());

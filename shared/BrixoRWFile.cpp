@@ -23,9 +23,9 @@ QString saveFailedText(const QString &path, const QString &why)
 } // namespace
 
 TBrixoRWFile::TBrixoRWFile(const PartFileEnv &env)
-    : ProgramDir(env.programDir), DxfDir(withoutTrailingSlash(env.dxfDir)),
-      PartDir(withoutTrailingSlash(env.partDir)), BracketDir(withoutTrailingSlash(env.bracketDir)),
-      sysVersionNo_(env.sysVersionNo), dialogs_(env.dialogs), showError_(env.showError)
+    : ProgramDir(env.programDir), DxfDir(withoutTrailingSlash(env.dxfDir)), PartDir(withoutTrailingSlash(env.partDir)),
+      BracketDir(withoutTrailingSlash(env.bracketDir)), sysVersionNo_(env.sysVersionNo), dialogs_(env.dialogs),
+      showError_(env.showError)
 {
     if (!ProgramDir.isEmpty() && !ProgramDir.endsWith(u'/'))
         ProgramDir += u'/';

@@ -29,7 +29,7 @@ struct PartFileEnv {
     QString dxfDir;
     QString partDir;
     QString bracketDir;
-    std::uint16_t sysVersionNo = 0; // the program's system version number
+    std::uint16_t sysVersionNo = 0;  // the program's system version number
     IFileDialogs *dialogs = nullptr; // none: every dialog counts as cancelled
     ErrorSink showError;             // the program's error reporter
 };

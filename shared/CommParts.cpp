@@ -12,9 +12,15 @@ constexpr QChar kSeparator = QChar(1);
 
 QString PackDrawingTitleFields(const OrunPartsRecord &part)
 {
-    const QStringList fields{part.USER_SINANM.text(),   part.USER_SINACD.text(), part.COMPANY_NAME.text(),
-                             part.DRAFTING.text(),      part.DESIGN.text(),      part.DRAWING_CHECK.text(),
-                             QString::number(part.AMOUNT.get()), part.DRAW_PART_NO.text(), part.MEMO.text()};
+    const QStringList fields{part.USER_SINANM.text(),
+                             part.USER_SINACD.text(),
+                             part.COMPANY_NAME.text(),
+                             part.DRAFTING.text(),
+                             part.DESIGN.text(),
+                             part.DRAWING_CHECK.text(),
+                             QString::number(part.AMOUNT.get()),
+                             part.DRAW_PART_NO.text(),
+                             part.MEMO.text()};
     return fields.join(kSeparator);
 }
 

@@ -78,8 +78,7 @@ struct OrunPartsRecord {
     {
         v(s.SysVersionNo), v(s.IDX), v(s.ERNO), v(s.navicode), v(s.NaviTanCode), v(s.sinacd), v(s.catalogcd),
             v(s.partsname), v(s.page), v(s.USER_SINACD), v(s.USER_SINANM), v(s.COMPANY_NAME), v(s.DRAFTING),
-            v(s.DESIGN), v(s.DRAWING_CHECK), v(s.AMOUNT), v(s.DRAW_PART_NO), v(s.reserved1), v(s.MEMO),
-            v(s.reserved2);
+            v(s.DESIGN), v(s.DRAWING_CHECK), v(s.AMOUNT), v(s.DRAW_PART_NO), v(s.reserved1), v(s.MEMO), v(s.reserved2);
         for (auto &t : s.PriceTiers)
             v(t);
         v(s.ERRMES), v(s.DesignCode), v(s.CreatedStamp), v(s.UpdatedStamp), v(s.reserved3), v(s.Kapa1Flag), v(s.mode),

@@ -13,8 +13,8 @@ QByteArray deflateBody(const std::vector<std::uint8_t> &body)
         throw std::length_error("part file body too large");
     uLongf outLen = compressBound(uLong(body.size()));
     QByteArray out(qsizetype(outLen), Qt::Uninitialized);
-    const int rc = compress2(reinterpret_cast<Bytef *>(out.data()), &outLen, body.data(), uLong(body.size()),
-                             Z_BEST_COMPRESSION);
+    const int rc =
+        compress2(reinterpret_cast<Bytef *>(out.data()), &outLen, body.data(), uLong(body.size()), Z_BEST_COMPRESSION);
     if (rc != Z_OK)
         throw std::runtime_error(rc == Z_MEM_ERROR ? "out of memory compressing a part file" : "compression failed");
     out.truncate(qsizetype(outLen));

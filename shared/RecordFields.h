@@ -107,7 +107,10 @@ template <std::size_t N> struct FixedText {
 };
 
 template <class R>
-concept PackedRecord = requires(R &r) { R::fields(r, [](auto &) {}); };
+concept PackedRecord = requires(R &r)
+{
+    R::fields(r, [](auto &) {});
+};
 
 namespace detail {
 

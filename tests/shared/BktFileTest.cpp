@@ -172,20 +172,18 @@ QByteArray part120(std::int32_t blobLength)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BktFiles,
-    ::testing::Values(BktCase{"NewerWithOnePart", fixtures::partFile("FBKT", 121, header606(1) + part120(0)), -99, 0},
-                      BktCase{"NewerWithoutParts", fixtures::partFile("FBKT", 121, header606(0)), 1, 0},
-                      // A version without a layout: the part stays zero and takes nothing.
-                      BktCase{"UnknownOlderVersion", fixtures::partFile("FBKT", 105, header606(2)), 1, 2},
-                      BktCase{"TextFile", "FB", 0, 0},
-                      BktCase{"PartFile", fixtures::partFile("FNVF", 150, QByteArray(607, '\0')), 0, 0},
-                      BktCase{"ShortHeader", fixtures::partFile("FBKT", 120, QByteArray(605, '\0')), -99, 0},
-                      BktCase{"ShortPart", fixtures::partFile("FBKT", 120, header606(1) + QByteArray(1558, '\0')),
-                              -99, 0},
-                      BktCase{"ShortOldPart", fixtures::partFile("FBKT", 100, header606(1) + QByteArray(1556, '\0')),
-                              -99, 0},
-                      BktCase{"HugeBlobLength",
-                              fixtures::partFile("FBKT", 120, header606(1) + part120(0x7FFFFFF0) + "abc"), -99, 0},
-                      BktCase{"NegativeBlobLength", fixtures::partFile("FBKT", 120, header606(1) + part120(-1)), 1, 1}),
+    ::testing::Values(
+        BktCase{"NewerWithOnePart", fixtures::partFile("FBKT", 121, header606(1) + part120(0)), -99, 0},
+        BktCase{"NewerWithoutParts", fixtures::partFile("FBKT", 121, header606(0)), 1, 0},
+        // A version without a layout: the part stays zero and takes nothing.
+        BktCase{"UnknownOlderVersion", fixtures::partFile("FBKT", 105, header606(2)), 1, 2},
+        BktCase{"TextFile", "FB", 0, 0},
+        BktCase{"PartFile", fixtures::partFile("FNVF", 150, QByteArray(607, '\0')), 0, 0},
+        BktCase{"ShortHeader", fixtures::partFile("FBKT", 120, QByteArray(605, '\0')), -99, 0},
+        BktCase{"ShortPart", fixtures::partFile("FBKT", 120, header606(1) + QByteArray(1558, '\0')), -99, 0},
+        BktCase{"ShortOldPart", fixtures::partFile("FBKT", 100, header606(1) + QByteArray(1556, '\0')), -99, 0},
+        BktCase{"HugeBlobLength", fixtures::partFile("FBKT", 120, header606(1) + part120(0x7FFFFFF0) + "abc"), -99, 0},
+        BktCase{"NegativeBlobLength", fixtures::partFile("FBKT", 120, header606(1) + part120(-1)), 1, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(BktFile, MissingFileNamesThePath)

@@ -28,8 +28,8 @@ TEST(DrawingTitle, PacksInOrderAndUnpacksBack)
     const QString packed = PackDrawingTitleFields(p);
     const QChar s(1);
     EXPECT_EQ(packed, QStringLiteral("ブラケット") + s + "DWG-001" + s + QStringLiteral("ノヴァリ工業") + s +
-                          QStringLiteral("佐藤") + s + QStringLiteral("鈴木") + s + QStringLiteral("高橋") + s +
-                          "12" + s + "A1" + s + QStringLiteral("面取りC0.5"));
+                          QStringLiteral("佐藤") + s + QStringLiteral("鈴木") + s + QStringLiteral("高橋") + s + "12" +
+                          s + "A1" + s + QStringLiteral("面取りC0.5"));
 
     OrunPartsRecord back{};
     back.sinacd.setText("UNTOUCHED");

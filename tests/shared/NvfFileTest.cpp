@@ -219,13 +219,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"FewerPartsThanDeclared", fixtures::partFile("FNVF", 150, header607(3) + QByteArray(2 * kPart, '\0')),
                 -99},
         BadFile{"ShortPart", fixtures::partFile("FNVF", 140, header607(1) + QByteArray(6130, '\0')), -99},
-        BadFile{"HugeBlobLength",
-                [] {
-                    QByteArray rec(kPart, '\0');
-                    put(rec, 3098, le32(0x7FFFFFFF));
-                    return fixtures::partFile("FNVF", 150, header607(1) + rec + QByteArray(100, 'b'));
-                }(),
-                -99}),
+        BadFile{
+            "HugeBlobLength",
+            [] {
+                QByteArray rec(kPart, '\0');
+                put(rec, 3098, le32(0x7FFFFFFF));
+                return fixtures::partFile("FNVF", 150, header607(1) + rec + QByteArray(100, 'b'));
+            }(),
+            -99}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(NvfFile, SourcePathKeepsWhatTheFileNoteCannotHold)
@@ -235,7 +236,8 @@ TEST(NvfFile, SourcePathKeepsWhatTheFileNoteCannotHold)
     entry.setSourcePath(path);
     EXPECT_EQ(entry.SourcePath, path);
     EXPECT_EQ(entry.FileNote.bytes().size(), 512u);
-    EXPECT_TRUE(entry.FileNote.text().startsWith(QStringLiteral("/home/?" "?/部品/ppp")));
+    EXPECT_TRUE(entry.FileNote.text().startsWith(QStringLiteral("/home/?"
+                                                                "?/部品/ppp")));
 }
 
 TEST(NvfFile, WrongMagicKeepsOnlyTheMagic)
@@ -348,15 +350,16 @@ TEST_P(NaviCodeOnLoad, FillsAnEmptyNaviCode)
     EXPECT_EQ(nvf.ReadDir, dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, NaviCodeOnLoad,
-    ::testing::Values(NaviCase{"KAPA1-123-4", "TFMB20-100-K", "", "TFMB20"},
-                      NaviCase{"B1-0001", "SFJ10-50", "", "SFJ10"}, NaviCase{"K1-77", "PSFG8-20", "", "PSFG8"},
-                      NaviCase{"QEX-9", "HBLT", "", "HBLT"}, NaviCase{"SFJ10-50-M5", "OTHER-1", "", "SFJ10"},
-                      NaviCase{"NODASH", "", "", "NODASH"},
-                      NaviCase{"ABCDEFGHIJKLMNOPQRS-1", "", "", "ABCDEFGHIJKLMNOP"},
-                      NaviCase{"ＡＢＣＤＥＦＧＨＩ-1", "", "", "ＡＢＣＤＥＦＧＨ"},
-                      NaviCase{"SFJ10-50", "", "KEPT", "KEPT"}));
+INSTANTIATE_TEST_SUITE_P(Codes, NaviCodeOnLoad,
+                         ::testing::Values(NaviCase{"KAPA1-123-4", "TFMB20-100-K", "", "TFMB20"},
+                                           NaviCase{"B1-0001", "SFJ10-50", "", "SFJ10"},
+                                           NaviCase{"K1-77", "PSFG8-20", "", "PSFG8"},
+                                           NaviCase{"QEX-9", "HBLT", "", "HBLT"},
+                                           NaviCase{"SFJ10-50-M5", "OTHER-1", "", "SFJ10"},
+                                           NaviCase{"NODASH", "", "", "NODASH"},
+                                           NaviCase{"ABCDEFGHIJKLMNOPQRS-1", "", "", "ABCDEFGHIJKLMNOP"},
+                                           NaviCase{"ＡＢＣＤＥＦＧＨＩ-1", "", "", "ＡＢＣＤＥＦＧＨ"},
+                                           NaviCase{"SFJ10-50", "", "KEPT", "KEPT"}));
 
 // Writes fail once a file grows past a few KiB, as on a full disk.
 class FileSizeLimit {
@@ -412,7 +415,8 @@ TEST(NvfFile, UnwritablePathThrows)
         nvf.WriteFile(dir + "/plain/part.nvf", image);
         FAIL() << "no exception";
     } catch (const PartFileError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("ファイルを保存できませんでした：") + dir + "/plain/part.nvf"));
+        EXPECT_TRUE(
+            e.message().startsWith(QStringLiteral("ファイルを保存できませんでした：") + dir + "/plain/part.nvf"));
     }
 }
 

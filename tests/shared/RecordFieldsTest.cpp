@@ -65,9 +65,9 @@ TEST(RecordLayout, PriceTierBytesWrittenByHand)
     t.TierMemo.setText(QStringLiteral("メモ"));
 
     QByteArray expected(107, '\0');
-    const unsigned char head[] = {0x01, 0x00, 0x00, 0x00, 0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF,
-                                  0xE8, 0x03, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x30, '6',  '9',  '9',
-                                  '9',  0x00, 0x83, 0x81, 0x83, 0x82, 0x00};
+    const unsigned char head[] = {0x01, 0x00, 0x00, 0x00, 0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF,
+                                  0xFF, 0xE8, 0x03, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 0x30, '6',
+                                  '9',  '9',  '9',  0x00, 0x83, 0x81, 0x83, 0x82, 0x00};
     std::memcpy(expected.data(), head, sizeof head);
     EXPECT_EQ(fixtures::stored(t).toHex(' '), expected.toHex(' '));
 
@@ -111,14 +111,14 @@ TEST_P(FixedTextCut, CutsToCapacityAtACharacterBoundary)
     EXPECT_EQ(t.b[t.bytes().size()], 0); // the terminator stays inside the field
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, FixedTextCut,
-    ::testing::Values(TextCase{"Shorter", "AB", "AB"}, TextCase{"ExactCapacity", "ABCD", "ABCD"},
-                      TextCase{"Longer", "ABCDEF", "ABCD"},
-                      TextCase{"DoubleByteFits", "部品", "\x95\x94\x95\x69"},
-                      TextCase{"DoubleByteAcrossTheEnd", "A部品", "A\x95\x94"},
-                      TextCase{"HalfWidthKana", "ｶﾊﾟﾜﾝ", "\xB6\xCA\xDF\xDC"}, TextCase{"Empty", "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, FixedTextCut,
+                         ::testing::Values(TextCase{"Shorter", "AB", "AB"}, TextCase{"ExactCapacity", "ABCD", "ABCD"},
+                                           TextCase{"Longer", "ABCDEF", "ABCD"},
+                                           TextCase{"DoubleByteFits", "部品", "\x95\x94\x95\x69"},
+                                           TextCase{"DoubleByteAcrossTheEnd", "A部品", "A\x95\x94"},
+                                           TextCase{"HalfWidthKana", "ｶﾊﾟﾜﾝ", "\xB6\xCA\xDF\xDC"},
+                                           TextCase{"Empty", "", ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FixedText, KeepsBytesBehindTheTerminatorAndReadsAFieldWithoutOne)
 {

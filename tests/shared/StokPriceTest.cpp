@@ -35,25 +35,36 @@ TEST_P(StokPrice, DescribesTheStock)
 INSTANTIATE_TEST_SUITE_P(
     Data, StokPrice,
     ::testing::Values(
-        StokCase{"ClassA", "0,5,4,1,0,0,0,0,2,1200",
+        StokCase{"ClassA",
+                 "0,5,4,1,0,0,0,0,2,1200",
                  QStringLiteral("■ストーク\r\n　Aストーク（実働 2日目出荷）\r\n　ストーク定価：1200円/1本") + kRule +
                      QStringLiteral("\r\n　5本以上は出荷日価格共にお見積"),
-                 {"  1本 → 1200円", "  2本 → 1200円", "  3本 → 1080円", "  4本 →  810円"}, 2},
+                 {"  1本 → 1200円", "  2本 → 1200円", "  3本 → 1080円", "  4本 →  810円"},
+                 2},
         // V4 = 99 names V2 in the note; V9 and V10 may be left out.
-        StokCase{"ClassBWithV4Is99", "0,7,3,99,6,0,500,0",
+        StokCase{"ClassBWithV4Is99",
+                 "0,7,3,99,6,0,500,0",
                  QStringLiteral("■ストーク\r\n　Bストーク（実働 6日目出荷）\r\n　ストーク定価：500円/1本") + kRule +
                      QStringLiteral("\r\n　7本以上は出荷日価格共にお見積"),
-                 {"  1本 →  500円", "  2本 →  500円", "  3本 →  450円"}, 2},
+                 {"  1本 →  500円", "  2本 →  500円", "  3本 →  450円"},
+                 2},
         // V3 equal to V2 lists one quantity less.
-        StokCase{"ClassCMaxBelowV2", "9,4,4,0,0,3,0,1000,0,0",
+        StokCase{"ClassCMaxBelowV2",
+                 "9,4,4,0,0,3,0,1000,0,0",
                  QStringLiteral("■ストーク\r\n　Cストーク（実働 3日目出荷）\r\n　ストーク定価：1000円/1本") + kRule +
                      QStringLiteral("\r\n　5本以上は出荷日価格共にお見積"),
-                 {"  1本 → 1000円", "  2本 → 1000円", "  3本 →  900円"}, 2},
-        StokCase{"NoStock", "0,5,4,1,0,0,0,0,0,0",
+                 {"  1本 → 1000円", "  2本 → 1000円", "  3本 →  900円"},
+                 2},
+        StokCase{"NoStock",
+                 "0,5,4,1,0,0,0,0,0,0",
                  QStringLiteral("■ストーク\r\n　ストーク無し\r\n　5本以上は出荷日価格共にお見積"),
-                 {QStringLiteral("ストーク無し")}, 0},
-        StokCase{"EmptyIsAllZero", "", QStringLiteral("■ストーク\r\n　ストーク無し\r\n　1本以上は出荷日価格共にお見積"),
-                 {QStringLiteral("ストーク無し")}, 0},
+                 {QStringLiteral("ストーク無し")},
+                 0},
+        StokCase{"EmptyIsAllZero",
+                 "",
+                 QStringLiteral("■ストーク\r\n　ストーク無し\r\n　1本以上は出荷日価格共にお見積"),
+                 {QStringLiteral("ストーク無し")},
+                 0},
         StokCase{"TwoClasses", "0,5,4,1,3,2,900,800,0,0", QStringLiteral("■ストーク"), {}, -1}),
     [](const auto &info) { return std::string(info.param.name); });
 
