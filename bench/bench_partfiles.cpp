@@ -62,6 +62,22 @@ void BM_PartFilesWriteRead(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
+// The same files encoded and decoded in memory: the format's own cost
+// without the disk and the safe-save rename.
+void BM_PartFilesInMemory(benchmark::State &state)
+{
+    brixo::TOrunFILE f = image();
+    for (auto _ : state) {
+        for (int i = 0; i < kFiles; ++i) {
+            const QByteArray bytes = brixo::encodeNvf(f);
+            brixo::TOrunFILE back;
+            if (brixo::decodeNvf(bytes, back) != 1)
+                state.SkipWithError("decode failed");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
 void BM_ZlibAloneSameBytes(benchmark::State &state)
 {
     brixo::TOrunFILE f = image();
@@ -86,4 +102,5 @@ void BM_ZlibAloneSameBytes(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_PartFilesWriteRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartFilesInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibAloneSameBytes)->Unit(benchmark::kMillisecond);
