@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 namespace brixo {
 
@@ -155,7 +156,12 @@ int TBrixoBKT::ReadFile(const QString &path, TPeltFILE &out)
     }
     if (rc != kPartFileRead)
         return rc;
-    return decodeBkt(bytes, out);
+    try {
+        return decodeBkt(bytes, out);
+    } catch (const std::bad_alloc &) {
+        out = TPeltFILE(); // a body too large for the memory left
+        return kPartFileFailed;
+    }
 }
 
 int TBrixoBKT::WriteFile(const QString &path, TPeltFILE &file)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 namespace brixo {
 
@@ -201,7 +202,12 @@ int TBrixoNVF::ReadFile(const QString &path, TOrunFILE &out)
     }
     if (rc != kPartFileRead)
         return rc;
-    const int result = decodeNvf(bytes, out);
+    int result = kPartFileFailed;
+    try {
+        result = decodeNvf(bytes, out);
+    } catch (const std::bad_alloc &) {
+        out = TOrunFILE(); // a body too large for the memory left
+    }
     if (result == kPartFileRead)
         out.SourcePath = path;
     if (result == kPartFileRead && sysVersionNo_ < 220 && !out.Parts.empty()) {

@@ -76,6 +76,9 @@ int readWholeFile(const QString &path, QByteArray &bytes, qint64 maxBytes)
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
         return kPartFileMissing;
+    // A device or pipe in place of a file would never end.
+    if (!info.isFile())
+        return kPartFileFailed;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return kPartFileFailed;

@@ -262,6 +262,15 @@ TEST(NvfFile, MissingFileNamesThePath)
     EXPECT_FALSE(nvf.LoadFromFile(path));
 }
 
+TEST(NvfFile, ADeviceInPlaceOfAFileFailsAtOnce)
+{
+    const QString dir = testsupport::freshFolder("nvfdevice");
+    ASSERT_TRUE(QFile::link("/dev/zero", dir + "/zero.nvf"));
+    TBrixoNVF nvf(envIn(dir));
+    TOrunFILE f;
+    EXPECT_EQ(nvf.ReadFile(dir + "/zero.nvf", f), -99);
+}
+
 TEST(NvfFile, ZeroPartsReadButDoNotLoad)
 {
     const QString dir = testsupport::freshFolder("nvfzero");
