@@ -67,38 +67,11 @@ QByteArray encodeNvf(TOrunFILE &file)
 {
     std::memcpy(file.Magic.b, kMagic, 4);
     file.Version.set(kNvfVersion);
-    const std::size_t count = file.PartCount.get();
-    if (count > file.Parts.size())
-        throw PartFileError(
-            QStringLiteral("部品数 %1 に対して部品が %2 件しかありません").arg(count).arg(file.Parts.size()));
-
     std::array<std::uint8_t, recordBytes<OrunFileHeader>> header;
     storeRecord(static_cast<const OrunFileHeader &>(file), header.data());
-    std::size_t total = kHeaderBytes + (file.ExtFlag.get() ? kExtBytes : 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        const TOrunParts &p = file.Parts[i];
-        const std::int32_t blob = p.BlobLength.get();
-        if (blob > 0 && std::size_t(blob) > p.Blob.size())
-            throw PartFileError(QStringLiteral("部品 %1 のデータ長 %2 が実際のデータ %3 バイトを超えています")
-                                    .arg(i + 1)
-                                    .arg(blob)
-                                    .arg(p.Blob.size()));
-        total += kPartBytes + std::size_t(std::max(blob, 0));
-    }
-
-    std::vector<std::uint8_t> body;
-    body.reserve(total);
-    body.insert(body.end(), header.begin() + kHeaderFrom, header.begin() + kHeaderFrom + kHeaderBytes);
-    if (file.ExtFlag.get())
-        body.insert(body.end(), header.begin() + kHeaderFrom + kHeaderBytes, header.end());
-    std::array<std::uint8_t, kPartBytes> rec;
-    for (std::size_t i = 0; i < count; ++i) {
-        const TOrunParts &p = file.Parts[i];
-        storeRecord(static_cast<const OrunPartsRecord &>(p), rec.data());
-        body.insert(body.end(), rec.begin(), rec.end());
-        if (const std::int32_t blob = p.BlobLength.get(); blob > 0)
-            body.insert(body.end(), p.Blob.begin(), p.Blob.begin() + blob);
-    }
+    const auto from = header.begin() + kHeaderFrom;
+    std::vector<std::uint8_t> body(from, from + kHeaderBytes + (file.ExtFlag.get() ? kExtBytes : 0));
+    appendParts<OrunPartsRecord>(body, file.Parts, file.PartCount.get());
 
     QByteArray out(kMagic, 4);
     out.append(char(file.Version.b[0])).append(char(file.Version.b[1]));

@@ -2,14 +2,18 @@
 // Base of the part-file classes: the folders they start dialogs in, the file
 // last chosen, the text of the last failure, and what the classes share.
 #include "FileDialogs.h"
+#include "RecordFields.h"
 #include "StokPrice.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace brixo {
 
@@ -40,6 +44,36 @@ public:
     explicit PartFileError(const QString &message) : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromStdString(what()); }
 };
+
+// Appends the first count parts of an image to a file body: each part's
+// record bytes, then BlobLength bytes of its blob when that is above 0.
+// Refuses an image that declares more parts or blob bytes than it holds.
+template <PackedRecord Record, class Part>
+void appendParts(std::vector<std::uint8_t> &body, const std::vector<Part> &parts, std::size_t count)
+{
+    if (count > parts.size())
+        throw PartFileError(
+            QStringLiteral("部品数 %1 に対して部品が %2 件しかありません").arg(count).arg(parts.size()));
+    std::size_t total = body.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int32_t blob = parts[i].BlobLength.get();
+        if (blob > 0 && std::size_t(blob) > parts[i].Blob.size())
+            throw PartFileError(QStringLiteral("部品 %1 のデータ長 %2 が実際のデータ %3 バイトを超えています")
+                                    .arg(i + 1)
+                                    .arg(blob)
+                                    .arg(parts[i].Blob.size()));
+        total += recordBytes<Record> + std::size_t(std::max(blob, 0));
+    }
+    body.reserve(total);
+    std::array<std::uint8_t, recordBytes<Record>> rec;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Part &p = parts[i];
+        storeRecord(static_cast<const Record &>(p), rec.data());
+        body.insert(body.end(), rec.begin(), rec.end());
+        if (const std::int32_t blob = p.BlobLength.get(); blob > 0)
+            body.insert(body.end(), p.Blob.begin(), p.Blob.begin() + blob);
+    }
+}
 
 class TBrixoRWFile {
 public:
