@@ -1,0 +1,106 @@
+// Writing and reading back 1,000 part files with a 64 KiB blob each, against
+// zlib compressing and inflating the same bytes alone.
+#include "BrixoNVF.h"
+#include "PartFileBody.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int kFiles = 1000;
+
+// Drawing-like content: path operators with varying coordinates, about as
+// compressible as an uncompressed PDF page.
+std::vector<std::uint8_t> drawingBlob()
+{
+    std::mt19937 rng(42);
+    std::uniform_int_distribution<int> coord(0, 99999);
+    std::string s = "%PDF-1.4\n";
+    while (s.size() < 64 * 1024)
+        s += std::to_string(coord(rng) / 100.0) + " " + std::to_string(coord(rng) / 100.0) +
+             (rng() % 2 ? " l\n" : " m\n");
+    s.resize(64 * 1024);
+    return {s.begin(), s.end()};
+}
+
+brixo::TOrunFILE image()
+{
+    brixo::TOrunFILE f;
+    f.PartCount.set(1);
+    brixo::TOrunParts p;
+    p.sinacd.setText(QStringLiteral("SFJ10-50-M5"));
+    p.catalogcd.setText(QStringLiteral("SFJ10-50-M5"));
+    p.partsname.setText(QStringLiteral("シャフト 片側おねじ"));
+    p.Blob = drawingBlob();
+    p.BlobLength.set(std::int32_t(p.Blob.size()));
+    f.Parts.push_back(p);
+    return f;
+}
+
+void BM_PartFilesWriteRead(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    brixo::PartFileEnv env;
+    env.sysVersionNo = 2100;
+    brixo::TBrixoNVF nvf(env);
+    brixo::TOrunFILE f = image();
+    for (auto _ : state) {
+        for (int i = 0; i < kFiles; ++i) {
+            const QString path = dir.path() + QStringLiteral("/p%1.nvf").arg(i);
+            nvf.WriteFile(path, f);
+            brixo::TOrunFILE back;
+            if (nvf.ReadFile(path, back) != 1)
+                state.SkipWithError("read failed");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
+// The same files encoded and decoded in memory: the format's own cost
+// without the disk and the safe-save rename.
+void BM_PartFilesInMemory(benchmark::State &state)
+{
+    brixo::TOrunFILE f = image();
+    for (auto _ : state) {
+        for (int i = 0; i < kFiles; ++i) {
+            const QByteArray bytes = brixo::encodeNvf(f);
+            brixo::TOrunFILE back;
+            if (brixo::decodeNvf(bytes, back) != 1)
+                state.SkipWithError("decode failed");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
+void BM_ZlibAloneSameBytes(benchmark::State &state)
+{
+    brixo::TOrunFILE f = image();
+    const QByteArray file = brixo::encodeNvf(f);
+    const auto body = brixo::inflateBody(file.constData() + 6, std::size_t(file.size() - 6));
+    for (auto _ : state) {
+        for (int i = 0; i < kFiles; ++i) {
+            uLongf len = compressBound(uLong(body->size()));
+            std::vector<Bytef> z(len);
+            compress2(z.data(), &len, body->data(), uLong(body->size()), Z_BEST_COMPRESSION);
+            uLongf outLen = uLongf(body->size());
+            std::vector<Bytef> back(outLen);
+            uncompress(back.data(), &outLen, z.data(), len);
+            benchmark::DoNotOptimize(back.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+    state.counters["compressed_bytes"] = double(file.size() - 6);
+    state.counters["body_bytes"] = double(body->size());
+}
+
+} // namespace
+
+BENCHMARK(BM_PartFilesWriteRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartFilesInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibAloneSameBytes)->Unit(benchmark::kMillisecond);

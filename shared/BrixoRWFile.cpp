@@ -1,0 +1,130 @@
+#include "BrixoRWFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace brixo {
+
+namespace {
+
+QString withoutTrailingSlash(QString dir)
+{
+    while (dir.size() > 1 && dir.endsWith(u'/'))
+        dir.chop(1);
+    return dir;
+}
+
+QString saveFailedText(const QString &path, const QString &why)
+{
+    return QStringLiteral("ファイルを保存できませんでした：") + path + QStringLiteral("\r\n") + why;
+}
+
+} // namespace
+
+TBrixoRWFile::TBrixoRWFile(const PartFileEnv &env)
+    : ProgramDir(env.programDir), DxfDir(withoutTrailingSlash(env.dxfDir)), PartDir(withoutTrailingSlash(env.partDir)),
+      BracketDir(withoutTrailingSlash(env.bracketDir)), sysVersionNo_(env.sysVersionNo), dialogs_(env.dialogs),
+      showError_(env.showError)
+{
+    if (!ProgramDir.isEmpty() && !ProgramDir.endsWith(u'/'))
+        ProgramDir += u'/';
+}
+
+bool TBrixoRWFile::SaveWithDialog(const QString &, QString &, bool)
+{
+    return false;
+}
+
+QString TBrixoRWFile::chooseOpen(const FileDialogOptions &options) const
+{
+    return dialogs_ ? dialogs_->openFile(options) : QString();
+}
+
+QString TBrixoRWFile::chooseSave(const FileDialogOptions &options) const
+{
+    return dialogs_ ? dialogs_->saveFile(options) : QString();
+}
+
+void TBrixoRWFile::reportError(const QString &text) const
+{
+    if (showError_)
+        showError_(text);
+}
+
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return {};
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString namePartOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+QString fileMissingText(const QString &path)
+{
+    return QStringLiteral("ファイルが見つかりません：") + path;
+}
+
+int readWholeFile(const QString &path, QByteArray &bytes, qint64 maxBytes)
+{
+    bytes.clear();
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return kPartFileMissing;
+    // A device or pipe in place of a file would never end.
+    if (!info.isFile())
+        return kPartFileFailed;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return kPartFileFailed;
+    if (f.size() > maxBytes)
+        return kPartFileFailed;
+    bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError || bytes.size() > maxBytes) {
+        bytes.clear();
+        return kPartFileFailed;
+    }
+    return kPartFileRead;
+}
+
+void writeFileSafely(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw PartFileError(saveFailedText(path, f.errorString()));
+    if (f.write(bytes) != bytes.size()) {
+        const QString why = f.errorString();
+        f.cancelWriting();
+        throw PartFileError(saveFailedText(path, why));
+    }
+    if (!f.commit())
+        throw PartFileError(saveFailedText(path, f.errorString()));
+}
+
+void copyFileSafely(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw PartFileError(saveFailedText(target, fileMissingText(source)));
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        throw PartFileError(saveFailedText(target, out.errorString()));
+    constexpr qint64 kChunk = 1 << 20;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(kChunk);
+        if (in.error() != QFileDevice::NoError || out.write(chunk) != chunk.size()) {
+            const QString why = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
+            out.cancelWriting();
+            throw PartFileError(saveFailedText(target, why));
+        }
+    }
+    if (!out.commit())
+        throw PartFileError(saveFailedText(target, out.errorString()));
+}
+
+} // namespace brixo

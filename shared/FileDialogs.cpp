@@ -1,0 +1,58 @@
+#include "FileDialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace brixo {
+
+QString toQtNameFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString caption = parts[i];
+        const QString patterns = parts[i + 1];
+        QString spaced = patterns;
+        spaced.replace(u';', u' ');
+        // Qt reads the patterns from the caption's parentheses.
+        const QString inCaption = u'(' + patterns + u')';
+        if (caption.contains(inCaption))
+            caption.replace(inCaption, u'(' + spaced + u')');
+        else
+            caption += QStringLiteral(" (") + spaced + u')';
+        out << caption;
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtFileDialogs::openFile(const FileDialogOptions &options)
+{
+    return run(options, false);
+}
+
+QString QtFileDialogs::saveFile(const FileDialogOptions &options)
+{
+    return run(options, true);
+}
+
+QString QtFileDialogs::run(const FileDialogOptions &options, bool save)
+{
+    QFileDialog dialog(parent_, options.title);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setSizeGripEnabled(true);
+    dialog.setNameFilter(toQtNameFilter(options.filter));
+    if (!options.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(options.defaultSuffix);
+    if (!options.startDir.isEmpty())
+        dialog.setDirectory(options.startDir);
+    if (!options.proposedName.isEmpty())
+        dialog.selectFile(options.proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace brixo

@@ -1,0 +1,11 @@
+#include "OrunParts.h"
+
+namespace brixo {
+
+void TOrunFILE::setSourcePath(const QString &path)
+{
+    SourcePath = path;
+    FileNote.setText(path);
+}
+
+} // namespace brixo
