@@ -2,6 +2,7 @@
 
 #include "AnsiQt.h"
 #include "HttpClient.h"
+#include "Registry.h"
 
 #include <QStringDecoder>
 #include <QUrl>
@@ -67,12 +68,20 @@ bool parseProxyText(const QString &text, QString &host, int &port)
     return !host.isEmpty() && port > 0;
 }
 
-// The machine-wide proxy setting, tried after the environment.
-// MACHINE PROXY FALLBACK: to be read from the machine settings store once it
-// exists; until then there is none.
-QString machineProxySetting()
+// The machine-wide proxy, tried after the environment: the Internet settings
+// key of the machine store, when its proxy is switched on. A damaged store
+// counts as no proxy.
+QString machineProxySetting(platform::Registry &machine)
 {
-    return {};
+    try {
+        if (!machine.openKeyReadOnly(QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings")))
+            return {};
+        if (!machine.valueExists(QStringLiteral("ProxyEnable")) || machine.readInteger(QStringLiteral("ProxyEnable")) != 1)
+            return {};
+        return machine.readString(QStringLiteral("ProxyServer"));
+    } catch (const std::exception &) {
+        return {};
+    }
 }
 
 } // namespace
@@ -120,8 +129,14 @@ void HttpGetText(const QString &Url, const QString &ProxyHost, int ProxyPort, QS
 
 bool GetSystemProxy(QString &Host, int &Port)
 {
+    platform::Registry machine(platform::Registry::Root::LocalMachine);
+    return GetSystemProxy(Host, Port, machine);
+}
+
+bool GetSystemProxy(QString &Host, int &Port, platform::Registry &Machine)
+{
     const QString candidates[] = {qEnvironmentVariable("http_proxy"), qEnvironmentVariable("HTTP_PROXY"),
-                                  machineProxySetting()};
+                                  machineProxySetting(Machine)};
     for (const QString &text : candidates) {
         QString host;
         int port = 0;

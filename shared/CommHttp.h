@@ -3,6 +3,10 @@
 // system proxy.
 #include <QString>
 
+namespace platform {
+class Registry;
+}
+
 // GET Url and return the response text in Body. Never throws: on any failure
 // (transport, a status other than 2xx, an unreadable body) Body is empty and
 // ErrorText says what happened; on success ErrorText is empty.
@@ -18,3 +22,5 @@ void HttpGetText(const QString &Url, const QString &ProxyHost, int ProxyPort, QS
 // True when a host and a port other than 0 were found; otherwise Host and
 // Port are cleared.
 bool GetSystemProxy(QString &Host, int &Port);
+// The same with the machine store given (tests).
+bool GetSystemProxy(QString &Host, int &Port, platform::Registry &Machine);

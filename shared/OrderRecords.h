@@ -1,6 +1,7 @@
 #pragma once
 // Estimate and order documents and the FAX request data. These never leave
 // the program's memory: texts are Unicode, the layout is free.
+#include "Currency.h"
 #include "OrunParts.h"
 
 #include <QChar>
@@ -12,10 +13,7 @@
 
 namespace brixo {
 
-// Money: an integer of yen scaled by 10,000 (the on-disk form of a Windows
-// Currency). Stands in for the fixed-point Currency type of the platform
-// layer until that is merged; swap this one alias then.
-using Currency = std::int64_t;
+using Currency = platform::Currency;
 
 // The logged-in user's record belongs to the run-time status, which is not
 // here yet; the documents hold it through this alias so that it can be swapped
@@ -35,7 +33,7 @@ struct TOderParts {
     QString SCATALOG; // catalogue code
     QString SINANM;   // part name
     QString SIIRECD;  // supplier code
-    Currency TANKA = 0;
+    Currency TANKA;
     std::int32_t SURYO = 0; // 1 to 99999 on the estimate and order screen
     QChar StokClass;        // 'B', 'C' or none
     std::int32_t NOUKI = 0; // shipping day

@@ -1,6 +1,7 @@
 #include "CommHttp.h"
 
 #include "HttpClient.h"
+#include "Registry.h"
 #include "ScopedEnv.h"
 #include "TestCertificates.h"
 #include "TestHttpServer.h"
@@ -185,3 +186,32 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+// The machine store is tried after the environment, only with its proxy on.
+TEST(GetSystemProxyMachine, FallsBackToTheMachineStore)
+{
+    ScopedEnv lower("http_proxy", std::nullopt);
+    ScopedEnv upper("HTTP_PROXY", std::nullopt);
+    platform::Registry machine(testsupport::freshFolder("machine"));
+    // The lookup leaves the key open read-only, so each change reopens it.
+    const auto setEnable = [&machine](int value) {
+        ASSERT_TRUE(machine.openKey("\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", true));
+        machine.writeInteger("ProxyEnable", value);
+    };
+    ASSERT_TRUE(machine.openKey("\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", true));
+    machine.writeString("ProxyServer", "gate.example:8081");
+    QString host;
+    int port = 0;
+
+    EXPECT_FALSE(GetSystemProxy(host, port, machine)); // no ProxyEnable
+    setEnable(0);
+    EXPECT_FALSE(GetSystemProxy(host, port, machine));
+    setEnable(1);
+    EXPECT_TRUE(GetSystemProxy(host, port, machine));
+    EXPECT_EQ(host, "gate.example");
+    EXPECT_EQ(port, 8081);
+
+    ScopedEnv env("http_proxy", std::string("env.example:3128"));
+    EXPECT_TRUE(GetSystemProxy(host, port, machine));
+    EXPECT_EQ(host, "env.example");
+}
