@@ -98,25 +98,6 @@ const Tables &tables()
     return t;
 }
 
-void appendUtf8(std::string &out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // Reads one UTF-8 character at pos; returns kInvalid for a malformed sequence
 // (pos then moves by one byte).
 char32_t nextUtf8(std::string_view s, std::size_t &pos)
@@ -159,32 +140,47 @@ char32_t nextUtf8(std::string_view s, std::size_t &pos)
     return cp;
 }
 
+// Writes the UTF-8 form of cp at out; returns the byte count.
+inline std::size_t putUtf8(char *out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out[0] = static_cast<char>(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+}
+
 template <bool Strict>
 std::string decodeImpl(std::string_view in)
 {
     const Tables &t = tables();
-    std::string out;
-    out.reserve(in.size() + in.size() / 2);
-    for (std::size_t i = 0; i < in.size();) {
-        const auto b = static_cast<unsigned char>(in[i]);
-        char32_t cp;
+    // Every CP932 character lies in the BMP, so one input byte never makes
+    // more than three output bytes.
+    std::string out(in.size() * 3, '\0');
+    char *o = out.data();
+    const auto *p = reinterpret_cast<const unsigned char *>(in.data());
+    const std::size_t n = in.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char b = p[i];
         if (b < 0x80) {
-            out += static_cast<char>(b);
+            *o++ = static_cast<char>(b);
             ++i;
             continue;
         }
+        char32_t cp;
         if (isLeadByte(b)) {
-            if (i + 1 < in.size())
-                cp = t.dbl[(b << 8) | static_cast<unsigned char>(in[i + 1])];
-            else
-                cp = kInvalid;
-            if (cp != kInvalid) {
-                i += 2;
-            } else {
-                // A lead byte without a valid trail counts alone, so that an
-                // ASCII trail byte is not eaten.
-                ++i;
-            }
+            cp = i + 1 < n ? t.dbl[(b << 8) | p[i + 1]] : kInvalid;
+            // A lead byte without a valid trail counts alone, so that an
+            // ASCII trail byte is not eaten.
+            i += cp != kInvalid ? 2 : 1;
         } else {
             cp = t.single[b];
             ++i;
@@ -194,8 +190,9 @@ std::string decodeImpl(std::string_view in)
                 throw CodecError("invalid Shift-JIS byte sequence at offset " + std::to_string(i - 1));
             cp = 0xFFFD;
         }
-        appendUtf8(out, cp);
+        o += putUtf8(o, cp);
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
@@ -210,12 +207,13 @@ template <bool Strict>
 std::string encodeImpl(std::string_view in)
 {
     const Tables &t = tables();
-    std::string out;
-    out.reserve(in.size());
+    // No character takes more bytes in CP932 than in UTF-8.
+    std::string out(in.size(), '\0');
+    char *o = out.data();
     for (std::size_t i = 0; i < in.size();) {
         const auto b = static_cast<unsigned char>(in[i]);
         if (b < 0x80) {
-            out += static_cast<char>(b);
+            *o++ = static_cast<char>(b);
             ++i;
             continue;
         }
@@ -227,14 +225,15 @@ std::string encodeImpl(std::string_view in)
                     throw CodecError("invalid UTF-8 text");
                 throw CodecError("character " + describe(cp) + " has no Shift-JIS form");
             }
-            out += '?';
+            *o++ = '?';
         } else if (code < 0x100) {
-            out += static_cast<char>(code);
+            *o++ = static_cast<char>(code);
         } else {
-            out += static_cast<char>(code >> 8);
-            out += static_cast<char>(code & 0xFF);
+            *o++ = static_cast<char>(code >> 8);
+            *o++ = static_cast<char>(code & 0xFF);
         }
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
