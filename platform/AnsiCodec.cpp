@@ -240,6 +240,32 @@ std::string encodeImpl(std::string_view in)
 } // namespace
 
 std::string decode(std::string_view cp932) { return decodeImpl<false>(cp932); }
+
+std::size_t decodeUtf16(std::string_view cp932, char16_t *out) noexcept
+{
+    const Tables &t = tables();
+    const auto *p = reinterpret_cast<const unsigned char *>(cp932.data());
+    const std::size_t n = cp932.size();
+    char16_t *o = out;
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            *o++ = b;
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        if (isLeadByte(b)) {
+            cp = i + 1 < n ? t.dbl[(b << 8) | p[i + 1]] : kInvalid;
+            i += cp != kInvalid ? 2 : 1;
+        } else {
+            cp = t.single[b];
+            ++i;
+        }
+        *o++ = cp == kInvalid ? u'\uFFFD' : static_cast<char16_t>(cp);
+    }
+    return static_cast<std::size_t>(o - out);
+}
 std::string decodeStrict(std::string_view cp932) { return decodeImpl<true>(cp932); }
 std::string encode(std::string_view utf8) { return encodeImpl<false>(utf8); }
 std::string encodeStrict(std::string_view utf8) { return encodeImpl<true>(utf8); }

@@ -27,6 +27,11 @@ public:
 std::string decode(std::string_view cp932);       // invalid bytes -> U+FFFD
 std::string decodeStrict(std::string_view cp932); // throws CodecError
 
+// CP932 bytes to UTF-16 (lenient) written at out, which must have room for
+// cp932.size() units: every CP932 character is one BMP unit. Returns the
+// number of units written.
+std::size_t decodeUtf16(std::string_view cp932, char16_t *out) noexcept;
+
 // UTF-8 to CP932 bytes. Invalid UTF-8 counts as a character without a form.
 std::string encode(std::string_view utf8);        // unmappable -> '?'
 std::string encodeStrict(std::string_view utf8);  // throws CodecError

@@ -3,13 +3,18 @@
 #include "AnsiCodec.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace platform::ansi {
 
-inline QString toUnicode(const QByteArray &cp932)
+inline QString toUnicode(QByteArrayView cp932)
 {
-    return QString::fromStdString(decode(std::string_view(cp932.constData(), size_t(cp932.size()))));
+    QString text(cp932.size(), Qt::Uninitialized);
+    const std::size_t units = decodeUtf16(std::string_view(cp932.data(), size_t(cp932.size())),
+                                          reinterpret_cast<char16_t *>(text.data()));
+    text.truncate(qsizetype(units));
+    return text;
 }
 
 inline QByteArray fromUnicode(const QString &text)

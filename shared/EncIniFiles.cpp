@@ -281,6 +281,9 @@ void TEncMemIniFile::ParseScrambledLines(QByteArrayView fileBytes)
     text_.reserve(fileBytes.size());
     Section *current = nullptr;
     std::string plain; // reused for every line
+    // Decoded lines go into one scratch buffer: a CP932 byte never makes more
+    // than one UTF-16 unit.
+    QString scratch(fileBytes.size(), Qt::Uninitialized);
     const qsizetype n = fileBytes.size();
     qsizetype pos = 0;
     while (pos < n) {
@@ -304,8 +307,9 @@ void TEncMemIniFile::ParseScrambledLines(QByteArrayView fileBytes)
         plain.resize(size_t(raw.size()));
         for (qsizetype i = 0; i < raw.size(); ++i)
             plain[size_t(i)] = static_cast<char>(static_cast<unsigned char>(raw[i]) ^ key_);
-        const QString decoded = QString::fromStdString(platform::ansi::decode(plain));
-        const QStringView line = trimView(decoded);
+        const std::size_t units =
+            platform::ansi::decodeUtf16(plain, reinterpret_cast<char16_t *>(scratch.data()));
+        const QStringView line = trimView(QStringView(scratch.constData(), qsizetype(units)));
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']')) {
