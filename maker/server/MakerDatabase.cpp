@@ -118,7 +118,6 @@ MakerDatabase::MakerDatabase(const std::string &file)
             execScript(kSeedSql);
             execScript("COMMIT");
         }
-        loadClientTables();
     } catch (...) {
         sqlite3_close(db_);
         throw;
@@ -143,18 +142,18 @@ void MakerDatabase::execScript(const char *sql)
     }
 }
 
-void MakerDatabase::loadClientTables()
-{
-    for (const auto &row : queryTrusted("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT "
-                                        "LIKE 'sqlite!_%' ESCAPE '!' AND name <> 'sequences'"))
-        clientTables_.insert(upper(row[0]));
-}
-
 int MakerDatabase::authorize(void *self, int action, const char *a1, const char *, const char *, const char *inner)
 {
     auto *db = static_cast<MakerDatabase *>(self);
     if (db->trusted_ > 0)
         return SQLITE_OK;
+    // What the statement tries (ATTACH, PRAGMA, a schema change) names the
+    // refusal better than the schema tables it touches on the way.
+    auto deny = [db](std::string why, bool tableOnly = false) {
+        if (!tableOnly || db->denial_.empty())
+            db->denial_ = std::move(why);
+        return SQLITE_DENY;
+    };
     switch (action) {
     case SQLITE_SELECT:
     case SQLITE_FUNCTION:
@@ -163,26 +162,28 @@ int MakerDatabase::authorize(void *self, int action, const char *a1, const char 
     case SQLITE_READ:
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
-    case SQLITE_DELETE:
+    case SQLITE_DELETE: {
+        // Names SQLite resolved are tables of the schema or names the
+        // statement made (WITH); only the server's own tables are closed.
         // Reads made by the schema's own views are the schema's business.
-        if (inner || (a1 && db->clientTables_.count(upper(a1))))
+        const std::string table = upper(a1 ? a1 : "");
+        const bool schemaTable = table.rfind("SQLITE_", 0) == 0;
+        if (inner || (!schemaTable && !db->serverTables_.count(table)))
             return SQLITE_OK;
-        db->denial_ = std::string("the table ") + (a1 ? a1 : "?") + " is not open to clients";
-        return SQLITE_DENY;
+        if (schemaTable && action != SQLITE_READ) // how CREATE, DROP and ALTER begin
+            return deny("changes to the schema are not allowed");
+        return deny("the table " + std::string(a1 ? a1 : "?") + " is not open to clients", true);
+    }
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
-        db->denial_ = "ATTACH and DETACH are not allowed";
-        return SQLITE_DENY;
+        return deny("ATTACH and DETACH are not allowed");
     case SQLITE_PRAGMA:
-        db->denial_ = "PRAGMA is not allowed";
-        return SQLITE_DENY;
+        return deny("PRAGMA is not allowed");
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
-        db->denial_ = "transaction control is not allowed: each request is one transaction";
-        return SQLITE_DENY;
+        return deny("transaction control is not allowed: each request is one transaction");
     default:
-        db->denial_ = "changes to the schema are not allowed";
-        return SQLITE_DENY;
+        return deny("changes to the schema are not allowed");
     }
 }
 
@@ -214,11 +215,11 @@ void MakerDatabase::nextvalFunction(sqlite3_context *ctx, int, sqlite3_value **a
     }
 }
 
-std::string MakerDatabase::errorText(int rc) const
+std::string MakerDatabase::errorText() const
 {
     if (timedOut_)
         return "the request took longer than " + std::to_string(timeLimit_.count() / 1000) + " s and was stopped";
-    if ((rc & 0xFF) == SQLITE_AUTH && !denial_.empty())
+    if (!denial_.empty())
         return denial_;
     return sqlite3_errmsg(db_);
 }
@@ -238,7 +239,7 @@ RecordSet MakerDatabase::stepAll(sqlite3_stmt *st, bool wantRows)
         if (rc == SQLITE_DONE)
             return rows;
         if (rc != SQLITE_ROW)
-            throw RequestError(errorText(rc));
+            throw RequestError(errorText());
         if (!wantRows)
             continue;
         remdb::Row row;
@@ -284,7 +285,7 @@ std::vector<RecordSet> MakerDatabase::runStatements(const std::vector<std::strin
                 denial_.clear();
                 const int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &s.st, &tail);
                 if (rc != SQLITE_OK)
-                    throw RequestError(errorText(rc));
+                    throw RequestError(errorText());
                 if (!s.st)
                     continue; // only blanks or a comment
                 for (; tail && *tail; ++tail) {
@@ -340,7 +341,7 @@ void MakerDatabase::runUploads(const std::vector<remdb::DrawCommand> &commands)
             denial_.clear();
             int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &s.st, nullptr);
             if (rc != SQLITE_OK)
-                throw RequestError(where + errorText(rc));
+                throw RequestError(where + errorText());
             for (std::size_t k = 0; k < values.size(); ++k) {
                 const auto &[file, value] = values[k];
                 const int n = static_cast<int>(k + 1);
@@ -351,7 +352,7 @@ void MakerDatabase::runUploads(const std::vector<remdb::DrawCommand> &commands)
             }
             rc = sqlite3_step(s.st);
             if (rc != SQLITE_DONE)
-                throw RequestError(where + errorText(rc));
+                throw RequestError(where + errorText());
             if (sqlite3_changes(db_) == 0)
                 throw RequestError(where + "no row of " + cmd.tableName + " has " + m[1].str() + " = " + m[2].str());
         }

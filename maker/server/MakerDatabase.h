@@ -60,15 +60,14 @@ private:
     static void nextvalFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 
     void execScript(const char *sql);
-    void loadClientTables();
-    std::string errorText(int rc) const;
+    std::string errorText() const;
     RecordSet stepAll(sqlite3_stmt *st, bool wantRows);
     template <class F> void inTransaction(F &&work);
     void rollbackQuietly();
 
     sqlite3 *db_ = nullptr;
     int trusted_ = 0;
-    std::set<std::string> clientTables_; // upper case
+    const std::set<std::string> serverTables_{"SEQUENCES"}; // closed to clients
     std::string denial_;
     std::chrono::milliseconds timeLimit_{30000};
     std::chrono::steady_clock::time_point deadline_{};
