@@ -230,6 +230,8 @@ std::string StreamReader::stringOf(unsigned char tag)
     case kTagLString: {
         const std::size_t length = tag == kTagString ? byte() : uint32();
         const std::string_view ansi = take(length);
+        if (isAscii(ansi))
+            return std::string(ansi);
         try {
             return platform::ansi::decodeStrict(ansi);
         } catch (const platform::ansi::CodecError &) {

@@ -60,17 +60,17 @@ bool isDateColumn(sqlite3_stmt *st, int col)
     return decl && upper(decl) == "DATE";
 }
 
-std::string wireValue(sqlite3_stmt *st, int col)
+std::string wireValue(sqlite3_stmt *st, int col, bool isDate)
 {
     switch (sqlite3_column_type(st, col)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
-        if (isDateColumn(st, col))
+        if (isDate)
             return wireDateText(static_cast<double>(sqlite3_column_int64(st, col)));
         return std::to_string(sqlite3_column_int64(st, col));
     case SQLITE_FLOAT:
-        if (isDateColumn(st, col))
+        if (isDate)
             return wireDateText(sqlite3_column_double(st, col));
         return numberText(sqlite3_column_double(st, col));
     case SQLITE_BLOB: {
@@ -228,10 +228,13 @@ RecordSet MakerDatabase::stepAll(sqlite3_stmt *st, bool wantRows)
 {
     RecordSet rows;
     const int columns = sqlite3_column_count(st);
+    std::vector<bool> dates;
     if (wantRows) {
         remdb::Row names;
-        for (int c = 0; c < columns; ++c)
+        for (int c = 0; c < columns; ++c) {
             names.emplace_back(sqlite3_column_name(st, c));
+            dates.push_back(isDateColumn(st, c));
+        }
         rows.push_back(std::move(names));
     }
     for (;;) {
@@ -245,7 +248,7 @@ RecordSet MakerDatabase::stepAll(sqlite3_stmt *st, bool wantRows)
         remdb::Row row;
         row.reserve(static_cast<std::size_t>(columns));
         for (int c = 0; c < columns; ++c)
-            row.push_back(wireValue(st, c));
+            row.push_back(wireValue(st, c, dates[static_cast<std::size_t>(c)]));
         rows.push_back(std::move(row));
     }
 }
