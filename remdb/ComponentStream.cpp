@@ -253,7 +253,8 @@ std::string StreamReader::stringOf(unsigned char tag)
         for (std::size_t i = 0; i < b.size(); i += 2) {
             std::uint32_t u = static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8);
             if (u >= 0xD800 && u <= 0xDBFF && i + 3 < b.size()) {
-                const std::uint32_t lo = static_cast<unsigned char>(b[i + 2]) | (static_cast<unsigned char>(b[i + 3]) << 8);
+                const std::uint32_t lo =
+                    static_cast<unsigned char>(b[i + 2]) | (static_cast<unsigned char>(b[i + 3]) << 8);
                 if (lo >= 0xDC00 && lo <= 0xDFFF) {
                     u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
                     i += 2;

@@ -75,7 +75,8 @@ std::string wireValue(sqlite3_stmt *st, int col, bool isDate)
         return numberText(sqlite3_column_double(st, col));
     case SQLITE_BLOB: {
         const auto *p = static_cast<const char *>(sqlite3_column_blob(st, col));
-        return remdb::base64Encode(std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col))));
+        return remdb::base64Encode(
+            std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col))));
     }
     default: {
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
@@ -411,8 +412,14 @@ void MakerDatabase::runMakerSide()
                 } catch (...) {
                 }
                 const PriceTier &t = q.tierFor(quantity);
-                p = {"2", "", q.supplier, q.productName, std::to_string(t.uri), std::to_string(t.nouki),
-                     "0,0,0,0,0,0,0,0,0,0", row[0]};
+                p = {"2",
+                     "",
+                     q.supplier,
+                     q.productName,
+                     std::to_string(t.uri),
+                     std::to_string(t.nouki),
+                     "0,0,0,0,0,0,0,0,0,0",
+                     row[0]};
                 for (const PriceTier &tier : q.tiers) {
                     for (std::int64_t v :
                          {tier.numMin, tier.numMax, tier.uri, tier.sitanka, tier.nouki, tier.nbkUri, tier.nbkSitanka})

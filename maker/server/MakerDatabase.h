@@ -50,7 +50,8 @@ public:
     void runMakerSide();
 
     // The administration command's own statements, outside the authorizer.
-    std::vector<RecordSet::value_type> queryTrusted(const std::string &sql, const std::vector<std::string> &params = {});
+    std::vector<RecordSet::value_type> queryTrusted(const std::string &sql,
+                                                    const std::vector<std::string> &params = {});
     int execTrusted(const std::string &sql, const std::vector<std::string> &params = {});
 
 private:

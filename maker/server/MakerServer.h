@@ -33,8 +33,8 @@ public:
     // Further paths (the site pages) go here before start().
     HttpRouter &router() { return router_; }
 
-    void run() { front_->run(); }   // blocks
-    void start();                   // runs on a thread of its own
+    void run() { front_->run(); } // blocks
+    void start();                 // runs on a thread of its own
     void stop();
 
 private:

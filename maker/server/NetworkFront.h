@@ -27,9 +27,9 @@ public:
 class NetworkFront {
 public:
     struct Options {
-        int port = 0;            // 0: any free port
-        std::string certFile;    // server certificate (PEM)
-        std::string keyFile;     // its key (PEM)
+        int port = 0;         // 0: any free port
+        std::string certFile; // server certificate (PEM)
+        std::string keyFile;  // its key (PEM)
         int ioTimeoutSeconds = 30;
         int keepAliveSeconds = 5;
         int keepAliveRequests = 100; // per connection

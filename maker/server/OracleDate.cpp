@@ -55,9 +55,9 @@ struct Element {
 std::vector<Element> compilePattern(std::string_view pattern)
 {
     static constexpr std::pair<std::string_view, Field> kFields[] = {
-        {"YYYY", Field::Year4}, {"HH24", Field::Hour24}, {"HH12", Field::Hour12}, {"YY", Field::Year2},
-        {"MM", Field::Month},   {"DD", Field::Day},      {"HH", Field::Hour12},   {"MI", Field::Minute},
-        {"SS", Field::Second}};
+        {"YYYY", Field::Year4}, {"HH24", Field::Hour24}, {"HH12", Field::Hour12},
+        {"YY", Field::Year2},   {"MM", Field::Month},    {"DD", Field::Day},
+        {"HH", Field::Hour12},  {"MI", Field::Minute},   {"SS", Field::Second}};
     std::vector<Element> out;
     std::size_t i = 0;
     while (i < pattern.size()) {
@@ -133,8 +133,8 @@ double julianNow()
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return julianFromCivil({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                            local.tm_sec});
+    return julianFromCivil(
+        {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
 }
 
 std::string formatOracleDate(double jd, std::string_view pattern)

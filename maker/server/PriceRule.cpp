@@ -85,8 +85,8 @@ std::string priceFunctionAnswer(std::string_view code, std::string_view internal
         return "価格を算出できません：出力形式 " + std::string(kind) + " は扱えません";
     if (!q.error.empty())
         return q.error;
-    std::string text = "■価格計算結果\r\n発注型式：" + std::string(code) + "\r\n内部コード：" + std::string(internalCode) +
-                       "\r\n仕入先：" + q.supplier + "\r\n";
+    std::string text = "■価格計算結果\r\n発注型式：" + std::string(code) + "\r\n内部コード：" +
+                       std::string(internalCode) + "\r\n仕入先：" + q.supplier + "\r\n";
     for (const PriceTier &t : q.tiers) {
         text += "数量 " + std::to_string(t.numMin) + "～" + std::to_string(t.numMax) + " 個　単価 " +
                 std::to_string(t.uri) + " 円　納期 " + std::to_string(t.nouki) + " 日\r\n";

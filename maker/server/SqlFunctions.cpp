@@ -130,9 +130,8 @@ void registerOracleFunctions(sqlite3 *db)
         bool deterministic;
     };
     static constexpr Fn kFunctions[] = {
-        {"sysdate", 0, sysdateFn, false},       {"to_char", 1, toCharFn, true},
-        {"to_char", 2, toCharFn, true},         {"to_date", 2, toDateFn, false},
-        {"nvl", 2, nvlFn, true},                {"zor_encrypt", 1, zorEncryptFn, true},
+        {"sysdate", 0, sysdateFn, false},       {"to_char", 1, toCharFn, true}, {"to_char", 2, toCharFn, true},
+        {"to_date", 2, toDateFn, false},        {"nvl", 2, nvlFn, true},        {"zor_encrypt", 1, zorEncryptFn, true},
         {"brixopcalc", 4, brixopcalcFn, false},
     };
     for (const Fn &f : kFunctions) {

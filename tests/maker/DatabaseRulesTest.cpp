@@ -19,10 +19,7 @@ using makertest::value;
 
 class MakerDb : public ::testing::Test {
 protected:
-    std::string count(const std::string &table)
-    {
-        return db.queryTrusted("SELECT count(*) FROM " + table).at(0).at(0);
-    }
+    std::string count(const std::string &table) { return db.queryTrusted("SELECT count(*) FROM " + table).at(0).at(0); }
 
     maker::MakerDatabase db{":memory:"};
 };
@@ -32,9 +29,10 @@ TEST_F(MakerDb, AFailingStatementRollsBackTheWholeRequest)
     const std::string before = count("BRIXO_USER_UPDATE");
     const std::string seqBefore = db.queryTrusted("SELECT value FROM sequences WHERE name = 'BRIXO_ORDER_SEQ'")[0][0];
     const std::string msg = runFailing(
-        db, {"Insert into BRIXO_USER_UPDATE (CST_CD, TANTOUID, LOGINID, MEMBERTYPE, SYSVER, EXEVER) VALUES (1, 'a', "
-             "'b', '1', '2', '3')",
-             "Select BRIXO_ORDER_SEQ.NEXTVAL SEQ From DUAL", "INSERT INTO BRIXO_USER_UPDATE (NO_SUCH_COLUMN) VALUES (1)"});
+        db,
+        {"Insert into BRIXO_USER_UPDATE (CST_CD, TANTOUID, LOGINID, MEMBERTYPE, SYSVER, EXEVER) VALUES (1, 'a', "
+         "'b', '1', '2', '3')",
+         "Select BRIXO_ORDER_SEQ.NEXTVAL SEQ From DUAL", "INSERT INTO BRIXO_USER_UPDATE (NO_SUCH_COLUMN) VALUES (1)"});
     EXPECT_NE(msg.find("statement 3"), std::string::npos) << msg;
     EXPECT_NE(msg.find("NO_SUCH_COLUMN"), std::string::npos) << msg;
     EXPECT_EQ(count("BRIXO_USER_UPDATE"), before);
@@ -110,9 +108,9 @@ TEST_F(MakerDb, SysdateMinusTwelveKeepsTheLastTwelveDays)
 TEST_F(MakerDb, ARequestOverTheTimeLimitFailsAndIsRolledBack)
 {
     db.setTimeLimit(std::chrono::milliseconds(50));
-    const std::string msg = runFailing(
-        db, {"INSERT INTO APCONTROL VALUES ('9', '9')",
-             "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N) SELECT count(*) FROM N"});
+    const std::string msg =
+        runFailing(db, {"INSERT INTO APCONTROL VALUES ('9', '9')",
+                        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N) SELECT count(*) FROM N"});
     EXPECT_NE(msg.find("took longer than"), std::string::npos) << msg;
     EXPECT_EQ(count("APCONTROL"), "1");
 }
@@ -184,12 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MakerDb, MakerSidePricesOnlyWaitingRows)
 {
-    run(db, {"INSERT INTO BRIXO_CALC_PRICE_TBL (ERNO, IDX, SCATALOG, STATUS) VALUES ('E', 0, 'SFJ20-100', '0')",
-             "INSERT INTO BRIXO_CALC_PRICE_TBL (ERNO, IDX, SCATALOG, STATUS, URI1) VALUES ('E', 1, 'SFJ20-100', '2', 7)",
-             "INSERT INTO BRIXO_CALC_PRICE_TBL (ERNO, IDX, SCATALOG, SURYO) VALUES ('E', 2, 'SFJ20-100', 30)"});
+    run(db,
+        {"INSERT INTO BRIXO_CALC_PRICE_TBL (ERNO, IDX, SCATALOG, STATUS) VALUES ('E', 0, 'SFJ20-100', '0')",
+         "INSERT INTO BRIXO_CALC_PRICE_TBL (ERNO, IDX, SCATALOG, STATUS, URI1) VALUES ('E', 1, 'SFJ20-100', '2', 7)",
+         "INSERT INTO BRIXO_CALC_PRICE_TBL (ERNO, IDX, SCATALOG, SURYO) VALUES ('E', 2, 'SFJ20-100', 30)"});
     const auto rows = db.queryTrusted("SELECT STATUS, URI1, URI5, TANKA FROM BRIXO_CALC_PRICE_TBL ORDER BY IDX");
     EXPECT_EQ(rows[0][0], "2");
-    EXPECT_EQ(rows[1][1], "7"); // already computed: left alone
+    EXPECT_EQ(rows[1][1], "7");        // already computed: left alone
     EXPECT_EQ(rows[2][3], rows[2][2]); // 30 pieces fall in tier 5
     EXPECT_EQ(rows[0][1], db.queryTrusted("SELECT URI1 FROM BRIXO_CALC_PRICE_TBL WHERE IDX = 2")[0][0]);
 }
@@ -231,7 +230,7 @@ TEST_F(Admin, MovesARequestAndWritesItsAnswer)
     EXPECT_EQ(admin({"list"}), 0);
     EXPECT_NE(out.str().find("2401-0001  4 回答済"), std::string::npos) << out.str();
 
-    EXPECT_EQ(admin({"status", "2401-0001", "8"}), 1);  // the customer's status, not the maker's
+    EXPECT_EQ(admin({"status", "2401-0001", "8"}), 1); // the customer's status, not the maker's
     EXPECT_EQ(admin({"status", "9999-0000", "4"}), 1);
     EXPECT_EQ(admin({"answer", "2401-0001", "DELFLG=1"}), 1);
     EXPECT_EQ(admin({"answer", "2401-0001", "R1_URI = 1; DROP TABLE DUAL"}), 1);

@@ -25,7 +25,8 @@ TEST_P(RewriterTable, RewritesToWhatSqliteRuns)
 INSTANTIATE_TEST_SUITE_P(
     Oracle, RewriterTable,
     ::testing::Values(
-        Rewrite{"Select BRIXO_CALC_PRICE_SEQ.NEXTVAL SEQ From DUAL", "Select nextval('BRIXO_CALC_PRICE_SEQ') SEQ From DUAL"},
+        Rewrite{"Select BRIXO_CALC_PRICE_SEQ.NEXTVAL SEQ From DUAL",
+                "Select nextval('BRIXO_CALC_PRICE_SEQ') SEQ From DUAL"},
         Rewrite{"select x.nextval from dual", "select nextval('x') from dual"},
         Rewrite{"SELECT ID FROM NV_ACCOUNT_MST@LINK_CHAIN WHERE ID = (Select USER_CODE from NV_USER_MST@LINK_CHAIN)",
                 "SELECT ID FROM NV_ACCOUNT_MST WHERE ID = (Select USER_CODE from NV_USER_MST)"},
@@ -36,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         Rewrite{"SELECT VANTA_START, EC70_START FROM APCONTROL WHERE ROWNUM = 1",
                 "SELECT VANTA_START, EC70_START FROM APCONTROL LIMIT 1"},
         Rewrite{"SELECT A FROM T WHERE ROWNUM <= 5 AND B = 1", "SELECT A FROM T WHERE B = 1 LIMIT 5"},
-        Rewrite{"SELECT A FROM T WHERE B = 1 AND ROWNUM < 3 ORDER BY A", "SELECT A FROM T WHERE B = 1 ORDER BY A LIMIT 2"},
+        Rewrite{"SELECT A FROM T WHERE B = 1 AND ROWNUM < 3 ORDER BY A",
+                "SELECT A FROM T WHERE B = 1 ORDER BY A LIMIT 2"},
         Rewrite{"SELECT * FROM (SELECT A FROM T WHERE ROWNUM = 1) X", "SELECT * FROM (SELECT A FROM T LIMIT 1) X"},
         // ROWNUM = 2 is never true in Oracle; left for SQLite to refuse.
         Rewrite{"SELECT A FROM T WHERE ROWNUM = 2", "SELECT A FROM T WHERE ROWNUM = 2"},
@@ -47,8 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "SELECT 'SYSDATE ASSYUSER.X @LINK_CHAIN S.NEXTVAL ROWNUM = 1' FROM DUAL"},
         Rewrite{"SELECT 'it''s SYSDATE' A, \"SYSDATE\" FROM T -- SYSDATE",
                 "SELECT 'it''s SYSDATE' A, \"SYSDATE\" FROM T -- SYSDATE"},
-        Rewrite{"UPDATE BRIXO_ER_LIST SET IRAI_DAY = TO_DATE('20240110 100000','YYYYMMDD HH24MISS') WHERE UKE_NO = 'x'",
-                "UPDATE BRIXO_ER_LIST SET IRAI_DAY = TO_DATE('20240110 100000','YYYYMMDD HH24MISS') WHERE UKE_NO = 'x'"},
+        Rewrite{
+            "UPDATE BRIXO_ER_LIST SET IRAI_DAY = TO_DATE('20240110 100000','YYYYMMDD HH24MISS') WHERE UKE_NO = 'x'",
+            "UPDATE BRIXO_ER_LIST SET IRAI_DAY = TO_DATE('20240110 100000','YYYYMMDD HH24MISS') WHERE UKE_NO = 'x'"},
         // A call of ASSY_AUTH with a FROM is no table-valued call.
         Rewrite{"SELECT ASSY_AUTH('a', 'b') X FROM DUAL", "SELECT ASSY_AUTH('a', 'b') X FROM DUAL"}));
 
@@ -99,13 +102,13 @@ TEST_P(OracleDateTable, ParsesAndFormatsBack)
     EXPECT_EQ(maker::formatOracleDate(jd, c.pattern), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, OracleDateTable,
-    ::testing::Values(DateCase{"20240110 093005", "YYYYMMDD HH24MISS", "2024/01/10 09:30:05"},
-                      DateCase{"20000101", "YYYYMMDD", "2000/01/01 00:00:00"},
-                      DateCase{"2024/02/29", "YYYY/MM/DD", "2024/02/29 00:00:00"},
-                      DateCase{"2024/12/31 235959", "YYYY/MM/DD HH24MISS", "2024/12/31 23:59:59"},
-                      DateCase{"1999-12-31T23:00", "YYYY-MM-DD\"T\"HH24:MI", "1999/12/31 23:00:00"}));
+INSTANTIATE_TEST_SUITE_P(Patterns, OracleDateTable,
+                         ::testing::Values(DateCase{"20240110 093005", "YYYYMMDD HH24MISS", "2024/01/10 09:30:05"},
+                                           DateCase{"20000101", "YYYYMMDD", "2000/01/01 00:00:00"},
+                                           DateCase{"2024/02/29", "YYYY/MM/DD", "2024/02/29 00:00:00"},
+                                           DateCase{"2024/12/31 235959", "YYYY/MM/DD HH24MISS", "2024/12/31 23:59:59"},
+                                           DateCase{"1999-12-31T23:00", "YYYY-MM-DD\"T\"HH24:MI",
+                                                    "1999/12/31 23:00:00"}));
 
 TEST(OracleDate, FormatsTheShortPatternsThePartsRead)
 {

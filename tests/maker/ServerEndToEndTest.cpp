@@ -25,7 +25,7 @@ namespace {
 constexpr std::size_t kLimit = 1u << 20;
 
 struct Answer {
-    std::string result; // SQLV2_RESULT
+    std::string result;  // SQLV2_RESULT
     std::string message; // body of a failure, UTF-8
     std::vector<maker::RecordSet> sets;
 };
@@ -101,12 +101,13 @@ class Schemes : public ServerEndToEnd, public ::testing::WithParamInterface<std:
 TEST_P(Schemes, AnswersAGoodQuery)
 {
     auto c = client(GetParam().first, GetParam().second);
-    const Answer a = post(*c, "Query",
-                          query({"SELECT VANTA_START, EC70_START FROM APCONTROL WHERE ROWNUM = 1",
-                                 "Insert into BRIXO_USER_UPDATE (CST_CD, TANTOUID, LOGINID, MEMBERTYPE, SYSVER, EXEVER) "
-                                 "VALUES (10001, '10001', 'user1', '1', '200', '200')",
-                                 "Select CUSTOMER_CODE TOKUCD, NTV_USER_NAME ID_NAME_KANJ from NV_USER_MST@LINK_CHAIN "
-                                 "where SUBSIDIARY_CODE = 'NJP' AND LOGINID = 'user1'"}));
+    const Answer a =
+        post(*c, "Query",
+             query({"SELECT VANTA_START, EC70_START FROM APCONTROL WHERE ROWNUM = 1",
+                    "Insert into BRIXO_USER_UPDATE (CST_CD, TANTOUID, LOGINID, MEMBERTYPE, SYSVER, EXEVER) "
+                    "VALUES (10001, '10001', 'user1', '1', '200', '200')",
+                    "Select CUSTOMER_CODE TOKUCD, NTV_USER_NAME ID_NAME_KANJ from NV_USER_MST@LINK_CHAIN "
+                    "where SUBSIDIARY_CODE = 'NJP' AND LOGINID = 'user1'"}));
     ASSERT_EQ(a.result, "OK") << a.message;
     ASSERT_EQ(a.sets.size(), 2u);
     EXPECT_EQ(a.sets[0], (maker::RecordSet{{"VANTA_START", "EC70_START"}, {"1", "1"}}));
@@ -123,9 +124,8 @@ TEST_F(ServerEndToEnd, AFailingStatementRollsBackItsRequest)
     auto c = client("https");
     const std::string count = "SELECT count(*) N FROM BRIXO_USER_UPDATE";
     const Answer before = post(*c, "Query", query({count}));
-    const Answer failed = post(*c, "Query",
-                               query({"Insert into BRIXO_USER_UPDATE (CST_CD) VALUES (1)",
-                                      "UPDATE NO_SUCH_TABLE SET A = 1"}));
+    const Answer failed = post(
+        *c, "Query", query({"Insert into BRIXO_USER_UPDATE (CST_CD) VALUES (1)", "UPDATE NO_SUCH_TABLE SET A = 1"}));
     EXPECT_EQ(failed.result, "NG");
     EXPECT_EQ(failed.message, "statement 2: no such table: NO_SUCH_TABLE");
     const Answer after = post(*c, "Query", query({count}));
@@ -153,26 +153,30 @@ TEST_P(BadRequests, FailWithAMessageAndTheServerGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Input, BadRequests,
-    ::testing::Values(
-        BadRequest{"attach", "Query", "ASSY\x08" "ATTACH DATABASE 'x.db' AS x", "ATTACH and DETACH are not allowed"},
-        BadRequest{"pragma", "Query", "ASSY\x08PRAGMA writable_schema = ON", "PRAGMA is not allowed"},
-        BadRequest{"not_shift_jis", "Query", "ASSY\x08SELECT 1 FROM DUAL\x08SELECT '\x81' FROM DUAL",
-                   "line 2 is not Shift-JIS text"},
-        BadRequest{"unknown_system", "Query", "XYZ\x08SELECT 1 FROM DUAL", "unknown system id \"XYZ\""},
-        BadRequest{"other_system", "Query", "ORCL\x08SELECT 1 FROM DUAL", "ORCL is not served here"},
-        BadRequest{"wrong_type", "Query", "ASSY\x08SELECT TO_CHAR('tomorrow', 'YYYY') FROM DUAL",
-                   "TO_CHAR: 'tomorrow' is not a date"},
-        BadRequest{"too_large", "Query", "ASSY\x08SELECT '" + std::string(kLimit, 'x') + "' FROM DUAL",
-                   "larger than the limit of 1048576 bytes"},
-        BadRequest{"damaged_upload", "Draw", "not zlib at all", "the upload body is damaged"},
-        BadRequest{"upload_criteria", "Draw", [] {
-                       remdb::DrawCommand c;
-                       c.kind = 2;
-                       c.tableName = "BRIXO_ER_DETAIL";
-                       c.criteria = "1 = 1";
-                       c.addValue("DRAW_KIND", "2");
-                       return remdb::encodeDrawBody({c});
-                   }(), "not of the form NAME = number"}),
+    ::testing::Values(BadRequest{"attach", "Query",
+                                 "ASSY\x08"
+                                 "ATTACH DATABASE 'x.db' AS x",
+                                 "ATTACH and DETACH are not allowed"},
+                      BadRequest{"pragma", "Query", "ASSY\x08PRAGMA writable_schema = ON", "PRAGMA is not allowed"},
+                      BadRequest{"not_shift_jis", "Query", "ASSY\x08SELECT 1 FROM DUAL\x08SELECT '\x81' FROM DUAL",
+                                 "line 2 is not Shift-JIS text"},
+                      BadRequest{"unknown_system", "Query", "XYZ\x08SELECT 1 FROM DUAL", "unknown system id \"XYZ\""},
+                      BadRequest{"other_system", "Query", "ORCL\x08SELECT 1 FROM DUAL", "ORCL is not served here"},
+                      BadRequest{"wrong_type", "Query", "ASSY\x08SELECT TO_CHAR('tomorrow', 'YYYY') FROM DUAL",
+                                 "TO_CHAR: 'tomorrow' is not a date"},
+                      BadRequest{"too_large", "Query", "ASSY\x08SELECT '" + std::string(kLimit, 'x') + "' FROM DUAL",
+                                 "larger than the limit of 1048576 bytes"},
+                      BadRequest{"damaged_upload", "Draw", "not zlib at all", "the upload body is damaged"},
+                      BadRequest{"upload_criteria", "Draw",
+                                 [] {
+                                     remdb::DrawCommand c;
+                                     c.kind = 2;
+                                     c.tableName = "BRIXO_ER_DETAIL";
+                                     c.criteria = "1 = 1";
+                                     c.addValue("DRAW_KIND", "2");
+                                     return remdb::encodeDrawBody({c});
+                                 }(),
+                                 "not of the form NAME = number"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ServerEndToEnd, AnUploadReadsBackAsTheSameBytes)
@@ -237,7 +241,7 @@ TEST_F(ServerEndToEnd, KeysArePrivateAndTheLogMasksPasswords)
 {
     auto c = client("http");
     EXPECT_EQ(post(*c, "Query", query({"SELECT ASSY_AUTH('user1', 'topsecret-pw')"})).result, "OK");
-    struct stat st{};
+    struct stat st {};
     for (const char *key : {"/ca.key", "/server.key", "/requests.log"}) {
         ASSERT_EQ(::stat((dataDir + key).c_str(), &st), 0) << key;
         EXPECT_EQ(st.st_mode & 0777, 0600u) << key;

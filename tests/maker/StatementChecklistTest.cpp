@@ -27,8 +27,8 @@ const std::string kPass1 = maker::zorEncrypt("pass1");
 const std::string kS3 = "Select CUSTOMER_CODE TOKUCD, USER_CODE TANTOUCD, NTV_USER_NAME ID_NAME_KANJ, NTV_DEPT_NAME "
                         "NAME_KANJ, TEL, FAX, USER_CODE CUSTOMERCD, EMAIL from NV_USER_MST@LINK_CHAIN where "
                         "SUBSIDIARY_CODE = 'NJP' AND LOGINID = 'user1'";
-const std::vector<std::string> kS3Columns = {"TOKUCD", "TANTOUCD", "ID_NAME_KANJ", "NAME_KANJ", "TEL",
-                                             "FAX",    "CUSTOMERCD", "EMAIL"};
+const std::vector<std::string> kS3Columns = {"TOKUCD", "TANTOUCD", "ID_NAME_KANJ", "NAME_KANJ",
+                                             "TEL",    "FAX",      "CUSTOMERCD",   "EMAIL"};
 const std::vector<std::string> kAuthColumns = {"status", "userCode", "ntvUserName", "ntvDeptName", "ntvCustomerName1",
                                                "TEL",    "FAX",      "EMAIL",       "customerCode"};
 const std::string kShortCodeCond = "SUBSTR(SINACD, 1, 3) = 'B1-' AND SCATALOG = 'SFJ20-100' AND ERRKBN = '0' AND "
@@ -37,13 +37,14 @@ const std::string kPriceInsert = "INSERT INTO BRIXO_CALC_PRICE_TBL (ERNO, IDX, C
                                  "HAKKOUDAY, TOROKUDAY, BAITAI_KBN) VALUES ('BPM24-000001', 0, '10001', '1', "
                                  "'SFJ20-100', 'SFJ20-100', '20240201', '240201120000', 'C')";
 const std::vector<std::string> kPriceColumns = {
-    "STATUS",  "ERRMES",  "NUMMIN1",  "NUMMIN7",     "NUMMAX1",     "NUMMAX7",    "Uri1",          "Uri7",
-    "Sitanka1", "Sitanka7", "Nouki1", "Nouki7",      "Siirecd",     "NBK_Uri1",   "NBK_Uri7",      "NBK_Sitanka1",
-    "NBK_Sitanka7", "STOK_V3", "PRICE_BIKOU", "MITUMORI_MES", "NBK_FLG", "IDX", "ERNO", "SINANM", "SinaCD",
-    "SCATALOG", "SURYO", "TANKA", "NOUKI", "MC", "TOKUCD", "TOKUNAME", "CHUBUKA", "CHUNAME", "Tel", "Fax", "CST_CD"};
-const std::vector<std::string> kDrawColumns = {"NUMMIN1", "NUMMAX5", "URI1",     "SITANKA5", "NOUKI5",  "NBK_URI1",
-                                               "NBK_SITANKA5", "SIIRECD", "NBK_FLG", "SEQ", "ERRKBN", "DELFLG",
-                                               "MUKOU", "KBN", "SEND_TO_DRAW", "KOUSINDAY", "SINACD", "KOUSINTIME"};
+    "STATUS",       "ERRMES",   "NUMMIN1",     "NUMMIN7",      "NUMMAX1", "NUMMAX7",  "Uri1",     "Uri7",
+    "Sitanka1",     "Sitanka7", "Nouki1",      "Nouki7",       "Siirecd", "NBK_Uri1", "NBK_Uri7", "NBK_Sitanka1",
+    "NBK_Sitanka7", "STOK_V3",  "PRICE_BIKOU", "MITUMORI_MES", "NBK_FLG", "IDX",      "ERNO",     "SINANM",
+    "SinaCD",       "SCATALOG", "SURYO",       "TANKA",        "NOUKI",   "MC",       "TOKUCD",   "TOKUNAME",
+    "CHUBUKA",      "CHUNAME",  "Tel",         "Fax",          "CST_CD"};
+const std::vector<std::string> kDrawColumns = {
+    "NUMMIN1", "NUMMAX5", "URI1",   "SITANKA5", "NOUKI5", "NBK_URI1",     "NBK_SITANKA5", "SIIRECD", "NBK_FLG",
+    "SEQ",     "ERRKBN",  "DELFLG", "MUKOU",    "KBN",    "SEND_TO_DRAW", "KOUSINDAY",    "SINACD",  "KOUSINTIME"};
 
 std::string kapa1Insert(const std::string &sinacd)
 {
@@ -107,21 +108,28 @@ std::string chumon(const std::string &table, const std::string &filters)
 {
     return "SELECT KBN, GYOUMKBN, TOKUCD, NVSNO, LTRIM(CHUNO) CHUNO, SINACD, SCATALOG, SURYO, NVSDAY, KAKUTEINOUKI, "
            "UPDFLG, DAYTIME_IDX FROM " +
-           table + " WHERE KBN IN ('022', '032') AND SUBSTR(SINACD, 1, 1) <> '%' AND DENKU = '110' AND TOKUCD = "
-                   "'C00001'" +
+           table +
+           " WHERE KBN IN ('022', '032') AND SUBSTR(SINACD, 1, 1) <> '%' AND DENKU = '110' AND TOKUCD = "
+           "'C00001'" +
            filters;
 }
 
 const std::vector<std::string> kErSearchColumns = {
-    "UKE_NO", "ERKANRI_KEY", "QUENO",    "VER",      "BRIXO_VER", "STATUS",    "IRAI_DAY",   "ANS_DAY",
-    "REQANS_DAY", "TIMELIMIT", "IS_NOUKI", "NOUKI", "CST_CD", "TOKUCD", "TOKUNM", "EMAIL2", "SEQ", "SINACD",
-    "CATALOGCODE", "R1_MIN", "R5_MEMO", "BIKOU", "DRAWNM", "USER_PDF", "DRAW_KIND", "MUKOU", "DRAW_ATTRIBUTE",
-    "DEF_RANGE_CNT"};
+    "UKE_NO",  "ERKANRI_KEY", "QUENO",     "VER",       "BRIXO_VER",   "STATUS",         "IRAI_DAY",
+    "ANS_DAY", "REQANS_DAY",  "TIMELIMIT", "IS_NOUKI",  "NOUKI",       "CST_CD",         "TOKUCD",
+    "TOKUNM",  "EMAIL2",      "SEQ",       "SINACD",    "CATALOGCODE", "R1_MIN",         "R5_MEMO",
+    "BIKOU",   "DRAWNM",      "USER_PDF",  "DRAW_KIND", "MUKOU",       "DRAW_ATTRIBUTE", "DEF_RANGE_CNT"};
 
 const StatementCase kCases[] = {
     // Accounts.
-    {"S1_assy_auth", {}, {"SELECT ASSY_AUTH('user1', 'pass1')"}, {kAuthColumns},
-     {{"status", "0"}, {"userCode", "10001"}, {"ntvCustomerName1", "株式会社サンプル機械"}, {"customerCode", "C00001"}}},
+    {"S1_assy_auth",
+     {},
+     {"SELECT ASSY_AUTH('user1', 'pass1')"},
+     {kAuthColumns},
+     {{"status", "0"},
+      {"userCode", "10001"},
+      {"ntvCustomerName1", "株式会社サンプル機械"},
+      {"customerCode", "C00001"}}},
     {"S1_assy_auth_bad_password", {}, {"SELECT ASSY_AUTH('user1', 'wrong')"}, {kAuthColumns}, {{"status", "1"}}},
     {"S2_zor_encrypt", {}, {"SELECT ZOR_ENCRYPT('pass1') PW From Dual"}, {{"PW"}}, {{"PW", kPass1}}},
     {"S3_S4_user_and_account",
@@ -154,8 +162,11 @@ const StatementCase kCases[] = {
      {{"N", "SAME"}},
      {{"N", "2"}, {"SAME", "2"}}},
     // Start-up.
-    {"S9_control_row", {}, {"SELECT VANTA_START, EC70_START FROM APCONTROL WHERE ROWNUM = 1"},
-     {{"VANTA_START", "EC70_START"}}, {{"EC70_START", "1"}}},
+    {"S9_control_row",
+     {},
+     {"SELECT VANTA_START, EC70_START FROM APCONTROL WHERE ROWNUM = 1"},
+     {{"VANTA_START", "EC70_START"}},
+     {{"EC70_START", "1"}}},
     {"S10_usage_row",
      {"Insert into BRIXO_USER_UPDATE (CST_CD, TANTOUID, LOGINID, MEMBERTYPE, SYSVER, EXEVER) VALUES (10001, '10001', "
       "'user1', '1', '200', '200')"},
@@ -163,15 +174,24 @@ const StatementCase kCases[] = {
      {{"CST_CD", "LOGINID"}},
      {{"CST_CD", "10001"}, {"KOUSINTIME", "re:\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d"}}},
     // Prices and short codes.
-    {"S11_estimate_exists", {kPriceInsert}, {"Select count(*) cnt from BRIXO_CALC_PRICE_TBL Where ERNO = 'BPM24-000001'"},
-     {{"cnt"}}, {{"cnt", "1"}}},
+    {"S11_estimate_exists",
+     {kPriceInsert},
+     {"Select count(*) cnt from BRIXO_CALC_PRICE_TBL Where ERNO = 'BPM24-000001'"},
+     {{"cnt"}},
+     {{"cnt", "1"}}},
     {"S12_price_sequence", {}, {"Select BRIXO_CALC_PRICE_SEQ.NEXTVAL SEQ From DUAL"}, {{"SEQ"}}, {{"SEQ", "1"}}},
     {"S13_S15_priced_by_the_server",
      {kPriceInsert},
      {"Select * from BRIXO_CALC_PRICE_TBL Where ERNO = 'BPM24-000001' order by IDX"},
      {kPriceColumns},
-     {{"STATUS", "2"}, {"NUMMIN1", "1"}, {"NUMMAX7", "9999"}, {"URI1", "re:[1-9]\\d{3}"}, {"NOUKI7", "re:\\d+"},
-      {"SIIRECD", "re:S\\d{3}"}, {"NBK_FLG", "0"}, {"STOK_V3", "0,0,0,0,0,0,0,0,0,0"}}},
+     {{"STATUS", "2"},
+      {"NUMMIN1", "1"},
+      {"NUMMAX7", "9999"},
+      {"URI1", "re:[1-9]\\d{3}"},
+      {"NOUKI7", "re:\\d+"},
+      {"SIIRECD", "re:S\\d{3}"},
+      {"NBK_FLG", "0"},
+      {"STOK_V3", "0,0,0,0,0,0,0,0,0,0"}}},
     {"S14_S15_update_and_lower_case_read",
      {kPriceInsert,
       "UPDATE BRIXO_CALC_PRICE_TBL SET KIND = '2', SINACD = 'B1-SFJ-24000001', SCATALOG = 'ERR-NOPRICE', HAKKOUDAY = "
@@ -180,11 +200,15 @@ const StatementCase kCases[] = {
      {"Select * from brixo_calc_price_tbl Where erno = 'BPM24-000001' order by idx"},
      {kPriceColumns},
      {{"STATUS", "1"}, {"ERRMES", "re:.*ERR-NOPRICE.*"}, {"KIND", "2"}}},
-    {"S16_short_code_count", {}, {"Select Count(*) CNT From KAPA1DRAW Where " + kShortCodeCond}, {{"CNT"}},
+    {"S16_short_code_count",
+     {},
+     {"Select Count(*) CNT From KAPA1DRAW Where " + kShortCodeCond},
+     {{"CNT"}},
      {{"CNT", "0"}}},
     {"S17_S18_reissue_and_read",
      {kapa1Insert("B1-SFJ-24000007"), "Update KAPA1DRAW SET  KOUSINDAY = '20240203', KBN = '941', SEND_TO_DRAW = '1'  "
-                                      "where  " + kShortCodeCond},
+                                      "where  " +
+                                          kShortCodeCond},
      {"Select *  From KAPA1DRAW Where " + kShortCodeCond + " order by SEQ DESC"},
      {kDrawColumns},
      {{"KBN", "942"}, {"KOUSINDAY", "20240203"}, {"ERRKBN", "0"}}},
@@ -225,10 +249,16 @@ const StatementCase kCases[] = {
        "USER_SINANM", "DRAWING_CHECK", "DESIGN", "DRAFTING", "COMPANY_NAME", "DRAW_PART_NO", "AMOUNT"}},
      {{"PARTSID", "P0001"}, {"REGISTRATIONDATE", "re:\\d{12}"}, {"AMOUNT", "5"}}},
     // Price window.
-    {"S26_price_function_ini", {}, {"select brixo_calcprice_pkg.brixopcalc('SFJ20-100', 'SFJ20-100', 0, 'INI') Result From dual"},
-     {{"Result"}}, {{"Result", "re:R1_URI=\\d+\\r\\nR1_NOUKI=\\d+"}}},
-    {"S26_price_function_txt", {}, {"select brixo_calcprice_pkg.brixopcalc('SFJ20-100', 'SFJ20-100', 0, 'TXT') Result From dual"},
-     {{"Result"}}, {{"Result", "re:[\\s\\S]*作成日時[\\s\\S]*"}}},
+    {"S26_price_function_ini",
+     {},
+     {"select brixo_calcprice_pkg.brixopcalc('SFJ20-100', 'SFJ20-100', 0, 'INI') Result From dual"},
+     {{"Result"}},
+     {{"Result", "re:R1_URI=\\d+\\r\\nR1_NOUKI=\\d+"}}},
+    {"S26_price_function_txt",
+     {},
+     {"select brixo_calcprice_pkg.brixopcalc('SFJ20-100', 'SFJ20-100', 0, 'TXT') Result From dual"},
+     {{"Result"}},
+     {{"Result", "re:[\\s\\S]*作成日時[\\s\\S]*"}}},
     // Special orders.
     {"S27_list_sequence", {}, {"Select BRIXO_ER_LIST_SEQ.NEXTVAL SEQ from DUAL"}, {{"SEQ"}}, {{"SEQ", "2"}}},
     {"S28_detail_sequence", {}, {"Select BRIXO_ER_DETAIL_SEQ.NEXTVAL SEQ from DUAL"}, {{"SEQ"}}, {{"SEQ", "2"}}},
@@ -240,17 +270,22 @@ const StatementCase kCases[] = {
       "UPDATE BRIXO_ER_LIST SET STATUS = '1' WHERE UKE_NO = '2402-0002'",
       erSearch("UKE_NO = '2402-0002'", ", " + rangeColumns({"LIMIT"}) + ", NVR_MEMO")},
      {kErSearchColumns},
-     {{"STATUS", "1"}, {"IRAI_DAY", "2024/02/01 09:30"}, {"NOUKI", "2000/01/01"}, {"R2_MAX", "29"},
+     {{"STATUS", "1"},
+      {"IRAI_DAY", "2024/02/01 09:30"},
+      {"NOUKI", "2000/01/01"},
+      {"R2_MAX", "29"},
       {"BIKOU", "備考\x01二行目"}}},
     {"S34_change_of_conditions",
      {},
-     {"UPDATE BRIXO_ER_DETAIL SET " + [] {
-          std::string set;
-          for (int r = 1; r <= 5; ++r)
-              set += "R" + std::to_string(r) + "_MIN = " + std::to_string(r) + ", R" + std::to_string(r) +
-                     "_MAX = " + std::to_string(r * 2) + ", ";
-          return set;
-      }() + "BIKOU = '変更' WHERE SEQ = 1 AND DELFLG = '0'",
+     {"UPDATE BRIXO_ER_DETAIL SET " +
+          [] {
+              std::string set;
+              for (int r = 1; r <= 5; ++r)
+                  set += "R" + std::to_string(r) + "_MIN = " + std::to_string(r) + ", R" + std::to_string(r) +
+                         "_MAX = " + std::to_string(r * 2) + ", ";
+              return set;
+          }() +
+          "BIKOU = '変更' WHERE SEQ = 1 AND DELFLG = '0'",
       "UPDATE BRIXO_ER_LIST SET IRAI_DAY = TO_DATE('20240205 101010','YYYYMMDD HH24MISS'), BRIXO_VER = '201', VER = "
       "1, STATUS = '3', BATFLG = '0', ANS_DAY = TO_DATE('20000101 000000','YYYYMMDD HH24MISS'), REQANS_DAY = "
       "TO_DATE('20240210 000000','YYYYMMDD HH24MISS'), TIMELIMIT = '1', IS_NOUKI = '0', NOUKI = "
@@ -279,8 +314,11 @@ const StatementCase kCases[] = {
      {erSearch("STATUS <> '0' AND QUENO LIKE '0a1b%'", "")},
      {kErSearchColumns},
      {{"#records", "0"}}},
-    {"S37_load_one", {}, {erSearch("UKE_NO = '2401-0001'", ", " + rangeColumns({"LIMIT"}) + ", NVR_MEMO")},
-     {kErSearchColumns}, {{"NVR_MEMO", "製作可能です"}, {"R1_LIMIT", ""}}},
+    {"S37_load_one",
+     {},
+     {erSearch("UKE_NO = '2401-0001'", ", " + rangeColumns({"LIMIT"}) + ", NVR_MEMO")},
+     {kErSearchColumns},
+     {{"NVR_MEMO", "製作可能です"}, {"R1_LIMIT", ""}}},
     {"S38_single_updates",
      {},
      {"UPDATE BRIXO_ER_LIST SET STATUS = '8', BATFLG = '0' WHERE UKE_NO = '2401-0001'",
@@ -299,16 +337,23 @@ const StatementCase kCases[] = {
       "D.ERKANRI_KEY",
       "SELECT DRAW_ATTRIBUTE FROM BRIXO_ER_DETAIL WHERE UKE_NO = '2401-0001' AND DELFLG = '0'"},
      {{"SINACD", "CATALOGCODE"}, {"DRAW_ATTRIBUTE"}}},
-    {"S40_request_drawing", {}, {"SELECT DRAW_KIND, DRAWDATA FROM BRIXO_ER_DETAIL WHERE SEQ = 1"},
-     {{"DRAW_KIND", "DRAWDATA"}}, {{"DRAW_KIND", "2"}, {"DRAWDATA", ""}}},
-    {"S41_drawing_header", {}, {"SELECT SEQH FROM BRIXO_DRAWH WHERE SINACD = 'T1-SFJ-240001'"}, {{"SEQH"}},
+    {"S40_request_drawing",
+     {},
+     {"SELECT DRAW_KIND, DRAWDATA FROM BRIXO_ER_DETAIL WHERE SEQ = 1"},
+     {{"DRAW_KIND", "DRAWDATA"}},
+     {{"DRAW_KIND", "2"}, {"DRAWDATA", ""}}},
+    {"S41_drawing_header",
+     {},
+     {"SELECT SEQH FROM BRIXO_DRAWH WHERE SINACD = 'T1-SFJ-240001'"},
+     {{"SEQH"}},
      {{"SEQH", "1"}}},
     // Order history and saved-code check.
     {"S42_order_history",
      {},
      {"SELECT * FROM (" +
-      chumon("CHUMON20", " AND LTRIM(CHUNO) LIKE 'PO%' AND SINACD LIKE '%' AND DAYTIME_IDX >='20240101000000' AND "
-                         "DAYTIME_IDX <='20241231235959' AND KAKUTEINOUKI >= '20240101' AND KAKUTEINOUKI <= '20241231' ") +
+      chumon("CHUMON20",
+             " AND LTRIM(CHUNO) LIKE 'PO%' AND SINACD LIKE '%' AND DAYTIME_IDX >='20240101000000' AND "
+             "DAYTIME_IDX <='20241231235959' AND KAKUTEINOUKI >= '20240101' AND KAKUTEINOUKI <= '20241231' ") +
       " UNION ALL " + chumon("CHUMON21", "") + ") ORDER BY NVSDAY DESC, NVSNO DESC"},
      {{"KBN", "GYOUMKBN", "TOKUCD", "NVSNO", "CHUNO", "SINACD", "SCATALOG", "SURYO", "NVSDAY", "KAKUTEINOUKI", "UPDFLG",
        "DAYTIME_IDX"}},

@@ -22,8 +22,7 @@ TEST_P(Base64Table, EncodesAndDecodes)
 
 INSTANTIATE_TEST_SUITE_P(Rfc4648, Base64Table,
                          ::testing::Values(B64Case{"", ""}, B64Case{"\xFF", "/w=="}, B64Case{"f", "Zg=="},
-                                           B64Case{"fo", "Zm8="}, B64Case{"foo", "Zm9v"},
-                                           B64Case{"foobar", "Zm9vYmFy"},
+                                           B64Case{"fo", "Zm8="}, B64Case{"foo", "Zm9v"}, B64Case{"foobar", "Zm9vYmFy"},
                                            B64Case{std::string("\0\xFB\xFF", 3), "APv/"}));
 
 TEST(Base64Decode, LengthNotAMultipleOfFourFails)

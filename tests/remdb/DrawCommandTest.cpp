@@ -1,8 +1,8 @@
 // Upload command streams against hand-made bytes, and the data-line rules.
+#include "DrawCommand.h"
 #include "Base64.h"
 #include "Bytes.h"
 #include "CodecError.h"
-#include "DrawCommand.h"
 #include "Zlib.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +50,8 @@ TEST_P(DrawGolden, WritesAndReadsTheHandMadeBytes)
     EXPECT_EQ(back[0].criteria, c.cmd.criteria);
 }
 
+// Byte fixtures read best as written.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DrawGolden,
     ::testing::Values(
@@ -70,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kHead + bytes({4, "Kind"sv, 2, 2, 3, "Seq"sv, 2, 0, 12, "Data.Strings"sv, 1, 20, 11, 0, 0, 0,
                                "0SINANM=\xE8\xBB\xB8"sv, 0, 9, "TableName"sv, 6, 1, "T"sv, 0, 0})}),
     [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(DrawCommandLines, ValuesReplaceInPlaceAndEmptyRemoves)
 {

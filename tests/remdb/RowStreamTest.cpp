@@ -1,8 +1,8 @@
 // Row streams checked against bytes written out by hand from the wire format,
 // so that a fault shared by writer and reader cannot hide.
+#include "RowStream.h"
 #include "Bytes.h"
 #include "CodecError.h"
-#include "RowStream.h"
 #include "Zlib.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +37,8 @@ TEST_P(RowGolden, WritesAndReadsTheHandMadeBytes)
 
 const std::string kLong(256, 'x');
 
+// Byte fixtures read best as written.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Tags, RowGolden,
     ::testing::Values(
@@ -52,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"部品"},
                 kRowHead + kValueList + bytes({1, 20, 6, 0, 0, 0, "\xE9\x83\xA8\xE5\x93\x81"sv, 0, 0, 0})}),
     [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(RowStreamRead, AcceptsShiftJisAndUtf16Items)
 {
@@ -67,11 +70,11 @@ TEST(RowStreamRead, AcceptsShiftJisAndUtf16Items)
 TEST(RowStreamRead, ReadsConsecutiveRowsOfAHandCompressedBlock)
 {
     // zlib stream of two rows: the field names ID, NAME and the record 7, 部品.
-    const unsigned char block[] = {
-        0x78, 0xda, 0x0b, 0x09, 0x70, 0x33, 0x60, 0x0f, 0x09, 0x0e, 0xf4, 0x09, 0xca, 0x2f, 0x67, 0x10, 0x0c, 0x4b,
-        0xcc, 0x29, 0x4d, 0xf5, 0xc9, 0x2c, 0x2e, 0xd1, 0x0b, 0x2e, 0x29, 0xca, 0xcc, 0x4b, 0x2f, 0x66, 0x64, 0x63,
-        0xf2, 0x74, 0x61, 0x63, 0xf1, 0x73, 0xf4, 0x75, 0x65, 0x60, 0x60, 0x08, 0x21, 0xa4, 0x98, 0xd1, 0x5c, 0x84,
-        0x0d, 0xa8, 0xee, 0x65, 0xf3, 0x8a, 0xa7, 0x93, 0x1b, 0x81, 0x0c, 0x00, 0xf8, 0x43, 0x1a, 0xe6};
+    const unsigned char block[] = {0x78, 0xda, 0x0b, 0x09, 0x70, 0x33, 0x60, 0x0f, 0x09, 0x0e, 0xf4, 0x09, 0xca, 0x2f,
+                                   0x67, 0x10, 0x0c, 0x4b, 0xcc, 0x29, 0x4d, 0xf5, 0xc9, 0x2c, 0x2e, 0xd1, 0x0b, 0x2e,
+                                   0x29, 0xca, 0xcc, 0x4b, 0x2f, 0x66, 0x64, 0x63, 0xf2, 0x74, 0x61, 0x63, 0xf1, 0x73,
+                                   0xf4, 0x75, 0x65, 0x60, 0x60, 0x08, 0x21, 0xa4, 0x98, 0xd1, 0x5c, 0x84, 0x0d, 0xa8,
+                                   0xee, 0x65, 0xf3, 0x8a, 0xa7, 0x93, 0x1b, 0x81, 0x0c, 0x00, 0xf8, 0x43, 0x1a, 0xe6};
     const std::vector<Row> rows =
         remdb::decodeRecordSetBlock(std::string_view(reinterpret_cast<const char *>(block), sizeof block));
     EXPECT_EQ(rows, (std::vector<Row>{{"ID", "NAME"}, {"7", "部品"}}));
@@ -99,6 +102,8 @@ TEST_P(RowStreamBad, FailsWithATextNamingTheProblem)
     }
 }
 
+// Byte fixtures read best as written.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Damage, RowStreamBad,
     ::testing::Values(
@@ -115,5 +120,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"child_component", kRowHead + bytes({0, 1}), "child components"},
         BadCase{"missing_end", kRowHead + kValueList + bytes({1, 0}), "end of data"}),
     [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace
