@@ -138,8 +138,8 @@ NetworkFront::NetworkFront(HttpRouter &router, const Options &options) : router_
 NetworkFront::~NetworkFront()
 {
     stop();
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return open_.empty(); });
+    std::unique_lock lock(connections_->mutex);
+    connections_->idle.wait(lock, [this] { return connections_->open.empty(); });
     lock.unlock();
     ::close(listenFd_);
     SSL_CTX_free(tls_);
@@ -148,8 +148,8 @@ NetworkFront::~NetworkFront()
 void NetworkFront::stop()
 {
     stopping_ = true;
-    std::lock_guard lock(mutex_);
-    for (int fd : open_)
+    std::lock_guard lock(connections_->mutex);
+    for (int fd : connections_->open)
         ::shutdown(fd, SHUT_RDWR);
 }
 
@@ -162,18 +162,24 @@ void NetworkFront::run()
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
-        std::lock_guard lock(mutex_);
-        if (stopping_ || static_cast<int>(open_.size()) >= options_.maxConnections) {
+        std::lock_guard lock(connections_->mutex);
+        if (stopping_ || static_cast<int>(connections_->open.size()) >= options_.maxConnections) {
             ::close(fd);
             continue;
         }
-        open_.insert(fd);
-        std::thread([this, fd] { serveConnection(fd); }).detach();
+        connections_->open.insert(fd);
+        std::thread([this, fd, keep = connections_] {
+            serveConnection(fd);
+            std::lock_guard done(keep->mutex);
+            keep->open.erase(fd);
+            ::close(fd);
+            keep->idle.notify_all();
+        }).detach();
     }
-    std::unique_lock lock(mutex_);
-    for (int fd : open_)
+    std::unique_lock lock(connections_->mutex);
+    for (int fd : connections_->open)
         ::shutdown(fd, SHUT_RDWR);
-    idle_.wait(lock, [this] { return open_.empty(); });
+    connections_->idle.wait(lock, [this] { return connections_->open.empty(); });
 }
 
 void NetworkFront::serveConnection(int fd)
@@ -211,10 +217,6 @@ void NetworkFront::serveConnection(int fd)
             serve(stream, [] { return false; });
         }
     }
-    std::lock_guard lock(mutex_);
-    open_.erase(fd);
-    ::close(fd);
-    idle_.notify_all();
 }
 
 } // namespace maker

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -57,9 +58,14 @@ private:
     int listenFd_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
-    std::mutex mutex_;
-    std::condition_variable idle_;
-    std::set<int> open_; // connections being served
+    // Shared with the connection threads, which may still be leaving when
+    // the front is destroyed.
+    struct Connections {
+        std::mutex mutex;
+        std::condition_variable idle;
+        std::set<int> open; // being served
+    };
+    std::shared_ptr<Connections> connections_ = std::make_shared<Connections>();
 };
 
 } // namespace maker
