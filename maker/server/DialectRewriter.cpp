@@ -206,6 +206,10 @@ std::optional<std::pair<std::string, std::string>> assyAuthArguments(const Token
 std::string rewriteOracleSql(std::string_view sql)
 {
     Tokens t = tokenizeSql(sql);
+    // An open literal would swallow whatever a rewrite adds after it; SQLite
+    // reports such a statement better as it stands.
+    if (!t.empty() && t.back().unterminated)
+        return std::string(sql);
     dropLinksAndPrefixes(t);
     if (const auto args = assyAuthArguments(t)) {
         return "SELECT CASE WHEN V.userCode IS NULL THEN '1' ELSE '0' END status, V.userCode userCode, "

@@ -52,8 +52,10 @@ std::vector<SqlToken> tokenizeSql(std::string_view sql)
             const std::size_t end = sql.find("*/", i + 2);
             i = end == std::string_view::npos ? n : end + 2;
             push(SqlToken::Space, from);
+            tokens.back().unterminated = end == std::string_view::npos;
         } else if (c == '\'' || c == '"') {
             ++i;
+            bool closed = false;
             for (;;) {
                 if (i >= n)
                     break;
@@ -63,11 +65,13 @@ std::vector<SqlToken> tokenizeSql(std::string_view sql)
                         continue;
                     }
                     ++i;
+                    closed = true;
                     break;
                 }
                 ++i;
             }
             push(c == '\'' ? SqlToken::String : SqlToken::QuotedName, from);
+            tokens.back().unterminated = !closed;
         } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
             while (i < n && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '.'))
                 ++i;

@@ -11,6 +11,7 @@ struct SqlToken {
     enum Kind { Space, Word, Number, String, QuotedName, Punct };
     Kind kind;
     std::string text;
+    bool unterminated = false; // a literal, quoted name or comment running to the end
 
     bool isWord(std::string_view upper) const; // letters compared without case
     bool isPunct(std::string_view p) const { return kind == Punct && text == p; }

@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         Rewrite{
             "UPDATE BRIXO_ER_LIST SET IRAI_DAY = TO_DATE('20240110 100000','YYYYMMDD HH24MISS') WHERE UKE_NO = 'x'",
             "UPDATE BRIXO_ER_LIST SET IRAI_DAY = TO_DATE('20240110 100000','YYYYMMDD HH24MISS') WHERE UKE_NO = 'x'"},
+        // An open literal keeps the statement as it is, for SQLite to refuse.
+        Rewrite{"SELECT * FROM (SELECT A FROM T WHERE ROWNUM <= 3) X WHERE B = 'open",
+                "SELECT * FROM (SELECT A FROM T WHERE ROWNUM <= 3) X WHERE B = 'open"},
         // A call of ASSY_AUTH with a FROM is no table-valued call.
         Rewrite{"SELECT ASSY_AUTH('a', 'b') X FROM DUAL", "SELECT ASSY_AUTH('a', 'b') X FROM DUAL"}));
 
