@@ -1,10 +1,15 @@
-// Any body must give a request or a RequestError, never a crash; rewriting
+// Any body must give a request or a RequestError, never a crash (read as a
+// Query body, as the inflated streams of an upload and as row streams);
+// rewriting
 // and masking must keep the statement's shape: tokens join back to the text,
 // and no string literal of the input is lost or changed by the rewriter.
+#include "CodecError.h"
 #include "DialectRewriter.h"
+#include "DrawCommand.h"
 #include "LogMask.h"
 #include "MakerDatabase.h"
 #include "RequestParser.h"
+#include "RowStream.h"
 #include "SqlTokens.h"
 
 #include <chrono>
@@ -46,6 +51,15 @@ maker::MakerDatabase &database()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const std::string_view body(reinterpret_cast<const char *>(data), size);
+    try {
+        database().runUploads(remdb::readDrawCommandStreams(body));
+    } catch (const remdb::CodecError &) {
+    } catch (const maker::RequestError &) {
+    }
+    try {
+        (void)remdb::readRowStreams(body);
+    } catch (const remdb::CodecError &) {
+    }
     maker::QueryRequest req;
     try {
         req = maker::parseQueryBody(body);
