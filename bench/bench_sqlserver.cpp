@@ -1,0 +1,168 @@
+// Requests per second of the stand-in on loopback (HTTP and TLS, answer
+// blocks decoded as a client would) against the same statements run through
+// the sqlite3 C API directly, for a 1,000-row SELECT and a 100-statement
+// insert request. The ratio is the cost of HTTP, the codec and the rewriter.
+#include "AnsiCodec.h"
+#include "MakerServer.h"
+#include "RowStream.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const std::string kSelect = "SELECT KBN, GYOUMKBN, TOKUCD, NVSNO, LTRIM(CHUNO) CHUNO, SINACD, SCATALOG, SURYO, "
+                            "NVSDAY, KAKUTEINOUKI, UPDFLG, DAYTIME_IDX FROM CHUMON20 WHERE TOKUCD = 'BENCH' ORDER BY "
+                            "NVSNO";
+
+std::string insertStatement(int i)
+{
+    return "Insert into BRIXO_USER_UPDATE (CST_CD, TANTOUID, LOGINID, MEMBERTYPE, SYSVER, EXEVER) VALUES (" +
+           std::to_string(10000 + i) + ", '10001', 'user1', '1', '200', '200')";
+}
+
+struct Fixture {
+    Fixture()
+    {
+        char pattern[] = "/tmp/bench-sqlserver-XXXXXX";
+        if (!mkdtemp(pattern))
+            throw std::runtime_error("mkdtemp");
+        dir = pattern;
+        maker::MakerServer::Options options;
+        options.dataDir = dir + "/server";
+        server = std::make_unique<maker::MakerServer>(options);
+        for (int i = 0; i < 1000; ++i)
+            fill(server->database(), i);
+        server->start();
+
+        // The direct side: its own database with the same schema, settings and rows.
+        {
+            maker::MakerDatabase seeded(dir + "/direct.sqlite3");
+            for (int i = 0; i < 1000; ++i)
+                fill(seeded, i);
+        }
+        if (sqlite3_open((dir + "/direct.sqlite3").c_str(), &direct) != SQLITE_OK)
+            throw std::runtime_error("open");
+        sqlite3_exec(direct, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr);
+    }
+    ~Fixture()
+    {
+        sqlite3_close(direct);
+        server.reset();
+        std::filesystem::remove_all(dir);
+    }
+    static void fill(maker::MakerDatabase &db, int i)
+    {
+        db.execTrusted("INSERT INTO CHUMON20 VALUES ('022', '8', 'BENCH', ?1, '  PO-' || ?1, 'SFJ20-' || ?1, "
+                       "'SFJ20-100', 10, '20240105', '20240112', '0', '20240105093000', '110')",
+                       {std::to_string(100000 + i)});
+    }
+    std::unique_ptr<httplib::Client> client(bool tls)
+    {
+        auto c = std::make_unique<httplib::Client>((tls ? "https://127.0.0.1:" : "http://127.0.0.1:") +
+                                                   std::to_string(server->port()));
+        if (tls) {
+            c->set_ca_cert_path(server->certificates().caCert.c_str());
+            c->enable_server_certificate_verification(true);
+        }
+        c->set_keep_alive(true);
+        c->set_tcp_nodelay(true); // as libcurl does
+        return c;
+    }
+
+    std::string dir;
+    std::unique_ptr<maker::MakerServer> server;
+    sqlite3 *direct = nullptr;
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// Posts one request and decodes its record sets as the client library does.
+std::size_t postQuery(httplib::Client &c, const std::string &body)
+{
+    auto res = c.Post("/cgi-bin/SQLV3.EXE/Query", body, "application/octet-stream");
+    if (!res || res->get_header_value("SQLV2_RESULT") != "OK")
+        throw std::runtime_error("request failed");
+    std::size_t rows = 0, pos = 0;
+    const int n = std::stoi(res->get_header_value("SQLV2_NUM"));
+    for (int i = 1; i <= n; ++i) {
+        const std::size_t len = std::stoul(res->get_header_value(("SQLV2_RS" + std::to_string(i)).c_str()));
+        rows += remdb::decodeRecordSetBlock(std::string_view(res->body).substr(pos, len)).size();
+        pos += len;
+    }
+    return rows;
+}
+
+void BM_Select1000_Server(benchmark::State &state)
+{
+    auto c = fixture().client(state.range(0) != 0);
+    const std::string body = "ASSY\x08" + kSelect;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(postQuery(*c, body));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Select1000_Direct(benchmark::State &state)
+{
+    sqlite3 *db = fixture().direct;
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, kSelect.c_str(), -1, &st, nullptr);
+        std::size_t bytes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int col = 0; col < sqlite3_column_count(st); ++col) {
+                sqlite3_column_text(st, col);
+                bytes += static_cast<std::size_t>(sqlite3_column_bytes(st, col));
+            }
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Insert100_Server(benchmark::State &state)
+{
+    auto c = fixture().client(state.range(0) != 0);
+    std::string body = "ASSY";
+    for (int i = 0; i < 100; ++i)
+        body += "\x08" + insertStatement(i);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(postQuery(*c, body));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Insert100_Direct(benchmark::State &state)
+{
+    sqlite3 *db = fixture().direct;
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int i = 0; i < 100; ++i) {
+            sqlite3_stmt *st = nullptr;
+            const std::string sql = insertStatement(i);
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+            sqlite3_step(st);
+            sqlite3_finalize(st);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The server works on its own thread: wall-clock time is what counts.
+BENCHMARK(BM_Select1000_Server)->ArgName("tls")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Select1000_Direct)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Insert100_Server)->ArgName("tls")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Insert100_Direct)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// The stand-in's TLS identity: a local test CA and a server certificate it
+// signs (subjectAltName IP:127.0.0.1 and DNS:localhost), created in the data
+// folder on first start. Programs trust ca.pem through their "CAFile"
+// setting; the keys are readable by their owner only.
+#include <string>
+
+namespace maker {
+
+struct CertificateFiles {
+    std::string caCert;     // ca.pem
+    std::string serverCert; // server.pem
+    std::string serverKey;  // server.key
+};
+
+// Creates what is missing; throws std::runtime_error on failure.
+CertificateFiles ensureCertificates(const std::string &dataDir);
+
+} // namespace maker

@@ -1,0 +1,40 @@
+#pragma once
+// The SQL protocol of the stand-in, apart from HTTP: a Query or Draw body in,
+// the answer headers and body out. Requests are served one at a time on the
+// one database connection.
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace maker {
+
+class MakerDatabase;
+class RequestLog;
+
+struct WireAnswer {
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+};
+
+class SqlService {
+public:
+    SqlService(MakerDatabase &db, RequestLog &log, std::size_t maxRequestBytes);
+
+    WireAnswer query(std::string_view body, const std::string &peer);
+    WireAnswer draw(std::string_view body, const std::string &peer);
+
+    std::size_t maxRequestBytes() const { return maxRequestBytes_; }
+    // A failed result: "SQLV2_RESULT: NG" and the message (CP932) as body.
+    static WireAnswer failure(const std::string &message);
+
+private:
+    MakerDatabase &db_;
+    RequestLog &log_;
+    std::size_t maxRequestBytes_;
+    std::mutex mutex_;
+};
+
+} // namespace maker

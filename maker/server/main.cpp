@@ -1,0 +1,92 @@
+// maker-server: the local stand-in of the maker's SQL server.
+//   maker-server --data DIR [--port N] [--time-limit SECONDS] [--max-request MIB]
+//   maker-server --data DIR admin COMMAND ...
+// Port 0 picks a free port; the port in use is printed once listening.
+#include "AdminCommand.h"
+#include "MakerServer.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <pthread.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+int usage()
+{
+    std::cerr << "usage: maker-server --data DIR [--port N] [--time-limit SECONDS] [--max-request MIB]\n"
+                 "       maker-server --data DIR admin COMMAND ...   (admin help: maker-server --data DIR admin)\n";
+    return 2;
+}
+
+bool readNumber(const std::string &text, long min, long max, long &value)
+{
+    try {
+        std::size_t used = 0;
+        value = std::stol(text, &used);
+        return used == text.size() && value >= min && value <= max;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    maker::MakerServer::Options options;
+    std::vector<std::string> admin;
+    bool adminMode = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        long n = 0;
+        if (adminMode) {
+            admin.push_back(arg);
+        } else if (arg == "admin") {
+            adminMode = true;
+        } else if (i + 1 < argc && arg == "--data") {
+            options.dataDir = argv[++i];
+        } else if (i + 1 < argc && arg == "--port" && readNumber(argv[i + 1], 0, 65535, n)) {
+            options.port = static_cast<int>(n);
+            ++i;
+        } else if (i + 1 < argc && arg == "--time-limit" && readNumber(argv[i + 1], 1, 3600, n)) {
+            options.timeLimit = std::chrono::seconds(n);
+            ++i;
+        } else if (i + 1 < argc && arg == "--max-request" && readNumber(argv[i + 1], 1, 4096, n)) {
+            options.maxRequestBytes = static_cast<std::size_t>(n) << 20;
+            ++i;
+        } else {
+            return usage();
+        }
+    }
+    if (options.dataDir.empty())
+        return usage();
+
+    try {
+        if (adminMode) {
+            maker::MakerDatabase db(options.dataDir + "/maker.sqlite3");
+            return maker::runAdminCommand(db, admin, std::cin, std::cout, std::cerr);
+        }
+        // Signals wait for the main thread; every other thread is born with
+        // them blocked.
+        sigset_t stopSignals;
+        sigemptyset(&stopSignals);
+        sigaddset(&stopSignals, SIGINT);
+        sigaddset(&stopSignals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+        maker::MakerServer server(options);
+        server.start();
+        std::cout << "maker-server: listening on 127.0.0.1:" << server.port() << " (HTTP and HTTPS); CA "
+                  << server.certificates().caCert << std::endl;
+        int sig = 0;
+        sigwait(&stopSignals, &sig);
+        server.stop();
+        return 0;
+    } catch (const std::exception &e) {
+        std::cerr << "maker-server: " << e.what() << "\n";
+        return 1;
+    }
+}

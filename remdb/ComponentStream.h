@@ -1,0 +1,82 @@
+#pragma once
+// The binary component stream of the Remdb0 wire: a "TPF0" signature, a class
+// name, an empty component name and a run of named properties, each with one
+// tagged value. Only the value kinds the wire uses are written and read.
+//
+// Texts in memory are UTF-8. A string item is written with tag 0x06 (short)
+// or 0x0C (long) when it is pure ASCII, with tag 0x14 (UTF-8) otherwise; on
+// reading, 0x06/0x0C hold CP932 bytes and 0x12 UTF-16LE code units.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace remdb {
+
+enum ValueTag : unsigned char {
+    kTagNull = 0x00,
+    kTagList = 0x01,
+    kTagInt8 = 0x02,
+    kTagInt16 = 0x03,
+    kTagInt32 = 0x04,
+    kTagString = 0x06,
+    kTagLString = 0x0C,
+    kTagWString = 0x12,
+    kTagUtf8String = 0x14,
+};
+
+class StreamWriter {
+public:
+    explicit StreamWriter(std::string &out) : out_(out) {}
+
+    // "TPF0", the class name and the empty component name.
+    void beginComponent(std::string_view className);
+    // End of properties and end of child components.
+    void endComponent();
+
+    void propertyName(std::string_view name);
+    void integerItem(std::int32_t value);
+    void stringItem(std::string_view utf8);
+    void stringList(const std::vector<std::string> &items);
+
+private:
+    void shortString(std::string_view ascii);
+    void int32(std::uint32_t v);
+
+    std::string &out_;
+};
+
+class StreamReader {
+public:
+    explicit StreamReader(std::string_view data) : data_(data) {}
+
+    bool atEnd() const { return pos_ >= data_.size(); }
+    std::size_t position() const { return pos_; }
+
+    // Reads the signature and the class name (returned, not checked) and skips
+    // the component name.
+    std::string beginComponent();
+    // The next property name, or empty at the end of the properties.
+    std::string nextProperty();
+    // After the last property: the end of child components (none allowed).
+    void endComponent();
+
+    std::int32_t integerItem();
+    std::string stringItem();
+    std::vector<std::string> stringList();
+
+private:
+    unsigned char byte();
+    std::string_view take(std::size_t n);
+    std::uint32_t uint32();
+    std::string stringOf(unsigned char tag);
+    [[noreturn]] void fail(const std::string &what) const;
+
+    std::string_view data_;
+    std::size_t pos_ = 0;
+};
+
+// True when the text holds only ASCII characters.
+bool isAscii(std::string_view text) noexcept;
+
+} // namespace remdb

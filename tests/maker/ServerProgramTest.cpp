@@ -1,0 +1,61 @@
+// The program as scripts/run starts it: first start creates the database and
+// the CA, prints the port it picked, serves, and ends cleanly on SIGTERM.
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+TEST(ServerProgram, FirstStartServesAndStopsOnTerm)
+{
+    const QString data = testsupport::freshFolder("program") + "/data";
+    QProcess server;
+    server.start(MAKER_SERVER_PROGRAM, {"--data", data, "--port", "0"});
+    ASSERT_TRUE(server.waitForStarted(10000));
+    QByteArray out;
+    while (!out.contains('\n') && server.waitForReadyRead(10000))
+        out += server.readAllStandardOutput();
+    const QRegularExpressionMatch m = QRegularExpression("listening on 127\\.0\\.0\\.1:(\\d+)").match(out);
+    ASSERT_TRUE(m.hasMatch()) << out.toStdString() << server.readAllStandardError().toStdString();
+    for (const char *file : {"/maker.sqlite3", "/ca.pem", "/server.pem"})
+        EXPECT_TRUE(QFile::exists(data + file)) << file;
+
+    httplib::Client c("https://localhost:" + m.captured(1).toStdString());
+    c.set_ca_cert_path((data + "/ca.pem").toStdString().c_str());
+    c.enable_server_certificate_verification(true);
+    auto res = c.Post("/cgi-bin/SQLV3.EXE/Query", "ASSY\x08SELECT 1 FROM DUAL", "application/octet-stream");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->get_header_value("SQLV2_RESULT"), "OK");
+
+    ::kill(static_cast<pid_t>(server.processId()), SIGTERM);
+    ASSERT_TRUE(server.waitForFinished(10000));
+    EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(server.exitCode(), 0);
+
+    QProcess admin;
+    admin.start(MAKER_SERVER_PROGRAM, {"--data", data, "admin", "list"});
+    ASSERT_TRUE(admin.waitForFinished(10000));
+    EXPECT_EQ(admin.exitCode(), 0);
+    EXPECT_TRUE(admin.readAllStandardOutput().contains("2401-0001"));
+}
+
+TEST(ServerProgram, RefusesBadArguments)
+{
+    for (const QStringList &args : {QStringList{"--port", "0"}, QStringList{"--data", "x", "--port", "70000"},
+                                    QStringList{"--data", "x", "--bogus"}}) {
+        QProcess p;
+        p.start(MAKER_SERVER_PROGRAM, args);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 2) << args.join(' ').toStdString();
+    }
+}
+
+} // namespace
