@@ -158,40 +158,47 @@ inline std::size_t putUtf8(char *out, char32_t cp)
     return 3;
 }
 
-template <bool Strict>
-std::string decodeImpl(std::string_view in)
+// Walks CP932 bytes and hands each character to emit, with its offset;
+// kInvalid stands for a byte that starts no character. A lead byte without a
+// valid trail counts alone, so that an ASCII trail byte is not eaten.
+template <class Emit>
+inline void walkCp932(const Tables &t, std::string_view in, Emit &&emit)
 {
-    const Tables &t = tables();
-    // Every CP932 character lies in the BMP, so one input byte never makes
-    // more than three output bytes.
-    std::string out(in.size() * 3, '\0');
-    char *o = out.data();
     const auto *p = reinterpret_cast<const unsigned char *>(in.data());
     const std::size_t n = in.size();
     for (std::size_t i = 0; i < n;) {
         const unsigned char b = p[i];
-        if (b < 0x80) {
-            *o++ = static_cast<char>(b);
-            ++i;
-            continue;
-        }
+        const std::size_t at = i;
         char32_t cp;
-        if (isLeadByte(b)) {
+        if (b < 0x80) {
+            cp = b;
+            ++i;
+        } else if (isLeadByte(b)) {
             cp = i + 1 < n ? t.dbl[(b << 8) | p[i + 1]] : kInvalid;
-            // A lead byte without a valid trail counts alone, so that an
-            // ASCII trail byte is not eaten.
             i += cp != kInvalid ? 2 : 1;
         } else {
             cp = t.single[b];
             ++i;
         }
+        emit(cp, at);
+    }
+}
+
+template <bool Strict>
+std::string decodeImpl(std::string_view in)
+{
+    // Every CP932 character lies in the BMP, so one input byte never makes
+    // more than three output bytes.
+    std::string out(in.size() * 3, '\0');
+    char *o = out.data();
+    walkCp932(tables(), in, [&o](char32_t cp, std::size_t at) {
         if (cp == kInvalid) {
             if constexpr (Strict)
-                throw CodecError("invalid Shift-JIS byte sequence at offset " + std::to_string(i - 1));
+                throw CodecError("invalid Shift-JIS byte sequence at offset " + std::to_string(at));
             cp = 0xFFFD;
         }
         o += putUtf8(o, cp);
-    }
+    });
     out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
@@ -243,27 +250,10 @@ std::string decode(std::string_view cp932) { return decodeImpl<false>(cp932); }
 
 std::size_t decodeUtf16(std::string_view cp932, char16_t *out) noexcept
 {
-    const Tables &t = tables();
-    const auto *p = reinterpret_cast<const unsigned char *>(cp932.data());
-    const std::size_t n = cp932.size();
     char16_t *o = out;
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            *o++ = b;
-            ++i;
-            continue;
-        }
-        char32_t cp;
-        if (isLeadByte(b)) {
-            cp = i + 1 < n ? t.dbl[(b << 8) | p[i + 1]] : kInvalid;
-            i += cp != kInvalid ? 2 : 1;
-        } else {
-            cp = t.single[b];
-            ++i;
-        }
+    walkCp932(tables(), cp932, [&o](char32_t cp, std::size_t) {
         *o++ = cp == kInvalid ? u'\uFFFD' : static_cast<char16_t>(cp);
-    }
+    });
     return static_cast<std::size_t>(o - out);
 }
 std::string decodeStrict(std::string_view cp932) { return decodeImpl<true>(cp932); }
