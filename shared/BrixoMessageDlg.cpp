@@ -163,6 +163,8 @@ TBrixoMessageDlg::TBrixoMessageDlg(QWidget *Owner, const QString &Msg, int DlgTy
 
 int TBrixoMessageDlg::ShowModal()
 {
+    // A dialog shown again must not report the earlier answer.
+    DialogResult = drClosed;
     platform::UserInterface::current().runDialog(*this);
     return DialogResult;
 }

@@ -145,6 +145,11 @@ TEST(MessageDlg, ClosingWithoutAButtonGivesFive)
     ASSERT_EQ(ui.dialogs().size(), 1);
     EXPECT_EQ(ui.dialogs()[0].caption, "警告");
     EXPECT_EQ(ui.dialogs()[0].text, "続けますか？");
+
+    // Shown again, the earlier answer does not stick.
+    ui.queueDialogClick("はい(&Y)");
+    EXPECT_EQ(dlg->ShowModal(), drYes);
+    EXPECT_EQ(dlg->ShowModal(), drClosed);
 }
 
 // The real dialog, shown modally: a click and the Escape key.
