@@ -1,5 +1,9 @@
 #include "ScriptedUserInterface.h"
 
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
 #include <stdexcept>
 
 namespace platform {
@@ -21,6 +25,56 @@ MessageAnswer ScriptedUserInterface::showMessage(const MessageRequest &request)
     return answer;
 }
 
+void ScriptedUserInterface::queueDialogAnswer(DialogAnswer answer)
+{
+    dialogAnswers_.push_back(std::move(answer));
+}
+
+void ScriptedUserInterface::queueDialogClick(const QString &buttonText)
+{
+    queueDialogAnswer([buttonText](QDialog &dialog) {
+        for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+            if (!button->isHidden() && button->text() == buttonText) {
+                button->click();
+                return;
+            }
+        }
+        throw std::logic_error("the dialog has no button " + buttonText.toStdString());
+    });
+}
+
+int ScriptedUserInterface::runDialog(QDialog &dialog)
+{
+    DialogRecord record;
+    record.name = dialog.objectName();
+    record.caption = dialog.windowTitle();
+    QStringList texts;
+    for (const QLabel *label : dialog.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!label->isHidden() && !label->text().isEmpty())
+            texts.append(label->text());
+    }
+    record.text = texts.join(u'\n');
+    dialogs_.append(record);
+
+    bool finished = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(&dialog, &QDialog::finished, [&finished] { finished = true; });
+    if (!dialogAnswers_.empty()) {
+        const DialogAnswer answer = std::move(dialogAnswers_.front());
+        dialogAnswers_.pop_front();
+        try {
+            answer(dialog);
+        } catch (...) {
+            QObject::disconnect(connection);
+            throw;
+        }
+    }
+    QObject::disconnect(connection);
+    if (!finished)
+        dialog.reject();
+    return dialog.result();
+}
+
 void ScriptedUserInterface::beginBusy()
 {
     ++busyDepth_;
@@ -40,6 +94,8 @@ void ScriptedUserInterface::clear()
 {
     answers_.clear();
     messages_.clear();
+    dialogAnswers_.clear();
+    dialogs_.clear();
     busyCount_ = 0;
     unbalancedEnds_ = 0;
 }

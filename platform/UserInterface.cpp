@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QMessageBox>
 
 #include <vector>
@@ -122,6 +123,11 @@ MessageAnswer WidgetUserInterface::showMessage(const MessageRequest &request)
             return a;
     }
     return closeAnswer(request.buttons);
+}
+
+int WidgetUserInterface::runDialog(QDialog &dialog)
+{
+    return dialog.exec();
 }
 
 void WidgetUserInterface::beginBusy()

@@ -1,9 +1,11 @@
 #pragma once
-// The seam between the program and its message boxes and busy cursor, so
-// that tests answer the questions without a window. Code asks the current
+// The seam between the program and its message boxes, its own modal dialogs
+// and the busy cursor, so that tests answer the questions without a window. Code asks the current
 // instance; the programs use the widget form, tests replace it for a scope.
 #include <QString>
 #include <optional>
+
+class QDialog;
 
 namespace platform {
 
@@ -32,6 +34,10 @@ class UserInterface {
 public:
     virtual ~UserInterface();
     virtual MessageAnswer showMessage(const MessageRequest &request) = 0;
+    // Runs one of the program's own dialogs modally, built and not yet shown,
+    // and gives its result code (QDialog::Accepted, Rejected or the value the
+    // dialog ended with). The dialog keeps what the user chose.
+    virtual int runDialog(QDialog &dialog) = 0;
     // Hourglass on and off; calls nest.
     virtual void beginBusy() = 0;
     virtual void endBusy() = 0;
@@ -40,10 +46,12 @@ public:
     static UserInterface &current();
 };
 
-// The programs' form: QMessageBox and the application's override cursor.
+// The programs' form: QMessageBox, QDialog::exec and the application's
+// override cursor.
 class WidgetUserInterface : public UserInterface {
 public:
     MessageAnswer showMessage(const MessageRequest &request) override;
+    int runDialog(QDialog &dialog) override;
     void beginBusy() override;
     void endBusy() override;
 };

@@ -2,6 +2,7 @@
 // The program-wide free routines, one header for the callers that want them
 // all; each group lives in a unit of its own.
 #include "CommDates.h"
+#include "CommDialogs.h"
 #include "CommHttp.h"
 #include "CommKeyFilter.h"
 #include "CommMessages.h"

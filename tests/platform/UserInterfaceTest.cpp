@@ -2,8 +2,12 @@
 #include "ScriptedUserInterface.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -147,3 +151,96 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{MessageButtons::OkCancel, QMessageBox::Ok, MessageAnswer::Ok},
                       ClickCase{MessageButtons::YesNo, QMessageBox::NoButton, MessageAnswer::No},
                       ClickCase{MessageButtons::RetryCancel, QMessageBox::NoButton, MessageAnswer::Cancel}));
+
+namespace {
+
+// A dialog of two shown buttons and a hidden one, as the program's own
+// dialogs are built: the hidden button must never be clicked.
+struct SmallDialog {
+    QDialog dialog;
+    QLabel *text = new QLabel("削除してよろしいですか？", &dialog);
+    QLabel *hiddenText = new QLabel("見えない", &dialog);
+    QPushButton *yes = new QPushButton("はい(&Y)", &dialog);
+    QPushButton *no = new QPushButton("いいえ(&N)", &dialog);
+    QPushButton *hiddenYes = new QPushButton("隠し(&H)", &dialog);
+
+    SmallDialog()
+    {
+        dialog.setObjectName("SmallDialog");
+        dialog.setWindowTitle("確認");
+        hiddenText->hide();
+        hiddenYes->hide();
+        QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
+        QObject::connect(no, &QPushButton::clicked, &dialog, [this] { dialog.done(7); });
+        QObject::connect(hiddenYes, &QPushButton::clicked, &dialog, &QDialog::accept);
+    }
+};
+
+} // namespace
+
+TEST(ScriptedDialogs, QueuedClicksAnswerInOrderAndTheEmptyQueueClosesTheDialog)
+{
+    ScriptedUserInterface ui;
+    ui.queueDialogClick("いいえ(&N)");
+    ui.queueDialogClick("はい(&Y)");
+    SmallDialog first, second, third;
+    QSignalSpy rejected(&third.dialog, &QDialog::rejected);
+    EXPECT_EQ(ui.runDialog(first.dialog), 7);
+    EXPECT_EQ(ui.runDialog(second.dialog), QDialog::Accepted);
+    EXPECT_EQ(ui.runDialog(third.dialog), QDialog::Rejected);
+    EXPECT_EQ(rejected.count(), 1);
+
+    ASSERT_EQ(ui.dialogs().size(), 3);
+    EXPECT_EQ(ui.dialogs()[0].name, "SmallDialog");
+    EXPECT_EQ(ui.dialogs()[0].caption, "確認");
+    EXPECT_EQ(ui.dialogs()[0].text, "削除してよろしいですか？");
+}
+
+TEST(ScriptedDialogs, AnswerThatLeavesTheDialogOpenEndsAsTheCloseBox)
+{
+    ScriptedUserInterface ui;
+    bool ran = false;
+    ui.queueDialogAnswer([&ran](QDialog &) { ran = true; });
+    SmallDialog d;
+    QSignalSpy rejected(&d.dialog, &QDialog::rejected);
+    EXPECT_EQ(ui.runDialog(d.dialog), QDialog::Rejected);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(rejected.count(), 1);
+}
+
+TEST(ScriptedDialogs, ClickOnAButtonTheDialogDoesNotShowIsATestError)
+{
+    for (const QString text : {QStringLiteral("隠し(&H)"), QStringLiteral("キャンセル")}) {
+        ScriptedUserInterface ui;
+        ui.queueDialogClick(text);
+        SmallDialog d;
+        QSignalSpy accepted(&d.dialog, &QDialog::accepted);
+        EXPECT_THROW(ui.runDialog(d.dialog), std::logic_error) << text.toStdString();
+        EXPECT_EQ(accepted.count(), 0);
+    }
+}
+
+// The widget form runs the dialog modally; a timer acts on the open dialog.
+TEST(WidgetDialogs, RunsTheDialogModallyAndGivesItsResult)
+{
+    for (const bool escape : {false, true}) {
+        SmallDialog d;
+        bool wasModal = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != &d.dialog)
+                return;
+            poll.stop();
+            wasModal = d.dialog.isVisible();
+            if (escape)
+                QTest::keyClick(&d.dialog, Qt::Key_Escape);
+            else
+                d.no->click();
+        });
+        poll.start(10);
+        WidgetUserInterface ui;
+        EXPECT_EQ(ui.runDialog(d.dialog), escape ? int(QDialog::Rejected) : 7);
+        EXPECT_TRUE(wasModal);
+        EXPECT_FALSE(d.dialog.isVisible());
+    }
+}
