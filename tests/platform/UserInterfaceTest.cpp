@@ -210,7 +210,7 @@ TEST(ScriptedDialogs, AnswerThatLeavesTheDialogOpenEndsAsTheCloseBox)
 
 TEST(ScriptedDialogs, ClickOnAButtonTheDialogDoesNotShowIsATestError)
 {
-    for (const QString text : {QStringLiteral("隠し(&H)"), QStringLiteral("キャンセル")}) {
+    for (const QString &text : {QStringLiteral("隠し(&H)"), QStringLiteral("キャンセル")}) {
         ScriptedUserInterface ui;
         ui.queueDialogClick(text);
         SmallDialog d;
