@@ -44,8 +44,8 @@ std::optional<QDateTime> TryStrToDateTime(const QString &text);
 // defaults: short years placed from this year, no other forms.
 struct DateTimeReading {
     int currentYear = QDate::currentDate().year(); // places one- and two-digit years
-    bool monthDayAlone = false; // "mm/dd": that day in currentYear
-    bool milliseconds = false;  // "hh:nn:ss.zzz", the 1-3 digits counting milliseconds as written
+    bool monthDayAlone = false;                    // "mm/dd": that day in currentYear
+    bool milliseconds = false;                     // "hh:nn:ss.zzz", the 1-3 digits counting milliseconds as written
 };
 std::optional<QDate> TryStrToDate(const QString &text, const DateTimeReading &reading);
 std::optional<QTime> TryStrToTime(const QString &text, const DateTimeReading &reading);
