@@ -54,11 +54,11 @@ std::optional<int> smallNumber(QStringView text, qsizetype maxDigits)
 }
 
 // A one- or two-digit year lands within 50 years of the current year.
-int expandYear(int year, qsizetype digits)
+int expandYear(int year, qsizetype digits, int currentYear)
 {
     if (digits > 2)
         return year;
-    const int centuryBase = QDate::currentDate().year() - 50;
+    const int centuryBase = currentYear - 50;
     year += centuryBase / 100 * 100;
     if (year < centuryBase)
         year += 100;
@@ -239,25 +239,45 @@ QString FormatDateTime(const QString &pattern, const QDate &value)
     return FormatDateTime(pattern, QDateTime(value, QTime(0, 0)));
 }
 
-std::optional<QDate> TryStrToDate(const QString &text)
+QString FormatDateTime(const QString &pattern, const QTime &value)
+{
+    if (!value.isValid())
+        return {};
+    // Any day serves; UTC has no clock changes that could move the time.
+    return FormatDateTime(pattern, QDateTime(QDate(2000, 1, 1), value, Qt::UTC));
+}
+
+std::optional<QDate> TryStrToDate(const QString &text, const DateTimeReading &reading)
 {
     const QStringList parts = text.trimmed().split(u'/');
-    if (parts.size() != 3)
+    const bool monthDay = reading.monthDayAlone && parts.size() == 2;
+    if (parts.size() != 3 && !monthDay)
         return std::nullopt;
-    const auto year = smallNumber(parts[0], 4);
-    const auto month = smallNumber(parts[1], 2);
-    const auto day = smallNumber(parts[2], 2);
+    const auto year = monthDay ? std::optional<int>(reading.currentYear) : smallNumber(parts[0], 4);
+    const auto month = smallNumber(parts[parts.size() - 2], 2);
+    const auto day = smallNumber(parts.back(), 2);
     if (!year || !month || !day)
         return std::nullopt;
-    const QDate date(expandYear(*year, parts[0].size()), *month, *day);
+    const QDate date(monthDay ? *year : expandYear(*year, parts[0].size(), reading.currentYear), *month, *day);
     if (!date.isValid() || date.year() < 1)
         return std::nullopt;
     return date;
 }
 
-std::optional<QTime> TryStrToTime(const QString &text)
+std::optional<QTime> TryStrToTime(const QString &text, const DateTimeReading &reading)
 {
-    const QStringList parts = text.trimmed().split(u':');
+    QString trimmed = text.trimmed();
+    int millisecond = 0;
+    if (reading.milliseconds) {
+        if (const qsizetype point = trimmed.indexOf(u'.'); point >= 0) {
+            const auto ms = smallNumber(QStringView(trimmed).sliced(point + 1), 3);
+            trimmed.truncate(point);
+            if (!ms || trimmed.count(u':') != 2)
+                return std::nullopt;
+            millisecond = *ms;
+        }
+    }
+    const QStringList parts = trimmed.split(u':');
     if (parts.size() != 2 && parts.size() != 3)
         return std::nullopt;
     const auto hour = smallNumber(parts[0], 2);
@@ -265,22 +285,37 @@ std::optional<QTime> TryStrToTime(const QString &text)
     const auto second = parts.size() == 3 ? smallNumber(parts[2], 2) : std::optional<int>(0);
     if (!hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 59)
         return std::nullopt;
-    return QTime(*hour, *minute, *second);
+    return QTime(*hour, *minute, *second, millisecond);
 }
 
-std::optional<QDateTime> TryStrToDateTime(const QString &text)
+std::optional<QDateTime> TryStrToDateTime(const QString &text, const DateTimeReading &reading)
 {
     const QString trimmed = text.trimmed();
     const qsizetype blank = trimmed.indexOf(u' ');
-    const auto date = TryStrToDate(blank < 0 ? trimmed : trimmed.left(blank));
+    const auto date = TryStrToDate(blank < 0 ? trimmed : trimmed.left(blank), reading);
     if (!date)
         return std::nullopt;
     if (blank < 0)
         return QDateTime(*date, QTime(0, 0));
-    const auto time = TryStrToTime(trimmed.mid(blank));
+    const auto time = TryStrToTime(trimmed.mid(blank), reading);
     if (!time)
         return std::nullopt;
     return QDateTime(*date, *time);
+}
+
+std::optional<QDate> TryStrToDate(const QString &text)
+{
+    return TryStrToDate(text, DateTimeReading{});
+}
+
+std::optional<QTime> TryStrToTime(const QString &text)
+{
+    return TryStrToTime(text, DateTimeReading{});
+}
+
+std::optional<QDateTime> TryStrToDateTime(const QString &text)
+{
+    return TryStrToDateTime(text, DateTimeReading{});
 }
 
 QDate StrToDate(const QString &text)

@@ -27,6 +27,7 @@ public:
 // too). An invalid value formats as an empty text.
 QString FormatDateTime(const QString &pattern, const QDateTime &value);
 QString FormatDateTime(const QString &pattern, const QDate &value);
+QString FormatDateTime(const QString &pattern, const QTime &value);
 
 // "yyyy/mm/dd" (month and day may have one digit; a one- or two-digit year
 // falls within 50 years of this year), "hh:nn:ss" (seconds may be left out),
@@ -38,6 +39,17 @@ QDateTime StrToDateTime(const QString &text);
 std::optional<QDate> TryStrToDate(const QString &text);
 std::optional<QTime> TryStrToTime(const QString &text);
 std::optional<QDateTime> TryStrToDateTime(const QString &text);
+
+// What a reader takes beyond those formats. The functions above read with the
+// defaults: short years placed from this year, no other forms.
+struct DateTimeReading {
+    int currentYear = QDate::currentDate().year(); // places one- and two-digit years
+    bool monthDayAlone = false;                    // "mm/dd": that day in currentYear
+    bool milliseconds = false;                     // "hh:nn:ss.zzz", the 1-3 digits counting milliseconds as written
+};
+std::optional<QDate> TryStrToDate(const QString &text, const DateTimeReading &reading);
+std::optional<QTime> TryStrToTime(const QString &text, const DateTimeReading &reading);
+std::optional<QDateTime> TryStrToDateTime(const QString &text, const DateTimeReading &reading);
 
 // Number patterns as the program writes them: "0" a digit always shown, "#" a
 // digit shown when significant, the first "." the decimal point, "," anywhere

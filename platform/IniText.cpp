@@ -1,14 +1,15 @@
 #include "IniText.h"
 
+#include "Formats.h"
+
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace platform::initext {
 namespace {
 
-// A cursor over the text with the small scanners the date and number readers share.
+// A cursor over the text with the small scanners the number readers share.
 struct Scanner {
     QStringView s;
     qsizetype pos = 0;
@@ -55,62 +56,14 @@ int hexDigit(char16_t c)
     return -1;
 }
 
-// Dates: yyyy/mm/dd or mm/dd (current year); scanner left after the date.
-std::optional<QDate> scanDate(Scanner &sc, int currentYear)
+// The Windows reader also takes "mm/dd" alone and milliseconds after the seconds.
+DateTimeReading windowsReading(int currentYear)
 {
-    sc.skipBlanks();
-    int n[3] = {};
-    int len[3] = {};
-    int count = 0;
-    for (; count < 3; ++count) {
-        if (count > 0 && !sc.take(u'/'))
-            break;
-        n[count] = sc.number(4, len[count]);
-        if (len[count] == 0)
-            return std::nullopt;
-    }
-    if (count < 2)
-        return std::nullopt;
-    int year = currentYear, month = n[0], day = n[1];
-    if (count == 3) {
-        year = n[0], month = n[1], day = n[2];
-        if (len[0] <= 2) {
-            // Two-digit years fall into the 100 years from 50 years ago.
-            const int base = currentYear - 50;
-            year += base / 100 * 100;
-            if (year < base)
-                year += 100;
-        }
-    }
-    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
-        return std::nullopt;
-    return QDate(year, month, day);
-}
-
-std::optional<QTime> scanTime(Scanner &sc)
-{
-    sc.skipBlanks();
-    int len = 0;
-    const int h = sc.number(2, len);
-    if (len == 0 || !sc.take(u':'))
-        return std::nullopt;
-    const int m = sc.number(2, len);
-    if (len == 0)
-        return std::nullopt;
-    int s = 0, ms = 0;
-    if (sc.take(u':')) {
-        s = sc.number(2, len);
-        if (len == 0)
-            return std::nullopt;
-        if (sc.take(u'.')) {
-            ms = sc.number(3, len);
-            if (len == 0)
-                return std::nullopt;
-        }
-    }
-    if (!QTime::isValid(h, m, s, ms))
-        return std::nullopt;
-    return QTime(h, m, s, ms);
+    DateTimeReading reading;
+    reading.currentYear = currentYear;
+    reading.monthDayAlone = true;
+    reading.milliseconds = true;
+    return reading;
 }
 
 } // namespace
@@ -248,58 +201,34 @@ QString formatFloat(double value)
 
 std::optional<QDate> parseDate(QStringView text, int currentYear)
 {
-    Scanner sc{text};
-    auto date = scanDate(sc, currentYear);
-    sc.skipBlanks();
-    if (!date || !sc.atEnd())
-        return std::nullopt;
-    return date;
+    return TryStrToDate(text.toString(), windowsReading(currentYear));
 }
 
 std::optional<QTime> parseTime(QStringView text)
 {
-    Scanner sc{text};
-    auto time = scanTime(sc);
-    sc.skipBlanks();
-    if (!time || !sc.atEnd())
-        return std::nullopt;
-    return time;
+    return TryStrToTime(text.toString(), windowsReading(QDate::currentDate().year()));
 }
 
 std::optional<QDateTime> parseDateTime(QStringView text, int currentYear)
 {
-    Scanner sc{text};
-    auto date = scanDate(sc, currentYear);
-    if (!date) {
-        sc.pos = 0;
-        auto time = scanTime(sc);
-        sc.skipBlanks();
-        if (!time || !sc.atEnd())
-            return std::nullopt;
+    const QString s = text.toString();
+    const DateTimeReading reading = windowsReading(currentYear);
+    if (auto value = TryStrToDateTime(s, reading))
+        return value;
+    // A time alone lies on the day the Windows date count starts.
+    if (const auto time = TryStrToTime(s, reading))
         return QDateTime(QDate(1899, 12, 30), *time);
-    }
-    sc.skipBlanks();
-    if (sc.atEnd())
-        return QDateTime(*date, QTime(0, 0));
-    auto time = scanTime(sc);
-    sc.skipBlanks();
-    if (!time || !sc.atEnd())
-        return std::nullopt;
-    return QDateTime(*date, *time);
+    return std::nullopt;
 }
 
 QString formatDate(const QDate &date)
 {
-    if (!date.isValid())
-        return {};
-    return QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day());
+    return FormatDateTime(QStringLiteral("yyyy/mm/dd"), date);
 }
 
 QString formatTime(const QTime &time)
 {
-    if (!time.isValid())
-        return {};
-    return QString::asprintf("%02d:%02d:%02d", time.hour(), time.minute(), time.second());
+    return FormatDateTime(QStringLiteral("hh:nn:ss"), time);
 }
 
 QString formatDateTime(const QDateTime &dateTime)
@@ -309,7 +238,7 @@ QString formatDateTime(const QDateTime &dateTime)
     const QTime t = dateTime.time();
     if (t == QTime(0, 0))
         return formatDate(dateTime.date());
-    return formatDate(dateTime.date()) + u' ' + formatTime(t);
+    return FormatDateTime(QStringLiteral("yyyy/mm/dd hh:nn:ss"), dateTime);
 }
 
 } // namespace platform::initext

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <new>
 
 namespace brixo {
 
@@ -54,12 +53,8 @@ QByteArray encodeBkt(TPeltFILE &file)
 int decodeBkt(const QByteArray &bytes, TPeltFILE &file)
 {
     file = TPeltFILE();
-    if (bytes.size() < 4 || std::memcmp(bytes.constData(), kMagic, 4) != 0) {
-        std::memcpy(file.Magic.b, bytes.constData(), std::min<std::size_t>(4, bytes.size()));
-        return kPartFileWrongMagic;
-    }
-    if (bytes.size() < 6)
-        return kPartFileFailed;
+    if (const int rc = checkPartFileStart(bytes, kMagic, file.Magic); rc != kPartFileRead)
+        return rc;
     const auto body = inflateBody(bytes.constData() + 6, std::size_t(bytes.size() - 6));
     if (!body)
         return kPartFileFailed;
@@ -93,14 +88,8 @@ int decodeBkt(const QByteArray &bytes, TPeltFILE &file)
         } else {
             continue; // a version without a layout: the part stays zero-filled
         }
-        if (!ok)
+        if (!ok || !takeBlob(in, p))
             return kPartFileFailed;
-        if (const std::int32_t blob = p.BlobLength.get(); blob > 0) {
-            const std::uint8_t *b = nullptr;
-            if (!in.take(std::size_t(blob), b))
-                return kPartFileFailed;
-            p.Blob.assign(b, b + blob);
-        }
     }
     file = std::move(read);
     return kPartFileRead;
@@ -121,21 +110,7 @@ void TBrixoBKT::Clear()
 
 int TBrixoBKT::ReadFile(const QString &path, TPeltFILE &out)
 {
-    out = TPeltFILE();
-    QByteArray bytes;
-    const int rc = readWholeFile(path, bytes, qint64(kMaxPartFileBody));
-    if (rc == kPartFileMissing) {
-        ErrorText = fileMissingText(path);
-        return rc;
-    }
-    if (rc != kPartFileRead)
-        return rc;
-    try {
-        return decodeBkt(bytes, out);
-    } catch (const std::bad_alloc &) {
-        out = TPeltFILE(); // a body too large for the memory left
-        return kPartFileFailed;
-    }
+    return readPartFile(path, out, decodeBkt);
 }
 
 int TBrixoBKT::WriteFile(const QString &path, TPeltFILE &file)

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <new>
 
 namespace brixo {
 
@@ -82,12 +81,8 @@ QByteArray encodeNvf(TOrunFILE &file)
 int decodeNvf(const QByteArray &bytes, TOrunFILE &file)
 {
     file = TOrunFILE();
-    if (bytes.size() < 4 || std::memcmp(bytes.constData(), kMagic, 4) != 0) {
-        std::memcpy(file.Magic.b, bytes.constData(), std::min<std::size_t>(4, bytes.size()));
-        return kPartFileWrongMagic;
-    }
-    if (bytes.size() < 6)
-        return kPartFileFailed;
+    if (const int rc = checkPartFileStart(bytes, kMagic, file.Magic); rc != kPartFileRead)
+        return rc;
     LeU16 version;
     std::memcpy(version.b, bytes.constData() + 4, 2);
     if (version.get() > kNvfVersion)
@@ -129,12 +124,8 @@ int decodeNvf(const QByteArray &bytes, TOrunFILE &file)
             p.BlobLength.set(0);
             continue;
         }
-        if (const std::int32_t blob = p.BlobLength.get(); blob > 0) {
-            const std::uint8_t *b = nullptr;
-            if (!in.take(std::size_t(blob), b))
-                return kPartFileFailed;
-            p.Blob.assign(b, b + blob);
-        }
+        if (!takeBlob(in, p))
+            return kPartFileFailed;
     }
     file = std::move(read);
     return kPartFileRead;
@@ -166,21 +157,7 @@ void TBrixoNVF::Clear()
 
 int TBrixoNVF::ReadFile(const QString &path, TOrunFILE &out)
 {
-    out = TOrunFILE();
-    QByteArray bytes;
-    const int rc = readWholeFile(path, bytes, qint64(kMaxPartFileBody));
-    if (rc == kPartFileMissing) {
-        ErrorText = fileMissingText(path);
-        return rc;
-    }
-    if (rc != kPartFileRead)
-        return rc;
-    int result = kPartFileFailed;
-    try {
-        result = decodeNvf(bytes, out);
-    } catch (const std::bad_alloc &) {
-        out = TOrunFILE(); // a body too large for the memory left
-    }
+    const int result = readPartFile(path, out, decodeNvf);
     if (result == kPartFileRead)
         out.SourcePath = path;
     if (result == kPartFileRead && sysVersionNo_ < 220 && !out.Parts.empty()) {

@@ -1,8 +1,12 @@
 #include "BrixoRWFile.h"
 
+#include "PartFileBody.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cstring>
 
 namespace brixo {
 
@@ -63,6 +67,23 @@ QString folderOf(const QString &path)
 QString namePartOf(const QString &path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+int TBrixoRWFile::readPartBytes(const QString &path, QByteArray &bytes)
+{
+    const int rc = readWholeFile(path, bytes, qint64(kMaxPartFileBody));
+    if (rc == kPartFileMissing)
+        ErrorText = fileMissingText(path);
+    return rc;
+}
+
+int checkPartFileStart(const QByteArray &bytes, const char (&magic)[4], Bytes<4> &found)
+{
+    if (bytes.size() < 4 || std::memcmp(bytes.constData(), magic, 4) != 0) {
+        std::memcpy(found.b, bytes.constData(), std::min<std::size_t>(4, bytes.size()));
+        return kPartFileWrongMagic;
+    }
+    return bytes.size() < 6 ? kPartFileFailed : kPartFileRead;
 }
 
 QString fileMissingText(const QString &path)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -95,13 +96,34 @@ protected:
     QString chooseOpen(const FileDialogOptions &options) const;
     QString chooseSave(const FileDialogOptions &options) const;
     void reportError(const QString &text) const;
+    // Reads a part file and decodes it into out: a missing file is told in
+    // ErrorText, and a body too large for the memory left counts as failed
+    // with out left empty.
+    template <class File> int readPartFile(const QString &path, File &out, int (*decode)(const QByteArray &, File &));
 
     std::uint16_t sysVersionNo_;
 
 private:
+    int readPartBytes(const QString &path, QByteArray &bytes);
+
     IFileDialogs *dialogs_;
     ErrorSink showError_;
 };
+
+template <class File>
+int TBrixoRWFile::readPartFile(const QString &path, File &out, int (*decode)(const QByteArray &, File &))
+{
+    out = File();
+    QByteArray bytes;
+    if (const int rc = readPartBytes(path, bytes); rc != kPartFileRead)
+        return rc;
+    try {
+        return decode(bytes, out);
+    } catch (const std::bad_alloc &) {
+        out = File();
+        return kPartFileFailed;
+    }
+}
 
 // Longest name the save dialogs accept, in characters.
 constexpr qsizetype kMaxDialogPath = 255;
@@ -113,6 +135,11 @@ QString namePartOf(const QString &path);
 
 // The text of a missing file: "ファイルが見つかりません：" and the path.
 QString fileMissingText(const QString &path);
+
+// kPartFileRead when a part file image starts with magic and its two version
+// bytes; kPartFileWrongMagic with the first bytes found copied to found (the
+// rest zero) when the magic differs; kPartFileFailed when it is cut short.
+int checkPartFileStart(const QByteArray &bytes, const char (&magic)[4], Bytes<4> &found);
 
 // Reads a whole part file of at most maxBytes. Gives kPartFileRead,
 // kPartFileMissing or kPartFileFailed.

@@ -2,21 +2,21 @@
 
 #include "AnsiQt.h"
 #include "BuildConfig.h"
+#include "Formats.h"
+#include "IniText.h"
 
 #include <QFile>
 #include <QIODevice>
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 static_assert(buildconfig::kScrambleKey >= 0x10 && buildconfig::kScrambleKey <= 0x1F,
               "the scramble key must not turn a text byte into NUL, CR or LF");
 
 namespace {
-
-const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
-const QString kTimeFormat = QStringLiteral("hh:mm:ss");
 
 // Blanks and control characters at both ends go, as the tables were always
 // read; QString::trimmed would also take U+3000 and the like.
@@ -36,11 +36,24 @@ QString trimControl(const QString &s)
     return v.size() == s.size() ? s : v.toString();
 }
 
+// The value of a date or time key with only blanks and control characters cut
+// from its ends; nothing when other spaces (U+3000 and the like) remain there,
+// which the program's date reader would cut but the tables never did.
+std::optional<QString> dateText(const QString &value)
+{
+    QString text = trimControl(value);
+    if (text.size() != text.trimmed().size())
+        return std::nullopt;
+    return text;
+}
+
 QString foldCase(const QString &s)
 {
     return s.toUpper();
 }
 
+// Only "0x" marks hexadecimal here, at the very start: the tables' own rule,
+// narrower than StrToIntDef's "$", "x" and signed forms of the INI files.
 bool parseInt(const QString &text, int &out)
 {
     const QByteArray a = text.toLatin1();
@@ -85,19 +98,6 @@ int hexDigit(QChar c)
     if (u >= u'a' && u <= u'f')
         return u - u'a' + 10;
     return -1;
-}
-
-QDate parseDate(const QString &text)
-{
-    return QDate::fromString(text, QStringLiteral("yyyy/M/d"));
-}
-
-QTime parseTime(const QString &text)
-{
-    QTime t = QTime::fromString(text, QStringLiteral("H:m:s"));
-    if (!t.isValid())
-        t = QTime::fromString(text, QStringLiteral("H:m"));
-    return t;
 }
 
 } // namespace
@@ -165,22 +165,15 @@ int TEncCustomIniFile::ReadBinaryStream(const QString &section, const QString &i
 
 QDate TEncCustomIniFile::ReadDate(const QString &section, const QString &ident, const QDate &defaultValue) const
 {
-    const QDate d = parseDate(trimControl(ReadString(section, ident, QString())));
-    return d.isValid() ? d : defaultValue;
+    const auto text = dateText(ReadString(section, ident, QString()));
+    return text ? platform::TryStrToDate(*text).value_or(defaultValue) : defaultValue;
 }
 
 QDateTime TEncCustomIniFile::ReadDateTime(const QString &section, const QString &ident,
                                           const QDateTime &defaultValue) const
 {
-    const QString text = trimControl(ReadString(section, ident, QString()));
-    const qsizetype blank = text.indexOf(u' ');
-    const QDate d = parseDate(blank < 0 ? text : text.left(blank));
-    if (!d.isValid())
-        return defaultValue;
-    if (blank < 0)
-        return QDateTime(d, QTime(0, 0));
-    const QTime t = parseTime(trimControl(text.mid(blank + 1)));
-    return t.isValid() ? QDateTime(d, t) : defaultValue;
+    const auto text = dateText(ReadString(section, ident, QString()));
+    return text ? platform::TryStrToDateTime(*text).value_or(defaultValue) : defaultValue;
 }
 
 double TEncCustomIniFile::ReadFloat(const QString &section, const QString &ident, double defaultValue) const
@@ -191,8 +184,8 @@ double TEncCustomIniFile::ReadFloat(const QString &section, const QString &ident
 
 QTime TEncCustomIniFile::ReadTime(const QString &section, const QString &ident, const QTime &defaultValue) const
 {
-    const QTime t = parseTime(trimControl(ReadString(section, ident, QString())));
-    return t.isValid() ? t : defaultValue;
+    const auto text = dateText(ReadString(section, ident, QString()));
+    return text ? platform::TryStrToTime(*text).value_or(defaultValue) : defaultValue;
 }
 
 void TEncCustomIniFile::WriteBinaryStream(const QString &section, const QString &ident, QIODevice &stream)
@@ -202,16 +195,12 @@ void TEncCustomIniFile::WriteBinaryStream(const QString &section, const QString 
 
 void TEncCustomIniFile::WriteDate(const QString &section, const QString &ident, const QDate &value)
 {
-    WriteString(section, ident, value.toString(kDateFormat));
+    WriteString(section, ident, platform::initext::formatDate(value));
 }
 
 void TEncCustomIniFile::WriteDateTime(const QString &section, const QString &ident, const QDateTime &value)
 {
-    // Midnight is written as the date alone.
-    QString text = value.date().toString(kDateFormat);
-    if (value.time() != QTime(0, 0))
-        text += u' ' + value.time().toString(kTimeFormat);
-    WriteString(section, ident, text);
+    WriteString(section, ident, platform::initext::formatDateTime(value)); // midnight as the date alone
 }
 
 void TEncCustomIniFile::WriteFloat(const QString &section, const QString &ident, double value)
@@ -223,7 +212,7 @@ void TEncCustomIniFile::WriteFloat(const QString &section, const QString &ident,
 
 void TEncCustomIniFile::WriteTime(const QString &section, const QString &ident, const QTime &value)
 {
-    WriteString(section, ident, value.toString(kTimeFormat));
+    WriteString(section, ident, platform::initext::formatTime(value));
 }
 
 // ---------------------------------------------------------------------------

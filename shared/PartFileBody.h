@@ -47,4 +47,16 @@ private:
     std::size_t left_;
 };
 
+// The blob after a part's record: BlobLength bytes when that is above 0.
+template <class Part> bool takeBlob(BodyReader &in, Part &part)
+{
+    if (const std::int32_t blob = part.BlobLength.get(); blob > 0) {
+        const std::uint8_t *b = nullptr;
+        if (!in.take(std::size_t(blob), b))
+            return false;
+        part.Blob.assign(b, b + blob);
+    }
+    return true;
+}
+
 } // namespace brixo

@@ -89,6 +89,32 @@ TEST(DateTimeText, DateAndTimeAlone)
     EXPECT_THROW(StrToTime(QStringLiteral("10:00 2024/03/07")), FormatError);
 }
 
+TEST(DateTimeText, ReadingTakesExtraFormsOnlyWhenAsked)
+{
+    EXPECT_FALSE(TryStrToDate(QStringLiteral("01/05")).has_value());
+    EXPECT_FALSE(TryStrToTime(QStringLiteral("10:20:30.125")).has_value());
+
+    DateTimeReading reading;
+    reading.currentYear = 2026;
+    EXPECT_EQ(TryStrToDate(QStringLiteral("76/1/1"), reading), QDate(1976, 1, 1)); // the 100 years from 1976
+    EXPECT_EQ(TryStrToDate(QStringLiteral("75/1/1"), reading), QDate(2075, 1, 1));
+    EXPECT_FALSE(TryStrToDate(QStringLiteral("01/05"), reading).has_value());
+
+    reading.monthDayAlone = true;
+    reading.milliseconds = true;
+    EXPECT_EQ(TryStrToDate(QStringLiteral("01/05"), reading), QDate(2026, 1, 5));
+    EXPECT_EQ(TryStrToDateTime(QStringLiteral("1/5 10:20:30.125"), reading),
+              QDateTime(QDate(2026, 1, 5), QTime(10, 20, 30, 125)));
+    for (const char *bad : {"10:20.5", "10:20:30.", "10:20:30.1234", "10:20:30 .5", "5"})
+        EXPECT_FALSE(TryStrToTime(QString::fromLatin1(bad), reading).has_value()) << bad;
+}
+
+TEST(DateTimePattern, TimeAlone)
+{
+    EXPECT_EQ(FormatDateTime(QStringLiteral("hh:nn:ss"), QTime(9, 5, 2, 700)), QStringLiteral("09:05:02"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("hh:nn:ss"), QTime()), QString());
+}
+
 TEST(DateTimeText, ErrorNamesTheText)
 {
     try {

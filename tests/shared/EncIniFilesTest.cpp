@@ -181,6 +181,21 @@ TEST(EncTable, ConversionsUseTheFixedFormats)
     EXPECT_EQ(table.ReadString(s, QStringLiteral("w"), {}), QStringLiteral("0.1"));
 }
 
+TEST(EncTable, DatesLoseOnlyBlanksAndControlCharactersAtTheEnds)
+{
+    TEncMemIniFile table(QString{});
+    const QString s = QStringLiteral("S");
+    table.WriteString(s, QStringLiteral("cut"), QStringLiteral("\x01 2024/03/05\t"));
+    table.WriteString(s, QStringLiteral("wide"), QStringLiteral("2024/03/05\u3000"));
+    table.WriteString(s, QStringLiteral("short"), QStringLiteral("24/3/5 7:08"));
+    const QDate fallback(2000, 1, 1);
+    EXPECT_EQ(table.ReadDate(s, QStringLiteral("cut"), fallback), QDate(2024, 3, 5));
+    EXPECT_EQ(table.ReadDate(s, QStringLiteral("wide"), fallback), fallback);
+    EXPECT_EQ(table.ReadTime(s, QStringLiteral("wide"), QTime(1, 2)), QTime(1, 2));
+    // The program's reader: a two-digit year lies within 50 years of today.
+    EXPECT_EQ(table.ReadDateTime(s, QStringLiteral("short"), {}), QDateTime(QDate(2024, 3, 5), QTime(7, 8)));
+}
+
 TEST(EncTable, BinaryDataGoesAsHexPairs)
 {
     TEncMemIniFile table(QString{});
