@@ -71,9 +71,17 @@ void addDownloads(HttpRouter &router, SiteContext &site)
         }
         const std::string path = std::string("/") + name;
         router.Get(path, [file = file.string()](const httplib::Request &, httplib::Response &res) {
+            if (!std::filesystem::is_regular_file(file)) {
+                res.status = 404;
+                return;
+            }
             res.set_content(readFile(file), "application/octet-stream");
         });
         router.Get(path + ".p7s", [&site, file = file.string()](const httplib::Request &, httplib::Response &res) {
+            if (!std::filesystem::is_regular_file(file)) {
+                res.status = 404;
+                return;
+            }
             // Signed when asked, so that a payload swapped in by a test is
             // covered too.
             res.set_content(signDetached(readFile(file), site.certs.publisherCert, site.certs.publisherKey),

@@ -102,6 +102,12 @@ std::string loginForm(const std::string &action)
 
 bool isAllowedRedirect(const std::string &url)
 {
+    // Browsers drop tabs and line breaks inside an address, which could turn
+    // "/\t/host" into "//host".
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7F)
+            return false;
+    }
     if (url.size() > 1 && url[0] == '/' && url[1] != '/' && url[1] != '\\')
         return true;
     if (url == "/")

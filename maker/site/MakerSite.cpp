@@ -48,6 +48,10 @@ MakerSite::MakerSite(MakerServer &server, const SiteOptions &options)
     if (!std::filesystem::exists(dataDir + "/administrators.txt"))
         std::ofstream(dataDir + "/administrators.txt") << "staff\n";
     HttpRouter &router = server.router();
+    // A failing page answers with a plain error, not the exception's text.
+    router.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
+        sendPage(res, "エラー", "<p>処理中にエラーが発生しました。</p>", 500);
+    });
     addVersionFile(router, *context_);
     addLoginPages(router, *context_);
     addBrixoLogin(router, *context_);

@@ -87,7 +87,8 @@ TEST_F(SiteTest, FailedLoginAnswersAtTheLoginAddressWithTheFailureText)
 
 TEST_F(SiteTest, LoginDoesNotRedirectOffTheLoopbackHost)
 {
-    for (const char *okUrl : {"http://example.com/x", "//example.com/x", "http://127.0.0.1@example.com/"}) {
+    for (const char *okUrl : {"http://example.com/x", "//example.com/x", "http://127.0.0.1@example.com/",
+                              "/\t/example.com/x", "/\\example.com/x", "javascript:alert(1)"}) {
         const auto res = post("/zor/user/user_login01.jsp?OK_URL=" + urlEncode(okUrl), "TOKUCD=user1&PASSWORD=pass1");
         EXPECT_EQ(res.status, 200) << okUrl;
         EXPECT_FALSE(res.header("Location")) << okUrl;
