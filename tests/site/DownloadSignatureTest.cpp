@@ -31,14 +31,15 @@ Verdict verify(const std::string &data, const std::string &der, const std::strin
     X509_STORE_set_purpose(store, X509_PURPOSE_ANY);
     BIO *content = BIO_new_mem_buf(data.data(), static_cast<int>(data.size()));
     v.valid = CMS_verify(cms, nullptr, store, content, nullptr, CMS_BINARY) == 1;
-    if (STACK_OF(X509) *signers = CMS_get0_signers(cms); v.valid && signers && sk_X509_num(signers) == 1) {
+    STACK_OF(X509) *signers = CMS_get0_signers(cms);
+    if (v.valid && signers && sk_X509_num(signers) == 1) {
         X509 *signer = sk_X509_value(signers, 0);
         char cn[128] = {};
         X509_NAME_get_text_by_NID(X509_get_subject_name(signer), NID_commonName, cn, sizeof cn);
         v.signer = cn;
         v.codeSigning = (X509_get_extended_key_usage(signer) & XKU_CODE_SIGN) != 0;
-        sk_X509_free(signers);
     }
+    sk_X509_free(signers);
     BIO_free(content);
     X509_STORE_free(store);
     CMS_ContentInfo_free(cms);
