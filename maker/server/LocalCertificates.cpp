@@ -48,7 +48,10 @@ void addExtension(X509 *cert, X509 *issuer, int nid, const char *value)
     X509_EXTENSION_free(ext);
 }
 
-CertPtr newCertificate(EVP_PKEY *key, const char *commonName, X509 *issuer, EVP_PKEY *issuerKey, long days)
+enum class CertKind { Authority, Server, Publisher };
+
+CertPtr newCertificate(EVP_PKEY *key, const char *commonName, X509 *issuer, EVP_PKEY *issuerKey, long days,
+                       CertKind kind)
 {
     CertPtr cert(X509_new());
     X509_set_version(cert.get(), 2);
@@ -69,12 +72,17 @@ CertPtr newCertificate(EVP_PKEY *key, const char *commonName, X509 *issuer, EVP_
     X509_set_issuer_name(cert.get(), issuer ? X509_get_subject_name(issuer) : name);
     X509 *signer = issuer ? issuer : cert.get();
     addExtension(cert.get(), signer, NID_subject_key_identifier, "hash");
-    if (issuer) {
+    if (kind == CertKind::Server) {
         addExtension(cert.get(), signer, NID_authority_key_identifier, "keyid:always");
         addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
         addExtension(cert.get(), signer, NID_key_usage, "critical,digitalSignature,keyEncipherment");
         addExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
         addExtension(cert.get(), signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+    } else if (kind == CertKind::Publisher) {
+        addExtension(cert.get(), signer, NID_authority_key_identifier, "keyid:always");
+        addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
+        addExtension(cert.get(), signer, NID_key_usage, "critical,digitalSignature");
+        addExtension(cert.get(), signer, NID_ext_key_usage, "codeSigning");
     } else {
         addExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:TRUE,pathlen:0");
         addExtension(cert.get(), signer, NID_key_usage, "critical,keyCertSign,cRLSign");
@@ -141,22 +149,32 @@ CertPtr readCert(const std::string &path)
 CertificateFiles ensureCertificates(const std::string &dataDir)
 {
     namespace fs = std::filesystem;
-    const CertificateFiles files{dataDir + "/ca.pem", dataDir + "/server.pem", dataDir + "/server.key"};
+    const CertificateFiles files{dataDir + "/ca.pem", dataDir + "/server.pem", dataDir + "/server.key",
+                                 dataDir + "/publisher.pem", dataDir + "/publisher.key"};
     const std::string caKeyPath = dataDir + "/ca.key";
     if (!fs::exists(files.caCert) || !fs::exists(caKeyPath)) {
         KeyPtr caKey = newKey();
-        CertPtr ca = newCertificate(caKey.get(), "Brixo local test CA", nullptr, nullptr, 3650);
+        CertPtr ca = newCertificate(caKey.get(), "Brixo local test CA", nullptr, nullptr, 3650, CertKind::Authority);
         writeKey(caKeyPath, caKey.get());
         writeCert(files.caCert, ca.get());
         fs::remove(files.serverCert);
+        fs::remove(files.publisherCert);
     }
     if (!fs::exists(files.serverCert) || !fs::exists(files.serverKey)) {
         KeyPtr caKey = readKey(caKeyPath);
         CertPtr ca = readCert(files.caCert);
         KeyPtr key = newKey();
-        CertPtr cert = newCertificate(key.get(), "localhost", ca.get(), caKey.get(), 825);
+        CertPtr cert = newCertificate(key.get(), "localhost", ca.get(), caKey.get(), 825, CertKind::Server);
         writeKey(files.serverKey, key.get());
         writeCert(files.serverCert, cert.get());
+    }
+    if (!fs::exists(files.publisherCert) || !fs::exists(files.publisherKey)) {
+        KeyPtr caKey = readKey(caKeyPath);
+        CertPtr ca = readCert(files.caCert);
+        KeyPtr key = newKey();
+        CertPtr cert = newCertificate(key.get(), kPublisherName, ca.get(), caKey.get(), 825, CertKind::Publisher);
+        writeKey(files.publisherKey, key.get());
+        writeCert(files.publisherCert, cert.get());
     }
     return files;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The stand-in's TLS identity: a local test CA and a server certificate it
-// signs (subjectAltName IP:127.0.0.1 and DNS:localhost), created in the data
-// folder on first start. Programs trust ca.pem through their "CAFile"
+// signs (subjectAltName IP:127.0.0.1 and DNS:localhost) and a code-signing
+// test publisher certificate, created in the data folder on first start. Programs trust ca.pem through their "CAFile"
 // setting; the keys are readable by their owner only.
 #include <string>
 
@@ -11,7 +11,13 @@ struct CertificateFiles {
     std::string caCert;     // ca.pem
     std::string serverCert; // server.pem
     std::string serverKey;  // server.key
+    // Test publisher whose signatures the site's downloads carry.
+    std::string publisherCert; // publisher.pem
+    std::string publisherKey;  // publisher.key
 };
+
+// Common name of the test publisher (organisation "Brixo stand-in").
+inline constexpr const char *kPublisherName = "Brixo test publisher";
 
 // Creates what is missing; throws std::runtime_error on failure.
 CertificateFiles ensureCertificates(const std::string &dataDir);

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -30,6 +31,7 @@ public:
     int port() const { return front_->port(); }
     const CertificateFiles &certificates() const { return certs_; }
     MakerDatabase &database() { return db_; }
+    std::mutex &databaseMutex() { return service_.databaseMutex(); }
     // Further paths (the site pages) go here before start().
     HttpRouter &router() { return router_; }
 

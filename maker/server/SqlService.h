@@ -27,6 +27,8 @@ public:
     WireAnswer draw(std::string_view body, const std::string &peer);
 
     std::size_t maxRequestBytes() const { return maxRequestBytes_; }
+    // Held by anything else that uses the database (the site pages).
+    std::mutex &databaseMutex() { return mutex_; }
     // A failed result: "SQLV2_RESULT: NG" and the message (CP932) as body.
     static WireAnswer failure(const std::string &message);
 

@@ -1,9 +1,10 @@
-// maker-server: the local stand-in of the maker's SQL server.
-//   maker-server --data DIR [--port N] [--time-limit SECONDS] [--max-request MIB]
+// maker-server: the local stand-in of the maker's SQL server and web site.
+//   maker-server --data DIR [--port N] [--time-limit SECONDS] [--max-request MIB] [--version-file FILE]
 //   maker-server --data DIR admin COMMAND ...
 // Port 0 picks a free port; the port in use is printed once listening.
 #include "AdminCommand.h"
 #include "MakerServer.h"
+#include "MakerSite.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -16,7 +17,8 @@ namespace {
 
 int usage()
 {
-    std::cerr << "usage: maker-server --data DIR [--port N] [--time-limit SECONDS] [--max-request MIB]\n"
+    std::cerr << "usage: maker-server --data DIR [--port N] [--time-limit SECONDS] [--max-request MIB] "
+                 "[--version-file FILE]\n"
                  "       maker-server --data DIR admin COMMAND ...   (admin help: maker-server --data DIR admin)\n";
     return 2;
 }
@@ -37,6 +39,7 @@ bool readNumber(const std::string &text, long min, long max, long &value)
 int main(int argc, char **argv)
 {
     maker::MakerServer::Options options;
+    maker::site::SiteOptions siteOptions;
     std::vector<std::string> admin;
     bool adminMode = false;
     for (int i = 1; i < argc; ++i) {
@@ -48,6 +51,8 @@ int main(int argc, char **argv)
             adminMode = true;
         } else if (i + 1 < argc && arg == "--data") {
             options.dataDir = argv[++i];
+        } else if (i + 1 < argc && arg == "--version-file") {
+            siteOptions.versionFile = argv[++i];
         } else if (i + 1 < argc && arg == "--port" && readNumber(argv[i + 1], 0, 65535, n)) {
             options.port = static_cast<int>(n);
             ++i;
@@ -78,6 +83,8 @@ int main(int argc, char **argv)
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
         maker::MakerServer server(options);
+        siteOptions.dataDir = options.dataDir;
+        maker::site::MakerSite site(server, siteOptions);
         server.start();
         std::cout << "maker-server: listening on 127.0.0.1:" << server.port() << " (HTTP and HTTPS); CA "
                   << server.certificates().caCert << std::endl;

@@ -17,8 +17,10 @@ namespace {
 TEST(ServerProgram, FirstStartServesAndStopsOnTerm)
 {
     const QString data = testsupport::freshFolder("program") + "/data";
+    const QString versionFile = testsupport::freshFolder("version") + "/ver.dat";
+    testsupport::writeFile(versionFile, "2100\r\n0\r\nnew\r\nNewLogin=ON\r\nHTTPS=ON\r\n");
     QProcess server;
-    server.start(MAKER_SERVER_PROGRAM, {"--data", data, "--port", "0"});
+    server.start(MAKER_SERVER_PROGRAM, {"--data", data, "--port", "0", "--version-file", versionFile});
     ASSERT_TRUE(server.waitForStarted(10000));
     QByteArray out;
     while (!out.contains('\n') && server.waitForReadyRead(10000))
@@ -34,6 +36,10 @@ TEST(ServerProgram, FirstStartServesAndStopsOnTerm)
     auto res = c.Post("/cgi-bin/SQLV3.EXE/Query", "ASSY\x08SELECT 1 FROM DUAL", "application/octet-stream");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->get_header_value("SQLV2_RESULT"), "OK");
+    // The site answers on the same port, from the version file it was given.
+    res = c.Get("/BRIXOW/BRIXOWVerInfoV3.dat");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body, "2100\r\n0\r\nnew\r\nNewLogin=ON\r\nHTTPS=ON\r\n");
 
     ::kill(static_cast<pid_t>(server.processId()), SIGTERM);
     ASSERT_TRUE(server.waitForFinished(10000));

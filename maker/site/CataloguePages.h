@@ -1,0 +1,11 @@
+#pragma once
+// The news board, the online search start page, the operating manual and the
+// member pages: plain pages whose links are the addresses the program's
+// screens catch.
+#include "NetworkFront.h"
+
+namespace maker::site {
+
+void addCataloguePages(HttpRouter &router);
+
+} // namespace maker::site

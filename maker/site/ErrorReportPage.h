@@ -1,0 +1,11 @@
+#pragma once
+// The error-report page: a form for the screen's page group and code; what
+// is sent is stored in SITE_ERROR_REPORT.
+#include "NetworkFront.h"
+#include "SiteContext.h"
+
+namespace maker::site {
+
+void addErrorReportPage(HttpRouter &router, SiteContext &site);
+
+} // namespace maker::site

@@ -1,0 +1,15 @@
+#pragma once
+// The maker's version file, served byte for byte from a file that tests and
+// scripts/run choose; a default offering no newer version is written when
+// the file is missing.
+#include "NetworkFront.h"
+#include "SiteContext.h"
+
+namespace maker::site {
+
+// Lines of the default file (UTF-8); the installer address names this port.
+std::string defaultVersionText(int port);
+
+void addVersionFile(HttpRouter &router, SiteContext &site);
+
+} // namespace maker::site
