@@ -372,6 +372,10 @@ HttpResult httpSend(const HttpRequest &request)
     result.usedProxy = chooseProxy(request.url, request.proxyHost, request.proxyPort);
     curl_easy_setopt(h, CURLOPT_PROXY, result.usedProxy.c_str());
     curl_easy_setopt(h, CURLOPT_NOPROXY, "");
+    if (!result.usedProxy.empty() && !request.proxyUser.empty()) {
+        curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, request.proxyUser.c_str());
+        curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, request.proxyPassword.c_str());
+    }
     curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 
     switch (request.method) {

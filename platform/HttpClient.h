@@ -42,6 +42,9 @@ struct HttpRequest {
     // Loopback addresses never go through a proxy.
     std::string proxyHost;
     int proxyPort = 0;
+    // Credentials for the proxy above; empty: none sent.
+    std::string proxyUser;
+    std::string proxyPassword;
 
     long connectTimeoutMs = 10000;
     long timeoutMs = 60000; // whole transfer; 0 or less: the default above

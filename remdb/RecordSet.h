@@ -1,0 +1,92 @@
+#pragma once
+// Record sets of a query answer: rows of text values with a cursor; row 0
+// holds the field names. Values are UTF-8 in memory.
+#include "RowStream.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace remdb {
+
+// Every failure the library reports: the message is the text the caller sees.
+class RemdbError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Largest inflated record-set block accepted.
+inline constexpr std::size_t kMaxInflatedBlock = std::size_t(256) << 20;
+
+// The list's index error.
+[[noreturn]] void throwIndexError(long long index);
+
+struct TSQLRow {
+    Row ValueList;
+};
+
+class TSQLRows {
+public:
+    // Appends the rows of one compressed record-set block.
+    void LoadFromBlock(std::string_view block);
+
+    std::vector<TSQLRow> items;
+};
+
+class TSQLRS {
+public:
+    bool IsEof() const { return cursor_ > GetRecordCount(); }
+    void MoveNext() { ++cursor_; }
+    void MovePrev()
+    {
+        if (cursor_ > 1)
+            --cursor_;
+    }
+    int GetRecordCount() const { return int(rows.items.size()) - 1; }
+    int GetFieldCount() const;
+    std::string GetFieldName(int index) const;
+    // First field of that name without regard to letter case; -1 when none.
+    int IndexOfField(std::string_view name) const;
+    // Empty at the end of the data; an unknown name fails otherwise.
+    std::string GetValueAsString(std::string_view name) const;
+    // The value Base64-decoded, and for draw data then inflated.
+    std::string GetValueAsStream(std::string_view name) const;
+    std::string GetDrawDataStream(std::string_view name) const;
+
+    int cursor() const { return cursor_; }
+
+    TSQLRows rows;
+
+private:
+    int cursor_ = 1;
+};
+
+// Answer headers: name and value pairs, names looked up without letter case.
+class ResponseHeaders {
+public:
+    void clear() { items_.clear(); }
+    // One raw header: name before the first ':', value up to the next ':';
+    // an empty name or value records nothing.
+    void addLine(std::string_view line);
+    void add(std::string_view name, std::string_view value);
+    std::optional<std::string> value(std::string_view name) const;
+    // The value as a decimal integer; 0 when missing or not a number.
+    long long number(std::string_view name) const;
+
+private:
+    std::vector<std::pair<std::string, std::string>> items_;
+};
+
+// Fails unless "SQLV2_RESULT" is exactly "OK"; the message is the body.
+void checkResult(const ResponseHeaders &headers, std::string_view bodyUtf8);
+
+// Splits the body into its blocks by "SQLV2_NUM" and "SQLV2_RS<i>" and reads
+// each one into sets (emptied first). A failure leaves the sets read so far.
+void readRecordSets(const ResponseHeaders &headers, std::string_view body, std::vector<std::unique_ptr<TSQLRS>> &sets);
+
+} // namespace remdb
