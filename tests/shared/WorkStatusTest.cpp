@@ -4,12 +4,16 @@
 #include "IniFile.h"
 #include "ProfileText.h"
 #include "Registry.h"
+#include "ScopedEnv.h"
 #include "ScriptedUserInterface.h"
 #include "SecretStore.h"
+#include "TestHttpServer.h"
 #include "TestSupport.h"
 
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -60,6 +64,7 @@ protected:
         c.Switches = &switches;
         c.Sql = &sql;
         c.ProgramFolder = root + "/program";
+        c.InternetCheckTimeoutMs = 3000;
         c.LoginDialog = [this](const QString &title) {
             dialogTitles << title;
             return dialogResult;
@@ -231,6 +236,69 @@ TEST_F(StatusFixture, GetSysVersionNoRereadsOnlyTheVersions)
     EXPECT_EQ(status->GetExeVersionNo(), 2100);
     EXPECT_EQ(status->UserInfo.LoginID, "typed-in");
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// The internet check against local pages; no proxy from the environment.
+class InternetCheck : public StatusFixture {
+protected:
+    void SetUp() override
+    {
+        StatusFixture::SetUp();
+        machineStore("SYS_Version=sz:1.90\r\nInstallPath=sz:/opt/b\r\n");
+        // Counted before the answer leaves (HEAD is served by the GET routes).
+        server.routes().Get(".*", [this](const httplib::Request &, httplib::Response &res) {
+            ++requests;
+            res.set_content("page", "text/plain");
+        });
+        server.start();
+        // Nothing listens on a port just freed.
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+        down = QStringLiteral("http://127.0.0.1:%1/down").arg(closed.serverPort());
+        closed.close();
+    }
+    testsupport::ScopedEnv noProxy1{"http_proxy", std::nullopt};
+    testsupport::ScopedEnv noProxy2{"HTTP_PROXY", std::nullopt};
+    testsupport::TestHttpServer server;
+    std::atomic<int> requests{0};
+    QString down;
+};
+
+TEST_F(InternetCheck, SwitchesDecideWithoutTraffic)
+{
+    auto status = make();
+    switches.InternetCheckUrl1 = QString::fromStdString(server.url("/a"));
+    switches.OFFLine = true;
+    EXPECT_FALSE(status->CheckInternet());
+    switches.OFFLine = false;
+    switches.OnlineCheck = false;
+    EXPECT_TRUE(status->CheckInternet());
+    EXPECT_EQ(requests, 0);
+}
+
+TEST_F(InternetCheck, TheSecondPageStandsInForTheFirst)
+{
+    auto status = make();
+    switches.InternetCheckUrl1 = down;
+    switches.InternetCheckUrl2 = QString::fromStdString(server.url("/b"));
+    EXPECT_TRUE(status->CheckInternet());
+    EXPECT_EQ(requests, 1);
+    switches.InternetCheckUrl2 = down;
+    EXPECT_FALSE(status->CheckInternet());
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(InternetCheck, TheConfiguredProxyCarriesTheCheck)
+{
+    testsupport::CountingProxy proxy;
+    auto status = make();
+    switches.UseProxy = true;
+    switches.ProxyAddress = "127.0.0.1";
+    switches.ProxyPort = proxy.port();
+    // Loopback pages never go through a proxy: a name the proxy answers for.
+    switches.InternetCheckUrl1 = "http://brixo-check.invalid/page";
+    EXPECT_TRUE(status->CheckInternet());
+    EXPECT_EQ(proxy.requests(), 1);
 }
 
 TEST(DriveType, FileSystemsMapToTheDriveKinds)
