@@ -9,3 +9,5 @@ file(MAKE_DIRECTORY "${BRIXO_RUN_DIR}" "${BRIXO_MACHINE_STORE_DIR}")
 configure_file(cmake/runfolder/Browser.ini.in "${BRIXO_RUN_DIR}/Browser.ini" @ONLY NEWLINE_STYLE CRLF)
 configure_file(cmake/runfolder/Registry.ini.in "${BRIXO_MACHINE_STORE_DIR}/Registry.ini" @ONLY NEWLINE_STYLE CRLF)
 
+# The calendar library's settings file, which it must find to start.
+configure_file(cmake/runfolder/NCALENDAR.INI "${BRIXO_RUN_DIR}/NCALENDAR.INI" COPYONLY)

@@ -1,0 +1,54 @@
+// BrixoW: one copy per user. A second start brings the first to the front
+// and ends; its command line is not handed over.
+#include "BrixoDummyMain.h"
+#include "BrixowMain.h"
+#include "CommData.h"
+#include "CommMessages.h"
+#include "Folders.h"
+#include "SingleInstance.h"
+#include "StopSignals.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    // The embedded web pages share one GL context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+
+    platform::SingleInstance guard;
+    if (!guard.tryAcquire(QStringLiteral("ブリクソ（配布版）")))
+        return guard.activateFirst() ? 0 : 1;
+
+    // From here on a stop signal waits for the event loop, which closes the
+    // top window.
+    StopSignals stop;
+    QApplication::setApplicationDisplayName(QStringLiteral("アプリ版ブリクソ"));
+    // The hidden main form ends the run, not the last window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    TfrmBrixoDummyMain dummyMain;
+
+    TCommDataOptions options;
+    options.ProgramFolder = platform::folders::programFolder();
+    options.UserFolder = platform::folders::perUserFolder(platform::Product::BrixoW);
+    options.DocumentsFolder = platform::folders::documentsFolder();
+    std::unique_ptr<TCommDataM> dataModule;
+    try {
+        dataModule = std::make_unique<TCommDataM>(options);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(QStringLiteral("DM:") + QString::fromUtf8(e.what()));
+        return 1;
+    }
+
+    TfrmBrixowMain mainForm;
+    QObject::connect(&guard, &platform::SingleInstance::activationRequested, &mainForm, &TfrmBrixowMain::BringToFront);
+    QObject::connect(&mainForm, &TfrmBrixowMain::closed, &dummyMain, &QWidget::close);
+    QObject::connect(&stop, &StopSignals::stopRequested, &mainForm, &QWidget::close);
+    mainForm.show();
+
+    const int result = app.exec();
+    dataModule.reset(); // writes the settings back
+    return result;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The statements of the account check and of the member registration. Every
+// text goes in as a literal with its quotes doubled, numbers as integers.
+#include <QDate>
+#include <QString>
+
+namespace account {
+
+// One row with the column status ("0": valid) and the user's data.
+QString AssyAuth(const QString &loginId, const QString &password);
+// Column PW: the stored form of the password.
+QString ZorEncrypt(const QString &password);
+// The user record of a login ID (record set 0 of the request).
+QString UserMaster(const QString &loginId);
+// The account of that user with the stored password (record set 1).
+QString Account(const QString &loginId, const QString &storedPassword);
+// The customer record of a customer code.
+QString CustomerMaster(const QString &customerCode);
+
+struct Registration {
+    QString CustomerNo; // sent as an integer, 0 when it is no number
+    int MemberType = 2;
+    QString MC;
+    QString ZorId; // its first six characters are the customer code
+    QString TokuName;
+    QString BukaName;
+    QString TantouName;
+    QString Tel;
+    QString Fax;
+    QString EMail;
+    QString AnsQ12;
+    QDate Day;
+    int VersionNo = 0; // shown as VersionNo / 1000 with "0.00#"
+};
+
+QString UserRegistration(const Registration &row);
+
+} // namespace account

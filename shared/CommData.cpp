@@ -1,0 +1,393 @@
+#include "CommData.h"
+
+#include "BuildConfig.h"
+#include "CommHttp.h"
+#include "CommMessages.h"
+#include "CommSystem.h"
+#include "HttpClient.h"
+#include "IniFile.h"
+#include "NCalendar.h"
+#include "Registry.h"
+#include "RemoteSql.h"
+#include "SecretStore.h"
+#include "UserFiles.h"
+#include "UserInterface.h"
+#include "WorkStatus.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <stdexcept>
+
+TCommDataM *CommDataM = nullptr;
+
+namespace {
+
+const QString kSetting = QStringLiteral("SETTING");
+const QString kUrls = QStringLiteral("URLS");
+const QString kControlPagePath = QStringLiteral("/BRIXOW/BirxoControl.htm");
+const QString kDataFolder = QStringLiteral("ブリクソデータ/");
+
+// Folders are written with "\" in the settings of older installations.
+QString normalised(const QString &path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+std::runtime_error startError(const QString &text)
+{
+    return std::runtime_error(text.toStdString());
+}
+
+} // namespace
+
+TCommDataM::TCommDataM(TCommDataOptions options) : options_(std::move(options))
+{
+    DebugMode = false;
+    EC70Flag = false;
+    // Dates and times use the program's fixed formats (platform/Formats.h);
+    // nothing follows the locale.
+
+    QString error;
+    if (!QDir().mkpath(options_.UserFolder))
+        throw startError(QStringLiteral("フォルダを作成できません：") + options_.UserFolder);
+    const auto userFileIni = [this](const char *name) {
+        return std::make_unique<platform::IniFile>(userFile(QLatin1String(name)),
+                                                   platform::IniFile::Mode::WriteThrough);
+    };
+    try {
+        // First run: the per-user folders and the files of an older
+        // installation, before anything reads them.
+        if (!userFileIni("BrixoW.ini")->readBool(kSetting, QStringLiteral("MOVE_DONE"), false)) {
+            MigrateUserFiles();
+            userFileIni("BrixoW.ini")->writeBool(kSetting, QStringLiteral("MOVE_DONE"), true);
+        } else if (!CreateUserFolders(options_.UserFolder, error)) {
+            throw startError(error);
+        }
+        IniCtrl = userFileIni("BrixoW.ini");
+        Ctrliniini = userFileIni("Control.ini");
+        NaviTanIniCtrl = userFileIni("NaviTan_Data.ini");
+        K1ManIni = userFileIni("Kapa1Man.ini");
+    } catch (const platform::IniFileError &e) {
+        throw startError(QString::fromUtf8(e.what()));
+    }
+
+    QString proxyHost;
+    int proxyPort = 0;
+    SystemProxyFound = GetSystemProxy(proxyHost, proxyPort);
+
+    RegCtrl = options_.UserStoreFolder.isEmpty() ? std::make_unique<platform::Registry>()
+                                                 : std::make_unique<platform::Registry>(options_.UserStoreFolder);
+    RegLocal = options_.MachineStoreDir.isEmpty()
+                   ? std::make_unique<platform::Registry>(platform::Registry::Root::LocalMachine)
+                   : std::make_unique<platform::Registry>(options_.MachineStoreDir);
+    MRUListReg = options_.UserStoreFolder.isEmpty() ? std::make_unique<platform::Registry>()
+                                                    : std::make_unique<platform::Registry>(options_.UserStoreFolder);
+    Secrets = std::make_unique<platform::SecretStore>(options_.UserFolder);
+
+    TWorkStatusContext context;
+    context.UserStore = RegCtrl.get();
+    context.MachineStore = RegLocal.get();
+    context.UserIni = IniCtrl.get();
+    context.Secrets = Secrets.get();
+    context.Switches = this;
+    context.Sql = options_.Sql;
+    context.ProgramFolder = options_.ProgramFolder;
+    context.LoginDialog = options_.LoginDialog;
+    status_ = std::make_unique<TWorkStatus>(std::move(context));
+    WorkStatus = status_.get();
+    CommDataM = this;
+
+    try {
+        BrowserIniCtrl = std::make_unique<platform::IniFile>(options_.ProgramFolder + QStringLiteral("/Browser.ini"));
+    } catch (const platform::IniFileError &) {
+        // An unreadable Browser.ini gives the built-in addresses.
+        BrowserIniCtrl = std::make_unique<platform::IniFile>();
+    }
+    try {
+        ReadSettings();
+    } catch (const std::exception &e) {
+        WorkStatus = nullptr;
+        CommDataM = nullptr;
+        throw startError(QString::fromUtf8(e.what()));
+    }
+
+    if (options_.RegisterFileTypes) {
+        try {
+            const QString program = options_.ProgramFolder + QStringLiteral("/BrixoW");
+            if (GetAssociatedProgram(QStringLiteral(".nvf")) == QLatin1String("Error"))
+                RegisterFileType(program, QStringLiteral("nvf"), QStringLiteral("BrixoNVF"),
+                                 QStringLiteral("ﾌﾞﾘｸｿ部品ﾌｧｲﾙ"));
+            if (GetAssociatedProgram(QStringLiteral(".bkt")) == QLatin1String("Error"))
+                RegisterFileType(program, QStringLiteral("bkt"), QStringLiteral("BrixoBKT"),
+                                 QStringLiteral("ﾌﾞﾗｹｯﾄソルテアﾁｮｲｽ"));
+        } catch (const std::exception &) {
+            // Without the types the part files simply do not open the program.
+        }
+    }
+
+    try {
+        OpenRemoteSession();
+    } catch (const std::exception &e) {
+        ShowErrorMessage(QStringLiteral("DM:") + QString::fromUtf8(e.what()));
+    }
+}
+
+TCommDataM::~TCommDataM()
+{
+    if (sessionOpen_ && options_.Sql) {
+        try {
+            options_.Sql->close();
+        } catch (const std::exception &) {
+        }
+    }
+    WriteSettings();
+    status_.reset(); // writes the registry values and BrixoW.ini [USER]
+    WorkStatus = nullptr;
+    if (CommDataM == this)
+        CommDataM = nullptr;
+}
+
+QString TCommDataM::userFile(const QString &name) const
+{
+    return options_.UserFolder + QLatin1Char('/') + name;
+}
+
+void TCommDataM::MigrateUserFiles()
+{
+    QString error;
+    if (!CreateUserFolders(options_.UserFolder, error))
+        throw startError(error);
+    CopyOlderUserFiles(options_.UserFolder, {options_.OlderUserCopy, options_.ProgramFolder});
+}
+
+void TCommDataM::CleanupWorkFolders()
+{
+    ::CleanupWorkFolders(options_.UserFolder);
+}
+
+void TCommDataM::ReadSettings()
+{
+    TWorkStatus &status = *status_;
+    platform::IniFile &ini = *IniCtrl;
+    platform::IniFile &control = *Ctrliniini;
+    const QString production = QLatin1String(buildconfig::kProductionHost);
+    const QString testSql = QLatin1String(buildconfig::kTestSqlHost);
+
+    // 1. Hosts.
+    DebugMode = control.readBool(kSetting, QStringLiteral("DEBUGMODE"), false);
+    UseSSL = control.readBool(kSetting, QStringLiteral("UseSSL"), true);
+    if (DebugMode) {
+        status.Ini.ServerHost = testSql;
+        status.Ini.ControlPageUrl = QStringLiteral("https://") + testSql + kControlPagePath;
+    } else {
+        status.Ini.ServerHost = control.readString(kSetting, QStringLiteral("IP"), production);
+        status.Ini.ControlPageUrl = QStringLiteral("http://") + production + kControlPagePath;
+    }
+    const QString site = QStringLiteral("http://") + QLatin1String(buildconfig::kDefaultHost);
+    InternetCheckUrl1 = control.readString(kSetting, QStringLiteral("InternetCheckUrl1"), site + QLatin1Char('/'));
+    InternetCheckUrl2 = control.readString(kSetting, QStringLiteral("InternetCheckUrl2"), site + kControlPagePath);
+    const QString caFile = control.readString(kSetting, QStringLiteral("CAFile"), QString());
+    platform::setDefaultCaFile(caFile.toStdString());
+
+    // 2. One-time resets.
+    if (!control.readBool(kSetting, QStringLiteral("Read_ListViewColInfo"), true)) {
+        for (const char *key : {"ListViewColInfo1", "ListViewColInfo2", "ListViewColInfo3"})
+            ini.writeString(QStringLiteral("PartsList"), QLatin1String(key), QString());
+        control.writeBool(kSetting, QStringLiteral("Read_ListViewColInfo"), true);
+    }
+    if (!control.readBool(kSetting, QStringLiteral("Read_ERListViewColInfo"), true)) {
+        ini.writeString(QStringLiteral("KikakugaiList"), QStringLiteral("ListViewColInfo"), QString());
+        control.writeBool(kSetting, QStringLiteral("Read_ERListViewColInfo"), true);
+    }
+    if (control.readBool(kSetting, QStringLiteral("KensakuSetUp"), false)) {
+        control.writeBool(kSetting, QStringLiteral("KensakuSetUp"), false);
+        ini.writeBool(kSetting, QStringLiteral("doLoacalKensaku"), true);
+    }
+
+    // 3. Switches and proxy. A proxy counts only with an address and a port.
+    VerCheck = ini.readBool(kSetting, QStringLiteral("VerCheck"), true);
+    OFFLine = ini.readBool(kSetting, QStringLiteral("OFFLine"), false);
+    ProxyAddress = ini.readString(kSetting, QStringLiteral("ProxyAddress"), QString());
+    ProxyPort = ini.readInteger(kSetting, QStringLiteral("ProxyPort"), 0);
+    ProxyUserName = ini.readString(kSetting, QStringLiteral("ProxyUserName"), QString());
+    ProxyPassWord.clear();
+    const QString storedPw = ini.readString(kSetting, QStringLiteral("ProxyPassWord"), QString());
+    if (!storedPw.isEmpty()) {
+        try {
+            ProxyPassWord = Secrets->unprotect(storedPw);
+        } catch (const platform::SecretError &) {
+            // Damaged or another user's: the user enters it again.
+        }
+    }
+    OpenPDFViewer = ini.readBool(kSetting, QStringLiteral("OpenPDFViewer"), false);
+    UseProxy =
+        ini.readBool(kSetting, QStringLiteral("UseProxy"), false) && !ProxyAddress.trimmed().isEmpty() && ProxyPort > 0;
+    if ((SystemProxyFound || UseProxy) && !ini.readBool(kSetting, QStringLiteral("OnlineDefaultSet"), false)) {
+        // Behind a proxy the check may hang: switched off once, the user may
+        // switch it on again.
+        OnlineCheck = false;
+        ini.writeBool(kSetting, QStringLiteral("OnlineDefaultSet"), true);
+        ini.writeBool(kSetting, QStringLiteral("OnlineCheck"), false);
+    } else {
+        OnlineCheck = ini.readBool(kSetting, QStringLiteral("OnlineCheck"), true);
+    }
+
+    // 4. Folders.
+    readUserFolders();
+
+    // 5. Local search needs a version above 1.50 and the local search data.
+    const QString searchData = status.ExeDir + status.Ini.DocFolder + QStringLiteral("novaricp/brixoset");
+    status.Ini.LocalSearch = status.GetSysVersionNo() > 150 && QFileInfo(searchData).isDir() &&
+                             ini.readBool(kSetting, QStringLiteral("doLoacalKensaku"), true);
+
+    // 6. The work window's hint flag.
+    WorkTopGamen = ini.readBool(kSetting, QStringLiteral("Work_TopGamen"), true);
+
+    // 7 and 8. Addresses.
+    readAddresses();
+}
+
+void TCommDataM::readUserFolders()
+{
+    TBrixowIni &f = status_->Ini;
+    platform::IniFile &ini = *IniCtrl;
+    const auto folder = [&](const char *key) {
+        return normalised(ini.readString(kSetting, QLatin1String(key), QString()));
+    };
+    f.DocFolder = normalised(ini.readString(kSetting, QStringLiteral("DocPath"), QStringLiteral("Doc\\")));
+    f.MyDocuments = QDir::cleanPath(options_.DocumentsFolder);
+    const QString base = f.MyDocuments + QLatin1Char('/') + kDataFolder;
+    const auto orDefault = [&](const QString &value, const QString &sub) {
+        return value.isEmpty() ? base + sub : value;
+    };
+    f.PartFolder = orDefault(folder("NvfPath"), QStringLiteral("部品/"));
+    f.BracketFolder = orDefault(folder("BktPath"), QStringLiteral("ブラケット設計/"));
+    f.OrderFolder = orDefault(folder("OdrPath"), QStringLiteral("見積・発注/"));
+    // The DXF folder has no key of its own: it follows the order folder's key.
+    f.DxfFolder = orDefault(folder("OdrPath"), QStringLiteral("DXF/"));
+    f.CheckFolder = orDefault(folder("RakPath"), QStringLiteral("ソルテアチェック/"));
+    f.ExportFolder = orDefault(folder("ExpPath"), QStringLiteral("エクスポート/"));
+}
+
+void TCommDataM::readAddresses()
+{
+    TBrixowIni &f = status_->Ini;
+    if (DebugMode) {
+        const QString t = QStringLiteral("https://") + QLatin1String(buildconfig::kTestSqlHost);
+        const QString w = QStringLiteral("https://") + QLatin1String(buildconfig::kTestWebHost);
+        const QString plainT = QStringLiteral("http://") + QLatin1String(buildconfig::kTestSqlHost);
+        const QString plainW = QStringLiteral("http://") + QLatin1String(buildconfig::kTestWebHost);
+        f.VersionUrl = t + QStringLiteral("/BRIXOW/BRIXOWVerInfoV3.dat");
+        f.QexWebUrl = w + QStringLiteral("/zor/user/user_login01.jsp?OK_URL=") + plainT + kControlPagePath;
+        f.ZorUrl =
+            w + QStringLiteral("/zor/user/user_login01.jsp?OK_URL=") + plainW + QStringLiteral("/zor/user/zorlogin.do");
+        f.QexTopUrl = t + QStringLiteral("/kapa1/HP.htm");
+        f.ZorTopUrl = w + QStringLiteral("/zor/user/zorlogin.do");
+        f.ReloginUrl = w + QStringLiteral("/zor/user/user_login02.jsp");
+        f.QexAdminUrl = t + QStringLiteral("/kapa1/kapa1-mente/index.php");
+        f.ZorAdminUrl = w + QStringLiteral("/zorkanri/kanri/novari_login01.jsp?OK_URL=") + plainT +
+                        QStringLiteral("/Kanri/Asp/Resonate.asp");
+        f.ZorReloginUrl = w + QStringLiteral("/zorkanri/kanri/novari_login02.jsp");
+    } else {
+        const platform::IniFile &b = *BrowserIniCtrl;
+        const auto url = [&](const char *key) { return b.readString(kUrls, QLatin1String(key), QString()); };
+        f.VersionUrl = b.readString(kUrls, QStringLiteral("URLVerInfoDat"),
+                                    QStringLiteral("https://") + QLatin1String(buildconfig::kProductionHost) +
+                                        QStringLiteral("/BRIXOW/BRIXOWVerInfoV3.dat"));
+        f.QexWebUrl = url("URLQEXWEB");
+        f.ZorUrl = url("URLZOR");
+        f.QexTopUrl = url("URLQEXWEB_TOP");
+        f.ZorTopUrl = url("URLZOR_TOP");
+        f.ReloginUrl = url("URLRELOGIN");
+        f.QexAdminUrl = url("URLQEX_ADMIN");
+        f.ZorAdminUrl = url("URLZOR_ADMIN");
+        f.ZorReloginUrl = url("URLZOR_RELOGIN");
+    }
+    const QString home = normalised(BrowserIniCtrl->readString(kUrls, QStringLiteral("NAVIHOMEPATH"), QString()));
+    f.NaviHomeUrl = QUrl::fromLocalFile(QDir::cleanPath(options_.ProgramFolder) + QLatin1Char('/') + home).toString();
+    if (f.HomeUrl.isEmpty())
+        f.HomeUrl = f.NaviHomeUrl;
+}
+
+void TCommDataM::WriteSettings()
+{
+    if (!IniCtrl || !status_)
+        return;
+    try {
+        platform::IniFile &ini = *IniCtrl;
+        ini.writeBool(kSetting, QStringLiteral("VerCheck"), VerCheck);
+        ini.writeBool(kSetting, QStringLiteral("OnlineCheck"), OnlineCheck);
+        ini.writeBool(kSetting, QStringLiteral("OFFLine"), OFFLine);
+        ini.writeBool(kSetting, QStringLiteral("UseProxy"), UseProxy);
+        ini.writeString(kSetting, QStringLiteral("ProxyAddress"), ProxyAddress);
+        ini.writeInteger(kSetting, QStringLiteral("ProxyPort"), ProxyPort);
+        ini.writeString(kSetting, QStringLiteral("ProxyUserName"), ProxyUserName);
+        ini.writeString(kSetting, QStringLiteral("ProxyPassWord"),
+                        ProxyPassWord.isEmpty() ? QString() : Secrets->protect(ProxyPassWord));
+        ini.writeBool(kSetting, QStringLiteral("OpenPDFViewer"), OpenPDFViewer);
+        ini.writeBool(kSetting, QStringLiteral("Work_TopGamen"), WorkTopGamen);
+        ini.writeBool(kSetting, QStringLiteral("doLoacalKensaku"), status_->Ini.LocalSearch);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+void TCommDataM::ParseVersionInfo(const QString &Text)
+{
+    TWorkStatus &status = *status_;
+    const TVersionFileInfo info = ParseVersionFile(Text, status.GetSysVersionNo());
+    status.Ini.UpdateUrl = info.UpdateUrl;
+    CurrentVersionNo = info.CurrentVersionNo;
+    SecondVersionNo = info.SecondVersionNo;
+    if (!info.Valid)
+        return;
+    status.Ini.VersionMessage = info.VersionMessage;
+    status.Ini.NewLogin = info.NewLogin;
+    status.Ini.UseHttps = info.UseHttps;
+}
+
+void TCommDataM::OpenRemoteSession()
+{
+    if (options_.Sql) {
+        TRemoteSessionSettings s;
+        s.Host = status_->Ini.ServerHost;
+        s.UseSSL = UseSSL;
+        s.ServiceId = QStringLiteral("assy");
+        s.ShowProgress = false;
+        s.UseProxy = UseProxy;
+        if (UseProxy) {
+            s.ProxyAddress = ProxyAddress;
+            s.ProxyPort = ProxyPort;
+            s.ProxyUserName = ProxyUserName;
+            s.ProxyPassWord = ProxyPassWord;
+            SystemProxyFound = true;
+        }
+        s.CAFile = Ctrliniini->readString(kSetting, QStringLiteral("CAFile"), QString());
+        s.ConnectTimeoutMs = Ctrliniini->readInteger(kSetting, QStringLiteral("ConnectTimeout"), 10000);
+        s.TimeoutMs = Ctrliniini->readInteger(kSetting, QStringLiteral("Timeout"), 60000);
+        options_.Sql->open(s);
+        sessionOpen_ = true;
+    }
+    const QString calendar = options_.ProgramFolder + QStringLiteral("/NCALENDAR.INI");
+    const int result = options_.InitCalendar ? options_.InitCalendar(calendar, 8)
+                                             : InitNCalendar(calendar.toLocal8Bit().constData(), 8);
+    if (result != 0)
+        ShowErrorMessage(QStringLiteral("NCalendar.dllの初期化に失敗しました。"));
+}
+
+void TCommDataM::AskPdfViewer()
+{
+    platform::MessageRequest request;
+    request.kind = platform::MessageKind::Information;
+    request.buttons = platform::MessageButtons::YesNo;
+    request.text = QStringLiteral(
+        "PDF図面表示を内蔵ビュワーと、PDFに関連付けされたビュワーで切替ることが出来ます。\r\n内蔵ビュワーで図面が表"
+        "示されない場合は、PDFに関連付けされたビュワーに切替てください\r\nこの設定は、「メンテンス＞プロフィール設"
+        "定・初期設定＞その他設定」からも設定できます。\r\n　はい＝PDFに関連付けされたビュワーに切替\r\nいいえ＝内蔵"
+        "ビュワーに切替");
+    OpenPDFViewer = platform::UserInterface::current().showMessage(request) == platform::MessageAnswer::Yes;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The program's road to the maker's SQL server as the status and the data
+// module need it: set the session up once, run one request of statements,
+// read its record sets, release the session at the end. The program's form
+// goes through the remote SQL wrappers; tests give a fake that records the
+// statements.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <vector>
+
+// One record set of an answer: field names and rows of texts.
+struct TSqlRecordSet {
+    QStringList Fields;
+    QList<QStringList> Rows;
+
+    // Index of a field, letter case ignored; -1 when missing.
+    int fieldIndex(const QString &name) const;
+    // The row's value of the field; empty when either is missing.
+    QString value(int row, const QString &name) const;
+};
+
+struct TRemoteSessionSettings {
+    QString Host;
+    bool UseSSL = true;
+    QString ServiceId = QStringLiteral("assy");
+    bool ShowProgress = false;
+    bool UseProxy = false;
+    QString ProxyAddress;
+    int ProxyPort = 0;
+    QString ProxyUserName;
+    QString ProxyPassWord;
+    QString CAFile; // extra CA trusted besides the system store
+    int ConnectTimeoutMs = 10000;
+    int TimeoutMs = 60000;
+};
+
+// A failure of the library, with its message.
+class RemoteSqlError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TRemoteSql {
+public:
+    virtual ~TRemoteSql();
+    virtual void open(const TRemoteSessionSettings &settings) = 0;
+    virtual void close() = 0;
+    // Clear, append each statement, execute; the record sets in statement
+    // order. Throws RemoteSqlError.
+    virtual std::vector<TSqlRecordSet> execute(const QStringList &statements) = 0;
+};
+
+// A text as an SQL string literal: in single quotes, each quote doubled.
+QString SqlText(const QString &value);
+// A number as an SQL integer: the text's integer value, 0 when it is none.
+QString SqlInteger(const QString &value);

@@ -1,0 +1,165 @@
+#pragma once
+// The one run-time status of the main program (and of Kapa1Man): program
+// folder and installed versions, the drive it runs from, the administrator
+// flag, server host, folders and addresses, the logged-in user and the
+// per-user set-up. It reads and writes the registry values and BrixoW.ini
+// [USER] and [BrixoSetInfo], checks whether the internet can be reached,
+// checks an account against the maker's server and inserts the member
+// registration row.
+#include "CommSwitches.h"
+#include "ProfileBlock.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QObject;
+class TRemoteSql;
+
+namespace platform {
+class IniFile;
+class Registry;
+class SecretStore;
+} // namespace platform
+
+struct TBrixowIni {
+    QString ServerHost;
+    QString VersionMessage;
+    bool LocalSearch = false;
+    bool NewLogin = false;
+    bool UseHttps = false;
+    QString PartFolder;
+    QString BracketFolder;
+    QString OrderFolder;
+    QString DxfFolder;
+    QString CheckFolder;
+    QString ExportFolder;
+    QString DocFolder; // relative to ExeDir
+    QString MyDocuments;
+    QString ControlPageUrl;
+    QString UpdateUrl;
+    QString VersionUrl;
+    QString QexWebUrl;
+    QString ZorUrl;
+    QString QexAdminUrl;
+    QString ZorAdminUrl;
+    QString ReloginUrl;
+    QString ZorReloginUrl;
+    QString QexTopUrl;
+    QString ZorTopUrl;
+    QString HomeUrl;
+    QString NaviHomeUrl;
+};
+
+struct TNowUserInfo {
+    // 0 EC-service member, 1 web-order member, 2 not registered, 4 the
+    // registry held an unknown value.
+    quint8 MemberType = 0;
+    QString ZORID;
+    QString LoginID;
+    QString LoginPW; // in the clear in memory only
+    QString TantouName;
+    QString TokuName;
+    QString Koujou;
+    QString BukaName;
+    QString TEL;
+    QString FAX;
+    QString CST_NO;
+    QString EMail;
+    QString MC;
+    bool AutoLogin = false;
+    TProfileBlock ProfileBlock;
+};
+
+struct TBrixoSetInfo {
+    int NaviTanKeta = 74;
+    QString MakerName;
+    QString Kenzu;
+    QString Sekkei;
+    QString Seizu;
+    int OrunOpenNum = 3;
+    int PeltOpenNum = 3;
+};
+
+// What the status works with; the data module hands its own, tests their
+// temporary ones. Nothing here is owned by the status.
+struct TWorkStatusContext {
+    platform::Registry *UserStore = nullptr;    // the user's registry
+    platform::Registry *MachineStore = nullptr; // the installer's, read only
+    platform::IniFile *UserIni = nullptr;       // BrixoW.ini
+    platform::SecretStore *Secrets = nullptr;
+    TCommSwitches *Switches = nullptr;
+    TRemoteSql *Sql = nullptr;
+    QString ProgramFolder; // no trailing delimiter
+    // The online ordering login form: 1 logged in, -1 cancelled, anything
+    // else failed. Unset: the form cannot be shown (cancelled).
+    std::function<int(const QString &title)> LoginDialog;
+    int InternetCheckTimeoutMs = 5000;
+};
+
+class TWorkStatus {
+public:
+    // The registry key of the values, below both roots.
+    static constexpr const char *kRegistryKey = "\\Software\\NOVARI CORP\\BrixoW";
+
+    // Clear, ReadRegistry, ReadUserIni, CheckDriveType, AnsQ12 "1".
+    explicit TWorkStatus(TWorkStatusContext context);
+    // WriteRegistry, then WriteUserIni.
+    ~TWorkStatus();
+    TWorkStatus(const TWorkStatus &) = delete;
+    TWorkStatus &operator=(const TWorkStatus &) = delete;
+
+    QString SysVersion;
+    QString ExeVersion;
+    QString ExeDir; // with a trailing delimiter
+    quint8 DriveType = 3;
+    QString DriveMessage;
+    QPointer<QObject> CalcBrowser; // not owned; the active screen's browser
+    QString AnsQ12;
+    bool IsAdmin = false;
+    TBrixowIni Ini;
+    TNowUserInfo UserInfo;
+    TBrixoSetInfo SetInfo;
+
+    void Clear();
+    void SetExeDir();
+    void SetDefaultSetInfo();
+    void ReadRegistry();
+    void WriteRegistry();
+    void ReadUserIni();
+    void WriteUserIni();
+    quint8 CheckDriveType();
+    bool CheckInternet();
+    bool CheckLogin(const QString &LoginID, const QString &Password);
+    bool AutoLogin();
+    bool Login(const QString &Title);
+    bool InsertUserRegistration();
+    // The installed versions as numbers (see VersionTextToNumber), after
+    // reading the two versions again.
+    int GetSysVersionNo();
+    int GetExeVersionNo();
+
+    const TWorkStatusContext &context() const { return ctx_; }
+
+private:
+    struct StoreValues;
+    StoreValues readStore(platform::Registry &store, bool decodePassword);
+    void takeUser(const StoreValues &values);
+    bool machineTakesOver(const StoreValues &user, const StoreValues &machine) const;
+    void rereadVersions();
+    QString decodePassword(const QString &stored);
+    bool checkLoginUnguarded(const QString &loginId, const QString &password);
+
+    TWorkStatusContext ctx_;
+};
+
+// Member types and their registry texts.
+quint8 MemberTypeFromText(const QString &text, const QString &zorId);
+QString MemberTypeText(quint8 type);
+
+// Drive kinds of a folder's file system: 0 fixed or removable, 1 CD, 2
+// network, 3 unknown; with its message.
+quint8 DriveTypeOfFileSystem(const QString &fileSystemType, bool valid, QString &message);
+
+extern TWorkStatus *WorkStatus;

@@ -1,0 +1,29 @@
+#pragma once
+// A stand-in for the server session: records every request and answers from
+// a queue of scripted record sets.
+#include "RemoteSql.h"
+
+#include <deque>
+
+class FakeRemoteSql : public TRemoteSql {
+public:
+    void open(const TRemoteSessionSettings &settings) override { opened.push_back(settings); }
+    void close() override { ++closes; }
+    std::vector<TSqlRecordSet> execute(const QStringList &statements) override
+    {
+        requests.push_back(statements);
+        if (!failure.isEmpty())
+            throw RemoteSqlError(failure.toStdString());
+        if (answers.empty())
+            return std::vector<TSqlRecordSet>(statements.size());
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::vector<TRemoteSessionSettings> opened;
+    int closes = 0;
+    std::vector<QStringList> requests;
+    std::deque<std::vector<TSqlRecordSet>> answers;
+    QString failure;
+};
