@@ -1,0 +1,42 @@
+// The client's record-set reader on arbitrary answers: the first byte gives
+// the number of blocks, then a signed 16-bit length per block, then the body.
+// Every set read is walked with the cursor the way callers read it.
+#include "RecordSet.h"
+
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const int count = data[0] % 5;
+    std::size_t pos = 1;
+    remdb::ResponseHeaders headers;
+    headers.add("SQLV2_RESULT", "OK");
+    headers.add("SQLV2_NUM", std::to_string(count));
+    for (int i = 1; i <= count && pos + 2 <= size; ++i, pos += 2) {
+        const auto length = std::int16_t(data[pos] | (data[pos + 1] << 8));
+        headers.add("SQLV2_RS" + std::to_string(i), std::to_string(length));
+    }
+    const std::string body(reinterpret_cast<const char *>(data) + pos, size - pos);
+    std::vector<std::unique_ptr<remdb::TSQLRS>> sets;
+    try {
+        remdb::readRecordSets(headers, body, sets);
+    } catch (const remdb::RemdbError &) {
+    }
+    for (auto &set : sets) {
+        const int fields = set->rows.items.empty() ? 0 : int(set->rows.items[0].ValueList.size());
+        for (; !set->IsEof(); set->MoveNext()) {
+            for (int f = 0; f < fields; ++f) {
+                const std::string name = set->GetFieldName(f);
+                try {
+                    (void)set->GetValueAsString(name);
+                    (void)set->GetDrawDataStream(name);
+                } catch (const remdb::RemdbError &) {
+                }
+            }
+        }
+    }
+    return 0;
+}
