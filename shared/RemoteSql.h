@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
-// One record set of an answer: field names and rows of texts.
+// One record set of an answer: the fields asked for and rows of texts.
 struct TSqlRecordSet {
     QStringList Fields;
     QList<QStringList> Rows;
@@ -48,9 +48,10 @@ public:
     virtual ~TRemoteSql();
     virtual void open(const TRemoteSessionSettings &settings) = 0;
     virtual void close() = 0;
-    // Clear, append each statement, execute; the record sets in statement
-    // order. Throws RemoteSqlError.
-    virtual std::vector<TSqlRecordSet> execute(const QStringList &statements) = 0;
+    // Clear, append each statement, execute; then record set i read row by
+    // row with the fields fields[i] (one entry per record set to read).
+    // Throws RemoteSqlError.
+    virtual std::vector<TSqlRecordSet> execute(const QStringList &statements, const QList<QStringList> &fields) = 0;
 };
 
 // A text as an SQL string literal: in single quotes, each quote doubled.

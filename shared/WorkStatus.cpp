@@ -403,7 +403,9 @@ bool TWorkStatus::checkLoginUnguarded(const QString &loginId, const QString &pas
     TNowUserInfo user = UserInfo;
     TProfileBlock &b = user.ProfileBlock;
     if (EC70Flag) {
-        const auto sets = sql.execute({account::AssyAuth(loginId, password)});
+        const auto sets = sql.execute(
+            {account::AssyAuth(loginId, password)},
+            {{"status", "userCode", "ntvUserName", "ntvDeptName", "TEL", "FAX", "usercode", "EMAIL", "customerCode"}});
         if (sets.empty() || sets[0].Rows.size() != 1 || sets[0].value(0, QStringLiteral("status")) != "0")
             return false;
         const TSqlRecordSet &r = sets[0];
@@ -416,11 +418,13 @@ bool TWorkStatus::checkLoginUnguarded(const QString &loginId, const QString &pas
         user.EMail = r.value(0, QStringLiteral("EMAIL"));
         b.setText(Field::CustomerCode, r.value(0, QStringLiteral("customerCode")));
     } else {
-        const auto encrypted = sql.execute({account::ZorEncrypt(password)});
+        const auto encrypted = sql.execute({account::ZorEncrypt(password)}, {{"PW"}});
         if (encrypted.empty() || encrypted[0].Rows.isEmpty())
             return false;
         const QString stored = encrypted[0].value(0, QStringLiteral("PW"));
-        const auto sets = sql.execute({account::UserMaster(loginId), account::Account(loginId, stored)});
+        const auto sets = sql.execute(
+            {account::UserMaster(loginId), account::Account(loginId, stored)},
+            {{"TOKUCD", "TANTOUCD", "ID_NAME_KANJ", "NAME_KANJ", "TEL", "FAX", "CUSTOMERCD", "EMAIL"}, {"ID"}});
         if (sets.size() < 2 || sets[1].Rows.size() != 1 || sets[0].Rows.isEmpty())
             return false;
         const TSqlRecordSet &r = sets[0];
@@ -436,7 +440,8 @@ bool TWorkStatus::checkLoginUnguarded(const QString &loginId, const QString &pas
     user.LoginID = loginId;
     user.LoginPW = password;
 
-    const auto customer = sql.execute({account::CustomerMaster(b.text(Field::CustomerCode))});
+    const auto customer = sql.execute({account::CustomerMaster(b.text(Field::CustomerCode))},
+                                      {{"EIGYOCD", "TOKUNAME", "CHUBUKA", "CHUNAME", "NOUBUKA", "NOUNAME"}});
     if (!customer.empty() && customer[0].Rows.size() == 1) {
         const TSqlRecordSet &c = customer[0];
         user.MemberType = 1;
@@ -528,7 +533,7 @@ bool TWorkStatus::InsertUserRegistration()
         row.AnsQ12 = AnsQ12;
         row.Day = QDate::currentDate();
         row.VersionNo = GetSysVersionNo();
-        ctx_.Sql->execute({account::UserRegistration(row)});
+        ctx_.Sql->execute({account::UserRegistration(row)}, {});
         return true;
     } catch (const std::exception &e) {
         ShowErrorMessage(QString::fromUtf8(e.what()));

@@ -9,13 +9,14 @@ class FakeRemoteSql : public TRemoteSql {
 public:
     void open(const TRemoteSessionSettings &settings) override { opened.push_back(settings); }
     void close() override { ++closes; }
-    std::vector<TSqlRecordSet> execute(const QStringList &statements) override
+    std::vector<TSqlRecordSet> execute(const QStringList &statements, const QList<QStringList> &fields) override
     {
         requests.push_back(statements);
+        asked.push_back(fields);
         if (!failure.isEmpty())
             throw RemoteSqlError(failure.toStdString());
         if (answers.empty())
-            return std::vector<TSqlRecordSet>(statements.size());
+            return std::vector<TSqlRecordSet>(fields.size());
         auto answer = answers.front();
         answers.pop_front();
         return answer;
@@ -24,6 +25,7 @@ public:
     std::vector<TRemoteSessionSettings> opened;
     int closes = 0;
     std::vector<QStringList> requests;
+    std::vector<QList<QStringList>> asked;
     std::deque<std::vector<TSqlRecordSet>> answers;
     QString failure;
 };
