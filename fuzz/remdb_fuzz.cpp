@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const remdb::RemdbError &) {
     }
     for (auto &set : sets) {
-        const int fields = set->rows.items.empty() ? 0 : int(set->rows.items[0].ValueList.size());
+        const int fields = set->rows.empty() ? 0 : int(set->rows.fieldCount(0));
         for (; !set->IsEof(); set->MoveNext()) {
             for (int f = 0; f < fields; ++f) {
                 const std::string name = set->GetFieldName(f);

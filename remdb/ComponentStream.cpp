@@ -154,20 +154,9 @@ void StreamReader::fail(const std::string &what) const
     throw CodecError("component stream: " + what + " at byte " + std::to_string(pos_));
 }
 
-unsigned char StreamReader::byte()
+void StreamReader::failLength(std::size_t n) const
 {
-    if (pos_ >= data_.size())
-        fail("unexpected end of data");
-    return static_cast<unsigned char>(data_[pos_++]);
-}
-
-std::string_view StreamReader::take(std::size_t n)
-{
-    if (n > data_.size() - pos_)
-        fail("length " + std::to_string(n) + " runs past the end of data");
-    const std::string_view part = data_.substr(pos_, n);
-    pos_ += n;
-    return part;
+    fail("length " + std::to_string(n) + " runs past the end of data");
 }
 
 std::uint32_t StreamReader::uint32()
@@ -191,12 +180,12 @@ std::string StreamReader::beginComponent()
     return className;
 }
 
-std::string StreamReader::nextProperty()
+std::string_view StreamReader::nextPropertyView()
 {
     const unsigned char length = byte();
     if (length == 0)
         return {};
-    return std::string(take(length));
+    return take(length);
 }
 
 void StreamReader::endComponent()
@@ -223,33 +212,36 @@ std::int32_t StreamReader::integerItem()
     }
 }
 
-std::string StreamReader::stringOf(unsigned char tag)
+void StreamReader::appendStringOf(unsigned char tag, std::string &out)
 {
     switch (tag) {
     case kTagString:
     case kTagLString: {
         const std::size_t length = tag == kTagString ? byte() : uint32();
         const std::string_view ansi = take(length);
-        if (isAscii(ansi))
-            return std::string(ansi);
+        if (isAscii(ansi)) {
+            out += ansi;
+            return;
+        }
         try {
-            return platform::ansi::decodeStrict(ansi);
+            out += platform::ansi::decodeStrict(ansi);
         } catch (const platform::ansi::CodecError &) {
             fail("text that is not Shift-JIS");
         }
+        return;
     }
     case kTagUtf8String: {
         const std::string_view utf8 = take(uint32());
         if (!isValidUtf8(utf8))
             fail("text that is not UTF-8");
-        return std::string(utf8);
+        out += utf8;
+        return;
     }
     case kTagWString: {
         const std::uint32_t units = uint32();
         if (units > (data_.size() - pos_) / 2)
             fail("length " + std::to_string(units) + " runs past the end of data");
         const std::string_view b = take(std::size_t(units) * 2);
-        std::string out;
         for (std::size_t i = 0; i < b.size(); i += 2) {
             std::uint32_t u = static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8);
             if (u >= 0xD800 && u <= 0xDBFF && i + 3 < b.size()) {
@@ -264,7 +256,7 @@ std::string StreamReader::stringOf(unsigned char tag)
                 fail("a lone UTF-16 surrogate");
             appendUtf8(out, u);
         }
-        return out;
+        return;
     }
     default:
         --pos_;
@@ -274,22 +266,60 @@ std::string StreamReader::stringOf(unsigned char tag)
 
 std::string StreamReader::stringItem()
 {
-    return stringOf(byte());
+    std::string out;
+    appendStringOf(byte(), out);
+    return out;
 }
 
-std::vector<std::string> StreamReader::stringList()
+void StreamReader::beginList()
 {
     if (byte() != kTagList) {
         --pos_;
         fail("list expected");
     }
-    std::vector<std::string> items;
-    for (;;) {
-        const unsigned char tag = byte();
-        if (tag == kTagNull)
-            return items;
-        items.push_back(stringOf(tag));
+}
+
+bool StreamReader::appendListItem(std::string &out)
+{
+    const unsigned char tag = byte();
+    if (tag == kTagNull)
+        return false;
+    appendStringOf(tag, out);
+    return true;
+}
+
+bool StreamReader::nextListItem(std::string_view &item, std::string &scratch)
+{
+    const unsigned char tag = byte();
+    if (tag == kTagNull)
+        return false;
+    if (tag == kTagString || tag == kTagLString) {
+        const std::size_t start = pos_;
+        const std::size_t length = tag == kTagString ? byte() : uint32();
+        item = take(length);
+        if (isAscii(item))
+            return true;
+        pos_ = start;
+    } else if (tag == kTagUtf8String) {
+        const std::size_t start = pos_;
+        item = take(uint32());
+        if (isValidUtf8(item))
+            return true;
+        pos_ = start;
     }
+    scratch.clear();
+    appendStringOf(tag, scratch);
+    item = scratch;
+    return true;
+}
+
+std::vector<std::string> StreamReader::stringList()
+{
+    beginList();
+    std::vector<std::string> items;
+    for (std::string item; appendListItem(item); item.clear())
+        items.push_back(std::move(item));
+    return items;
 }
 
 } // namespace remdb

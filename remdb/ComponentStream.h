@@ -57,19 +57,42 @@ public:
     // the component name.
     std::string beginComponent();
     // The next property name, or empty at the end of the properties.
-    std::string nextProperty();
+    std::string nextProperty() { return std::string(nextPropertyView()); }
+    // The same, as a view into the data.
+    std::string_view nextPropertyView();
     // After the last property: the end of child components (none allowed).
     void endComponent();
 
     std::int32_t integerItem();
     std::string stringItem();
     std::vector<std::string> stringList();
+    // A string list read item by item: the list tag, then each item's text
+    // appended to out until the list's end (false).
+    void beginList();
+    bool appendListItem(std::string &out);
+    // The next item's text without a copy where the data holds it as it is
+    // (ASCII or UTF-8); otherwise decoded into scratch, and the view shows
+    // scratch. False at the list's end.
+    bool nextListItem(std::string_view &item, std::string &scratch);
 
 private:
-    unsigned char byte();
-    std::string_view take(std::size_t n);
+    unsigned char byte()
+    {
+        if (pos_ >= data_.size())
+            fail("unexpected end of data");
+        return static_cast<unsigned char>(data_[pos_++]);
+    }
+    std::string_view take(std::size_t n)
+    {
+        if (n > data_.size() - pos_)
+            failLength(n);
+        const std::string_view part = data_.substr(pos_, n);
+        pos_ += n;
+        return part;
+    }
+    [[noreturn]] void failLength(std::size_t n) const;
     std::uint32_t uint32();
-    std::string stringOf(unsigned char tag);
+    void appendStringOf(unsigned char tag, std::string &out);
     [[noreturn]] void fail(const std::string &what) const;
 
     std::string_view data_;

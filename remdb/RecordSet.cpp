@@ -2,6 +2,7 @@
 
 #include "Base64.h"
 #include "CodecError.h"
+#include "ComponentStream.h"
 #include "Zlib.h"
 
 #include <algorithm>
@@ -29,12 +30,20 @@ std::string_view trim(std::string_view text)
     return text;
 }
 
+// ASCII letters only, as field names are; no locale lookup per character.
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 bool sameText(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
+    if (a == b)
+        return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (asciiLower(a[i]) != asciiLower(b[i]))
             return false;
     }
     return true;
@@ -49,42 +58,90 @@ void throwIndexError(long long index)
 
 void TSQLRows::LoadFromBlock(std::string_view block)
 {
-    std::vector<Row> read;
+    constexpr std::string_view kValueList = "ValueList.Strings";
+    const std::size_t values = values_.size(), rows = rowStart_.size(), decoded = decoded_.size();
     try {
-        read = decodeRecordSetBlock(block, kMaxInflatedBlock);
+        auto raw = std::make_unique<const std::string>(zlibInflate(block, kMaxInflatedBlock));
+        StreamReader r(*raw);
+        std::string scratch;
+        while (!r.atEnd()) {
+            r.beginComponent();
+            rowStart_.push_back(values_.size());
+            for (std::string_view name = r.nextPropertyView(); !name.empty(); name = r.nextPropertyView()) {
+                if (name != kValueList)
+                    throw CodecError("component stream: TSQLRow has no property \"" + std::string(name) + "\"");
+                // A repeated list replaces the row's values.
+                values_.resize(rowStart_.back());
+                r.beginList();
+                for (std::string_view item; r.nextListItem(item, scratch);) {
+                    if (!item.empty() && item.data() == scratch.data()) {
+                        decoded_.push_back(std::move(scratch));
+                        scratch = std::string();
+                        item = decoded_.back();
+                    }
+                    values_.push_back(item);
+                }
+            }
+            r.endComponent();
+        }
+        blocks_.push_back(std::move(raw));
     } catch (const CodecError &e) {
+        values_.resize(values);
+        rowStart_.resize(rows);
+        decoded_.resize(decoded);
         throw RemdbError(std::string("record set damaged: ") + e.what());
     }
-    items.reserve(items.size() + read.size());
-    for (Row &row : read)
-        items.push_back(TSQLRow{std::move(row)});
+}
+
+Row TSQLRows::row(std::size_t index) const
+{
+    Row out;
+    for (std::size_t f = 0; f < fieldCount(index); ++f)
+        out.emplace_back(value(index, f));
+    return out;
 }
 
 int TSQLRS::GetFieldCount() const
 {
-    if (rows.items.empty())
+    if (rows.empty())
         throwIndexError(0);
-    return int(rows.items[0].ValueList.size());
+    return int(rows.fieldCount(0));
 }
 
 std::string TSQLRS::GetFieldName(int index) const
 {
-    if (rows.items.empty())
+    if (rows.empty())
         throwIndexError(0);
-    const Row &names = rows.items[0].ValueList;
-    if (index < 0 || std::size_t(index) >= names.size())
+    if (index < 0 || std::size_t(index) >= rows.fieldCount(0))
         throwIndexError(index);
-    return names[std::size_t(index)];
+    return std::string(rows.value(0, std::size_t(index)));
 }
 
 int TSQLRS::IndexOfField(std::string_view name) const
 {
-    if (rows.items.empty())
+    if (rows.empty())
         return -1;
-    const Row &names = rows.items[0].ValueList;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (sameText(names[i], name))
+    // Callers read a row's fields in the same order on every row: the field
+    // after the last one found is tried first, and taken when no earlier
+    // field has the same name.
+    const std::size_t count = rows.fieldCount(0);
+    if (firstOfName_.size() != count) {
+        firstOfName_.assign(count, 1);
+        for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t j = 0; j < i && firstOfName_[i]; ++j)
+                firstOfName_[i] = !sameText(rows.value(0, i), rows.value(0, j));
+        }
+    }
+    const std::size_t next = lastField_ + 1 < count ? lastField_ + 1 : 0;
+    if (next < count && firstOfName_[next] && sameText(rows.value(0, next), name)) {
+        lastField_ = next;
+        return int(next);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (sameText(rows.value(0, i), name)) {
+            lastField_ = i;
             return int(i);
+        }
     }
     return -1;
 }
@@ -96,10 +153,9 @@ std::string TSQLRS::GetValueAsString(std::string_view name) const
     const int field = IndexOfField(name);
     if (field < 0)
         throw RemdbError("列名が無効です。 " + std::string(name));
-    const Row &row = rows.items[std::size_t(cursor_)].ValueList;
-    if (std::size_t(field) >= row.size())
+    if (std::size_t(field) >= rows.fieldCount(std::size_t(cursor_)))
         throwIndexError(field);
-    return row[std::size_t(field)];
+    return std::string(rows.value(std::size_t(cursor_), std::size_t(field)));
 }
 
 std::string TSQLRS::GetValueAsStream(std::string_view name) const

@@ -4,6 +4,7 @@
 #include "RowStream.h"
 
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -26,16 +27,32 @@ inline constexpr std::size_t kMaxInflatedBlock = std::size_t(256) << 20;
 // The list's index error.
 [[noreturn]] void throwIndexError(long long index);
 
-struct TSQLRow {
-    Row ValueList;
-};
-
+// The rows of a record set. Values are views into the inflated blocks, which
+// the rows keep, so that a large answer costs no allocation per value; only
+// texts that had to be decoded are stored apart.
 class TSQLRows {
 public:
-    // Appends the rows of one compressed record-set block.
+    // Appends the rows of one compressed record-set block; a damaged block
+    // appends nothing.
     void LoadFromBlock(std::string_view block);
 
-    std::vector<TSQLRow> items;
+    std::size_t size() const { return rowStart_.size(); }
+    bool empty() const { return rowStart_.empty(); }
+    std::size_t fieldCount(std::size_t row) const { return rowEnd(row) - rowStart_[row]; }
+    // The value of an existing row and field.
+    std::string_view value(std::size_t row, std::size_t field) const { return values_[rowStart_[row] + field]; }
+    Row row(std::size_t index) const;
+
+private:
+    std::size_t rowEnd(std::size_t row) const
+    {
+        return row + 1 < rowStart_.size() ? rowStart_[row + 1] : values_.size();
+    }
+
+    std::vector<std::unique_ptr<const std::string>> blocks_; // inflated, as read
+    std::deque<std::string> decoded_;
+    std::vector<std::string_view> values_;
+    std::vector<std::size_t> rowStart_; // index of each row's first value
 };
 
 class TSQLRS {
@@ -47,7 +64,7 @@ public:
         if (cursor_ > 1)
             --cursor_;
     }
-    int GetRecordCount() const { return int(rows.items.size()) - 1; }
+    int GetRecordCount() const { return int(rows.size()) - 1; }
     int GetFieldCount() const;
     std::string GetFieldName(int index) const;
     // First field of that name without regard to letter case; -1 when none.
@@ -64,6 +81,8 @@ public:
 
 private:
     int cursor_ = 1;
+    mutable std::size_t lastField_ = 0;
+    mutable std::vector<char> firstOfName_; // per field: no earlier field has its name
 };
 
 // Answer headers: name and value pairs, names looked up without letter case.
