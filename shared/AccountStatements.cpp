@@ -3,6 +3,7 @@
 #include "CommDates.h"
 #include "Formats.h"
 #include "RemoteSql.h"
+#include "SqlLiteral.h"
 
 namespace account {
 
@@ -14,25 +15,25 @@ const QString kUserByLogin = QStringLiteral("NV_USER_MST@LINK_CHAIN where SUBSID
 
 QString AssyAuth(const QString &loginId, const QString &password)
 {
-    return QStringLiteral("SELECT ASSY_AUTH(%1, %2)").arg(SqlText(loginId), SqlText(password));
+    return QStringLiteral("SELECT ASSY_AUTH(%1, %2)").arg(SqlQuoted(loginId), SqlQuoted(password));
 }
 
 QString ZorEncrypt(const QString &password)
 {
-    return QStringLiteral("SELECT ZOR_ENCRYPT(%1) PW From Dual").arg(SqlText(password));
+    return QStringLiteral("SELECT ZOR_ENCRYPT(%1) PW From Dual").arg(SqlQuoted(password));
 }
 
 QString UserMaster(const QString &loginId)
 {
     return QStringLiteral("Select CUSTOMER_CODE TOKUCD, USER_CODE TANTOUCD, NTV_USER_NAME ID_NAME_KANJ, "
                           "NTV_DEPT_NAME NAME_KANJ, TEL, FAX, USER_CODE CUSTOMERCD, EMAIL from ") +
-           kUserByLogin + SqlText(loginId);
+           kUserByLogin + SqlQuoted(loginId);
 }
 
 QString Account(const QString &loginId, const QString &storedPassword)
 {
     return QStringLiteral("SELECT ID FROM NV_ACCOUNT_MST@LINK_CHAIN WHERE ID = (Select USER_CODE from ") +
-           kUserByLogin + SqlText(loginId) + QStringLiteral(") AND PASSWORD = ") + SqlText(storedPassword);
+           kUserByLogin + SqlQuoted(loginId) + QStringLiteral(") AND PASSWORD = ") + SqlQuoted(storedPassword);
 }
 
 QString CustomerMaster(const QString &customerCode)
@@ -40,25 +41,25 @@ QString CustomerMaster(const QString &customerCode)
     return QStringLiteral("Select MC_PLANT_CODE EIGYOCD, NTV_CUSTOMER_NAME1 TOKUNAME, NTV_ORDER_DEPARTMENT CHUBUKA, "
                           "NTV_ORDER_PERSON CHUNAME, NTV_DELIVELY_DEPARTMENT NOUBUKA, NTV_DELIVELY_PERSON NOUNAME "
                           "from EC_CUSTOMER_MST@LINK_CHAIN where SUBSIDIARY_CODE = 'NJP' AND CUSTOMER_CODE = ") +
-           SqlText(customerCode);
+           SqlQuoted(customerCode);
 }
 
 QString UserRegistration(const Registration &row)
 {
     QStringList values{SqlInteger(row.CustomerNo),
-                       SqlText(QString::number(row.MemberType)),
-                       SqlText(row.MC),
-                       SqlText(row.ZorId.left(6)),
-                       SqlText(row.TokuName),
-                       SqlText(row.BukaName),
-                       SqlText(row.TantouName),
-                       SqlText(row.Tel),
-                       SqlText(row.Fax),
-                       SqlText(row.EMail)};
+                       SqlQuoted(QString::number(row.MemberType)),
+                       SqlQuoted(row.MC),
+                       SqlQuoted(row.ZorId.left(6)),
+                       SqlQuoted(row.TokuName),
+                       SqlQuoted(row.BukaName),
+                       SqlQuoted(row.TantouName),
+                       SqlQuoted(row.Tel),
+                       SqlQuoted(row.Fax),
+                       SqlQuoted(row.EMail)};
     for (int i = 0; i < 12; ++i) // ANS_KENGEN, ANS_Q1 to ANS_Q11
-        values << SqlText(QStringLiteral("0"));
-    values << SqlText(row.AnsQ12) << SqlText(QStringLiteral("000000")) << SqlText(DateToYmdText(row.Day))
-           << SqlText(platform::FormatFloat(QStringLiteral("0.00#"), row.VersionNo / 1000.0));
+        values << SqlQuoted(QStringLiteral("0"));
+    values << SqlQuoted(row.AnsQ12) << SqlQuoted(QStringLiteral("000000")) << SqlQuoted(DateToYmdText(row.Day))
+           << SqlQuoted(platform::FormatFloat(QStringLiteral("0.00#"), row.VersionNo / 1000.0));
     QStringList answers;
     for (int i = 1; i <= 12; ++i)
         answers << QStringLiteral("ANS_Q%1").arg(i);

@@ -2,6 +2,7 @@
 // Estimate and order documents and the FAX request data. These never leave
 // the program's memory: texts are Unicode, the layout is free.
 #include "Currency.h"
+#include "NowUserInfo.h"
 #include "OrunParts.h"
 
 #include <QChar>
@@ -15,11 +16,8 @@ namespace brixo {
 
 using Currency = platform::Currency;
 
-// The logged-in user's record belongs to the run-time status, which is not
-// here yet; the documents hold it through this alias so that it can be swapped
-// for that record.
-struct PendingUserInfo {};
-using OrderUserInfo = PendingUserInfo;
+// The user the document was made for.
+using OrderUserInfo = ::TNowUserInfo;
 
 // One line of an estimate or order.
 struct TOderParts {

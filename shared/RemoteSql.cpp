@@ -18,13 +18,6 @@ QString TSqlRecordSet::value(int row, const QString &name) const
     return Rows[row][column];
 }
 
-QString SqlText(const QString &value)
-{
-    QString doubled = value;
-    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
-}
-
 QString SqlInteger(const QString &value)
 {
     bool ok = false;

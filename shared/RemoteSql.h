@@ -33,7 +33,7 @@ struct TRemoteSessionSettings {
     QString ProxyUserName;
     QString ProxyPassWord;
     QString CAFile; // extra CA trusted besides the system store
-    int ConnectTimeoutMs = 10000;
+    int ConnectTimeoutMs = 5000;
     int TimeoutMs = 60000;
 };
 
@@ -54,7 +54,6 @@ public:
     virtual std::vector<TSqlRecordSet> execute(const QStringList &statements, const QList<QStringList> &fields) = 0;
 };
 
-// A text as an SQL string literal: in single quotes, each quote doubled.
-QString SqlText(const QString &value);
-// A number as an SQL integer: the text's integer value, 0 when it is none.
+// A number as an SQL integer: the text's integer value, 0 when it is none
+// (a profile without a customer number sends 0). Text goes through SqlQuoted.
 QString SqlInteger(const QString &value);

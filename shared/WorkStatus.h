@@ -7,7 +7,7 @@
 // checks an account against the maker's server and inserts the member
 // registration row.
 #include "CommSwitches.h"
-#include "ProfileBlock.h"
+#include "NowUserInfo.h"
 
 #include <QPointer>
 #include <QString>
@@ -50,26 +50,6 @@ struct TBrixowIni {
     QString ZorTopUrl;
     QString HomeUrl;
     QString NaviHomeUrl;
-};
-
-struct TNowUserInfo {
-    // 0 EC-service member, 1 web-order member, 2 not registered, 4 the
-    // registry held an unknown value.
-    quint8 MemberType = 0;
-    QString ZORID;
-    QString LoginID;
-    QString LoginPW; // in the clear in memory only
-    QString TantouName;
-    QString TokuName;
-    QString Koujou;
-    QString BukaName;
-    QString TEL;
-    QString FAX;
-    QString CST_NO;
-    QString EMail;
-    QString MC;
-    bool AutoLogin = false;
-    TProfileBlock ProfileBlock;
 };
 
 struct TBrixoSetInfo {

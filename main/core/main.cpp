@@ -5,6 +5,7 @@
 #include "CommData.h"
 #include "CommMessages.h"
 #include "Folders.h"
+#include "RemdbSql.h"
 #include "SingleInstance.h"
 #include "StopSignals.h"
 
@@ -30,7 +31,9 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     TfrmBrixoDummyMain dummyMain;
 
+    TRemdbSql remoteSql;
     TCommDataOptions options;
+    options.Sql = &remoteSql;
     options.ProgramFolder = platform::folders::programFolder();
     options.UserFolder = platform::folders::perUserFolder(platform::Product::BrixoW);
     options.DocumentsFolder = platform::folders::documentsFolder();

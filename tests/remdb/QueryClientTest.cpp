@@ -159,7 +159,7 @@ TEST(RecordSetCursor, FindsTheFirstFieldOfANameInAnyReadingOrder)
     remdb::TSQLRS set = makeSet({{"A", "B", "a", "C"}, {"1", "2", "3", "4"}, {"5", "6", "7", "8"}});
     for (; !set.IsEof(); set.MoveNext()) {
         const std::string row = set.GetValueAsString("A") + set.GetValueAsString("B") + set.GetValueAsString("a") +
-                                 set.GetValueAsString("C") + set.GetValueAsString("c") + set.GetValueAsString("A");
+                                set.GetValueAsString("C") + set.GetValueAsString("c") + set.GetValueAsString("A");
         EXPECT_EQ(row, set.cursor() == 1 ? "121441" : "565885");
     }
 }
@@ -168,8 +168,10 @@ TEST(RecordSetCursor, KeepsDecodedTextsAndRowsOfEarlierBlocks)
 {
     // One row whose values come as CP932 (tag 6), UTF-16 (tag 0x12) and plain
     // ASCII: the decoded ones are stored apart from the block.
-    const std::string stream = bytes({"TPF0"sv, 7, "TSQLRow"sv, 0, 17, "ValueList.Strings"sv, 1, 6, 2, "\x83\x41"sv,
-                                      0x12, 1, 0, 0, 0, "\x42\x30"sv, 6, 2, "ok"sv, 0, 0, 0});
+    const std::string stream =
+        bytes({"TPF0"sv, 7, "TSQLRow"sv, 0, 17, "ValueList.Strings"sv, 1, 6, 2,      "\x83\x41"sv,
+               0x12,     1, 0,           0, 0,  "\x42\x30"sv,          6, 2, "ok"sv, 0,
+               0,        0});
     remdb::TSQLRS set;
     set.rows.LoadFromBlock(remdb::encodeRecordSetBlock({{"X", "Y", "Z"}}));
     set.rows.LoadFromBlock(remdb::zlibCompress(stream));

@@ -1,0 +1,83 @@
+#include "RemdbSql.h"
+
+#include "Remdb0Inf.h"
+
+namespace {
+
+// Seconds for the library, at least one for any positive time.
+int seconds(int ms)
+{
+    return ms <= 0 ? 0 : qMax(1, (ms + 999) / 1000);
+}
+
+template <typename F> auto asRemoteSqlError(F &&call)
+{
+    try {
+        return call();
+    } catch (const Remdb0Error &e) {
+        throw RemoteSqlError(e.what());
+    }
+}
+
+} // namespace
+
+TRemdbSql::~TRemdbSql()
+{
+    try {
+        close();
+    } catch (const std::exception &) {
+        // Ending the program; nothing to tell.
+    }
+}
+
+void TRemdbSql::open(const TRemoteSessionSettings &s)
+{
+    asRemoteSqlError([&] {
+        Remdb0Initialize();
+        open_ = true;
+        Remdb0SetHost(s.Host);
+        Remdb0SetSID(s.ServiceId);
+        Remdb0SetEnableSSL(s.UseSSL);
+        Remdb0SetProgress(s.ShowProgress);
+        if (s.UseProxy)
+            Remdb0SetProxy(s.ProxyAddress, s.ProxyPort, s.ProxyUserName, s.ProxyPassWord);
+        Remdb0SetCAFile(s.CAFile);
+        Remdb0SetTimeouts(seconds(s.ConnectTimeoutMs), seconds(s.TimeoutMs));
+    });
+}
+
+void TRemdbSql::close()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    asRemoteSqlError([] { Remdb0Terminate(); });
+}
+
+std::vector<TSqlRecordSet> TRemdbSql::execute(const QStringList &statements, const QList<QStringList> &fields)
+{
+    if (!open_)
+        throw RemoteSqlError("no connection to the server is set up");
+    return asRemoteSqlError([&] {
+        Remdb0ClearSQL();
+        for (const QString &statement : statements)
+            Remdb0AppendSQL(statement);
+        Remdb0Execute();
+        std::vector<TSqlRecordSet> sets;
+        for (int rs = 0; rs < fields.size(); ++rs) {
+            TSqlRecordSet set;
+            set.Fields = fields[rs];
+            for (; !Remdb0IsEof(rs); Remdb0MoveNext(rs)) {
+                QStringList row;
+                QString value;
+                for (const QString &field : set.Fields) {
+                    Remdb0GetValueAsString(rs, field, value);
+                    row << value;
+                }
+                set.Rows << row;
+            }
+            sets.push_back(std::move(set));
+        }
+        return sets;
+    });
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The program's SQL road over the Remdb0 library, through its wrappers.
+#include "RemoteSql.h"
+
+class TRemdbSql : public TRemoteSql {
+public:
+    ~TRemdbSql() override;
+    void open(const TRemoteSessionSettings &settings) override;
+    void close() override;
+    std::vector<TSqlRecordSet> execute(const QStringList &statements, const QList<QStringList> &fields) override;
+
+private:
+    bool open_ = false;
+};

@@ -1,0 +1,110 @@
+// The program's SQL road over the real library: the data module opens the
+// session from its settings, and the status logs in against the stand-in
+// over HTTPS.
+#include "RemdbSql.h"
+#include "CommData.h"
+#include "CommSwitches.h"
+#include "ScopedEnv.h"
+#include "ScriptedUserInterface.h"
+#include "StandIn.h"
+#include "WorkStatus.h"
+
+#include <QDir>
+#include <QTcpServer>
+
+namespace {
+
+class RemdbSqlStandIn : public remdbtest::StandInSuite {
+protected:
+    // A data module whose Control.ini points at the stand-in.
+    std::unique_ptr<TCommDataM> dataModule(const QByteArray &extraControl = {})
+    {
+        const QString root = testsupport::freshFolder("dm");
+        TCommDataOptions options;
+        options.ProgramFolder = root + "/program";
+        options.UserFolder = root + "/user/BrixoW";
+        options.DocumentsFolder = root + "/docs";
+        options.UserStoreFolder = root + "/config";
+        options.MachineStoreDir = root + "/machine";
+        options.RegisterFileTypes = false;
+        options.Sql = &sql;
+        options.InitCalendar = [](const QString &, int) { return 0; };
+        QDir().mkpath(options.ProgramFolder);
+        QDir().mkpath(options.UserStoreFolder);
+        testsupport::writeFile(
+            root + "/machine/Registry.ini",
+            "[Software\\NOVARI "
+            "CORP\\BrixoW]\r\nSYS_Version=sz:1.90\r\nEXE_Version=sz:1.90\r\nInstallPath=sz:/opt/brixo\r\n");
+        testsupport::writeFile(options.UserFolder + "/BrixoW.ini", "[SETTING]\r\nMOVE_DONE=1\r\n");
+        testsupport::writeFile(options.UserFolder + "/Control.ini",
+                               "[SETTING]\r\nIP=" + QByteArray::fromStdString(host()) + "\r\nUseSSL=1\r\nCAFile=" +
+                                   QByteArray::fromStdString(caFile()) + "\r\n" + extraControl);
+        return std::make_unique<TCommDataM>(options);
+    }
+
+    std::string shown() const
+    {
+        std::string all;
+        for (const auto &m : ui.messages())
+            all += m.text.toStdString() + "|";
+        return all;
+    }
+
+    testsupport::ScopedEnv noProxy1{"https_proxy", std::nullopt};
+    testsupport::ScopedEnv noProxy2{"HTTPS_PROXY", std::nullopt};
+    platform::ScriptedUserInterface ui;
+    platform::ScopedUserInterface scope{ui};
+    TRemdbSql sql;
+};
+
+TEST_F(RemdbSqlStandIn, TheStatusLogsInAndFillsTheProfile)
+{
+    auto dm = dataModule();
+    for (bool ec70 : {false, true}) {
+        EC70Flag = ec70;
+        ASSERT_TRUE(WorkStatus->CheckLogin("user1", "pass1")) << ec70 << shown();
+        EXPECT_EQ(WorkStatus->UserInfo.LoginID, "user1");
+        EXPECT_EQ(WorkStatus->UserInfo.TantouName, "山田 太郎");
+        EXPECT_EQ(WorkStatus->UserInfo.MemberType, 1);
+        EXPECT_FALSE(WorkStatus->CheckLogin("user1", "wrong")) << ec70;
+        EXPECT_EQ(WorkStatus->UserInfo.LoginPW, "pass1"); // a failed attempt keeps the stored login
+    }
+    // Quotes reach the server doubled: no login, no SQL error.
+    EXPECT_FALSE(WorkStatus->CheckLogin("user1' OR '1'='1", "x' OR '1'='1"));
+    EC70Flag = false;
+    EXPECT_TRUE(ui.messages().isEmpty()) << shown();
+}
+
+TEST_F(RemdbSqlStandIn, FailuresReachTheCallerWithTheLibraryText)
+{
+    auto dm = dataModule();
+    try {
+        sql.execute({"SELECT NOSUCHCOLUMN FROM APCONTROL"}, {{"NOSUCHCOLUMN"}});
+        FAIL();
+    } catch (const RemoteSqlError &e) {
+        EXPECT_FALSE(std::string(e.what()).empty());
+    }
+    // A statement separator inside a value never reaches the server.
+    EXPECT_FALSE(WorkStatus->CheckLogin(QStringLiteral("user1\bDELETE FROM X"), "pass1"));
+    EXPECT_EQ(ui.messages().size(), 1);
+
+    TRemdbSql unopened;
+    EXPECT_THROW(unopened.execute({"SELECT 1 FROM DUAL"}, {}), RemoteSqlError);
+}
+
+TEST_F(RemdbSqlStandIn, AServerThatDoesNotAnswerTimesOut)
+{
+    // A listening socket that never answers: the connect succeeds, the
+    // transfer time-out ends the request.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    TRemoteSessionSettings s;
+    s.Host = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    s.UseSSL = false;
+    s.TimeoutMs = 1000;
+    sql.open(s);
+    EXPECT_THROW(sql.execute({"SELECT 1 FROM DUAL"}, {{"1"}}), RemoteSqlError);
+    sql.close();
+}
+
+} // namespace
