@@ -75,6 +75,19 @@ TEST_F(RemdbSqlStandIn, TheStatusLogsInAndFillsTheProfile)
     EXPECT_TRUE(ui.messages().isEmpty()) << shown();
 }
 
+TEST_F(RemdbSqlStandIn, TheRegistrationRowReachesTheServer)
+{
+    auto dm = dataModule();
+    WorkStatus->UserInfo.CST_NO = QStringLiteral("not a number");
+    WorkStatus->UserInfo.TokuName = QStringLiteral("O'Brien 機械");
+    ASSERT_TRUE(WorkStatus->InsertUserRegistration()) << shown();
+    const auto sets = sql.execute({"SELECT CST_CD, TOKUNAME FROM BRIXO_USERREG_TBL WHERE TOKUNAME = 'O''Brien 機械'"},
+                                  {{"CST_CD", "TOKUNAME"}});
+    ASSERT_EQ(sets.size(), 1u);
+    ASSERT_EQ(sets[0].Rows.size(), 1);
+    EXPECT_EQ(sets[0].value(0, "CST_CD"), "0");
+}
+
 TEST_F(RemdbSqlStandIn, FailuresReachTheCallerWithTheLibraryText)
 {
     auto dm = dataModule();
