@@ -14,7 +14,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -431,12 +430,6 @@ bool TfrmBrixoWork::eventFilter(QObject *watched, QEvent *event)
                                QStringLiteral("このボタンをクリックするとTOP画面へ切替出来ます"), ui_->sbtnGotoTop);
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TfrmBrixoWork::mousePressEvent(QMouseEvent *event)
-{
-    QToolTip::hideText();
-    QMainWindow::mousePressEvent(event);
 }
 
 void TfrmBrixoWork::closeEvent(QCloseEvent *event)

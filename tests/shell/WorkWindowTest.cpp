@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -33,6 +35,22 @@ TEST_F(WorkWindow, StatusPanelSwitchesToTheTopWindowAndEndsTheHint)
     panel->click();
     EXPECT_EQ(top.topShown, 1);
     EXPECT_FALSE(topGamen);
+}
+
+TEST_F(WorkWindow, BalloonOverTheTopPanelUntilTheUserHasSwitchedOnce)
+{
+    QWidget *plTop = work->findChild<QWidget *>(QStringLiteral("plTop"));
+    ASSERT_NE(plTop, nullptr);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(plTop, &enter);
+    EXPECT_EQ(QToolTip::text(), "このボタンをクリックするとTOP画面へ切替出来ます");
+    // A click anywhere closes it.
+    QTest::mouseClick(work, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+
+    work->sbtnGotoTopClick();
+    QCoreApplication::sendEvent(plTop, &enter);
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 TEST_F(WorkWindow, ScreenOfAnUnknownClassIsNotDocked)
