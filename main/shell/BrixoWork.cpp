@@ -120,8 +120,9 @@ TfrmBrixoWork::~TfrmBrixoWork()
 
 void TfrmBrixoWork::ShowWorkWindow()
 {
+    // Restored to the state it had before it was minimised (maximised, say).
     if (isMinimized())
-        showNormal();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -97,6 +97,15 @@ TEST_F(WorkWindow, MaximisedByDefaultAndThenKeepsOnlyThat)
     EXPECT_EQ(ini.readString("frmBrixoWork", "MaxMized", ""), "1");
 }
 
+TEST_F(WorkWindow, ShownAgainFromMinimisedKeepsItsMaximisedState)
+{
+    work->setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
+    work->ShowWorkWindow();
+    EXPECT_FALSE(work->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(work->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(work->isVisible());
+}
+
 TEST(ProgramWorkWindow, OneAtATimeAndGoneOnceClosed)
 {
     FakeTopLink top;
