@@ -6,7 +6,10 @@
 #include <QString>
 
 class QWidget;
-class TOrunParts;
+namespace brixo {
+struct TOrunParts;
+}
+using brixo::TOrunParts;
 
 // What the work window asks of the top window.
 class TBrixoTopLink {

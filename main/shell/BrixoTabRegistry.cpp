@@ -1,0 +1,135 @@
+#include "BrixoTabRegistry.h"
+
+#include "BrixoCustomForm.h"
+#include "CommMessages.h"
+#include "UserInterface.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+struct KindRow {
+    const char *className;
+    int kind;
+};
+
+// Kinds 6, 13 and 15 belong to screens this program does not have.
+constexpr KindRow kKinds[] = {
+    {"TfrmBrixoGuide", 2},
+    {"TfrmOrun", kScreenKindOrun},
+    {"TfrmPelt", kScreenKindPelt},
+    {"TfrmImpExp", 14},
+    {"TfrmReDesignKapa1", 17},
+    {"TfrmNaviCalcExp", 18},
+    {"TfrmEsteOrder", 19},
+    {"TfrmB1K1Check", 20},
+    {"TfrmOrderedGet", 21},
+    {"TfrmKikakugaiList", 22},
+    {"TfrmSTDChg", 23},
+};
+
+bool askYesNo(const QString &text)
+{
+    platform::MessageRequest request;
+    request.kind = platform::MessageKind::Confirmation;
+    request.caption = QGuiApplication::applicationDisplayName();
+    request.text = text;
+    request.buttons = platform::MessageButtons::YesNo;
+    return platform::UserInterface::current().showMessage(request) == platform::MessageAnswer::Yes;
+}
+
+} // namespace
+
+int GetScreenKind(const QString &className)
+{
+    for (const KindRow &row : kKinds)
+        if (className == QLatin1String(row.className))
+            return row.kind;
+    return kScreenKindOther;
+}
+
+bool IsDockedKind(int kind)
+{
+    return kind != kScreenKindOther;
+}
+
+TDesignLimit CheckDesignLimit(int openCount, int setting)
+{
+    if (openCount >= kMaxDesignScreens)
+        return TDesignLimit::Refuse;
+    if (openCount >= setting)
+        return TDesignLimit::AskThenOpen;
+    return TDesignLimit::Open;
+}
+
+TBrixoCustomForm *TBrixoTabRegistry::FormAt(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return entries_.at(index).Form.data();
+}
+
+int TBrixoTabRegistry::IndexOfForm(const TBrixoCustomForm *form) const
+{
+    if (!form)
+        return -1;
+    for (int i = 0; i < Count(); ++i)
+        if (entries_.at(i).Form == form)
+            return i;
+    return -1;
+}
+
+int TBrixoTabRegistry::CountOf(const QString &className) const
+{
+    int n = 0;
+    for (const Entry &entry : entries_)
+        if (entry.ClassName == className)
+            ++n;
+    return n;
+}
+
+void TBrixoTabRegistry::Append(TBrixoCustomForm *form)
+{
+    entries_.append(Entry{form->ClassName(), form});
+}
+
+void TBrixoTabRegistry::RemoveAt(int index)
+{
+    if (index >= 0 && index < Count())
+        entries_.removeAt(index);
+}
+
+void TBrixoTabRegistry::Move(int from, int to)
+{
+    if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to)
+        return;
+    entries_.move(from, to);
+}
+
+bool TBrixoTabRegistry::ConfirmClose(int index)
+{
+    TBrixoCustomForm *form = FormAt(index);
+    if (form && form->Busy()) {
+        ShowWarningMessage(QStringLiteral("処理中のため閉じることはできません。"));
+        return false;
+    }
+    if (!SkipConfirm && form && form->Modified && !askYesNo(QStringLiteral("現在の操作内容を破棄してよろしいですか？")))
+        return false;
+    SkipConfirm = false;
+    return true;
+}
+
+bool TBrixoTabRegistry::ConfirmCloseAll() const
+{
+    bool modified = false;
+    for (const Entry &entry : entries_) {
+        if (!entry.Form)
+            continue;
+        if (entry.Form->Busy()) {
+            ShowWarningMessage(QStringLiteral("現在処理中の画面があるため閉じることはできません。"));
+            return false;
+        }
+        modified = modified || entry.Form->Modified;
+    }
+    return !modified || askYesNo(QStringLiteral("全ての画面を閉じます。未保存の項目は破棄されます。よろしいですか？"));
+}

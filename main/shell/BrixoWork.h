@@ -1,0 +1,122 @@
+#pragma once
+// The work window "ブリクソ": every job screen runs as one of its tabs. Its
+// openers are the only way to open a job screen: the two design screens
+// anew on every call up to the user's limit, every other screen once
+// (opened again, it is activated).
+#include "BrixoScreens.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QLabel;
+class QTimer;
+class TBrixoCustomForm;
+class TBrixoJobFactory;
+class TBrixoTabSet;
+struct TBrixoJobArgs;
+struct TBrixoSetInfo;
+
+namespace platform {
+class IniFile;
+}
+namespace Ui {
+class TfrmBrixoWork;
+}
+
+// What the work window works with. Left empty, the program's own: the job
+// screens of BrixoJobScreens(), BrixoW.ini and the switch flag of the data
+// module, the set-up of the status.
+struct TBrixoWorkContext {
+    TBrixoTopLink *Top = nullptr;     // none: no top window to tell
+    TBrixoScreens *Screens = nullptr; // for the settings form; none: not shown
+    TBrixoJobFactory *Jobs = nullptr;
+    platform::IniFile *Ini = nullptr;
+    TBrixoSetInfo *SetInfo = nullptr;
+    bool *WorkTopGamen = nullptr;
+};
+
+class TfrmBrixoWork : public QMainWindow, public TBrixoWorkWindow {
+    Q_OBJECT
+public:
+    explicit TfrmBrixoWork(TBrixoWorkContext context);
+    ~TfrmBrixoWork() override;
+
+    // The next design screen's code is an order code (else a catalogue code).
+    bool IsOrderCode = false;
+    // For the next design screen opened without a Sender: the saved part file
+    // it shows, and whether its first drawing check counts as passed. Both are
+    // used once.
+    QString PartFilePath;
+    bool SkipFirstCheck = false;
+
+    QWidget *WorkWidget() override { return this; }
+    void ShowWorkWindow() override;
+    void sbtnGotoTopClick() override;
+    void SetIsOrderCode(bool orderCode) override { IsOrderCode = orderCode; }
+
+    void OpenOrunForm(QWidget *Sender, const QString &Code, const QString &InputParts, const QString &StackPanel,
+                      const QString &Position) override;
+    void OpenPeltForm(QWidget *Sender, const QString &InputParts) override;
+    void OpenBrixoGuide() override;
+    void OpenSTDChg() override;
+    void OpenImpExp() override;
+    void OpenReDesignKapa1(QWidget *Sender, const QString &Folder, const QString &FileName) override;
+    void OpenNaviCalcExp(QWidget *Sender, const QString &Folder, const QString &FileName) override;
+    void OpenEsteOrder(QWidget *Sender, const QString &Folder, const QString &FileName) override;
+    void OpenB1K1Check() override;
+    void OpenOrderedGet() override;
+    void OpenKikakugaiList(QWidget *Sender, const QString &CatalogCode, const QString &PartName,
+                           const TOrunParts *Part) override;
+
+    // The caption of the form's tab, and of the window while that tab is
+    // active; nothing for a form without a tab.
+    bool SetTabCaption(TBrixoCustomForm *Form, const QString &Caption);
+    // Closes the form's tab after the current event, with the checks of its
+    // close button; ignored while a deferred close runs.
+    void CloseTabLater(TBrixoCustomForm *Form);
+    // Registered forms of the form's class.
+    int CountOpenForms(const TBrixoCustomForm *Form) const;
+
+    TBrixoTabSet *TabSet() const { return tabSet_; }
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void TabSetTabClose(int index);
+    void CloseTimerTimer();
+    void FillTabList();
+    platform::IniFile *placeIni() const;
+    void LoadPlace();
+    void SavePlace();
+    bool askSettings(const QString &text);
+    TBrixoSetInfo setInfo() const;
+    TBrixoCustomForm *createScreen(TBrixoScreen kind, const TBrixoJobArgs &args);
+    template <class Screen> Screen *createAs(TBrixoScreen kind, const TBrixoJobArgs &args);
+    // The singleton of the kind, activated or created and added; prepare runs
+    // on it either way (told whether it is new), before it is shown.
+    void openSingleton(TBrixoScreen kind, const std::function<void(TBrixoCustomForm *, bool)> &prepare = {});
+    void openSavedParts(TBrixoScreen kind, const QString &Folder, const QString &FileName);
+
+    TBrixoWorkContext ctx_;
+    std::unique_ptr<Ui::TfrmBrixoWork> ui_;
+    TBrixoTabSet *tabSet_ = nullptr;
+    QLabel *lbHint_ = nullptr;
+    QTimer *CloseTimer = nullptr;
+    QList<QPointer<TBrixoCustomForm>> closeLater_;
+    bool InDeferredClose = false;
+    std::map<TBrixoScreen, QPointer<TBrixoCustomForm>> singletons_;
+};
+
+// The program's work window: the one that is open, or none.
+TfrmBrixoWork *BrixoWorkWindow();
+// The program's work window, created when missing.
+TfrmBrixoWork *EnsureBrixoWorkWindow(TBrixoTopLink *top, TBrixoScreens *screens);

@@ -1,0 +1,29 @@
+#include "BrixoCustomForm.h"
+
+TBrixoCustomForm::TBrixoCustomForm(QWidget *parent) : QWidget(parent) {}
+
+TBrixoCustomForm::~TBrixoCustomForm() = default;
+
+QString TBrixoCustomForm::ClassName() const
+{
+    return QString::fromLatin1(metaObject()->className());
+}
+
+void TBrixoCustomForm::RunCloseWork()
+{
+    if (closeWorkDone_)
+        return;
+    closeWorkDone_ = true;
+    FormClose();
+}
+
+TBrixoBusyScope::TBrixoBusyScope(TBrixoCustomForm &form) : form_(&form)
+{
+    ++form.busyCount_;
+}
+
+TBrixoBusyScope::~TBrixoBusyScope()
+{
+    if (form_ && form_->busyCount_ > 0)
+        --form_->busyCount_;
+}

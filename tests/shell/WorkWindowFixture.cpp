@@ -1,0 +1,73 @@
+#include "WorkWindowFixture.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QTest>
+
+void WorkWindowFixture::SetUp()
+{
+    scope = std::make_unique<platform::ScopedUserInterface>(ui);
+    setInfo.OrunOpenNum = 3;
+    setInfo.PeltOpenNum = 3;
+    work = new TfrmBrixoWork(context());
+    work->show();
+}
+
+void WorkWindowFixture::TearDown()
+{
+    delete work.data();
+    flushDeletes();
+}
+
+TBrixoWorkContext WorkWindowFixture::context()
+{
+    TBrixoWorkContext c;
+    c.Top = &top;
+    c.Screens = &screens;
+    c.Jobs = &jobs;
+    c.Ini = &ini;
+    c.SetInfo = &setInfo;
+    c.WorkTopGamen = &topGamen;
+    return c;
+}
+
+void WorkWindowFixture::flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void WorkWindowFixture::waitForDeferredClose()
+{
+    QTest::qWait(250);
+    flushDeletes();
+}
+
+QStringList WorkWindowFixture::captions()
+{
+    QStringList list;
+    for (int i = 0; i < tabBar()->count(); ++i)
+        list << tabBar()->tabText(i);
+    return list;
+}
+
+void WorkWindowFixture::clickClose(int index)
+{
+    auto *button = qobject_cast<QAbstractButton *>(tabBar()->tabButton(index, QTabBar::LeftSide));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    flushDeletes();
+}
+
+QStringList WorkWindowFixture::messageTexts() const
+{
+    QStringList texts;
+    for (const platform::MessageRequest &m : ui.messages())
+        texts << m.text;
+    return texts;
+}
+
+void WorkWindowFixture::openOrun(int count, QWidget *sender)
+{
+    for (int i = 0; i < count; ++i)
+        work->OpenOrunForm(sender, QStringLiteral("CODE"), QString(), QString(), QString());
+}

@@ -1,0 +1,46 @@
+#pragma once
+// A work window over fake job screens, a recording top window and scripted
+// questions, shown offscreen.
+#include "BrixoTabSet.h"
+#include "BrixoWork.h"
+#include "FakeJobScreens.h"
+#include "IniFile.h"
+#include "ScriptedUserInterface.h"
+#include "WorkStatus.h"
+
+#include <QPointer>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class WorkWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TBrixoWorkContext context();
+    // Deletes what waits for deleteLater.
+    static void flushDeletes();
+    // Lets the deferred close run.
+    static void waitForDeferredClose();
+
+    TBrixoTabSet &tabs() { return *work->TabSet(); }
+    QTabBar *tabBar() { return work->findChild<QTabBar *>(QStringLiteral("tabSet")); }
+    QStringList captions();
+    void clickClose(int index);
+    QStringList messageTexts() const;
+    template <class T> T *formAt(int index) { return dynamic_cast<T *>(tabs().FormAt(index)); }
+    void openOrun(int count, QWidget *sender = nullptr);
+
+    FakeLog log;
+    FakeJobFactory jobs{log};
+    FakeTopLink top;
+    FakeScreens screens;
+    platform::IniFile ini;
+    TBrixoSetInfo setInfo;
+    bool topGamen = true;
+    platform::ScriptedUserInterface ui;
+    std::unique_ptr<platform::ScopedUserInterface> scope;
+    QPointer<TfrmBrixoWork> work;
+};
