@@ -6,4 +6,3 @@
 
 // The text as a double-quoted script string literal.
 QString ScriptString(const QString &value);
-

@@ -35,8 +35,7 @@ const QString kFailedText = QStringLiteral("！エラー！　認証に失敗し
 const QString kStopTexts[] = {QStringLiteral("ページを表示できません"), QStringLiteral("すでにログイン済みです。"),
                               QStringLiteral("正常にログインしました。"),
                               QStringLiteral("！エラー！　管理者でログイン中です")};
-const QString kRefused =
-    QStringLiteral("ユーザー認証に失敗しました。\r\nログインID、パスワードをお確かめください");
+const QString kRefused = QStringLiteral("ユーザー認証に失敗しました。\r\nログインID、パスワードをお確かめください");
 const QString kTimedOut = QStringLiteral("処理がタイムアウトしました。\r\n自動ログインに失敗する場合は、Internet "
                                          "ExplorerでＺＯＲに先にログインしてください。");
 constexpr int kBrowserWidth = 320;
@@ -100,8 +99,7 @@ TfrmZORLogin::TfrmZORLogin(QWidget *Owner, TWorkStatus *Status)
             QDesktopServices::openUrl(QUrl(address));
     };
     connect(lblSignUp, &QLabel::linkActivated, this, [this, openPage] { openPage(status().Ini.SignUpUrl); });
-    connect(lblSingleLogin, &QLabel::linkActivated, this,
-            [this, openPage] { openPage(status().Ini.SingleLoginUrl); });
+    connect(lblSingleLogin, &QLabel::linkActivated, this, [this, openPage] { openPage(status().Ini.SingleLoginUrl); });
     edtID->installEventFilter(this);
     edtPW->installEventFilter(this);
 }
@@ -409,8 +407,8 @@ void TfrmZORLogin::handlePageText(PageKind kind, const QString &text)
 
 void TfrmZORLogin::fillLoginPage(PageKind kind)
 {
-    const bool loginPage = kind == PageKind::QexWeb || kind == PageKind::Zor || kind == PageKind::Relogin ||
-                           kind == PageKind::ZorRelogin;
+    const bool loginPage =
+        kind == PageKind::QexWeb || kind == PageKind::Zor || kind == PageKind::Relogin || kind == PageKind::ZorRelogin;
     // The password goes only to a page whose connection is encrypted.
     if (!loginPage || attemptID_.isEmpty() || WebBrowser->page()->url().scheme() != QLatin1String("https")) {
         pageSettled();
@@ -419,15 +417,13 @@ void TfrmZORLogin::fillLoginPage(PageKind kind)
     // Each page kind is submitted once per attempt, so that a page that
     // keeps coming back cannot make the browser post the password again and
     // again.
-    const bool submit =
-        attemptAutoLogin_ && !attemptPW_.isEmpty() && !submitted_.contains(static_cast<int>(kind));
-    const QString script =
-        QStringLiteral("(function(){var i=document.getElementsByName(\"TOKUCD\")[0];"
-                       "var p=document.getElementsByName(\"PASSWORD\")[0];"
-                       "if(i)i.value=%1;if(p)p.value=%2;"
-                       "if(%3&&p&&p.form){p.form.submit();return true;}return false;})()")
-            .arg(ScriptString(attemptID_), ScriptString(attemptPW_),
-                 submit ? QStringLiteral("true") : QStringLiteral("false"));
+    const bool submit = attemptAutoLogin_ && !attemptPW_.isEmpty() && !submitted_.contains(static_cast<int>(kind));
+    const QString script = QStringLiteral("(function(){var i=document.getElementsByName(\"TOKUCD\")[0];"
+                                          "var p=document.getElementsByName(\"PASSWORD\")[0];"
+                                          "if(i)i.value=%1;if(p)p.value=%2;"
+                                          "if(%3&&p&&p.form){p.form.submit();return true;}return false;})()")
+                               .arg(ScriptString(attemptID_), ScriptString(attemptPW_),
+                                    submit ? QStringLiteral("true") : QStringLiteral("false"));
     QPointer<TfrmZORLogin> self(this);
     WebBrowser->page()->runJavaScript(script, [self, kind](const QVariant &result) {
         if (!self)
@@ -452,8 +448,8 @@ bool TfrmZORLogin::CheckAccount(const QString &LoginID, const QString &Password)
         bool ok = false;
         if (EC70Flag) {
             const auto sets = sql->execute({account::AssyAuth(LoginID, Password)},
-                                           {{"status", "customerCode", "ntvCustomerName1", "ntvDeptName",
-                                             "ntvUserName", "TEL", "FAX", "EMAIL", "userCode"}});
+                                           {{"status", "customerCode", "ntvCustomerName1", "ntvDeptName", "ntvUserName",
+                                             "TEL", "FAX", "EMAIL", "userCode"}});
             // Exactly one row, and it says the account is valid.
             ok = !sets.empty() && sets[0].Rows.size() == 1 && sets[0].value(0, QStringLiteral("status")) == "0";
             if (ok) {
@@ -472,11 +468,11 @@ bool TfrmZORLogin::CheckAccount(const QString &LoginID, const QString &Password)
             const auto encrypted = sql->execute({account::ZorEncrypt(Password)}, {{"PW"}});
             if (!encrypted.empty() && !encrypted[0].Rows.isEmpty()) {
                 const QString stored = encrypted[0].value(0, QStringLiteral("PW"));
-                const auto sets = sql->execute(
-                    {account::UserWithCustomer(LoginID), account::SubsidiaryAccount(LoginID, stored)},
-                    {{"TOKUCD", "TANTOUCD", "ID_NAME_KANJ", "NAME_KANJ", "TEL", "FAX", "CUSTOMERCD", "EMAIL",
-                      "TOKUNAME"},
-                     {"ID"}});
+                const auto sets =
+                    sql->execute({account::UserWithCustomer(LoginID), account::SubsidiaryAccount(LoginID, stored)},
+                                 {{"TOKUCD", "TANTOUCD", "ID_NAME_KANJ", "NAME_KANJ", "TEL", "FAX", "CUSTOMERCD",
+                                   "EMAIL", "TOKUNAME"},
+                                  {"ID"}});
                 // As the login check: exactly one account, and its user.
                 ok = sets.size() >= 2 && sets[1].Rows.size() == 1 && !sets[0].Rows.isEmpty();
                 if (ok) {

@@ -31,10 +31,10 @@ class TfrmZORLogin;
 }
 
 struct TZorLoginTimings {
-    int CheckDelayMs = 1500;    // Timer1: from the click to the account check
-    int TimeoutMs = 60000;      // Timer2: the whole attempt
-    int StartDelayMs = 200;     // GoTimer: from showing to the automatic start
-    int TimeoutPauseMs = 1500;  // the time-out caption stays this long
+    int CheckDelayMs = 1500;   // Timer1: from the click to the account check
+    int TimeoutMs = 60000;     // Timer2: the whole attempt
+    int StartDelayMs = 200;    // GoTimer: from showing to the automatic start
+    int TimeoutPauseMs = 1500; // the time-out caption stays this long
 };
 
 class TfrmZORLogin : public QDialog {

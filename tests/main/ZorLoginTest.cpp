@@ -17,6 +17,7 @@
 #include "WebProfile.h"
 #include "WorkStatus.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
@@ -70,10 +72,17 @@ TSqlRecordSet rows(const QStringList &fields, const QList<QStringList> &values)
     return set;
 }
 
-const QStringList kUserFields{"TOKUCD", "TANTOUCD", "ID_NAME_KANJ", "NAME_KANJ", "TEL",
-                              "FAX",    "CUSTOMERCD", "EMAIL",      "TOKUNAME"};
-const QStringList kUser1{"C00001", "10001",        "山田 太郎", "設計部", "03-1234-5678",
-                         "03-1234-5679", "10001", "yamada@example.jp", "株式会社サンプル機械"};
+const QStringList kUserFields{"TOKUCD", "TANTOUCD",   "ID_NAME_KANJ", "NAME_KANJ", "TEL",
+                              "FAX",    "CUSTOMERCD", "EMAIL",        "TOKUNAME"};
+const QStringList kUser1{"C00001",
+                         "10001",
+                         "山田 太郎",
+                         "設計部",
+                         "03-1234-5678",
+                         "03-1234-5679",
+                         "10001",
+                         "yamada@example.jp",
+                         "株式会社サンプル機械"};
 
 class ZorLoginTest : public ::testing::Test {
 protected:
@@ -117,8 +126,8 @@ protected:
         status = make();
         const std::string control = url("/BRIXOW/BirxoControl.htm", "http");
         status->Ini.QexWebUrl = QString::fromStdString(url("/zor/user/user_login01.jsp?OK_URL=" + control));
-        status->Ini.ZorUrl = QString::fromStdString(
-            url("/zor/user/user_login01.jsp?OK_URL=" + url("/zor/user/zorlogin.do", "http")));
+        status->Ini.ZorUrl =
+            QString::fromStdString(url("/zor/user/user_login01.jsp?OK_URL=" + url("/zor/user/zorlogin.do", "http")));
         status->Ini.QexAdminUrl = QString::fromStdString(url("/kapa1/kapa1-mente/index.php"));
         status->Ini.ReloginUrl = QString::fromStdString(url("/zor/user/user_login02.jsp"));
         timings.CheckDelayMs = 15;
@@ -164,9 +173,8 @@ protected:
     {
         sql.answers.push_back({rows({"PW"}, {{"stored"}})});
         sql.answers.push_back({rows(kUserFields, {kUser1}), rows({"ID"}, {{"10001"}})});
-        sql.answers.push_back(
-            {rows({"EIGYOCD", "TOKUNAME", "CHUBUKA", "CHUNAME", "NOUBUKA", "NOUNAME"},
-                  {{"01", "株式会社サンプル機械", "設計部", "山田 太郎", "資材課", "鈴木 一郎"}})});
+        sql.answers.push_back({rows({"EIGYOCD", "TOKUNAME", "CHUBUKA", "CHUNAME", "NOUBUKA", "NOUNAME"},
+                                    {{"01", "株式会社サンプル機械", "設計部", "山田 太郎", "資材課", "鈴木 一郎"}})});
     }
     void answerWrongPassword()
     {
@@ -216,8 +224,8 @@ protected:
 
 struct WrongPasswordCase {
     const char *name;
-    bool adminAnswer;   // the failure comes back on an administrator page
-    bool passwordKept;  // the typed password is still in the form
+    bool adminAnswer;  // the failure comes back on an administrator page
+    bool passwordKept; // the typed password is still in the form
 };
 
 class ZorLoginWrongPassword : public ZorLoginTest, public ::testing::WithParamInterface<WrongPasswordCase> {};
@@ -300,8 +308,7 @@ TEST_P(ZorLoginCertificate, APageOfAnotherAuthorityIsRefused)
     std::atomic<int> served{0};
     other.routes().Get("/login", [&served](const httplib::Request &, httplib::Response &res) {
         ++served;
-        res.set_content("<form><input name=\"TOKUCD\"><input name=\"PASSWORD\" type=\"password\"></form>",
-                        "text/html");
+        res.set_content("<form><input name=\"TOKUCD\"><input name=\"PASSWORD\" type=\"password\"></form>", "text/html");
     });
     other.start();
     if (GetParam().trustServer)
@@ -335,12 +342,12 @@ struct CheckOnlyCase {
     bool accepted;
 };
 
-const QStringList kAuthFields{"status", "customerCode", "ntvCustomerName1", "ntvDeptName", "ntvUserName",
-                              "TEL",    "FAX",          "EMAIL",            "userCode"};
+const QStringList kAuthFields{"status", "customerCode", "ntvCustomerName1", "ntvDeptName", "ntvUserName", "TEL",
+                              "FAX",    "EMAIL",        "userCode"};
 QStringList authRow(const QString &status)
 {
-    return {status, "C00001", "株式会社サンプル機械", "設計部", "山田 太郎", "03-1234-5678", "03-1234-5679",
-            "yamada@example.jp", "10001"};
+    return {status,         "C00001",       "株式会社サンプル機械", "設計部", "山田 太郎",
+            "03-1234-5678", "03-1234-5679", "yamada@example.jp",    "10001"};
 }
 
 std::vector<std::vector<TSqlRecordSet>> plainAnswers(const QList<QStringList> &users, const QList<QStringList> &ids)
@@ -436,6 +443,28 @@ TEST_F(ZorLoginTest, AnIdOfBlanksIsAskedForAgain)
     EXPECT_FALSE(form->Timer2->isActive());
     EXPECT_EQ(finished.count(), 0);
     EXPECT_TRUE(sql.requests.empty());
+}
+
+TEST_F(ZorLoginTest, EnterMovesOnAndEscapeCancels)
+{
+    auto form = showForm();
+    QSignalSpy finished(form.get(), &QDialog::finished);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->edtID->setText("user1");
+    form->edtID->setFocus();
+    QTest::keyClick(form->edtID, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->edtPW);
+    QTest::keyClick(form->edtPW, Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), form->btnLogin);
+    // Enter started nothing.
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_FALSE(form->Timer2->isActive());
+    EXPECT_TRUE(sql.requests.empty());
+
+    QTest::keyClick(form->btnLogin, Qt::Key_Escape);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(form->LoginResult, -1);
 }
 
 struct AutoStartCase {

@@ -30,8 +30,9 @@ protected:
 TEST_P(CertificateTrust, OnlyTheConfiguredAuthorityForTheAddressAsked)
 {
     const TrustCase &c = GetParam();
-    const QList<QSslCertificate> chain =
-        c.emptyChain ? QList<QSslCertificate>() : QSslCertificate::fromPath(QString::fromStdString(ours.serverCertFile));
+    const QList<QSslCertificate> chain = c.emptyChain
+                                             ? QList<QSslCertificate>()
+                                             : QSslCertificate::fromPath(QString::fromStdString(ours.serverCertFile));
     QString caFile = QString::fromStdString(c.otherCa ? other.caCertFile : ours.caCertFile);
     if (c.missingCaFile)
         caFile = testsupport::runRoot() + "/no-such-ca.pem";
