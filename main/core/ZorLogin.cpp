@@ -104,7 +104,14 @@ TfrmZORLogin::TfrmZORLogin(QWidget *Owner, TWorkStatus *Status)
     edtPW->installEventFilter(this);
 }
 
-TfrmZORLogin::~TfrmZORLogin() = default;
+TfrmZORLogin::~TfrmZORLogin()
+{
+    // The page answers its pending script calls when it goes; they must
+    // find the form still whole and leave it alone.
+    alive_ = false;
+    stopTimers();
+    delete WebBrowser;
+}
 
 TWorkStatus &TfrmZORLogin::status() const
 {
@@ -353,7 +360,7 @@ TfrmZORLogin::PageKind TfrmZORLogin::pageKind(const QUrl &url) const
     return PageKind::None;
 }
 
-void TfrmZORLogin::WebBrowserDocumentComplete(bool)
+void TfrmZORLogin::WebBrowserDocumentComplete(bool ok)
 {
     loading_ = false;
     if (!pendingUrl_.isEmpty()) {
@@ -364,6 +371,12 @@ void TfrmZORLogin::WebBrowserDocumentComplete(bool)
     }
     if (!running_)
         return;
+    // A page that could not be shown (refused certificate, no connection)
+    // is no login page.
+    if (!ok) {
+        pageSettled();
+        return;
+    }
     try {
         const PageKind kind = pageKind(WebBrowser->page()->url());
         if (kind == PageKind::None) {
@@ -375,7 +388,7 @@ void TfrmZORLogin::WebBrowserDocumentComplete(bool)
         handlingPage_ = true;
         QPointer<TfrmZORLogin> self(this);
         WebBrowser->page()->toPlainText([self, kind](const QString &text) {
-            if (self)
+            if (self && self->alive_)
                 self->handlePageText(kind, text);
         });
     } catch (const std::exception &e) {
@@ -426,7 +439,7 @@ void TfrmZORLogin::fillLoginPage(PageKind kind)
                                     submit ? QStringLiteral("true") : QStringLiteral("false"));
     QPointer<TfrmZORLogin> self(this);
     WebBrowser->page()->runJavaScript(script, [self, kind](const QVariant &result) {
-        if (!self)
+        if (!self || !self->alive_)
             return;
         if (result.toBool()) {
             // The post has begun or is about to.

@@ -121,6 +121,7 @@ private:
     std::unique_ptr<Ui::TfrmZORLogin> ui_;
     TWorkStatus *status_ = nullptr;
     TZorLoginTimings timings_;
+    bool alive_ = true; // false once destruction has begun
     bool shown_ = false;
     bool closed_ = false;
     bool loading_ = false;
