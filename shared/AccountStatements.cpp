@@ -36,6 +36,20 @@ QString Account(const QString &loginId, const QString &storedPassword)
            kUserByLogin + SqlQuoted(loginId) + QStringLiteral(") AND PASSWORD = ") + SqlQuoted(storedPassword);
 }
 
+QString UserWithCustomer(const QString &loginId)
+{
+    return QStringLiteral("Select U.*, C.NTV_CUSTOMER_NAME1 TOKUNAME  FROM (") + UserMaster(loginId) +
+           QStringLiteral(") U, (Select CUSTOMER_CODE, NTV_CUSTOMER_NAME1 From EC_CUSTOMER_MST@LINK_CHAIN where "
+                          "SUBSIDIARY_CODE = 'NJP') C WHERE U.TOKUCD = C.CUSTOMER_CODE");
+}
+
+QString SubsidiaryAccount(const QString &loginId, const QString &storedPassword)
+{
+    return QStringLiteral("SELECT ID FROM NV_ACCOUNT_MST@LINK_CHAIN WHERE SUBSIDIARY_CODE = 'NJP' AND ID = (Select "
+                          "USER_CODE from ") +
+           kUserByLogin + SqlText(loginId) + QStringLiteral(") AND PASSWORD = ") + SqlText(storedPassword);
+}
+
 QString CustomerMaster(const QString &customerCode)
 {
     return QStringLiteral("Select MC_PLANT_CODE EIGYOCD, NTV_CUSTOMER_NAME1 TOKUNAME, NTV_ORDER_DEPARTMENT CHUBUKA, "

@@ -14,6 +14,11 @@ QString ZorEncrypt(const QString &password);
 QString UserMaster(const QString &loginId);
 // The account of that user with the stored password (record set 1).
 QString Account(const QString &loginId, const QString &storedPassword);
+// The user record of a login ID joined with its customer's name TOKUNAME
+// (record set 0 of the check-only request).
+QString UserWithCustomer(const QString &loginId);
+// The account of that user within the subsidiary (record set 1).
+QString SubsidiaryAccount(const QString &loginId, const QString &storedPassword);
 // The customer record of a customer code.
 QString CustomerMaster(const QString &customerCode);
 

@@ -307,6 +307,8 @@ void TCommDataM::readAddresses()
         f.ZorAdminUrl = url("URLZOR_ADMIN");
         f.ZorReloginUrl = url("URLZOR_RELOGIN");
     }
+    f.SignUpUrl = BrowserIniCtrl->readString(kUrls, QStringLiteral("URLZOR_SIGNUP"), QString());
+    f.SingleLoginUrl = BrowserIniCtrl->readString(kUrls, QStringLiteral("URLZOR_SINGLELOGIN"), QString());
     const QString home = normalised(BrowserIniCtrl->readString(kUrls, QStringLiteral("NAVIHOMEPATH"), QString()));
     f.NaviHomeUrl = QUrl::fromLocalFile(QDir::cleanPath(options_.ProgramFolder) + QLatin1Char('/') + home).toString();
     if (f.HomeUrl.isEmpty())

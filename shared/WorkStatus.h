@@ -50,6 +50,10 @@ struct TBrixowIni {
     QString ZorTopUrl;
     QString HomeUrl;
     QString NaviHomeUrl;
+    // The online ordering site's sign-up and single-login pages, opened in
+    // the user's browser from the login form.
+    QString SignUpUrl;
+    QString SingleLoginUrl;
 };
 
 struct TBrixoSetInfo {

@@ -8,6 +8,8 @@
 #include "RemdbSql.h"
 #include "SingleInstance.h"
 #include "StopSignals.h"
+#include "WebProfile.h"
+#include "ZorLogin.h"
 
 #include <QApplication>
 
@@ -37,6 +39,10 @@ int main(int argc, char **argv)
     options.ProgramFolder = platform::folders::programFolder();
     options.UserFolder = platform::folders::perUserFolder(platform::Product::BrixoW);
     options.DocumentsFolder = platform::folders::documentsFolder();
+    options.LoginDialog = ShowZorLoginDialog;
+    // Every browser view of the program shares one session, kept with the
+    // user's files.
+    SetApplicationWebStorage(QStringLiteral("BrixoW"), options.UserFolder + QStringLiteral("/WebEngine"));
     std::unique_ptr<TCommDataM> dataModule;
     try {
         dataModule = std::make_unique<TCommDataM>(options);
