@@ -47,7 +47,7 @@ QString SubsidiaryAccount(const QString &loginId, const QString &storedPassword)
 {
     return QStringLiteral("SELECT ID FROM NV_ACCOUNT_MST@LINK_CHAIN WHERE SUBSIDIARY_CODE = 'NJP' AND ID = (Select "
                           "USER_CODE from ") +
-           kUserByLogin + SqlText(loginId) + QStringLiteral(") AND PASSWORD = ") + SqlText(storedPassword);
+           kUserByLogin + SqlQuoted(loginId) + QStringLiteral(") AND PASSWORD = ") + SqlQuoted(storedPassword);
 }
 
 QString CustomerMaster(const QString &customerCode)
