@@ -9,6 +9,7 @@
 #include "MakerServer.h"
 #include "MakerSite.h"
 #include "Registry.h"
+#include "RemdbSql.h"
 #include "ScriptedUserInterface.h"
 #include "SecretStore.h"
 #include "TestCertificates.h"
@@ -143,7 +144,8 @@ protected:
         EC70Flag = false;
     }
 
-    std::unique_ptr<TWorkStatus> make(std::function<int(const QString &)> loginDialog = {})
+    std::unique_ptr<TWorkStatus> make(std::function<int(const QString &)> loginDialog = {},
+                                      TRemoteSql *server = nullptr)
     {
         userStore = std::make_unique<platform::Registry>(root + "/user");
         machine = std::make_unique<platform::Registry>(root + "/machine");
@@ -155,7 +157,7 @@ protected:
         c.UserIni = ini.get();
         c.Secrets = secrets.get();
         c.Switches = &switches;
-        c.Sql = &sql;
+        c.Sql = server ? server : &sql;
         c.ProgramFolder = root + "/program";
         c.LoginDialog = std::move(loginDialog);
         auto made = std::make_unique<TWorkStatus>(std::move(c));
@@ -526,6 +528,31 @@ TEST_F(ZorLoginTest, SuccessLogsTheBrowserInBeforeTheFormCloses)
     EXPECT_EQ(status->UserInfo.TokuName, "株式会社サンプル機械");
     EXPECT_EQ(status->UserInfo.MemberType, 1);
     EXPECT_TRUE(status->UserInfo.AutoLogin);
+}
+
+TEST_F(ZorLoginTest, LogsInAgainstTheServerThroughTheLibrary)
+{
+    // The same login with the account check on the stand-in's SQL service.
+    TRemdbSql remote;
+    TRemoteSessionSettings settings;
+    settings.Host = QStringLiteral("127.0.0.1:%1").arg(server->port());
+    settings.CAFile = QString::fromStdString(server->certificates().caCert);
+    remote.open(settings);
+    const QString loginUrl = status->Ini.QexWebUrl;
+    status.reset();
+    status = make({}, &remote);
+    status->Ini.QexWebUrl = loginUrl;
+    auto form = showForm();
+    QSignalSpy finished(form.get(), &QDialog::finished);
+    form->edtID->setText("user1");
+    form->edtPW->setText("pass1");
+    form->btnLogin->click();
+    ASSERT_TRUE(waitUntil([&] { return finished.count() > 0; }));
+    EXPECT_EQ(form->LoginResult, 1);
+    EXPECT_TRUE(cookies.contains(maker::site::SiteSessions::kCookie));
+    EXPECT_EQ(status->UserInfo.TantouName, "山田 太郎");
+    EXPECT_EQ(status->UserInfo.MemberType, 1);
+    EXPECT_TRUE(ui.messages().isEmpty());
 }
 
 TEST_F(ZorLoginTest, StatusLoginShowsTheForm)
