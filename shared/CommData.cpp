@@ -367,7 +367,7 @@ void TCommDataM::OpenRemoteSession()
             SystemProxyFound = true;
         }
         s.CAFile = Ctrliniini->readString(kSetting, QStringLiteral("CAFile"), QString());
-        s.ConnectTimeoutMs = Ctrliniini->readInteger(kSetting, QStringLiteral("ConnectTimeout"), 10000);
+        s.ConnectTimeoutMs = Ctrliniini->readInteger(kSetting, QStringLiteral("ConnectTimeout"), 5000);
         s.TimeoutMs = Ctrliniini->readInteger(kSetting, QStringLiteral("Timeout"), 60000);
         options_.Sql->open(s);
         sessionOpen_ = true;

@@ -33,7 +33,7 @@ struct TRemoteSessionSettings {
     QString ProxyUserName;
     QString ProxyPassWord;
     QString CAFile; // extra CA trusted besides the system store
-    int ConnectTimeoutMs = 10000;
+    int ConnectTimeoutMs = 5000;
     int TimeoutMs = 60000;
 };
 

@@ -1,6 +1,8 @@
 // BrixoW: one copy per user. A second start brings the first to the front
 // and ends; its command line is not handed over.
+#include "BrixoApplication.h"
 #include "BrixoDummyMain.h"
+#include "BrixoProgramScreens.h"
 #include "BrixowMain.h"
 #include "CommData.h"
 #include "CommMessages.h"
@@ -8,7 +10,6 @@
 #include "SingleInstance.h"
 #include "StopSignals.h"
 
-#include <QApplication>
 
 #include <memory>
 
@@ -16,7 +17,7 @@ int main(int argc, char **argv)
 {
     // The embedded web pages share one GL context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    TBrixoApplication app(argc, argv);
 
     platform::SingleInstance guard;
     if (!guard.tryAcquire(QStringLiteral("ブリクソ（配布版）")))
@@ -42,7 +43,12 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    TfrmBrixowMain mainForm;
+    TBrixoProgramScreens screens;
+    TBrixoMainContext context;
+    context.Screens = &screens;
+    context.Sql = options.Sql;
+    context.Arguments = QCoreApplication::arguments();
+    TfrmBrixowMain mainForm(std::move(context));
     QObject::connect(&guard, &platform::SingleInstance::activationRequested, &mainForm, &TfrmBrixowMain::BringToFront);
     QObject::connect(&mainForm, &TfrmBrixowMain::closed, &dummyMain, &QWidget::close);
     QObject::connect(&stop, &StopSignals::stopRequested, &mainForm, &QWidget::close);
