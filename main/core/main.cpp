@@ -7,6 +7,7 @@
 #include "CommData.h"
 #include "CommMessages.h"
 #include "Folders.h"
+#include "Remdb0Session.h"
 #include "SingleInstance.h"
 #include "StopSignals.h"
 
@@ -31,7 +32,9 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     TfrmBrixoDummyMain dummyMain;
 
+    TRemdb0Session sql; // outlives the data module, which releases it
     TCommDataOptions options;
+    options.Sql = &sql;
     options.ProgramFolder = platform::folders::programFolder();
     options.UserFolder = platform::folders::perUserFolder(platform::Product::BrixoW);
     options.DocumentsFolder = platform::folders::documentsFolder();
