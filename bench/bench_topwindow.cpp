@@ -96,9 +96,9 @@ struct Fixture {
         writeText(user / "Control.ini", "[SETTING]\r\nIP=" + host + "\r\nCAFile=" + server->certificates().caCert +
                                             "\r\nInternetCheckUrl1=https://" + host +
                                             "/\r\nInternetCheckUrl2=https://" + host + "/BRIXOW/BirxoControl.htm\r\n");
-        socket = platform::LocalChannel::socketPath(platform::LocalChannel::channelFolder(),
-                                                    QString::fromUtf8(kMutexText))
-                     .toStdString();
+        socket =
+            platform::LocalChannel::socketPath(platform::LocalChannel::channelFolder(), QString::fromUtf8(kMutexText))
+                .toStdString();
     }
     ~Fixture()
     {

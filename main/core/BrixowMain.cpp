@@ -189,9 +189,9 @@ void TfrmBrixowMain::buildWindow()
     const QString deskName = browser ? browser->readString(QStringLiteral("SUPPORT"), QStringLiteral("NAME"),
                                                            QStringLiteral("ブリクソサポートデスク"))
                                      : QString();
-    const QString deskTel = browser ? browser->readString(QStringLiteral("SUPPORT"), QStringLiteral("TEL"),
-                                                          QStringLiteral("0120-000-000"))
-                                    : QString();
+    const QString deskTel =
+        browser ? browser->readString(QStringLiteral("SUPPORT"), QStringLiteral("TEL"), QStringLiteral("0120-000-000"))
+                : QString();
     auto *desk = new QLabel(deskName + QLatin1Char(' ') + deskTel, header);
     desk->setObjectName(QStringLiteral("lbSupportDesk"));
     bannerColumn->addWidget(desk);
@@ -214,7 +214,8 @@ void TfrmBrixowMain::buildWindow()
     LMDSpeedButton2_ = new QPushButton(QStringLiteral("電子マニュアル"), header);
     LMDSpeedButton2_->setObjectName(QStringLiteral("LMDSpeedButton2"));
     connect(LMDSpeedButton2_, &QPushButton::clicked, this, [this] {
-        openUrl(browserUrl(QStringLiteral("URL_MANUAL"), QStringLiteral("/brixo_operatingmanual/pageview/pageview.html")));
+        openUrl(
+            browserUrl(QStringLiteral("URL_MANUAL"), QStringLiteral("/brixo_operatingmanual/pageview/pageview.html")));
     });
     links->addWidget(LMDSpeedButton2_);
     headerRow->addLayout(links);
@@ -250,8 +251,7 @@ void TfrmBrixowMain::buildWindow()
     sbtnGotoSub_ = new QPushButton(QStringLiteral("設計画面へ"), plGoToDe_);
     sbtnGotoSub_->setObjectName(QStringLiteral("sbtnGotoSub"));
     sbtnGotoSub_->setToolTip(QStringLiteral("画面切り替え"));
-    sbtnGotoSub_->setStatusTip(
-        QStringLiteral("設計画面に切り替えます。　Ctrl + Tab キーでも切り替えることができます"));
+    sbtnGotoSub_->setStatusTip(QStringLiteral("設計画面に切り替えます。　Ctrl + Tab キーでも切り替えることができます"));
     sbtnGotoSub_->setEnabled(false);
     connect(sbtnGotoSub_, &QPushButton::clicked, this, &TfrmBrixowMain::sbtnGotoSubClick);
     gotoRow->addWidget(sbtnGotoSub_);
@@ -289,9 +289,9 @@ void TfrmBrixowMain::buildWindow()
     panelNum_ = panel("StatusPanel3", 40);
     panelOnline_ = panel("StatusPanel4", 80);
     panelHint_ = panel("StatusPanel5", 0);
-    for (QWidget *w : {static_cast<QWidget *>(panelGotoSub_), static_cast<QWidget *>(panelDate_),
-                       static_cast<QWidget *>(panelCaps_), static_cast<QWidget *>(panelNum_),
-                       static_cast<QWidget *>(panelOnline_), static_cast<QWidget *>(panelHint_)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(panelGotoSub_), static_cast<QWidget *>(panelDate_), static_cast<QWidget *>(panelCaps_),
+          static_cast<QWidget *>(panelNum_), static_cast<QWidget *>(panelOnline_), static_cast<QWidget *>(panelHint_)})
         bar->addWidget(w);
     updateDate();
     dateTimer_.setInterval(60000);
@@ -314,13 +314,14 @@ void TfrmBrixowMain::buildHelpMenu()
     popHelp_ = new QMenu(this);
     popHelp_->setObjectName(QStringLiteral("popHelp"));
     popHelp_->addAction(QStringLiteral("ブリクソ カタログPDFセットアップダウンロード"), this, [this] {
-        openUrl(browserUrl(QStringLiteral("URL_PDF_CATALOG"), QStringLiteral("/cp/brixo/Setup_CatalogPDF2011_Ver190219.exe")));
+        openUrl(browserUrl(QStringLiteral("URL_PDF_CATALOG"),
+                           QStringLiteral("/cp/brixo/Setup_CatalogPDF2011_Ver190219.exe")));
     });
     popHelp_->addAction(QStringLiteral("ブリクソクラブ会員登録FAX申込用紙印刷"), this, [this] {
-        const QString form = CommDataM ? CommDataM->BrowserIniCtrl->readString(QStringLiteral("PDF"),
-                                                                               QStringLiteral("TOUROKU_FAX"),
-                                                                               QStringLiteral("ブリクソクラブ会員登録用紙.pdf"))
-                                       : QString();
+        const QString form =
+            CommDataM ? CommDataM->BrowserIniCtrl->readString(QStringLiteral("PDF"), QStringLiteral("TOUROKU_FAX"),
+                                                              QStringLiteral("ブリクソクラブ会員登録用紙.pdf"))
+                      : QString();
         openFile(programFile(QStringLiteral("pdf/") + form));
     });
     // The association tool is offered when it is installed beside the program.
@@ -373,7 +374,10 @@ QList<TfrmBrixowMain::ToolItem> TfrmBrixowMain::toolItems(QToolButton *button) c
         return ToolItem{item, caption, {S::WorkWindow, screen}, true, std::move(run)};
     };
     const auto fax = [this](int item, int mode) {
-        return ToolItem{item, QStringLiteral("短縮コードFAX依頼（%1）").arg(mode + 1), {S::NaviTanMan}, false,
+        return ToolItem{item,
+                        QStringLiteral("短縮コードFAX依頼（%1）").arg(mode + 1),
+                        {S::NaviTanMan},
+                        false,
                         [this, mode](TBrixoWorkWindow *) {
                             TBrixoDialogArgs args;
                             args.Mode = mode;
@@ -385,10 +389,11 @@ QList<TfrmBrixowMain::ToolItem> TfrmBrixowMain::toolItems(QToolButton *button) c
     // Items that need a typed code or name, or the top menu screen, come with
     // the toolbar's own pop-ups.
     if (name == QLatin1String("tbtnKensaku")) {
-        all << job(1, QStringLiteral("カタログから探す"), S::BrixoGuide, [](TBrixoWorkWindow *w) { w->OpenBrixoGuide(); })
-            << job(5, QStringLiteral("ブラケットを探す"), S::Pelt,
-                   [](TBrixoWorkWindow *w) { w->OpenPeltForm(nullptr, QString()); })
-            << job(6, QStringLiteral("標準コード変換"), S::STDChg, [](TBrixoWorkWindow *w) { w->OpenSTDChg(); });
+        all << job(1, QStringLiteral("カタログから探す"), S::BrixoGuide, [](TBrixoWorkWindow *w) {
+            w->OpenBrixoGuide();
+        }) << job(5, QStringLiteral("ブラケットを探す"), S::Pelt, [](TBrixoWorkWindow *w) {
+            w->OpenPeltForm(nullptr, QString());
+        }) << job(6, QStringLiteral("標準コード変換"), S::STDChg, [](TBrixoWorkWindow *w) { w->OpenSTDChg(); });
     } else if (name == QLatin1String("tbtnDesign")) {
         all << job(2, QStringLiteral("ブラケット設計"), S::Pelt,
                    [](TBrixoWorkWindow *w) { w->OpenPeltForm(nullptr, QString()); })
@@ -405,8 +410,12 @@ QList<TfrmBrixowMain::ToolItem> TfrmBrixowMain::toolItems(QToolButton *button) c
             << job(2, QStringLiteral("特注見積依頼一覧"), S::KikakugaiList,
                    [](TBrixoWorkWindow *w) { w->OpenKikakugaiList(nullptr, QString(), QString(), nullptr); });
     } else if (name == QLatin1String("tbtnMente")) {
-        all << job(1, QStringLiteral("インポート・エクスポート"), S::ImpExp, [](TBrixoWorkWindow *w) { w->OpenImpExp(); })
-            << ToolItem{2, QStringLiteral("初期設定"), {S::Setting}, false,
+        all << job(1, QStringLiteral("インポート・エクスポート"), S::ImpExp,
+                   [](TBrixoWorkWindow *w) { w->OpenImpExp(); })
+            << ToolItem{2,
+                        QStringLiteral("初期設定"),
+                        {S::Setting},
+                        false,
                         [this](TBrixoWorkWindow *) {
                             ctx_.Screens->ShowModal(S::Setting, const_cast<TfrmBrixowMain *>(this), {});
                         }}
@@ -504,7 +513,7 @@ void TfrmBrixowMain::StartDownloadAndClose()
 
 QStringList TfrmBrixowMain::StatusPanels() const
 {
-    return {panelGotoSub_->text(), panelDate_->text(), panelCaps_->text(),
+    return {panelGotoSub_->text(), panelDate_->text(),   panelCaps_->text(),
             panelNum_->text(),     panelOnline_->text(), panelHint_->text()};
 }
 
@@ -670,12 +679,13 @@ void TfrmBrixowMain::formShowSteps()
         return;
     bool webCheck = true;
     if (!networkStepsAllowed()) {
-        const auto answer = ask(
-            platform::MessageKind::Confirmation, platform::MessageButtons::YesNo,
-            QStringLiteral("ネット非接続モードで起動されました。\r\n今後もネット非接続モードで起動しますか？\r\n\r\n　は"
-                           "い ：次回以降自動的にネット非接続モードで起動します。\r\n　　　　 次回は通常の「ブリクソ」"
-                           "のアイコンから起動してください。\r\n　　　　 設定解除は、初期設定メニューからいつでも変更"
-                           "可能です。\r\n\r\nいいえ ：都度ネットに接続するか確認します。"));
+        const auto answer =
+            ask(platform::MessageKind::Confirmation, platform::MessageButtons::YesNo,
+                QStringLiteral(
+                    "ネット非接続モードで起動されました。\r\n今後もネット非接続モードで起動しますか？\r\n\r\n　は"
+                    "い ：次回以降自動的にネット非接続モードで起動します。\r\n　　　　 次回は通常の「ブリクソ」"
+                    "のアイコンから起動してください。\r\n　　　　 設定解除は、初期設定メニューからいつでも変更"
+                    "可能です。\r\n\r\nいいえ ：都度ネットに接続するか確認します。"));
         if (answer == platform::MessageAnswer::Yes)
             CommDataM->OFFLine = true;
         webCheck = false;
@@ -817,8 +827,7 @@ void TfrmBrixowMain::Timer2Timer()
             checkDone = registry.readString(QStringLiteral("CHECK_DONE"));
         registry.closeKey();
     }
-    if (network && checkDone != QLatin1String("1") && ctx_.Sql && user.MemberType <= 2 &&
-        WorkStatus->CheckInternet()) {
+    if (network && checkDone != QLatin1String("1") && ctx_.Sql && user.MemberType <= 2 && WorkStatus->CheckInternet()) {
         try {
             InsertUsageRow();
             if (registry.openKey(QLatin1String(TWorkStatus::kRegistryKey), true)) {
@@ -879,8 +888,7 @@ void TfrmBrixowMain::Timer2Timer()
                         registry.readBool(QStringLiteral("PDF_Catalog_Ver190219"));
         registry.closeKey();
     }
-    const bool notice =
-        CommDataM->IniCtrl->readBool(kSetting, QStringLiteral("PDF_CATALOG_MES_DISP_VER190219"), true);
+    const bool notice = CommDataM->IniCtrl->readBool(kSetting, QStringLiteral("PDF_CATALOG_MES_DISP_VER190219"), true);
     if (!catalogueDone && notice && ctx_.Screens->canShow(TBrixoScreen::NewsBord))
         ctx_.Screens->ShowModal(TBrixoScreen::NewsBord, this, {});
 }
@@ -889,7 +897,8 @@ void TfrmBrixowMain::InsertUsageRow()
 {
     const TNowUserInfo &user = WorkStatus->UserInfo;
     const QString statement =
-        QStringLiteral("Insert into BRIXO_USER_UPDATE (CST_CD, TANTOUID, LOGINID, MEMBERTYPE, SYSVER, EXEVER) VALUES (") +
+        QStringLiteral(
+            "Insert into BRIXO_USER_UPDATE (CST_CD, TANTOUID, LOGINID, MEMBERTYPE, SYSVER, EXEVER) VALUES (") +
         SqlInteger(user.CST_NO) + QStringLiteral(", ") + SqlQuoted(user.ZORID) + QStringLiteral(", ") +
         SqlQuoted(user.LoginID) + QStringLiteral(", ") + SqlQuoted(QString::number(user.MemberType)) +
         QStringLiteral(", ") + SqlQuoted(QString::number(WorkStatus->GetSysVersionNo())) + QStringLiteral(", ") +
@@ -942,9 +951,10 @@ void TfrmBrixowMain::ApplicationException(const QString &message)
     if (InShow && CommDataM && CommDataM->VerCheck) {
         InShow = false;
         CommDataM->IniCtrl->writeString(kSetting, QStringLiteral("SKIP"), QStringLiteral("1"));
-        tell(platform::MessageKind::Warning,
-             QStringLiteral("Web接続チェック処理でエラーが発生しましたので、ブリクソの起動を中断しました。\r\n次回起動時"
-                            "は処理をスキップしますので、お手数ですが再度ブリクソ起動を実行してください。"));
+        tell(
+            platform::MessageKind::Warning,
+            QStringLiteral("Web接続チェック処理でエラーが発生しましたので、ブリクソの起動を中断しました。\r\n次回起動時"
+                           "は処理をスキップしますので、お手数ですが再度ブリクソ起動を実行してください。"));
         if (TBrixoWorkWindow *work = ctx_.Screens->WorkWindow())
             if (QWidget *widget = work->WorkWidget())
                 widget->close();
@@ -952,7 +962,8 @@ void TfrmBrixowMain::ApplicationException(const QString &message)
         return;
     }
     tell(platform::MessageKind::Warning,
-         QStringLiteral("アプリケーションレベルの例外エラーが発生しました\r\n安全のため、「ブリクソ」を再起動してください"));
+         QStringLiteral(
+             "アプリケーションレベルの例外エラーが発生しました\r\n安全のため、「ブリクソ」を再起動してください"));
 }
 
 void TfrmBrixowMain::UpdateCheck()
@@ -988,8 +999,9 @@ void TfrmBrixowMain::inquiryClick()
         return;
     }
     tell(platform::MessageKind::Information,
-         QStringLiteral("インターネットに接続できませんでした\r\n次に表示する「コミュニケーションカード」を印刷して受付デス"
-                        "クへＦＡＸしてください。"));
+         QStringLiteral(
+             "インターネットに接続できませんでした\r\n次に表示する「コミュニケーションカード」を印刷して受付デス"
+             "クへＦＡＸしてください。"));
     openFile(programFile(QStringLiteral("pdf/コミュニケーションカード（お問合せ用ＦＡＸフォーム）.pdf")));
 }
 

@@ -11,7 +11,6 @@
 #include "SingleInstance.h"
 #include "StopSignals.h"
 
-
 #include <memory>
 
 int main(int argc, char **argv)

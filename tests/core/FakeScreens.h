@@ -7,9 +7,9 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QPointer>
-#include <set>
 #include <QStringList>
 #include <QWidget>
+#include <set>
 
 class FakeWorkWindow : public QWidget, public TBrixoWorkWindow {
 public:

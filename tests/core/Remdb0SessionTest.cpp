@@ -1,5 +1,5 @@
-#include "MakerServer.h"
 #include "Remdb0Session.h"
+#include "MakerServer.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

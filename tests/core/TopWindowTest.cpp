@@ -39,9 +39,8 @@ protected:
     void SetUp() override
     {
         root = testsupport::freshFolder("top");
-        server.routes().Get("/", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content("ok", "text/plain");
-        });
+        server.routes().Get(
+            "/", [](const httplib::Request &, httplib::Response &res) { res.set_content("ok", "text/plain"); });
         server.routes().Get("/ver.dat", [this](const httplib::Request &, httplib::Response &res) {
             ++versionRequests;
             std::lock_guard lock(mutex);
@@ -169,7 +168,7 @@ struct StartCase {
     const char *updater; // arguments joined with "|"; empty: not started
     bool closes;
     bool offline;
-    size_t sqlRequests; // of the start-up work that follows
+    size_t sqlRequests;  // of the start-up work that follows
     const char *message; // shown among the messages; empty: none expected
 };
 
@@ -202,6 +201,7 @@ TEST_P(StartupTable, ChecksTheNetworkAndOffersTheUpdate)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupTable,
     ::testing::Values(
@@ -222,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"UpdaterFailsAndTheStartGoesOn", "", "", true, kNewer, {MessageAnswer::Yes, MessageAnswer::Ok},
                   false, true, "https://127.0.0.1/setup.exe|TfrmBrixowMain", false, false, 1, "起動に失敗しました"}),
     [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(TopWindowFixture, SkipHoldsOffTheWebCheckOnceAndIsReset)
 {
@@ -265,10 +266,9 @@ TEST_P(UsageRowTable, IsSentOncePerVersion)
 
 INSTANTIATE_TEST_SUITE_P(Cases, UsageRowTable,
                          ::testing::Values(UsageCase{"MissingMeansDone", "", "", false, "<none>"},
-                                           UsageCase{"Done", "1", "", false, "1"},
-                                           UsageCase{"Due", "0", "", true, "1"},
-                                           UsageCase{"FailedInsertIsTriedAgain", "0", "ORA-00942 表がありません",
-                                                     true, "0"}),
+                                           UsageCase{"Done", "1", "", false, "1"}, UsageCase{"Due", "0", "", true, "1"},
+                                           UsageCase{"FailedInsertIsTriedAgain", "0", "ORA-00942 表がありません", true,
+                                                     "0"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TopWindowFixture, ServerControlTableSetsTheOrderingSwitch)
@@ -371,7 +371,8 @@ TEST_F(TopWindowFixture, MemberButtonOpensTheSettingsOrWithCtrlAltTheWizard)
     // A member is not prompted; the catalogue notice shows once.
     ASSERT_EQ(screens.modals.size(), 1u);
     EXPECT_EQ(screens.modals[0].screen, TBrixoScreen::NewsBord);
-    EXPECT_EQ(window->findChild<QPushButton *>("sbtnKaiinTouroku")->text(), "ブリクソ会員登録済\n（認証ID変更はこちら）");
+    EXPECT_EQ(window->findChild<QPushButton *>("sbtnKaiinTouroku")->text(),
+              "ブリクソ会員登録済\n（認証ID変更はこちら）");
     window->KaiinTouroku(Qt::NoModifier);
     window->KaiinTouroku(Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(screens.modals.size(), 3u);
