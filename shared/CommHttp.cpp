@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -89,6 +90,12 @@ QString machineProxySetting(platform::Registry &machine)
 void HttpGetText(const QString &Url, const QString &ProxyHost, int ProxyPort, QString &Body, QString &ErrorText,
                  bool UseSSL)
 {
+    HttpGetText(Url, ProxyHost, ProxyPort, Body, ErrorText, UseSSL, 0);
+}
+
+void HttpGetText(const QString &Url, const QString &ProxyHost, int ProxyPort, QString &Body, QString &ErrorText,
+                 bool UseSSL, int TimeoutMs)
+{
     Body.clear();
     ErrorText.clear();
     try {
@@ -100,8 +107,8 @@ void HttpGetText(const QString &Url, const QString &ProxyHost, int ProxyPort, QS
         request.url = Url.trimmed().toStdString();
         request.proxyHost = ProxyHost.trimmed().toStdString();
         request.proxyPort = ProxyPort;
-        request.connectTimeoutMs = kConnectTimeoutMs;
-        request.timeoutMs = kTransferTimeoutMs;
+        request.connectTimeoutMs = TimeoutMs > 0 ? std::min<long>(TimeoutMs, kConnectTimeoutMs) : kConnectTimeoutMs;
+        request.timeoutMs = TimeoutMs > 0 ? TimeoutMs : kTransferTimeoutMs;
         const platform::HttpResult result = platform::httpSend(request);
         if (!result.transported()) {
             ErrorText = QString::fromStdString(result.errorText);

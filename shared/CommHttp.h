@@ -16,6 +16,10 @@ class Registry;
 // The body is read as CP932 unless the response names its charset.
 void HttpGetText(const QString &Url, const QString &ProxyHost, int ProxyPort, QString &Body, QString &ErrorText,
                  bool UseSSL);
+// The same bounded by TimeoutMs for the connection and for the whole
+// transfer (the start-up's requests, which must not hold the first window).
+void HttpGetText(const QString &Url, const QString &ProxyHost, int ProxyPort, QString &Body, QString &ErrorText,
+                 bool UseSSL, int TimeoutMs);
 
 // The proxy the system names: the environment's http_proxy, then HTTP_PROXY,
 // then the machine-wide setting, as "http://host:port" or "host:port".

@@ -241,6 +241,10 @@ void TWorkStatus::ReadRegistry()
         for (const auto &[name, value] : logins)
             if (!value.isEmpty())
                 user.writeString(QLatin1String(name), value);
+        // A newly installed version sends its usage row once (the top window's
+        // start-up work sends it while this is not "1").
+        if (!m.sysVersion.isEmpty())
+            user.writeString(QStringLiteral("CHECK_DONE"), QStringLiteral("0"));
         user.closeKey();
         u = readStore(user, true);
         takeUser(u);

@@ -115,6 +115,8 @@ public:
     void WriteUserIni();
     quint8 CheckDriveType();
     bool CheckInternet();
+    // Time-out of each reachability request of CheckInternet.
+    void SetInternetCheckTimeout(int Milliseconds) { ctx_.InternetCheckTimeoutMs = Milliseconds; }
     bool CheckLogin(const QString &LoginID, const QString &Password);
     bool AutoLogin();
     bool Login(const QString &Title);

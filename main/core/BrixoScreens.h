@@ -45,6 +45,8 @@ public:
     virtual void OpenSTDChg() = 0;
     virtual void OpenImpExp() = 0;
     virtual void OpenReDesignKapa1(QWidget *Sender, const QString &Folder, const QString &FileName) = 0;
+    // The redesign screen opened last shows the part file (LocateFile).
+    virtual void LocateReDesignFile(const QString &FileName) = 0;
     virtual void OpenNaviCalcExp(QWidget *Sender, const QString &Folder, const QString &FileName) = 0;
     virtual void OpenEsteOrder(QWidget *Sender, const QString &Folder, const QString &FileName) = 0;
     virtual void OpenB1K1Check() = 0;

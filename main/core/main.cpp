@@ -1,6 +1,8 @@
 // BrixoW: one copy per user. A second start brings the first to the front
 // and ends; its command line is not handed over.
+#include "BrixoApplication.h"
 #include "BrixoDummyMain.h"
+#include "BrixoProgramScreens.h"
 #include "BrixowMain.h"
 #include "CommData.h"
 #include "CommMessages.h"
@@ -11,15 +13,13 @@
 #include "WebProfile.h"
 #include "ZorLogin.h"
 
-#include <QApplication>
-
 #include <memory>
 
 int main(int argc, char **argv)
 {
     // The embedded web pages share one GL context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    TBrixoApplication app(argc, argv);
 
     platform::SingleInstance guard;
     if (!guard.tryAcquire(QStringLiteral("ブリクソ（配布版）")))
@@ -33,9 +33,9 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     TfrmBrixoDummyMain dummyMain;
 
-    TRemdbSql remoteSql;
+    TRemdbSql sql; // outlives the data module, which releases it
     TCommDataOptions options;
-    options.Sql = &remoteSql;
+    options.Sql = &sql;
     options.ProgramFolder = platform::folders::programFolder();
     options.UserFolder = platform::folders::perUserFolder(platform::Product::BrixoW);
     options.DocumentsFolder = platform::folders::documentsFolder();
@@ -51,7 +51,12 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    TfrmBrixowMain mainForm;
+    TBrixoProgramScreens screens;
+    TBrixoMainContext context;
+    context.Screens = &screens;
+    context.Sql = options.Sql;
+    context.Arguments = QCoreApplication::arguments();
+    TfrmBrixowMain mainForm(std::move(context));
     QObject::connect(&guard, &platform::SingleInstance::activationRequested, &mainForm, &TfrmBrixowMain::BringToFront);
     QObject::connect(&mainForm, &TfrmBrixowMain::closed, &dummyMain, &QWidget::close);
     QObject::connect(&stop, &StopSignals::stopRequested, &mainForm, &QWidget::close);

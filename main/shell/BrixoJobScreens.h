@@ -41,6 +41,9 @@ public:
     virtual void SelectFile(const QString &fileName) = 0;
     // A new redesign screen starts on its redesign sheet.
     virtual void ShowRedesignSheet() {}
+    // Selects a part file given by its full path (a file named on the
+    // command line); only the redesign screen does this.
+    virtual void LocateFile(const QString &path) { Q_UNUSED(path); }
 };
 
 // The special-estimate list.

@@ -330,6 +330,15 @@ void TfrmBrixoWork::OpenReDesignKapa1(QWidget *Sender, const QString &Folder, co
     openSavedParts(TBrixoScreen::ReDesignKapa1, Folder, FileName);
 }
 
+void TfrmBrixoWork::LocateReDesignFile(const QString &FileName)
+{
+    const auto found = singletons_.find(TBrixoScreen::ReDesignKapa1);
+    if (found == singletons_.end() || !found->second)
+        return;
+    if (auto *screen = qobject_cast<TBrixoSavedPartsScreen *>(found->second.data()))
+        screen->LocateFile(FileName);
+}
+
 void TfrmBrixoWork::OpenNaviCalcExp(QWidget *Sender, const QString &Folder, const QString &FileName)
 {
     Q_UNUSED(Sender);

@@ -67,6 +67,7 @@ public:
     void OpenSTDChg() override;
     void OpenImpExp() override;
     void OpenReDesignKapa1(QWidget *Sender, const QString &Folder, const QString &FileName) override;
+    void LocateReDesignFile(const QString &FileName) override;
     void OpenNaviCalcExp(QWidget *Sender, const QString &Folder, const QString &FileName) override;
     void OpenEsteOrder(QWidget *Sender, const QString &Folder, const QString &FileName) override;
     void OpenB1K1Check() override;

@@ -169,6 +169,20 @@ INSTANTIATE_TEST_SUITE_P(Types, MemberTypeTable,
                                            MemberCase{"ZOR", "", 0, "EC"}, MemberCase{"NOHAVE", "", 2, "NOHAVE"},
                                            MemberCase{"", "", 4, "NOHAVE"}, MemberCase{"zor", "1", 4, "NOHAVE"}));
 
+// A newly installed version sends its usage row once: taking the machine's
+// newer version over asks for it again; an unchanged version does not.
+TEST_F(StatusFixture, TakingOverANewerVersionAsksForTheUsageRowAgain)
+{
+    machineStore("SYS_Version=sz:1.90\r\nInstallPath=sz:/opt/b\r\n");
+    userValues({{"SYS_Version", "1.85"}, {"InstallPath", "/opt/b"}, {"CHECK_DONE", "1"}});
+    make().reset();
+    EXPECT_EQ(userValue("CHECK_DONE"), "0");
+
+    userValues({{"CHECK_DONE", "1"}});
+    make().reset();
+    EXPECT_EQ(userValue("CHECK_DONE"), "1");
+}
+
 TEST_F(StatusFixture, ZorIdWithAtSignIsClearedWithTheCustomerCode)
 {
     machineStore("SYS_Version=sz:1.90\r\nInstallPath=sz:/opt/b\r\n");

@@ -85,6 +85,7 @@ public:
     void SetFolder(const QString &folder) override { log().add(this, "folder " + folder); }
     void SelectFile(const QString &fileName) override { log().add(this, "file " + fileName); }
     void ShowRedesignSheet() override { log().add(this, "redesign sheet"); }
+    void LocateFile(const QString &path) override { log().add(this, "locate " + path); }
 };
 
 class FakeKikakugai : public FakeScreen<TBrixoKikakugaiScreen> {

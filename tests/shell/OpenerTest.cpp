@@ -217,6 +217,17 @@ TEST_F(Opener, SavedPartsScreensTakeFolderAndFileEachTimeTheRedesignSheetWhenNew
     EXPECT_TRUE(again.contains("ReDesign1:file c.nvf"));
 }
 
+TEST_F(Opener, APartFileGoesToTheRedesignScreenOnly)
+{
+    work->LocateReDesignFile("/x/none.nvf"); // no redesign screen yet: nothing
+    work->OpenNaviCalcExp(nullptr, "", "");
+    work->OpenReDesignKapa1(nullptr, "", "");
+    work->LocateReDesignFile("/x/a.nvf");
+    EXPECT_TRUE(log.contains("ReDesign1:locate /x/a.nvf"));
+    EXPECT_FALSE(log.contains("NaviCalc1:locate /x/a.nvf"));
+    EXPECT_FALSE(log.contains("ReDesign1:locate /x/none.nvf"));
+}
+
 TEST_F(Opener, SpecialEstimateListTakesTheRequestBeforeItIsShown)
 {
     TOrunParts part;

@@ -1,0 +1,44 @@
+#include "BrixoProgramScreens.h"
+
+#include "BrixoJobScreens.h"
+#include "BrixoWork.h"
+
+#include <QDialog>
+
+bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const
+{
+    switch (screen) {
+    case TBrixoScreen::WorkWindow:
+        return true;
+    case TBrixoScreen::TopMenu:
+    case TBrixoScreen::Setting:
+    case TBrixoScreen::KaiinTouroku:
+    case TBrixoScreen::NewsBord:
+    case TBrixoScreen::NaviTanMan:
+        return false;
+    default:
+        // A job screen exists once its form has joined the work window's
+        // factory.
+        return BrixoJobScreens().canCreate(screen);
+    }
+}
+
+TBrixoWorkWindow *TBrixoProgramScreens::WorkWindow()
+{
+    return BrixoWorkWindow();
+}
+
+TBrixoWorkWindow *TBrixoProgramScreens::EnsureWorkWindow(TBrixoTopLink *top)
+{
+    return EnsureBrixoWorkWindow(top, this);
+}
+
+QWidget *TBrixoProgramScreens::CreateTopMenu(QWidget *)
+{
+    return nullptr;
+}
+
+int TBrixoProgramScreens::ShowModal(TBrixoScreen, QWidget *, const TBrixoDialogArgs &)
+{
+    return QDialog::Rejected;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The screens of this program as the top window reaches them. Screens whose
+// forms are not part of the program yet answer false from canShow.
+#include "BrixoScreens.h"
+
+class TBrixoProgramScreens : public TBrixoScreens {
+public:
+    bool canShow(TBrixoScreen screen) const override;
+    TBrixoWorkWindow *WorkWindow() override;
+    TBrixoWorkWindow *EnsureWorkWindow(TBrixoTopLink *top) override;
+    QWidget *CreateTopMenu(QWidget *parent) override;
+    int ShowModal(TBrixoScreen screen, QWidget *parent, const TBrixoDialogArgs &args) override;
+};
