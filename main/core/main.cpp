@@ -56,13 +56,15 @@ int main(int argc, char **argv)
     context.Screens = &screens;
     context.Sql = options.Sql;
     context.Arguments = QCoreApplication::arguments();
-    TfrmBrixowMain mainForm(std::move(context));
-    QObject::connect(&guard, &platform::SingleInstance::activationRequested, &mainForm, &TfrmBrixowMain::BringToFront);
-    QObject::connect(&mainForm, &TfrmBrixowMain::closed, &dummyMain, &QWidget::close);
-    QObject::connect(&stop, &StopSignals::stopRequested, &mainForm, &QWidget::close);
-    mainForm.show();
+    auto mainForm = std::make_unique<TfrmBrixowMain>(std::move(context));
+    QObject::connect(&guard, &platform::SingleInstance::activationRequested, mainForm.get(),
+                     &TfrmBrixowMain::BringToFront);
+    QObject::connect(mainForm.get(), &TfrmBrixowMain::closed, &dummyMain, &QWidget::close);
+    QObject::connect(&stop, &StopSignals::stopRequested, mainForm.get(), &QWidget::close);
+    mainForm->show();
 
     const int result = app.exec();
+    mainForm.reset();   // keeps its place in the settings
     dataModule.reset(); // writes the settings back
     return result;
 }

@@ -74,6 +74,7 @@ TEST(BrixoWStart, SecondStartBringsTheFirstToFrontAndEnds)
     EXPECT_TRUE(ini.readBool("SETTING", "MOVE_DONE", false));
     EXPECT_TRUE(ini.valueExists("SETTING", "VerCheck"));
     EXPECT_TRUE(ini.valueExists("USER", "TokuName"));
+    EXPECT_TRUE(ini.valueExists("frmBrixowMain", "Width")); // the top window's place, kept before the write
     EXPECT_TRUE(QFileInfo(userFolder + "/Print_Data").isDir());
     const QByteArray registry = testsupport::readFile(platform::folders::userConfigFolder() + "/Registry.ini");
     EXPECT_TRUE(registry.contains("SYS_Version=")) << registry.toStdString();
