@@ -2,6 +2,7 @@
 #include "BrixowMain.h"
 #include "CommData.h"
 #include "CommWait.h"
+#include "DataModuleFolders.h"
 #include "FakeRemoteSql.h"
 #include "FakeScreens.h"
 #include "IniFile.h"
@@ -47,19 +48,10 @@ protected:
             res.set_content(versionBody, "text/plain");
         });
         server.start();
-        options.ProgramFolder = root + "/program";
-        options.UserFolder = root + "/user/BrixoW";
-        options.DocumentsFolder = root + "/docs";
-        options.UserStoreFolder = root + "/config";
-        options.MachineStoreDir = root + "/machine";
-        options.RegisterFileTypes = false;
+        options = testsupport::dataModuleFolders(root);
         options.Sql = &sql;
-        options.InitCalendar = [](const QString &, int) { return 0; };
         testsupport::writeFile(options.ProgramFolder + "/Browser.ini",
                                QByteArray("[URLS]\r\nURLVerInfoDat=") + server.url("/ver.dat").c_str() + "\r\n");
-        testsupport::writeFile(root + "/machine/Registry.ini",
-                               "[Software\\NOVARI CORP\\BrixoW]\r\nSYS_Version=sz:1.90\r\nEXE_Version=sz:1.90\r\n"
-                               "InstallPath=sz:/opt/brixo\r\n");
         userValues({{"SYS_Version", "1.90"},
                     {"EXE_Version", "1.90"},
                     {"InstallPath", "/opt/brixo"},

@@ -4,6 +4,7 @@
 #include "RemdbSql.h"
 #include "CommData.h"
 #include "CommSwitches.h"
+#include "DataModuleFolders.h"
 #include "ScopedEnv.h"
 #include "ScriptedUserInterface.h"
 #include "StandIn.h"
@@ -20,21 +21,8 @@ protected:
     std::unique_ptr<TCommDataM> dataModule(const QByteArray &extraControl = {})
     {
         const QString root = testsupport::freshFolder("dm");
-        TCommDataOptions options;
-        options.ProgramFolder = root + "/program";
-        options.UserFolder = root + "/user/BrixoW";
-        options.DocumentsFolder = root + "/docs";
-        options.UserStoreFolder = root + "/config";
-        options.MachineStoreDir = root + "/machine";
-        options.RegisterFileTypes = false;
+        TCommDataOptions options = testsupport::dataModuleFolders(root);
         options.Sql = &sql;
-        options.InitCalendar = [](const QString &, int) { return 0; };
-        QDir().mkpath(options.ProgramFolder);
-        QDir().mkpath(options.UserStoreFolder);
-        testsupport::writeFile(
-            root + "/machine/Registry.ini",
-            "[Software\\NOVARI "
-            "CORP\\BrixoW]\r\nSYS_Version=sz:1.90\r\nEXE_Version=sz:1.90\r\nInstallPath=sz:/opt/brixo\r\n");
         testsupport::writeFile(options.UserFolder + "/BrixoW.ini", "[SETTING]\r\nMOVE_DONE=1\r\n");
         testsupport::writeFile(options.UserFolder + "/Control.ini",
                                "[SETTING]\r\nIP=" + QByteArray::fromStdString(host()) + "\r\nUseSSL=1\r\nCAFile=" +

@@ -1,5 +1,6 @@
 #include "CommData.h"
 #include "BuildConfig.h"
+#include "DataModuleFolders.h"
 #include "FakeRemoteSql.h"
 #include "IniFile.h"
 #include "ProfileText.h"
@@ -22,22 +23,12 @@ protected:
     void SetUp() override
     {
         root = testsupport::freshFolder("dm");
-        options.ProgramFolder = root + "/program";
-        options.UserFolder = root + "/user/BrixoW";
-        options.DocumentsFolder = root + "/docs";
-        options.UserStoreFolder = root + "/config";
-        options.MachineStoreDir = root + "/machine";
-        options.RegisterFileTypes = false;
+        options = testsupport::dataModuleFolders(root);
         options.Sql = &sql;
         options.InitCalendar = [this](const QString &path, int value) {
             calendarCalls << QStringLiteral("%1|%2").arg(path).arg(value);
             return calendarResult;
         };
-        QDir().mkpath(options.ProgramFolder);
-        QDir().mkpath(options.UserStoreFolder);
-        testsupport::writeFile(root + "/machine/Registry.ini",
-                               "[Software\\NOVARI CORP\\BrixoW]\r\nSYS_Version=sz:1.90\r\nEXE_Version=sz:1.90\r\n"
-                               "InstallPath=sz:/opt/brixo\r\n");
         scope = std::make_unique<platform::ScopedUserInterface>(ui);
     }
 
