@@ -1,25 +1,14 @@
 #include "DrawCommand.h"
 
+#include "AsciiText.h"
 #include "Base64.h"
 #include "CodecError.h"
 #include "ComponentStream.h"
 #include "Zlib.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace remdb {
-
-namespace {
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-} // namespace
 
 void DrawCommand::setKind(std::int32_t k)
 {
@@ -33,7 +22,7 @@ void DrawCommand::addValue(std::string_view name, std::string_view value)
     const std::string key = "0" + std::string(name);
     const auto it = std::find_if(data.begin(), data.end(), [&](const std::string &line) {
         const std::size_t eq = line.find('=');
-        return eq != std::string::npos && sameName(std::string_view(line).substr(0, eq), key);
+        return eq != std::string::npos && sameText(std::string_view(line).substr(0, eq), key);
     });
     if (value.empty()) {
         if (it != data.end())

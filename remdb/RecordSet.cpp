@@ -1,55 +1,14 @@
 #include "RecordSet.h"
 
+#include "AsciiText.h"
 #include "Base64.h"
 #include "CodecError.h"
 #include "ComponentStream.h"
 #include "Zlib.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace remdb {
-
-namespace {
-
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    for (char &c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-// ASCII letters only, as field names are; no locale lookup per character.
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool sameText(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    if (a == b)
-        return true;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 void throwIndexError(long long index)
 {
@@ -187,8 +146,8 @@ void ResponseHeaders::addLine(std::string_view line)
 
 void ResponseHeaders::add(std::string_view name, std::string_view value)
 {
-    name = trim(name);
-    value = trim(value.substr(0, value.find(':')));
+    name = trimmed(name);
+    value = trimmed(value.substr(0, value.find(':')));
     if (name.empty() || value.empty())
         return;
     items_.emplace_back(std::string(name), std::string(value));
@@ -196,9 +155,8 @@ void ResponseHeaders::add(std::string_view name, std::string_view value)
 
 std::optional<std::string> ResponseHeaders::value(std::string_view name) const
 {
-    const std::string wanted = lower(name);
     for (const auto &[n, v] : items_) {
-        if (lower(n) == wanted)
+        if (sameText(n, name))
             return v;
     }
     return std::nullopt;

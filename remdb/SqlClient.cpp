@@ -1,6 +1,7 @@
 #include "SqlClient.h"
 
 #include "AnsiCodec.h"
+#include "AsciiText.h"
 #include "Base64.h"
 #include "SystemProxy.h"
 #include "Transport.h"
@@ -8,19 +9,6 @@
 #include <string_view>
 
 namespace remdb {
-
-namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-} // namespace
 
 std::string serverUrl(bool ssl, const std::string &host, const char *path)
 {

@@ -1,5 +1,6 @@
 #include "SystemProxy.h"
 
+#include "AsciiText.h"
 #include "BuildConfig.h"
 
 #include <charconv>
@@ -13,15 +14,6 @@ namespace {
 
 std::mutex g_mutex;
 ProxySource g_source;
-
-std::string trimmed(std::string_view text)
-{
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
-    return std::string(text);
-}
 
 std::string env(const char *name)
 {
@@ -44,7 +36,7 @@ std::string defaultProxySetting(ProxyLevel level)
     std::ifstream in(std::string(buildconfig::kMachineStoreDir) + "/proxy.conf");
     std::string line;
     std::getline(in, line);
-    return trimmed(line);
+    return std::string(trimmed(line));
 }
 
 void setProxySource(ProxySource source)
@@ -62,10 +54,11 @@ bool parseProxySetting(std::string text, std::string &host, int &port)
     while (!text.empty() && (text.back() == '/' || static_cast<unsigned char>(text.back()) <= ' '))
         text.pop_back();
     const std::size_t colon = text.find(':');
-    host = trimmed(text.substr(0, colon));
+    const std::string_view rest(text);
+    host = std::string(trimmed(rest.substr(0, colon)));
     port = 0;
     if (colon != std::string::npos) {
-        const std::string digits = trimmed(text.substr(colon + 1));
+        const std::string_view digits = trimmed(rest.substr(colon + 1));
         int n = 0;
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
         if (ec == std::errc() && end == digits.data() + digits.size() && n > 0 && n <= 65535)
