@@ -1,5 +1,7 @@
 #include "NCalendar.h"
 
+// Stand-in: succeeds when the settings file can be opened for reading.
+
 #include <cstdio>
 #include <sys/stat.h>
 
