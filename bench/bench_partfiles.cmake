@@ -1,1 +1,1 @@
-brixo_add_bench(partfiles SOURCES bench_partfiles.cpp LIBS brixo_shared)
+brixo_add_bench(partfiles SOURCES bench_partfiles.cpp LIBS brixo_core)

@@ -1,39 +1,29 @@
 #include "UserInterface.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QDialog>
-#include <QMessageBox>
-
-#include <vector>
+#include <cstdio>
 
 namespace platform {
 namespace {
 
 UserInterface *g_current = nullptr;
+UserInterface *g_default = nullptr;
 
-QMessageBox::StandardButton toButton(MessageAnswer answer)
-{
-    switch (answer) {
-    case MessageAnswer::Ok:
-        return QMessageBox::Ok;
-    case MessageAnswer::Cancel:
-        return QMessageBox::Cancel;
-    case MessageAnswer::Yes:
-        return QMessageBox::Yes;
-    case MessageAnswer::No:
-        return QMessageBox::No;
-    case MessageAnswer::Retry:
-        return QMessageBox::Retry;
-    case MessageAnswer::Abort:
-        return QMessageBox::Abort;
-    case MessageAnswer::Ignore:
-        return QMessageBox::Ignore;
+// Without a window system: the text goes to standard error and every question
+// gets the answer of the box's close button.
+class HeadlessUserInterface : public UserInterface {
+public:
+    MessageAnswer showMessage(const MessageRequest &request) override
+    {
+        std::fprintf(stderr, "%s\n", request.text.toLocal8Bit().constData());
+        return closeAnswer(request.buttons);
     }
-    return QMessageBox::Ok;
-}
+    int runDialog(QDialog &) override { return 0; } // QDialog::Rejected
+    void beginBusy() override {}
+    void endBusy() override {}
+};
 
-// Buttons of a set, in the order the box shows them.
+} // namespace
+
 std::vector<MessageAnswer> answersOf(MessageButtons buttons)
 {
     using A = MessageAnswer;
@@ -55,23 +45,6 @@ std::vector<MessageAnswer> answersOf(MessageButtons buttons)
     }
     return {A::Ok};
 }
-
-QMessageBox::Icon toIcon(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::Error:
-        return QMessageBox::Critical;
-    case MessageKind::Warning:
-        return QMessageBox::Warning;
-    case MessageKind::Information:
-        return QMessageBox::Information;
-    case MessageKind::Confirmation:
-        return QMessageBox::Question;
-    }
-    return QMessageBox::Information;
-}
-
-} // namespace
 
 bool offers(MessageButtons buttons, MessageAnswer answer)
 {
@@ -102,42 +75,15 @@ UserInterface &UserInterface::current()
 {
     if (g_current)
         return *g_current;
-    static WidgetUserInterface widgets;
-    return widgets;
+    if (g_default)
+        return *g_default;
+    static HeadlessUserInterface headless;
+    return headless;
 }
 
-MessageAnswer WidgetUserInterface::showMessage(const MessageRequest &request)
+void UserInterface::setDefault(UserInterface *ui)
 {
-    QMessageBox box(toIcon(request.kind), request.caption, request.text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    for (const MessageAnswer a : answersOf(request.buttons))
-        box.addButton(toButton(a));
-    const MessageAnswer focused = request.defaultAnswer && offers(request.buttons, *request.defaultAnswer)
-                                      ? *request.defaultAnswer
-                                      : answersOf(request.buttons).front();
-    box.setDefaultButton(toButton(focused));
-    box.setEscapeButton(toButton(closeAnswer(request.buttons)));
-    const int clicked = box.exec();
-    for (const MessageAnswer a : answersOf(request.buttons)) {
-        if (clicked == toButton(a))
-            return a;
-    }
-    return closeAnswer(request.buttons);
-}
-
-int WidgetUserInterface::runDialog(QDialog &dialog)
-{
-    return dialog.exec();
-}
-
-void WidgetUserInterface::beginBusy()
-{
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-}
-
-void WidgetUserInterface::endBusy()
-{
-    QApplication::restoreOverrideCursor();
+    g_default = ui;
 }
 
 ScopedUserInterface::ScopedUserInterface(UserInterface &replacement) : previous_(g_current)

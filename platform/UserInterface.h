@@ -1,9 +1,11 @@
 #pragma once
 // The seam between the program and its message boxes, its own modal dialogs
 // and the busy cursor, so that tests answer the questions without a window. Code asks the current
-// instance; the programs use the widget form, tests replace it for a scope.
+// instance; the programs install the widget form, tests replace it for a
+// scope. This interface needs no widgets, so that widget-free code can ask.
 #include <QString>
 #include <optional>
+#include <vector>
 
 class QDialog;
 
@@ -24,6 +26,8 @@ struct MessageRequest {
     std::optional<MessageAnswer> defaultAnswer;
 };
 
+// The buttons of a set, in the order the box shows them.
+std::vector<MessageAnswer> answersOf(MessageButtons buttons);
 // Whether the answer is one of the set's buttons.
 bool offers(MessageButtons buttons, MessageAnswer answer);
 // The answer given when the box is closed without a button (Escape or the
@@ -42,18 +46,13 @@ public:
     virtual void beginBusy() = 0;
     virtual void endBusy() = 0;
 
-    // The instance in use: the widget form unless a scope replaced it.
+    // The instance in use: the one a scope put in place, else the program's
+    // default (the widget form, see WidgetUserInterface.h), else a form for
+    // runs without a window system.
     static UserInterface &current();
-};
-
-// The programs' form: QMessageBox, QDialog::exec and the application's
-// override cursor.
-class WidgetUserInterface : public UserInterface {
-public:
-    MessageAnswer showMessage(const MessageRequest &request) override;
-    int runDialog(QDialog &dialog) override;
-    void beginBusy() override;
-    void endBusy() override;
+    // The program's default; programs with windows install the widget form
+    // at start.
+    static void setDefault(UserInterface *ui);
 };
 
 // Replaces the current instance for its lifetime (tests, and tools that run

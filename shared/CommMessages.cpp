@@ -2,15 +2,25 @@
 
 #include "UserInterface.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
+#include <QVariant>
 
 namespace {
+
+// The title the program set (QGuiApplication's display name, which falls
+// back to the application's name), read without linking the window system.
+QString applicationTitle()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    const QVariant title = app ? app->property("applicationDisplayName") : QVariant();
+    return title.isValid() ? title.toString() : QCoreApplication::applicationName();
+}
 
 void show(platform::MessageKind kind, const QString &text)
 {
     platform::MessageRequest request;
     request.kind = kind;
-    request.caption = QGuiApplication::applicationDisplayName();
+    request.caption = applicationTitle();
     request.text = text;
     request.buttons = platform::MessageButtons::Ok;
     platform::UserInterface::current().showMessage(request);

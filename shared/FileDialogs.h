@@ -1,9 +1,7 @@
 #pragma once
 // Open and save dialogs behind an interface, so that the file classes run
-// without a window in tests.
+// without a window in tests; QtFileDialogs.h holds the programs' form.
 #include <QString>
-
-class QWidget;
 
 namespace brixo {
 
@@ -23,21 +21,6 @@ public:
     virtual QString openFile(const FileDialogOptions &options) = 0;
     // Asks before an existing file is overwritten; empty when cancelled.
     virtual QString saveFile(const FileDialogOptions &options) = 0;
-};
-
-// The filter in the form QFileDialog takes ("caption (*.a *.b);;...").
-QString toQtNameFilter(const QString &filter);
-
-// QFileDialog, resizable; Qt's dialogs have no read-only box to hide.
-class QtFileDialogs : public IFileDialogs {
-public:
-    explicit QtFileDialogs(QWidget *parent = nullptr) : parent_(parent) {}
-    QString openFile(const FileDialogOptions &options) override;
-    QString saveFile(const FileDialogOptions &options) override;
-
-private:
-    QString run(const FileDialogOptions &options, bool save);
-    QWidget *parent_;
 };
 
 } // namespace brixo

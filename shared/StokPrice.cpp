@@ -1,7 +1,5 @@
 #include "StokPrice.h"
 
-#include <QComboBox>
-
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -28,15 +26,6 @@ QString takeItem(QString &rest)
     QString head = comma < 0 ? rest : rest.left(comma);
     rest = comma < 0 ? QString() : rest.mid(comma + 1);
     return head;
-}
-
-void fillBox(QComboBox *box, const StokPriceView &view)
-{
-    if (!box)
-        return;
-    box->clear();
-    box->addItems(view.items);
-    box->setCurrentIndex(view.selected < view.items.size() ? view.selected : -1);
 }
 
 } // namespace
@@ -95,28 +84,6 @@ StokPriceView stokPriceView(const QString &data)
     view.items = stokQuantityItems(price, max);
     view.selected = 2;
     return view;
-}
-
-void FillStokQuantityCombo(QComboBox *box, int price, int count)
-{
-    if (!box)
-        return;
-    fillBox(box, StokPriceView{QString(), stokQuantityItems(price, count), 2});
-}
-
-void GetStokPriceText(const QString &data, QComboBox *box, QString &text, const ErrorSink &showError)
-{
-    try {
-        const StokPriceView view = stokPriceView(data);
-        text = view.text;
-        fillBox(box, view);
-    } catch (const std::exception &e) {
-        text.clear();
-        if (box)
-            box->clear();
-        if (showError)
-            showError(QString::fromStdString(e.what()));
-    }
 }
 
 } // namespace brixo

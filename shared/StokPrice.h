@@ -6,8 +6,6 @@
 
 #include <functional>
 
-class QComboBox;
-
 namespace brixo {
 
 using ErrorSink = std::function<void(const QString &)>;
@@ -29,13 +27,5 @@ int stokUnitPrice(int price, int quantity);
 // "%3d本 → %4d円" for quantities 1 and 2 at the list price, then for 3 to count
 // at the list price x 0.9 x 3 / quantity, truncated.
 QStringList stokQuantityItems(int price, int count);
-
-// Fills the box with stokQuantityItems and selects the third row; nothing
-// without a box.
-void FillStokQuantityCombo(QComboBox *box, int price, int count);
-
-// Text receives the description and box, when given, the quantity list; an
-// error goes to showError and empties text (and the box).
-void GetStokPriceText(const QString &data, QComboBox *box, QString &text, const ErrorSink &showError);
 
 } // namespace brixo

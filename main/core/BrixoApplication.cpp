@@ -1,6 +1,7 @@
 #include "BrixoApplication.h"
 
 #include "CommMessages.h"
+#include "WidgetUserInterface.h"
 
 #include <exception>
 
@@ -14,7 +15,10 @@ TApplicationExceptionHook &hook()
 
 } // namespace
 
-TBrixoApplication::TBrixoApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TBrixoApplication::TBrixoApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    platform::WidgetUserInterface::install();
+}
 
 bool TBrixoApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -1,4 +1,5 @@
 #include "UserInterface.h"
+#include "WidgetUserInterface.h"
 #include "ScriptedUserInterface.h"
 
 #include <QApplication>

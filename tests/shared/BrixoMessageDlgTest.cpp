@@ -2,6 +2,7 @@
 #include "CommDialogs.h"
 #include "ScriptedUserInterface.h"
 #include "UserInterface.h"
+#include "WidgetUserInterface.h"
 
 #include <QApplication>
 #include <QFontMetrics>

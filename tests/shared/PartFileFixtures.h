@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for the record and part-file tests: records with a distinct value
 // in every byte, hand-built files, and dialogs that answer without a window.
-#include "FileDialogs.h"
+#include "QtFileDialogs.h"
 #include "RecordFields.h"
 
 #include <QByteArray>

@@ -1,5 +1,7 @@
 // Test main: every test program runs with per-user folders of its own, so
 // that no test reads or writes the developer's real settings.
+#include "WidgetUserInterface.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -27,6 +29,8 @@ int main(int argc, char **argv)
     // Qt WebEngine needs shared GL contexts set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // As in the programs; tests replace it for a scope.
+    platform::WidgetUserInterface::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,19 @@
+#pragma once
+// The programs' form of the user-interface seam: QMessageBox, QDialog::exec
+// and the application's override cursor.
+#include "UserInterface.h"
+
+namespace platform {
+
+class WidgetUserInterface : public UserInterface {
+public:
+    MessageAnswer showMessage(const MessageRequest &request) override;
+    int runDialog(QDialog &dialog) override;
+    void beginBusy() override;
+    void endBusy() override;
+
+    // Makes one instance the program's default (see UserInterface::current).
+    static void install();
+};
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// The programs' open and save dialogs.
+#include "FileDialogs.h"
+
+class QWidget;
+
+namespace brixo {
+
+// The filter in the form QFileDialog takes ("caption (*.a *.b);;...").
+QString toQtNameFilter(const QString &filter);
+
+// QFileDialog, resizable; Qt's dialogs have no read-only box to hide.
+class QtFileDialogs : public IFileDialogs {
+public:
+    explicit QtFileDialogs(QWidget *parent = nullptr) : parent_(parent) {}
+    QString openFile(const FileDialogOptions &options) override;
+    QString saveFile(const FileDialogOptions &options) override;
+
+private:
+    QString run(const FileDialogOptions &options, bool save);
+    QWidget *parent_;
+};
+
+} // namespace brixo
