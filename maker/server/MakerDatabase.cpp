@@ -204,8 +204,9 @@ int MakerDatabase::authorize(void *self, int action, const char *a1, const char 
     case SQLITE_UPDATE:
     case SQLITE_DELETE: {
         // Names SQLite resolved are tables of the schema or names the
-        // statement made (WITH); only the server's own tables are closed.
-        // Reads made by the schema's own views are the schema's business.
+        // statement made (WITH). Reads are open but for the server's own
+        // tables (what the schema's own views read is its business);
+        // writes only as the list of client writes has them.
         const std::string table = upper(a1 ? a1 : "");
         const bool schemaTable = table.rfind("SQLITE_", 0) == 0;
         if (schemaTable && action != SQLITE_READ) // how CREATE, DROP and ALTER begin

@@ -28,7 +28,6 @@ protected:
         maker::MakerServer::Options options;
         options.dataDir = testsupport::freshFolder("hostile").toStdString();
         options.maxRequestBytes = kLimit;
-        options.timeLimit = std::chrono::seconds(1);
         server = new maker::MakerServer(options);
         server->start();
     }
@@ -75,9 +74,9 @@ protected:
         return answer;
     }
 
-    static std::unique_ptr<httplib::Client> client()
+    static std::unique_ptr<httplib::Client> client(int port = server->port())
     {
-        auto c = std::make_unique<httplib::Client>("http://127.0.0.1:" + std::to_string(server->port()));
+        auto c = std::make_unique<httplib::Client>("http://127.0.0.1:" + std::to_string(port));
         c->set_connection_timeout(5);
         c->set_read_timeout(10);
         return c;
@@ -217,7 +216,12 @@ TEST_F(HostileClients, AnOversizedBodyIsRefusedWithItsSize)
 
 TEST_F(HostileClients, ALongStatementIsStoppedByTheTimeLimit)
 {
-    auto c = client();
+    maker::MakerServer::Options options;
+    options.dataDir = testsupport::freshFolder("time-limit").toStdString();
+    options.timeLimit = std::chrono::seconds(1);
+    maker::MakerServer quick(options);
+    quick.start();
+    auto c = client(quick.port());
     const auto [result, body] =
         query(*c, "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N) SELECT count(*) FROM N");
     EXPECT_EQ(result, "NG");
