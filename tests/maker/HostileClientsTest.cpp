@@ -2,7 +2,7 @@
 // stand-in in-process: requests cut short or framed wrongly never run, idle
 // and slow connections lock no one out, and no one statement holds the
 // database past its time limit.
-#include "MakerServer.h"
+#include "MakerTestSupport.h"
 #include "RowStream.h"
 #include "TestSupport.h"
 
@@ -25,17 +25,9 @@ class HostileClients : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        maker::MakerServer::Options options;
-        options.dataDir = testsupport::freshFolder("hostile").toStdString();
-        options.maxRequestBytes = kLimit;
-        server = new maker::MakerServer(options);
-        server->start();
+        server = makertest::startServer(testsupport::freshFolder("hostile").toStdString(), kLimit);
     }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
+    static void TearDownTestSuite() { server.reset(); }
 
     static int connectToServer()
     {
@@ -105,7 +97,7 @@ protected:
         return set.size() == 2 ? std::stoi(set[1].at(0)) : -1;
     }
 
-    static inline maker::MakerServer *server = nullptr;
+    static inline std::unique_ptr<maker::MakerServer> server;
 };
 
 std::string usageInsert(const std::string &login)
@@ -216,12 +208,9 @@ TEST_F(HostileClients, AnOversizedBodyIsRefusedWithItsSize)
 
 TEST_F(HostileClients, ALongStatementIsStoppedByTheTimeLimit)
 {
-    maker::MakerServer::Options options;
-    options.dataDir = testsupport::freshFolder("time-limit").toStdString();
-    options.timeLimit = std::chrono::seconds(1);
-    maker::MakerServer quick(options);
-    quick.start();
-    auto c = client(quick.port());
+    const auto quick =
+        makertest::startServer(testsupport::freshFolder("time-limit").toStdString(), kLimit, std::chrono::seconds(1));
+    auto c = client(quick->port());
     const auto [result, body] =
         query(*c, "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N) SELECT count(*) FROM N");
     EXPECT_EQ(result, "NG");

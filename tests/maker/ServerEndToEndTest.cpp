@@ -35,17 +35,9 @@ protected:
     static void SetUpTestSuite()
     {
         dataDir = testsupport::freshFolder("maker-server").toStdString();
-        maker::MakerServer::Options options;
-        options.dataDir = dataDir;
-        options.maxRequestBytes = kLimit;
-        server = new maker::MakerServer(options);
-        server->start();
+        server = makertest::startServer(dataDir, kLimit);
     }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
+    static void TearDownTestSuite() { server.reset(); }
 
     static std::unique_ptr<httplib::Client> client(const std::string &scheme, const std::string &host = "127.0.0.1")
     {
@@ -93,7 +85,7 @@ protected:
     }
 
     static inline std::string dataDir;
-    static inline maker::MakerServer *server = nullptr;
+    static inline std::unique_ptr<maker::MakerServer> server;
 };
 
 class Schemes : public ServerEndToEnd, public ::testing::WithParamInterface<std::pair<std::string, std::string>> {};
