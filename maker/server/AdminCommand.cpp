@@ -1,7 +1,6 @@
 #include "AdminCommand.h"
 
 #include "MakerDatabase.h"
-#include "SqlFunctions.h"
 
 #include <istream>
 #include <ostream>
@@ -123,7 +122,7 @@ int addUser(MakerDatabase &db, const std::vector<std::string> &args, std::istrea
     try {
         db.execTrusted("INSERT INTO NV_USER_MST VALUES ('NJP', ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
                        {arg(1), arg(2), arg(3), arg(4), arg(5), arg(6), arg(7), arg(8)});
-        db.execTrusted("INSERT INTO NV_ACCOUNT_MST VALUES ('NJP', ?1, ?2)", {arg(3), zorEncrypt(password)});
+        db.execTrusted("INSERT INTO NV_ACCOUNT_MST VALUES ('NJP', ?1, ?2)", {arg(3), db.accountHash(password)});
         db.execTrusted("COMMIT");
     } catch (...) {
         db.execTrusted("ROLLBACK");

@@ -1,6 +1,8 @@
 #include "MakerDatabase.h"
 
+#include "AccountKey.h"
 #include "Base64.h"
+#include "ClientWrites.h"
 #include "CodecError.h"
 #include "DialectRewriter.h"
 #include "EmbeddedSql.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -108,7 +111,10 @@ MakerDatabase::MakerDatabase(const std::string &file)
         sqlite3_busy_timeout(db_, 5000); // the administration command may be writing
         sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        registerOracleFunctions(db_);
+        // user_version 1: the passwords are in their keyed form.
+        const bool keyed = !fresh && queryTrusted("PRAGMA user_version").at(0).at(0) != "0";
+        accountKey_ = accountKeyFor(file, fresh, keyed);
+        registerOracleFunctions(db_, accountKey_);
         if (sqlite3_create_function(db_, "nextval", 1, SQLITE_UTF8, this, nextvalFunction, nullptr, nullptr) !=
             SQLITE_OK)
             throw std::runtime_error("cannot register nextval");
@@ -117,8 +123,12 @@ MakerDatabase::MakerDatabase(const std::string &file)
             execScript("BEGIN");
             execScript(kSchemaSql);
             execScript(kSeedSql);
+            execScript("PRAGMA user_version = 1");
             execScript("COMMIT");
+        } else if (!keyed) {
+            keyUnsaltedPasswords();
         }
+        setValueLimit(valueLimit_);
     } catch (...) {
         sqlite3_close(db_);
         throw;
@@ -130,6 +140,35 @@ MakerDatabase::MakerDatabase(const std::string &file)
 MakerDatabase::~MakerDatabase()
 {
     sqlite3_close(db_);
+}
+
+// Databases of earlier versions hold the plain SHA-256 of each password.
+void MakerDatabase::keyUnsaltedPasswords()
+{
+    execScript("BEGIN IMMEDIATE");
+    try {
+        for (const remdb::Row &row :
+             queryTrusted("SELECT rowid, PASSWORD FROM NV_ACCOUNT_MST WHERE PASSWORD IS NOT NULL"))
+            execTrusted("UPDATE NV_ACCOUNT_MST SET PASSWORD = ?2 WHERE rowid = ?1",
+                        {row[0], keyedFromUnsalted(accountKey_, row[1])});
+        execScript("PRAGMA user_version = 1");
+        execScript("COMMIT");
+    } catch (...) {
+        rollbackQuietly();
+        throw;
+    }
+}
+
+void MakerDatabase::setValueLimit(std::size_t bytes)
+{
+    valueLimit_ = std::clamp<std::size_t>(bytes, 1, INT_MAX);
+    sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, static_cast<int>(valueLimit_));
+    valueLimit_ = static_cast<std::size_t>(sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1));
+}
+
+std::string MakerDatabase::accountHash(const std::string &password) const
+{
+    return zorEncrypt(accountKey_, password);
 }
 
 void MakerDatabase::execScript(const char *sql)
@@ -165,15 +204,29 @@ int MakerDatabase::authorize(void *self, int action, const char *a1, const char 
     case SQLITE_UPDATE:
     case SQLITE_DELETE: {
         // Names SQLite resolved are tables of the schema or names the
-        // statement made (WITH); only the server's own tables are closed.
-        // Reads made by the schema's own views are the schema's business.
+        // statement made (WITH). Reads are open but for the server's own
+        // tables (what the schema's own views read is its business);
+        // writes only as the list of client writes has them.
         const std::string table = upper(a1 ? a1 : "");
         const bool schemaTable = table.rfind("SQLITE_", 0) == 0;
-        if (inner || (!schemaTable && !db->serverTables_.count(table)))
-            return SQLITE_OK;
         if (schemaTable && action != SQLITE_READ) // how CREATE, DROP and ALTER begin
             return deny("changes to the schema are not allowed");
-        return deny("the table " + std::string(a1 ? a1 : "?") + " is not open to clients", true);
+        if (schemaTable || db->serverTables_.count(table)) {
+            if (inner && action == SQLITE_READ)
+                return SQLITE_OK;
+            return deny("the table " + std::string(a1 ? a1 : "?") + " is not open to clients", true);
+        }
+        if (action == SQLITE_READ)
+            return SQLITE_OK;
+        static constexpr std::pair<ClientWrite, const char *> kWrites[] = {{ClientWrite::Insert, "insert into"},
+                                                                           {ClientWrite::Update, "update"},
+                                                                           {ClientWrite::Delete, "delete from"}};
+        const auto &[write, verb] = kWrites[action == SQLITE_INSERT ? 0 : action == SQLITE_UPDATE ? 1 : 2];
+        if (clientMayWrite(table, write))
+            return SQLITE_OK;
+        return deny(std::string("clients may not ") + verb + " the table " + (a1 ? a1 : "?") +
+                        "; it is written by the maker's side only",
+                    true);
     }
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
@@ -219,9 +272,14 @@ void MakerDatabase::nextvalFunction(sqlite3_context *ctx, int, sqlite3_value **a
 std::string MakerDatabase::errorText() const
 {
     if (timedOut_)
-        return "the request took longer than " + std::to_string(timeLimit_.count() / 1000) + " s and was stopped";
+        return "the request took longer than " +
+               (timeLimit_.count() % 1000 == 0 ? std::to_string(timeLimit_.count() / 1000) + " s"
+                                               : std::to_string(timeLimit_.count()) + " ms") +
+               " and was stopped";
     if (!denial_.empty())
         return denial_;
+    if ((sqlite3_errcode(db_) & 0xff) == SQLITE_TOOBIG)
+        return "a value is larger than the limit of " + std::to_string(valueLimit_) + " bytes";
     return sqlite3_errmsg(db_);
 }
 
@@ -248,8 +306,12 @@ RecordSet MakerDatabase::stepAll(sqlite3_stmt *st, bool wantRows)
             continue;
         remdb::Row row;
         row.reserve(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c)
+        for (int c = 0; c < columns; ++c) {
             row.push_back(wireValue(st, c, dates[static_cast<std::size_t>(c)]));
+            answerBytes_ += row.back().size();
+        }
+        if (trusted_ == 0 && answerBytes_ > 4 * valueLimit_)
+            throw RequestError("the answer is larger than the limit of " + std::to_string(4 * valueLimit_) + " bytes");
         rows.push_back(std::move(row));
     }
 }
@@ -259,6 +321,7 @@ template <class F> void MakerDatabase::inTransaction(F &&work)
     execScript("BEGIN IMMEDIATE");
     deadline_ = std::chrono::steady_clock::now() + timeLimit_;
     timedOut_ = false;
+    answerBytes_ = 0;
     try {
         work();
         execScript("COMMIT");

@@ -1,9 +1,10 @@
 #pragma once
 // The maker's database of the stand-in: one SQLite connection, created with
 // the schema and seed data on first open. Client statements run under an
-// authorizer (no ATTACH, PRAGMA, schema change, transaction control or table
-// outside the maker's schema), each request in one transaction that is rolled
-// back whole when any statement fails, and under a time limit.
+// authorizer (no ATTACH, PRAGMA, schema change, transaction control, table
+// outside the maker's schema, or write the programs do not make), each
+// request in one transaction that is rolled back whole when any statement
+// fails, under a time limit and a limit on the size of any one value.
 #include "DrawCommand.h"
 #include "RowStream.h"
 
@@ -37,6 +38,12 @@ public:
     MakerDatabase &operator=(const MakerDatabase &) = delete;
 
     void setTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
+    // The largest text or blob; one request's answer may hold four times as
+    // much.
+    void setValueLimit(std::size_t bytes);
+
+    // The stored form of a password under this data folder's key.
+    std::string accountHash(const std::string &password) const;
 
     // Runs the Oracle-flavoured statements in order; one record set per
     // statement that answers rows.
@@ -61,18 +68,22 @@ private:
     static void nextvalFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 
     void execScript(const char *sql);
+    void keyUnsaltedPasswords();
     std::string errorText() const;
     RecordSet stepAll(sqlite3_stmt *st, bool wantRows);
     template <class F> void inTransaction(F &&work);
     void rollbackQuietly();
 
     sqlite3 *db_ = nullptr;
+    std::string accountKey_;
     int trusted_ = 0;
+    std::size_t valueLimit_ = 64u << 20;
     const std::set<std::string> serverTables_{"SEQUENCES"}; // closed to clients
     std::string denial_;
     std::chrono::milliseconds timeLimit_{30000};
     std::chrono::steady_clock::time_point deadline_{};
     bool timedOut_ = false;
+    std::size_t answerBytes_ = 0; // of the request's record sets so far
 };
 
 } // namespace maker

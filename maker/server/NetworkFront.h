@@ -1,16 +1,20 @@
 #pragma once
 // One loopback port for plain HTTP and TLS: the first byte of a connection
-// tells them apart (0x16 opens a TLS handshake). Each connection gets a
-// thread; its requests go to the one router, whose paths any part of the
-// stand-in may add.
+// tells them apart (0x16 opens a TLS handshake). One event loop holds every
+// connection while its request head is on the way, so idle and slow clients
+// cost no thread; a connection whose head has arrived whole goes to a small
+// pool of workers, which answer it through the one router and hand it back
+// to the loop for its next request.
 #include <httplib.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 typedef struct ssl_ctx_st SSL_CTX;
 
@@ -18,23 +22,30 @@ namespace maker {
 
 class HttpRouter : public httplib::Server {
 public:
-    // Reads one request from the stream and answers it.
-    bool serveOne(httplib::Stream &stream, bool closeAfter, bool &closed)
-    {
-        return process_request(stream, closeAfter, closed, nullptr);
-    }
+    HttpRouter();
+
+    // Reads one request from the stream and answers it; closed tells that
+    // the connection must end.
+    bool serveOne(httplib::Stream &stream, bool closeAfter, bool &closed);
+
+    // Ends the connection after this answer: what follows the request in
+    // the stream cannot be trusted.
+    static void closeAfter(httplib::Response &res);
 };
 
 class NetworkFront {
 public:
     struct Options {
-        int port = 0;         // 0: any free port
-        std::string certFile; // server certificate (PEM)
-        std::string keyFile;  // its key (PEM)
-        int ioTimeoutSeconds = 30;
+        int port = 0;              // 0: any free port
+        std::string certFile;      // server certificate (PEM)
+        std::string keyFile;       // its key (PEM)
+        int headSeconds = 10;      // a request's line and headers arrive whole within this
+        int ioTimeoutSeconds = 30; // one read or write of a body or an answer
+        int bodySeconds = 120;     // a whole body and answer
         int keepAliveSeconds = 5;
         int keepAliveRequests = 100; // per connection
-        int maxConnections = 64;
+        int workers = 8;
+        int maxConnections = 1000; // open at once; the descriptor limit may lower it
     };
 
     // Binds 127.0.0.1 at once; throws std::runtime_error when it cannot.
@@ -45,27 +56,35 @@ public:
 
     int port() const { return port_; }
 
-    // Accepts connections until stop(); returns when every connection ended.
+    // Serves until stop(); returns when every worker has ended.
     void run();
     void stop();
 
+    struct Connection;
+
 private:
-    void serveConnection(int fd);
+    void loop();
+    void work();
+    bool serveRequest(Connection &c);
+    void acceptAll(std::vector<std::unique_ptr<Connection>> &waiting);
+    void wake();
 
     HttpRouter &router_;
     Options options_;
     SSL_CTX *tls_ = nullptr;
     int listenFd_ = -1;
+    int wakeFd_ = -1;
     int port_ = 0;
+    int maxConnections_ = 0;
     std::atomic<bool> stopping_{false};
-    // Shared with the connection threads, which may still be leaving when
-    // the front is destroyed.
-    struct Connections {
-        std::mutex mutex;
-        std::condition_variable idle;
-        std::set<int> open; // being served
-    };
-    std::shared_ptr<Connections> connections_ = std::make_shared<Connections>();
+    std::atomic<int> open_{0};
+    std::mutex runMutex_; // held while run() runs
+
+    std::mutex mutex_; // guards what follows
+    std::condition_variable workReady_;
+    std::deque<std::unique_ptr<Connection>> ready_;     // heads in, for the workers
+    std::vector<std::unique_ptr<Connection>> returned_; // answered, back to the loop
+    std::set<int> busy_;                                // sockets the workers serve
 };
 
 } // namespace maker

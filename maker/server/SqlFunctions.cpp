@@ -1,9 +1,9 @@
 #include "SqlFunctions.h"
 
+#include "AccountKey.h"
 #include "OracleDate.h"
 #include "PriceRule.h"
 
-#include <openssl/evp.h>
 #include <sqlite3.h>
 
 #include <stdexcept>
@@ -96,7 +96,12 @@ void zorEncryptFn(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    resultText(ctx, zorEncrypt(textArg(argv[0])));
+    try {
+        const auto *key = static_cast<const std::string *>(sqlite3_user_data(ctx));
+        resultText(ctx, zorEncrypt(*key, textArg(argv[0])));
+    } catch (const std::exception &e) {
+        resultError(ctx, std::string("ZOR_ENCRYPT: ") + e.what());
+    }
 }
 
 void brixopcalcFn(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -106,22 +111,7 @@ void brixopcalcFn(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 } // namespace
 
-std::string zorEncrypt(std::string_view password)
-{
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(password.data(), password.size(), digest, &length, EVP_sha256(), nullptr) != 1)
-        throw std::runtime_error("SHA-256 failed");
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 15];
-    }
-    return out;
-}
-
-void registerOracleFunctions(sqlite3 *db)
+void registerOracleFunctions(sqlite3 *db, const std::string &accountKey)
 {
     struct Fn {
         const char *name;
@@ -136,7 +126,8 @@ void registerOracleFunctions(sqlite3 *db)
     };
     for (const Fn &f : kFunctions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
-        if (sqlite3_create_function(db, f.name, f.argc, flags, nullptr, f.fn, nullptr, nullptr) != SQLITE_OK)
+        void *data = f.fn == zorEncryptFn ? const_cast<std::string *>(&accountKey) : nullptr;
+        if (sqlite3_create_function(db, f.name, f.argc, flags, data, f.fn, nullptr, nullptr) != SQLITE_OK)
             throw std::runtime_error(std::string("cannot register SQL function ") + f.name);
     }
 }

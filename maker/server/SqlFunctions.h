@@ -3,15 +3,13 @@
 // connection: sysdate, to_char, to_date, nvl, zor_encrypt and brixopcalc.
 // (nextval needs the database's sequences and lives with it.)
 #include <string>
-#include <string_view>
 
 struct sqlite3;
 
 namespace maker {
 
-void registerOracleFunctions(sqlite3 *db);
-
-// The stored form of a password: lower-case hex of its SHA-256.
-std::string zorEncrypt(std::string_view password);
+// accountKey: the secret of the stored password form (AccountKey.h); it
+// must outlive the connection.
+void registerOracleFunctions(sqlite3 *db, const std::string &accountKey);
 
 } // namespace maker

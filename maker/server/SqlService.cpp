@@ -44,6 +44,18 @@ WireAnswer SqlService::failure(const std::string &message)
     return {{{"SQLV2_RESULT", "NG"}}, platform::ansi::encode(message)};
 }
 
+WireAnswer SqlService::refuse(const std::string &path, const std::string &why, const std::string &peer)
+{
+    log_.write(peer, path, "NG " + why, 0, {});
+    return failure(why);
+}
+
+std::string SqlService::tooLarge(const char *what, const std::string &size) const
+{
+    return std::string("the ") + what + (size.empty() ? "" : " of " + size + " bytes") +
+           " is larger than the limit of " + std::to_string(maxRequestBytes_) + " bytes";
+}
+
 WireAnswer SqlService::query(std::string_view body, const std::string &peer)
 {
     const auto start = Clock::now();
@@ -51,8 +63,7 @@ WireAnswer SqlService::query(std::string_view body, const std::string &peer)
     std::vector<std::string> statements;
     try {
         if (body.size() > maxRequestBytes_)
-            throw RequestError("the request of " + std::to_string(body.size()) + " bytes is larger than the limit of " +
-                               std::to_string(maxRequestBytes_) + " bytes");
+            throw RequestError(tooLarge("request", std::to_string(body.size())));
         QueryRequest req = parseQueryBody(body);
         statements = std::move(req.statements);
         const std::vector<RecordSet> sets = db_.runStatements(statements);
@@ -79,8 +90,7 @@ WireAnswer SqlService::draw(std::string_view body, const std::string &peer)
     std::vector<std::string> summary;
     try {
         if (body.size() > maxRequestBytes_)
-            throw RequestError("the upload of " + std::to_string(body.size()) + " bytes is larger than the limit of " +
-                               std::to_string(maxRequestBytes_) + " bytes");
+            throw RequestError(tooLarge("upload", std::to_string(body.size())));
         std::vector<remdb::DrawCommand> cmds;
         try {
             cmds = remdb::decodeDrawBody(body, maxRequestBytes_ * 4);

@@ -26,6 +26,13 @@ public:
     WireAnswer query(std::string_view body, const std::string &peer);
     WireAnswer draw(std::string_view body, const std::string &peer);
 
+    // A request refused before its statements were looked at: logged under
+    // its path ("Query" or "Draw") and answered as a failure.
+    WireAnswer refuse(const std::string &path, const std::string &why, const std::string &peer);
+    // Why a body of the given size (empty: not known, only that it is too
+    // large) is refused.
+    std::string tooLarge(const char *what, const std::string &size) const;
+
     std::size_t maxRequestBytes() const { return maxRequestBytes_; }
     // Held by anything else that uses the database (the site pages).
     std::mutex &databaseMutex() { return mutex_; }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <pthread.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,15 +24,26 @@ int usage()
     return 2;
 }
 
-bool readNumber(const std::string &text, long min, long max, long &value)
+// A number option's value; false (with the reason on stderr) when it is no
+// number or out of range.
+bool readNumber(const char *option, const std::string &text, long min, long max, long &value)
 {
+    bool number = false;
+    bool inRange = false;
     try {
         std::size_t used = 0;
         value = std::stol(text, &used);
-        return used == text.size() && value >= min && value <= max;
-    } catch (...) {
-        return false;
+        number = used == text.size();
+        inRange = value >= min && value <= max;
+    } catch (const std::out_of_range &) {
+        number = true;
+    } catch (const std::invalid_argument &) {
     }
+    if (!number)
+        std::cerr << "maker-server: " << option << " \"" << text << "\" is not a number\n";
+    else if (!inRange)
+        std::cerr << "maker-server: " << option << " " << text << " is out of range (" << min << " to " << max << ")\n";
+    return number && inRange;
 }
 
 } // namespace
@@ -53,15 +65,18 @@ int main(int argc, char **argv)
             options.dataDir = argv[++i];
         } else if (i + 1 < argc && arg == "--version-file") {
             siteOptions.versionFile = argv[++i];
-        } else if (i + 1 < argc && arg == "--port" && readNumber(argv[i + 1], 0, 65535, n)) {
+        } else if (i + 1 < argc && arg == "--port") {
+            if (!readNumber("--port", argv[++i], 0, 65535, n))
+                return usage();
             options.port = static_cast<int>(n);
-            ++i;
-        } else if (i + 1 < argc && arg == "--time-limit" && readNumber(argv[i + 1], 1, 3600, n)) {
+        } else if (i + 1 < argc && arg == "--time-limit") {
+            if (!readNumber("--time-limit", argv[++i], 1, 3600, n))
+                return usage();
             options.timeLimit = std::chrono::seconds(n);
-            ++i;
-        } else if (i + 1 < argc && arg == "--max-request" && readNumber(argv[i + 1], 1, 4096, n)) {
+        } else if (i + 1 < argc && arg == "--max-request") {
+            if (!readNumber("--max-request", argv[++i], 1, 4096, n))
+                return usage();
             options.maxRequestBytes = static_cast<std::size_t>(n) << 20;
-            ++i;
         } else {
             return usage();
         }

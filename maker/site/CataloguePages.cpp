@@ -24,6 +24,15 @@ constexpr Link kNewsLinks[] = {
     {"/campaign/cd/20091216/yguide/yguide.html", "ご利用ガイド"},
 };
 
+// The pages a visitor of the site's top starts from.
+constexpr Link kHomeLinks[] = {
+    {"/brixow/news/index.html", "お知らせ"},
+    {"/novaricp/index2.html", "オンライン検索"},
+    {"/zor/user/user_login01.jsp", "ログイン"},
+    {"/zor/login/regist/index.jsp", "会員登録"},
+    {"/brixo_operatingmanual/pageview/pageview.html?page_num=1", "操作マニュアル"},
+};
+
 std::string linkList(const Link *begin, const Link *end)
 {
     std::string out = "<ul>\n";
@@ -43,6 +52,9 @@ void addPlain(HttpRouter &router, const char *path, const char *title, const cha
 
 void addCataloguePages(HttpRouter &router)
 {
+    router.Get("/", [](const httplib::Request &, httplib::Response &res) {
+        sendPage(res, "ブリクソ", "<h1>ブリクソ</h1>\n" + linkList(std::begin(kHomeLinks), std::end(kHomeLinks)));
+    });
     router.Get("/brixow/news/index.html", [](const httplib::Request &, httplib::Response &res) {
         sendPage(res, "ブリクソ ニュース",
                  "<h1>お知らせ</h1>\n" + linkList(std::begin(kNewsLinks), std::end(kNewsLinks)));

@@ -1,7 +1,7 @@
 #pragma once
-// The news board, the online search start page, the operating manual and the
-// member pages: plain pages whose links are the addresses the program's
-// screens catch.
+// The site's top page, the news board, the online search start page, the
+// operating manual and the member pages: plain pages whose links are the
+// addresses the program's screens catch.
 #include "NetworkFront.h"
 
 namespace maker::site {

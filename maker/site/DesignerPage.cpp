@@ -1,9 +1,8 @@
 #include "DesignerPage.h"
 
+#include "HexText.h"
 #include "HtmlText.h"
 #include "OrderPage.h"
-
-#include <openssl/rand.h>
 
 #include <charconv>
 #include <cstdio>
@@ -15,20 +14,6 @@ namespace {
 
 constexpr const char *kFaces[] = {"上面", "下面", "左面", "右面", "前面", "後面"};
 constexpr std::size_t kMaxField = 200;
-
-std::string randomHex(std::size_t bytes)
-{
-    std::string out;
-    static const char *hex = "0123456789abcdef";
-    for (std::size_t i = 0; i < bytes; ++i) {
-        unsigned char b = 0;
-        if (RAND_bytes(&b, 1) != 1)
-            throw std::runtime_error("no random bytes for a design session");
-        out += hex[b >> 4];
-        out += hex[b & 15];
-    }
-    return out;
-}
 
 std::string today()
 {
@@ -101,7 +86,7 @@ std::string saveDesign(SiteContext &site, const SiteAccount &account, const Desi
         char code[32];
         std::snprintf(code, sizeof code, "K1-WEB-%06lld", std::stoll(next.at(0).at(0)));
         const std::string sinacd = code;
-        const std::string sessionId = randomHex(16);
+        const std::string sessionId = randomHex(16, "a design session");
         const std::string name = d.userSinanm.empty() ? "追加工 " + d.catalogCode : d.userSinanm;
         site.db.execTrusted(
             "INSERT INTO TB_CABINET (PARTSID, REGISTRATIONDATE, SINACD, CATALOGCODE, CST_CD, SESSIONID) "

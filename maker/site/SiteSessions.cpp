@@ -1,8 +1,6 @@
 #include "SiteSessions.h"
 
-#include <openssl/rand.h>
-
-#include <stdexcept>
+#include "HexText.h"
 
 namespace maker::site {
 
@@ -10,16 +8,7 @@ namespace {
 
 std::string newToken()
 {
-    unsigned char bytes[24];
-    if (RAND_bytes(bytes, sizeof bytes) != 1)
-        throw std::runtime_error("no random bytes for a session");
-    static const char *hex = "0123456789abcdef";
-    std::string token;
-    for (unsigned char b : bytes) {
-        token += hex[b >> 4];
-        token += hex[b & 15];
-    }
-    return token;
+    return randomHex(24, "a session");
 }
 
 std::string cookieValue(const std::string &header, const std::string &name)

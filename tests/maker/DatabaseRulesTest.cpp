@@ -17,6 +17,10 @@ using makertest::run;
 using makertest::runFailing;
 using makertest::value;
 
+// A write the programs make, run before a statement that must fail.
+const char *const kUsageRow = "Insert into BRIXO_USER_UPDATE (CST_CD, TANTOUID, LOGINID, MEMBERTYPE, SYSVER, EXEVER) "
+                              "VALUES (9, '9', 'user9', '1', '200', '200')";
+
 class MakerDb : public ::testing::Test {
 protected:
     std::string count(const std::string &table) { return db.queryTrusted("SELECT count(*) FROM " + table).at(0).at(0); }
@@ -52,10 +56,15 @@ class Refusals : public MakerDb, public ::testing::WithParamInterface<Refusal> {
 TEST_P(Refusals, AreRefusedWithAClearTextAndChangeNothing)
 {
     const std::string tables = count("sqlite_master");
-    const std::string msg = runFailing(db, {"INSERT INTO APCONTROL VALUES ('9', '9')", GetParam().sql});
+    const std::string msg = runFailing(db, {kUsageRow, GetParam().sql});
     EXPECT_NE(msg.find(GetParam().message), std::string::npos) << msg;
+    EXPECT_EQ(count("BRIXO_USER_UPDATE"), "0");
     EXPECT_EQ(count("APCONTROL"), "1");
     EXPECT_EQ(count("sqlite_master"), tables);
+    EXPECT_EQ(count("NV_USER_MST"), "3");
+    EXPECT_EQ(count("BRIXO_ER_LIST"), "1");
+    EXPECT_EQ(db.queryTrusted("SELECT PASSWORD FROM NV_ACCOUNT_MST WHERE ID = '10001'").at(0).at(0),
+              db.accountHash("pass1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,7 +83,22 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"commit", "COMMIT", "transaction control is not allowed"},
         Refusal{"two_statements", "SELECT 1 FROM DUAL; DROP TABLE APCONTROL", "more than one statement"},
         Refusal{"unknown_sequence", "Select NO_SUCH_SEQ.NEXTVAL SEQ From DUAL", "sequence NO_SUCH_SEQ does not exist"},
-        Refusal{"bad_to_date", "SELECT TO_DATE('2024-13-01', 'YYYY-MM-DD') D FROM DUAL", "TO_DATE: '2024-13-01'"}),
+        Refusal{"bad_to_date", "SELECT TO_DATE('2024-13-01', 'YYYY-MM-DD') D FROM DUAL", "TO_DATE: '2024-13-01'"},
+        // Only the writes the programs make are open to clients.
+        Refusal{"account_insert", "INSERT INTO NV_ACCOUNT_MST@LINK_CHAIN VALUES ('NJP', '10001', 'x')",
+                "clients may not insert into the table NV_ACCOUNT_MST"},
+        Refusal{"account_update", "UPDATE NV_ACCOUNT_MST SET PASSWORD = 'x' WHERE ID = '10001'",
+                "clients may not update the table NV_ACCOUNT_MST"},
+        Refusal{"account_delete", "DELETE FROM NV_ACCOUNT_MST", "clients may not delete from the table NV_ACCOUNT_MST"},
+        Refusal{"user_insert", "INSERT INTO NV_USER_MST (SUBSIDIARY_CODE, LOGINID) VALUES ('NJP', 'intruder')",
+                "clients may not insert into the table NV_USER_MST"},
+        Refusal{"control_update", "UPDATE APCONTROL SET EC70_START = '0'",
+                "clients may not update the table APCONTROL"},
+        Refusal{"open_table_delete", "DELETE FROM BRIXO_ER_LIST",
+                "clients may not delete from the table BRIXO_ER_LIST"},
+        // One value cannot hold the database for long.
+        Refusal{"huge_value", "SELECT randomblob(1000000000) B FROM DUAL",
+                "a value is larger than the limit of 67108864 bytes"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MakerDb, ValuesTakeTheirWireForm)
@@ -108,12 +132,48 @@ TEST_F(MakerDb, SysdateMinusTwelveKeepsTheLastTwelveDays)
 TEST_F(MakerDb, ARequestOverTheTimeLimitFailsAndIsRolledBack)
 {
     db.setTimeLimit(std::chrono::milliseconds(50));
-    const std::string msg =
-        runFailing(db, {"INSERT INTO APCONTROL VALUES ('9', '9')",
-                        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N) SELECT count(*) FROM N"});
+    const std::string msg = runFailing(
+        db, {kUsageRow, "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N) SELECT count(*) FROM N"});
     EXPECT_NE(msg.find("took longer than"), std::string::npos) << msg;
-    EXPECT_EQ(count("APCONTROL"), "1");
+    EXPECT_EQ(count("BRIXO_USER_UPDATE"), "0");
 }
+
+struct SizeCase {
+    const char *name;
+    const char *sql;
+    const char *message; // empty: runs
+};
+
+class ValueSizes : public MakerDb, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(ValueSizes, StayWithinTheLimit)
+{
+    db.setValueLimit(1000);
+    if (std::string(GetParam().message).empty()) {
+        EXPECT_EQ(run(db, {GetParam().sql}).size(), 1u);
+        return;
+    }
+    const std::string msg = runFailing(db, {kUsageRow, GetParam().sql});
+    EXPECT_NE(msg.find(GetParam().message), std::string::npos) << msg;
+    EXPECT_EQ(count("BRIXO_USER_UPDATE"), "0");
+    EXPECT_EQ(run(db, {"SELECT 1 X FROM DUAL"}).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limit, ValueSizes,
+    ::testing::Values(SizeCase{"blob_at_the_limit", "SELECT length(randomblob(1000)) N FROM DUAL", ""},
+                      SizeCase{"blob", "SELECT randomblob(1001) B FROM DUAL",
+                               "a value is larger than the limit of 1000 bytes"},
+                      SizeCase{"zero_blob", "SELECT zeroblob(5000) B FROM DUAL", "a value is larger than the limit"},
+                      SizeCase{"text", "SELECT hex(randomblob(600)) T FROM DUAL", "a value is larger than the limit"},
+                      SizeCase{"stored", "UPDATE BRIXO_ER_DETAIL SET DRAWDATA = randomblob(2000) WHERE SEQ = 1",
+                               "a value is larger than the limit"},
+                      // Many values each within the limit: the answer is bounded too.
+                      SizeCase{"answer",
+                               "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 9) "
+                               "SELECT randomblob(900) B FROM N",
+                               "the answer is larger than the limit of 4000 bytes"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 remdb::DrawCommand upload(const std::string &table, const std::string &criteria, std::vector<std::string> data)
 {
@@ -174,6 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadUpload{"base64", upload("BRIXO_ER_DETAIL", "SEQ = 1", {"1DRAWDATA=QU*D"}), "is damaged"},
         BadUpload{"unknown_column", upload("BRIXO_ER_DETAIL", "SEQ = 1", {"0NO_SUCH=1"}), "no such column"},
         BadUpload{"schema_table", upload("sqlite_master", "rowid = 1", {"0sql=x"}), "sqlite_master"},
+        BadUpload{"account_table", upload("NV_ACCOUNT_MST", "rowid = 1", {"0PASSWORD=x"}),
+                  "clients may not update the table NV_ACCOUNT_MST"},
         BadUpload{"no_row", upload("BRIXO_ER_DETAIL", "SEQ = 999", {"0DRAW_KIND=3"}), "no row of BRIXO_ER_DETAIL"},
         BadUpload{"no_data", upload("BRIXO_ER_DETAIL", "SEQ = 1", {}), "carries no data"},
         BadUpload{"kind_1", ofKind(1), "kind 1 is not supported"},

@@ -55,6 +55,18 @@ std::string runFailing(maker::MakerDatabase &db, const std::vector<std::string> 
     return {};
 }
 
+std::unique_ptr<maker::MakerServer> startServer(const std::string &dataDir, std::size_t maxRequestBytes,
+                                                std::chrono::milliseconds timeLimit)
+{
+    maker::MakerServer::Options options;
+    options.dataDir = dataDir;
+    options.maxRequestBytes = maxRequestBytes;
+    options.timeLimit = timeLimit;
+    auto server = std::make_unique<maker::MakerServer>(options);
+    server->start();
+    return server;
+}
+
 std::string rangeColumns(const std::vector<std::string> &kinds)
 {
     std::string out;

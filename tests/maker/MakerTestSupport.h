@@ -1,7 +1,10 @@
 #pragma once
 // Helpers shared by the stand-in's tests.
 #include "MakerDatabase.h"
+#include "MakerServer.h"
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,10 @@ std::vector<maker::RecordSet> run(maker::MakerDatabase &db, const std::vector<st
 
 // Runs one request that must fail; returns the message.
 std::string runFailing(maker::MakerDatabase &db, const std::vector<std::string> &statements);
+
+// A stand-in serving on a free loopback port, its data in dataDir.
+std::unique_ptr<maker::MakerServer> startServer(const std::string &dataDir, std::size_t maxRequestBytes = 64u << 20,
+                                                std::chrono::milliseconds timeLimit = std::chrono::seconds(30));
 
 // The detail columns of the special-order list search, ranges spelled out.
 std::string rangeColumns(const std::vector<std::string> &kinds);

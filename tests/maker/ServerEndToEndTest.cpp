@@ -35,17 +35,9 @@ protected:
     static void SetUpTestSuite()
     {
         dataDir = testsupport::freshFolder("maker-server").toStdString();
-        maker::MakerServer::Options options;
-        options.dataDir = dataDir;
-        options.maxRequestBytes = kLimit;
-        server = new maker::MakerServer(options);
-        server->start();
+        server = makertest::startServer(dataDir, kLimit);
     }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
+    static void TearDownTestSuite() { server.reset(); }
 
     static std::unique_ptr<httplib::Client> client(const std::string &scheme, const std::string &host = "127.0.0.1")
     {
@@ -93,7 +85,7 @@ protected:
     }
 
     static inline std::string dataDir;
-    static inline maker::MakerServer *server = nullptr;
+    static inline std::unique_ptr<maker::MakerServer> server;
 };
 
 class Schemes : public ServerEndToEnd, public ::testing::WithParamInterface<std::pair<std::string, std::string>> {};
@@ -137,7 +129,7 @@ struct BadRequest {
     const char *name;
     const char *path;
     std::string body;
-    const char *message;
+    std::string message;
 };
 
 class BadRequests : public ServerEndToEnd, public ::testing::WithParamInterface<BadRequest> {};
@@ -165,7 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRequest{"wrong_type", "Query", "ASSY\x08SELECT TO_CHAR('tomorrow', 'YYYY') FROM DUAL",
                                  "TO_CHAR: 'tomorrow' is not a date"},
                       BadRequest{"too_large", "Query", "ASSY\x08SELECT '" + std::string(kLimit, 'x') + "' FROM DUAL",
-                                 "larger than the limit of 1048576 bytes"},
+                                 "the request of " + std::to_string(kLimit + 24) +
+                                     " bytes is larger than the limit of 1048576 bytes"},
+                      BadRequest{"account_insert", "Query",
+                                 "ASSY\x08INSERT INTO NV_ACCOUNT_MST VALUES ('NJP', '10009', 'x')",
+                                 "statement 1: clients may not insert into the table NV_ACCOUNT_MST"},
                       BadRequest{"damaged_upload", "Draw", "not zlib at all", "the upload body is damaged"},
                       BadRequest{"upload_criteria", "Draw",
                                  [] {
@@ -242,7 +238,7 @@ TEST_F(ServerEndToEnd, KeysArePrivateAndTheLogMasksPasswords)
     auto c = client("http");
     EXPECT_EQ(post(*c, "Query", query({"SELECT ASSY_AUTH('user1', 'topsecret-pw')"})).result, "OK");
     struct stat st {};
-    for (const char *key : {"/ca.key", "/server.key", "/requests.log"}) {
+    for (const char *key : {"/ca.key", "/server.key", "/account.key", "/requests.log"}) {
         ASSERT_EQ(::stat((dataDir + key).c_str(), &st), 0) << key;
         EXPECT_EQ(st.st_mode & 0777, 0600u) << key;
     }

@@ -40,6 +40,11 @@ TEST(ServerProgram, FirstStartServesAndStopsOnTerm)
     res = c.Get("/BRIXOW/BRIXOWVerInfoV3.dat");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->body, "2100\r\n0\r\nnew\r\nNewLogin=ON\r\nHTTPS=ON\r\n");
+    // Its top answers with a home page that leads on to the site's pages.
+    res = c.Get("/");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_NE(res->body.find("href=\"/brixow/news/index.html\""), std::string::npos) << res->body;
 
     ::kill(static_cast<pid_t>(server.processId()), SIGTERM);
     ASSERT_TRUE(server.waitForFinished(10000));
@@ -53,14 +58,25 @@ TEST(ServerProgram, FirstStartServesAndStopsOnTerm)
     EXPECT_TRUE(admin.readAllStandardOutput().contains("2401-0001"));
 }
 
-TEST(ServerProgram, RefusesBadArguments)
+TEST(ServerProgram, RefusesBadArgumentsSayingWhy)
 {
-    for (const QStringList &args : {QStringList{"--port", "0"}, QStringList{"--data", "x", "--port", "70000"},
-                                    QStringList{"--data", "x", "--bogus"}}) {
+    const std::pair<QStringList, const char *> kCases[] = {
+        {{"--port", "0"}, "usage:"},
+        {{"--data", "x", "--port", "70000"}, "--port 70000 is out of range (0 to 65535)"},
+        {{"--data", "x", "--port", "99999"}, "--port 99999 is out of range (0 to 65535)"},
+        {{"--data", "x", "--port", "-1"}, "--port -1 is out of range (0 to 65535)"},
+        {{"--data", "x", "--port", "99999999999999999999"}, "is out of range (0 to 65535)"},
+        {{"--data", "x", "--port", "80x"}, "--port \"80x\" is not a number"},
+        {{"--data", "x", "--time-limit", "0"}, "--time-limit 0 is out of range (1 to 3600)"},
+        {{"--data", "x", "--bogus"}, "usage:"},
+    };
+    for (const auto &[args, message] : kCases) {
         QProcess p;
         p.start(MAKER_SERVER_PROGRAM, args);
         ASSERT_TRUE(p.waitForFinished(10000));
         EXPECT_EQ(p.exitCode(), 2) << args.join(' ').toStdString();
+        const QByteArray err = p.readAllStandardError();
+        EXPECT_TRUE(err.contains(message)) << args.join(' ').toStdString() << ": " << err.toStdString();
     }
 }
 

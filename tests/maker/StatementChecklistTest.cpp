@@ -3,7 +3,6 @@
 // programs read (and, where a program depends on it, the value).
 #include "MakerDatabase.h"
 #include "MakerTestSupport.h"
-#include "SqlFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +22,16 @@ struct StatementCase {
     std::vector<std::pair<std::string, std::string>> firstRow = {};
 };
 
-const std::string kPass1 = maker::zorEncrypt("pass1");
+// The stored form of "pass1" depends on the database's key: the cases carry
+// this mark, which the test replaces.
+const std::string kPass1 = "<stored form of pass1>";
+
+std::string withStoredForm(std::string text, const maker::MakerDatabase &db)
+{
+    for (std::size_t at; (at = text.find(kPass1)) != std::string::npos;)
+        text.replace(at, kPass1.size(), db.accountHash("pass1"));
+    return text;
+}
 const std::string kS3 = "Select CUSTOMER_CODE TOKUCD, USER_CODE TANTOUCD, NTV_USER_NAME ID_NAME_KANJ, NTV_DEPT_NAME "
                         "NAME_KANJ, TEL, FAX, USER_CODE CUSTOMERCD, EMAIL from NV_USER_MST@LINK_CHAIN where "
                         "SUBSIDIARY_CODE = 'NJP' AND LOGINID = 'user1'";
@@ -374,7 +382,10 @@ TEST_P(StatementChecklist, RunsAndAnswersTheFieldsRead)
     maker::MakerDatabase db(":memory:");
     if (!c.setup.empty())
         makertest::run(db, c.setup);
-    const std::vector<maker::RecordSet> sets = makertest::run(db, c.request);
+    std::vector<std::string> request;
+    for (const std::string &statement : c.request)
+        request.push_back(withStoredForm(statement, db));
+    const std::vector<maker::RecordSet> sets = makertest::run(db, request);
     ASSERT_EQ(sets.size(), c.columns.size());
     for (std::size_t s = 0; s < sets.size(); ++s) {
         for (const std::string &field : c.columns[s])
@@ -387,7 +398,8 @@ TEST_P(StatementChecklist, RunsAndAnswersTheFieldsRead)
         return;
     }
     ASSERT_GE(sets.back().size(), 2u) << "no record";
-    for (const auto &[field, expected] : c.firstRow) {
+    for (const auto &[field, pattern] : c.firstRow) {
+        const std::string expected = withStoredForm(pattern, db);
         const std::string got = makertest::value(sets.back(), field);
         if (expected == "*")
             EXPECT_FALSE(got.empty()) << field;
