@@ -15,6 +15,8 @@ bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const
     case TBrixoScreen::KaiinTouroku:
     case TBrixoScreen::NewsBord:
     case TBrixoScreen::NaviTanMan:
+    case TBrixoScreen::PopKensaku:
+    case TBrixoScreen::PopDesign:
         return false;
     default:
         // A job screen exists once its form has joined the work window's

@@ -24,38 +24,8 @@ public:
     virtual QWidget *TopWidget() = 0;
 };
 
-// What the top window asks of the work window. Sender: the screen that asks,
-// or none (the top window and the redesign screen pass none).
-class TBrixoWorkWindow {
-public:
-    virtual ~TBrixoWorkWindow() = default;
-    // The window itself: shown, restored, closed (close() answers false while
-    // a job screen is busy or the user keeps unsaved changes).
-    virtual QWidget *WorkWidget() = 0;
-    // Restore when minimised, show and bring to the front.
-    virtual void ShowWorkWindow() = 0;
-    // The switch back to the top window (button, status panel, Ctrl+Tab).
-    virtual void sbtnGotoTopClick() = 0;
-
-    virtual void SetIsOrderCode(bool orderCode) = 0;
-    virtual void OpenOrunForm(QWidget *Sender, const QString &Code, const QString &InputParts,
-                              const QString &StackPanel, const QString &Position) = 0;
-    virtual void OpenPeltForm(QWidget *Sender, const QString &InputParts) = 0;
-    virtual void OpenBrixoGuide() = 0;
-    virtual void OpenSTDChg() = 0;
-    virtual void OpenImpExp() = 0;
-    virtual void OpenReDesignKapa1(QWidget *Sender, const QString &Folder, const QString &FileName) = 0;
-    // The redesign screen opened last shows the part file (LocateFile).
-    virtual void LocateReDesignFile(const QString &FileName) = 0;
-    virtual void OpenNaviCalcExp(QWidget *Sender, const QString &Folder, const QString &FileName) = 0;
-    virtual void OpenEsteOrder(QWidget *Sender, const QString &Folder, const QString &FileName) = 0;
-    virtual void OpenB1K1Check() = 0;
-    virtual void OpenOrderedGet() = 0;
-    virtual void OpenKikakugaiList(QWidget *Sender, const QString &CatalogCode, const QString &PartName,
-                                   const TOrunParts *Part) = 0;
-};
-
-// Screens the top window and the work window open.
+// Screens the top window and the work window open. The job screens' rules
+// are their rows in BrixoScreenKinds.
 enum class TBrixoScreen {
     WorkWindow,   // the work window with its job screens
     TopMenu,      // the top menu screen docked in the top window
@@ -63,7 +33,11 @@ enum class TBrixoScreen {
     KaiinTouroku, // member registration wizard, modal
     NewsBord,     // catalogue notice, modal
     NaviTanMan,   // short-code FAX request manager, modal; Mode 0, 1 or 2
-    // Job screens of the work window, by their class names.
+    // The search and design pop-ups with their code and name fields, modal;
+    // until they exist the toolbar's menus leave out what needs a typed text.
+    PopKensaku,
+    PopDesign,
+    // Job screens of the work window, last: one row each in BrixoScreenKinds.
     Orun,
     Pelt,
     BrixoGuide,
@@ -75,6 +49,81 @@ enum class TBrixoScreen {
     B1K1Check,
     OrderedGet,
     KikakugaiList,
+};
+
+// The catalogue navigator as the top window drives it from its search
+// pop-up.
+class TBrixoNavigator {
+public:
+    virtual ~TBrixoNavigator() = default;
+    // Selects a node of the category tree by its absolute index (0: the root).
+    virtual void SelectNode(int Index) = 0;
+    // The code or name goes into the navigator's field and its search runs.
+    virtual void FindNaviCode(const QString &code) = 0;
+    virtual void FindPartsName(const QString &name) = 0;
+};
+
+// What the top menu screen shows when the top window asks.
+class TBrixoTopMenu {
+public:
+    virtual ~TBrixoTopMenu() = default;
+    // The page in the news browser, switched to its full view.
+    virtual void ShowNewsPage(const QString &path) = 0;
+};
+
+// What a job screen is opened with; each kind reads its own part. Sender:
+// the screen that asks, or none (the top window and the redesign screen
+// pass none).
+struct TBrixoOpenRequest {
+    QWidget *Sender = nullptr;
+    // Design screens: the code, the part handed over, the stack panel and
+    // the position the page starts with.
+    QString Code;
+    QString InputParts;
+    QString StackPanel;
+    QString Position;
+    // Saved-parts screens: the folder shown and the file selected in it.
+    QString Folder;
+    QString FileName;
+    // The special-estimate list: the request in hand (Part: none, or a
+    // part the list copies).
+    QString CatalogCode;
+    QString PartName;
+    const TOrunParts *Part = nullptr;
+};
+
+// What the top window asks of the work window.
+class TBrixoWorkWindow {
+public:
+    virtual ~TBrixoWorkWindow() = default;
+    // The window itself: shown, restored, closed (close() answers false while
+    // a job screen is busy or the user keeps unsaved changes).
+    virtual QWidget *WorkWidget() = 0;
+    // Restore when minimised, show and bring to the front.
+    virtual void ShowWorkWindow() = 0;
+    // The switch back to the top window (button, status panel, Ctrl+Tab).
+    virtual void sbtnGotoTopClick() = 0;
+
+    // The next parts design screen's code is an order code (else a catalogue
+    // code).
+    virtual void SetIsOrderCode(bool orderCode) = 0;
+    // The only way to open a job screen: a new one or the one that is open,
+    // by the rule of its kind (BrixoScreenKinds.h).
+    virtual void Open(TBrixoScreen kind, const TBrixoOpenRequest &request) = 0;
+    // The redesign screen opened last shows the part file (LocateFile).
+    virtual void LocateReDesignFile(const QString &FileName) = 0;
+    // The catalogue navigator when it is open, else none.
+    virtual TBrixoNavigator *Navigator() = 0;
+
+    // The start-up's file argument opens the redesign screen this way.
+    void OpenReDesignKapa1(QWidget *Sender, const QString &Folder, const QString &FileName)
+    {
+        TBrixoOpenRequest request;
+        request.Sender = Sender;
+        request.Folder = Folder;
+        request.FileName = FileName;
+        Open(TBrixoScreen::ReDesignKapa1, request);
+    }
 };
 
 struct TBrixoDialogArgs {

@@ -1,11 +1,13 @@
 #include "BrixowMain.h"
 
 #include "BrixoApplication.h"
+#include "BrixoScreenKinds.h"
 #include "BuildConfig.h"
 #include "CommData.h"
 #include "CommHttp.h"
 #include "CommMessages.h"
 #include "CommWait.h"
+#include "FormPlace.h"
 #include "Formats.h"
 #include "IniFile.h"
 #include "KeyLockState.h"
@@ -33,9 +35,13 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
-const QString kPlace = QStringLiteral("frmBrixowMain");
+// A place off the screen's top left comes back to 0.
+const TFormPlace kMainPlace{QStringLiteral("frmBrixowMain"), QRect(0, 0, 940, 666), false, true};
 const QString kSetting = QStringLiteral("SETTING");
 const QString kUrls = QStringLiteral("URLS");
 const QString kNoConnect = QStringLiteral("/NO_CONNECT");
@@ -85,9 +91,11 @@ QString messageOf(const std::exception &e)
 struct TfrmBrixowMain::ToolItem {
     int Item = 0;
     QString Caption;
+    QString Hint;
     QList<TBrixoScreen> Needs;
     bool WorkWindow = false; // opens a job screen of the work window
-    std::function<void(TBrixoWorkWindow *)> Run;
+    // Text: what the item's field in the pop-up holds.
+    std::function<void(TBrixoWorkWindow *, const QString &text)> Run;
 };
 
 TfrmBrixowMain::TfrmBrixowMain(TBrixoMainContext context, QWidget *parent)
@@ -341,17 +349,68 @@ void TfrmBrixowMain::buildHelpMenu()
         });
 }
 
+namespace {
+
+struct ToolPopup {
+    const char *Button;
+    TBrixoToolPopup Popup;
+    const char *Caption;
+    // The pop-up form with the fields its items read; none: no fields.
+    std::optional<TBrixoScreen> Form;
+};
+
+const ToolPopup kToolPopups[] = {
+    {"tbtnKensaku", TBrixoToolPopup::Kensaku, "　商品検索", TBrixoScreen::PopKensaku},
+    {"tbtnDesign", TBrixoToolPopup::Design, "　設　計", TBrixoScreen::PopDesign},
+    {"tbtnKanri", TBrixoToolPopup::Kanri, "　登録部品管理", std::nullopt},
+    {"tbtnOrder", TBrixoToolPopup::Order, "　見積・発注", std::nullopt},
+    {"tbtnMente", TBrixoToolPopup::Mente, "　メンテナンス", std::nullopt},
+};
+
+const ToolPopup *toolPopupOf(const QToolButton *button)
+{
+    for (const ToolPopup &popup : kToolPopups)
+        if (button->objectName() == QLatin1String(popup.Button))
+            return &popup;
+    return nullptr;
+}
+
+// What an item does once its screen is open (or, for an order code, to open it).
+void runJobStep(TBrixoWorkWindow *work, TBrixoScreen screen, TBrixoToolStep step, const QString &text)
+{
+    TBrixoOpenRequest request;
+    if (step == TBrixoToolStep::OrderCode) {
+        work->SetIsOrderCode(true);
+        request.Code = text;
+    }
+    work->Open(screen, request);
+    TBrixoNavigator *navigator = work->Navigator();
+    if (!navigator)
+        return;
+    switch (step) {
+    case TBrixoToolStep::SelectRoot:
+        navigator->SelectNode(0);
+        break;
+    case TBrixoToolStep::NaviCodeSearch:
+        navigator->FindNaviCode(text);
+        break;
+    case TBrixoToolStep::NameSearch:
+        navigator->FindPartsName(text);
+        break;
+    case TBrixoToolStep::Open:
+    case TBrixoToolStep::OrderCode:
+        break;
+    }
+}
+
+} // namespace
+
 void TfrmBrixowMain::buildToolbar()
 {
-    const std::pair<const char *, QString> buttons[] = {{"tbtnKensaku", QStringLiteral("検索")},
-                                                        {"tbtnDesign", QStringLiteral("設計")},
-                                                        {"tbtnKanri", QStringLiteral("管理")},
-                                                        {"tbtnOrder", QStringLiteral("見積・発注")},
-                                                        {"tbtnMente", QStringLiteral("メンテナンス")}};
-    for (const auto &[name, caption] : buttons) {
+    for (const ToolPopup &popup : kToolPopups) {
         auto *tool = new QToolButton(this);
-        tool->setObjectName(QLatin1String(name));
-        tool->setText(caption);
+        tool->setObjectName(QLatin1String(popup.Button));
+        tool->setText(QString::fromUtf8(popup.Caption));
         tool->setCheckable(true);
         tools_ << tool;
         // A button whose menu would be empty is not offered.
@@ -370,58 +429,63 @@ void TfrmBrixowMain::buildToolbar()
 QList<TfrmBrixowMain::ToolItem> TfrmBrixowMain::toolItems(QToolButton *button) const
 {
     using S = TBrixoScreen;
-    const auto job = [](int item, const QString &caption, S screen, std::function<void(TBrixoWorkWindow *)> run) {
-        return ToolItem{item, caption, {S::WorkWindow, screen}, true, std::move(run)};
-    };
-    const auto fax = [this](int item, int mode) {
-        return ToolItem{item,
-                        QStringLiteral("短縮コードFAX依頼（%1）").arg(mode + 1),
-                        {S::NaviTanMan},
-                        false,
-                        [this, mode](TBrixoWorkWindow *) {
-                            TBrixoDialogArgs args;
-                            args.Mode = mode;
-                            ctx_.Screens->ShowModal(S::NaviTanMan, const_cast<TfrmBrixowMain *>(this), args);
-                        }};
-    };
+    const ToolPopup *popup = toolPopupOf(button);
+    if (!popup)
+        return {};
+    auto *self = const_cast<TfrmBrixowMain *>(this);
     QList<ToolItem> all;
-    const QString name = button->objectName();
-    // Items that need a typed code or name, or the top menu screen, come with
-    // the toolbar's own pop-ups.
-    if (name == QLatin1String("tbtnKensaku")) {
-        all << job(1, QStringLiteral("カタログから探す"), S::BrixoGuide, [](TBrixoWorkWindow *w) {
-            w->OpenBrixoGuide();
-        }) << job(5, QStringLiteral("ブラケットを探す"), S::Pelt, [](TBrixoWorkWindow *w) {
-            w->OpenPeltForm(nullptr, QString());
-        }) << job(6, QStringLiteral("標準コード変換"), S::STDChg, [](TBrixoWorkWindow *w) { w->OpenSTDChg(); });
-    } else if (name == QLatin1String("tbtnDesign")) {
-        all << job(2, QStringLiteral("ブラケット設計"), S::Pelt,
-                   [](TBrixoWorkWindow *w) { w->OpenPeltForm(nullptr, QString()); })
-            << job(3, QStringLiteral("保存部品の再設計"), S::ReDesignKapa1,
-                   [](TBrixoWorkWindow *w) { w->OpenReDesignKapa1(nullptr, QString(), QString()); });
-    } else if (name == QLatin1String("tbtnKanri")) {
-        all << job(1, QStringLiteral("短縮コード・価格"), S::NaviCalcExp,
-                   [](TBrixoWorkWindow *w) { w->OpenNaviCalcExp(nullptr, QString(), QString()); })
-            << job(2, QStringLiteral("発注履歴"), S::OrderedGet, [](TBrixoWorkWindow *w) { w->OpenOrderedGet(); })
-            << fax(31, 0) << fax(32, 1) << fax(33, 2);
-    } else if (name == QLatin1String("tbtnOrder")) {
-        all << job(1, QStringLiteral("見積・発注"), S::EsteOrder,
-                   [](TBrixoWorkWindow *w) { w->OpenEsteOrder(nullptr, QString(), QString()); })
-            << job(2, QStringLiteral("特注見積依頼一覧"), S::KikakugaiList,
-                   [](TBrixoWorkWindow *w) { w->OpenKikakugaiList(nullptr, QString(), QString(), nullptr); });
-    } else if (name == QLatin1String("tbtnMente")) {
-        all << job(1, QStringLiteral("インポート・エクスポート"), S::ImpExp,
-                   [](TBrixoWorkWindow *w) { w->OpenImpExp(); })
-            << ToolItem{2,
-                        QStringLiteral("初期設定"),
-                        {S::Setting},
-                        false,
-                        [this](TBrixoWorkWindow *) {
-                            ctx_.Screens->ShowModal(S::Setting, const_cast<TfrmBrixowMain *>(this), {});
-                        }}
-            << job(3, QStringLiteral("登録コードチェック"), S::B1K1Check,
-                   [](TBrixoWorkWindow *w) { w->OpenB1K1Check(); });
+    // The job screens' items come from their rows.
+    for (const TBrixoScreenKind &kind : BrixoScreenKinds())
+        for (const TBrixoToolPlace &place : kind.Tools) {
+            if (place.Item == 0 || place.Popup != popup->Popup)
+                continue;
+            ToolItem item{place.Item,
+                          QString::fromUtf8(place.Caption),
+                          QString::fromUtf8(place.Hint),
+                          {S::WorkWindow, kind.Id},
+                          true,
+                          [screen = kind.Id, step = place.Step](TBrixoWorkWindow *work, const QString &text) {
+                              runJobStep(work, screen, step, text);
+                          }};
+            if (place.NeedsText()) {
+                if (!popup->Form)
+                    continue;
+                item.Needs << *popup->Form;
+            }
+            all << item;
+        }
+    // The rest the top window does itself.
+    const auto own = [&](int number, const char *caption, S needs, std::function<void()> run) {
+        all << ToolItem{number,    QString::fromUtf8(caption),
+                        QString(), {needs},
+                        false,     [run = std::move(run)](TBrixoWorkWindow *, const QString &) { run(); }};
+    };
+    const auto fax = [&](int number, const char *caption, int mode) {
+        own(number, caption, S::NaviTanMan, [self, mode] {
+            TBrixoDialogArgs args;
+            args.Mode = mode;
+            self->ctx_.Screens->ShowModal(S::NaviTanMan, self, args);
+        });
+    };
+    switch (popup->Popup) {
+    case TBrixoToolPopup::Kensaku:
+        own(7, "ブラケットソルテアチョイスとは", S::TopMenu, [self] { self->lbBraxoClick(); });
+        break;
+    case TBrixoToolPopup::Design:
+        own(4, "ブラケットソルテアチョイスとは", S::TopMenu, [self] { self->lbBraxoClick(); });
+        break;
+    case TBrixoToolPopup::Kanri:
+        fax(31, "tbtnFax", 0);
+        fax(32, "tbtnFaxInput", 1);
+        fax(33, "tbtnFaxEdit", 2);
+        break;
+    case TBrixoToolPopup::Order:
+        break;
+    case TBrixoToolPopup::Mente:
+        own(2, "tbtnSetting", S::Setting, [self] { self->ctx_.Screens->ShowModal(S::Setting, self, {}); });
+        break;
     }
+    std::stable_sort(all.begin(), all.end(), [](const ToolItem &a, const ToolItem &b) { return a.Item < b.Item; });
     QList<ToolItem> shown;
     for (const ToolItem &item : all) {
         bool available = true;
@@ -436,10 +500,14 @@ QList<TfrmBrixowMain::ToolItem> TfrmBrixowMain::toolItems(QToolButton *button) c
 QMenu *TfrmBrixowMain::ToolMenu(QToolButton *button)
 {
     auto *menu = new QMenu(button);
+    if (const ToolPopup *popup = toolPopupOf(button))
+        menu->setTitle(QString::fromUtf8(popup->Caption));
     for (const ToolItem &item : toolItems(button)) {
-        QAction *action = menu->addAction(QStringLiteral("%1  %2").arg(item.Item).arg(item.Caption));
+        QAction *action = menu->addAction(item.Caption);
         action->setData(item.Item);
-        connect(action, &QAction::triggered, this, [this, item] { runToolItem(item); });
+        action->setStatusTip(item.Hint);
+        // The menu has no fields: its items need no text.
+        connect(action, &QAction::triggered, this, [this, item] { runToolItem(item, QString()); });
     }
     return menu;
 }
@@ -458,7 +526,7 @@ void TfrmBrixowMain::toolButtonClick(QToolButton *button)
     button->setChecked(false);
 }
 
-void TfrmBrixowMain::runToolItem(const ToolItem &item)
+void TfrmBrixowMain::runToolItem(const ToolItem &item, const QString &text)
 {
     TBrixoWorkWindow *work = nullptr;
     if (item.WorkWindow) {
@@ -466,7 +534,14 @@ void TfrmBrixowMain::runToolItem(const ToolItem &item)
         if (!work)
             return;
     }
-    item.Run(work);
+    item.Run(work, text);
+}
+
+void TfrmBrixowMain::lbBraxoClick()
+{
+    const QString doc = WorkStatus ? WorkStatus->Ini.DocFolder : QStringLiteral("Doc/");
+    if (auto *menu = dynamic_cast<TBrixoTopMenu *>(topMenu_.data()))
+        menu->ShowNewsPage(programFile(doc + QStringLiteral("yguide/yguide.html")));
 }
 
 TBrixoWorkWindow *TfrmBrixowMain::showWorkWindow()
@@ -521,37 +596,14 @@ QStringList TfrmBrixowMain::StatusPanels() const
 
 void TfrmBrixowMain::readPlace()
 {
-    if (!CommDataM)
-        return;
-    const platform::IniFile &ini = *CommDataM->IniCtrl;
-    const int top = std::max(0, ini.readInteger(kPlace, QStringLiteral("TOP"), 0));
-    const int left = std::max(0, ini.readInteger(kPlace, QStringLiteral("Left"), 0));
-    const int width = ini.readInteger(kPlace, QStringLiteral("Width"), 940);
-    const int height = ini.readInteger(kPlace, QStringLiteral("Height"), 666);
-    setGeometry(left, top, width > 0 ? width : 940, height > 0 ? height : 666);
-    if (ini.readBool(kPlace, QStringLiteral("MaxMized"), false))
-        setWindowState(windowState() | Qt::WindowMaximized);
+    if (CommDataM)
+        ReadFormPlace(*this, CommDataM->IniCtrl.get(), kMainPlace);
 }
 
 void TfrmBrixowMain::savePlace()
 {
-    if (!CommDataM || !CommDataM->IniCtrl)
-        return;
-    try {
-        platform::IniFile &ini = *CommDataM->IniCtrl;
-        if (isMaximized()) {
-            ini.writeBool(kPlace, QStringLiteral("MaxMized"), true);
-            return;
-        }
-        const QRect place = geometry();
-        ini.writeInteger(kPlace, QStringLiteral("TOP"), place.top());
-        ini.writeInteger(kPlace, QStringLiteral("Left"), place.left());
-        ini.writeInteger(kPlace, QStringLiteral("Width"), place.width());
-        ini.writeInteger(kPlace, QStringLiteral("Height"), place.height());
-        ini.writeBool(kPlace, QStringLiteral("MaxMized"), false);
-    } catch (const std::exception &e) {
-        ShowErrorMessage(messageOf(e));
-    }
+    if (CommDataM && CommDataM->IniCtrl)
+        SaveFormPlace(*this, *CommDataM->IniCtrl, kMainPlace);
 }
 
 // Events ---------------------------------------------------------------------

@@ -58,6 +58,8 @@ public:
     void StartDownloadAndClose();
     void ApplicationException(const QString &message);
     void UpdateCheck();
+    // The bracket guide page in the top menu screen (toolbar items).
+    void lbBraxoClick();
 
     // The items of a toolbar button's menu: those whose screens exist.
     QMenu *ToolMenu(QToolButton *button);
@@ -84,7 +86,7 @@ private:
     void buildHelpMenu();
     void buildToolbar();
     QList<ToolItem> toolItems(QToolButton *button) const;
-    void runToolItem(const ToolItem &item);
+    void runToolItem(const ToolItem &item, const QString &text);
     void toolButtonClick(QToolButton *button);
     TBrixoWorkWindow *showWorkWindow();
     void readPlace();

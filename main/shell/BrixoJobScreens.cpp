@@ -10,10 +10,10 @@ bool TBrixoJobScreens::canCreate(TBrixoScreen kind) const
     return creators_.count(kind) != 0;
 }
 
-TBrixoCustomForm *TBrixoJobScreens::CreateJobScreen(TBrixoScreen kind, const TBrixoJobArgs &args, QWidget *owner)
+TBrixoCustomForm *TBrixoJobScreens::CreateJobScreen(TBrixoScreen kind, const TBrixoOpenRequest &request, QWidget *owner)
 {
     const auto it = creators_.find(kind);
-    return it == creators_.end() ? nullptr : it->second(args, owner);
+    return it == creators_.end() ? nullptr : it->second(request, owner);
 }
 
 TBrixoJobScreens &BrixoJobScreens()

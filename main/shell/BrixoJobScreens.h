@@ -1,7 +1,8 @@
 #pragma once
 // What the work window needs of its job screens, and the factory that makes
-// them by kind. Each concrete screen derives from the interface of its kind
-// and adds its creator to the program's factory.
+// them by kind. Each concrete screen derives from the interface its kind's
+// row names (BrixoScreenKinds) and adds its creator to the program's factory.
+// The work window prepares a screen through these interfaces alone.
 #include "BrixoCustomForm.h"
 #include "BrixoScreens.h"
 
@@ -32,6 +33,13 @@ public:
     virtual void SetIsOrderCode(bool orderCode) = 0;
 };
 
+// The catalogue navigator.
+class TBrixoGuideScreen : public TBrixoCustomForm, public TBrixoNavigator {
+    Q_OBJECT
+public:
+    using TBrixoCustomForm::TBrixoCustomForm;
+};
+
 // The redesign, short-code and estimate screens over a folder of saved parts.
 class TBrixoSavedPartsScreen : public TBrixoCustomForm {
     Q_OBJECT
@@ -39,11 +47,18 @@ public:
     using TBrixoCustomForm::TBrixoCustomForm;
     virtual void SetFolder(const QString &folder) = 0;
     virtual void SelectFile(const QString &fileName) = 0;
+};
+
+// The redesign screen.
+class TBrixoRedesignScreen : public TBrixoSavedPartsScreen {
+    Q_OBJECT
+public:
+    using TBrixoSavedPartsScreen::TBrixoSavedPartsScreen;
     // A new redesign screen starts on its redesign sheet.
-    virtual void ShowRedesignSheet() {}
+    virtual void ShowRedesignSheet() = 0;
     // Selects a part file given by its full path (a file named on the
-    // command line); only the redesign screen does this.
-    virtual void LocateFile(const QString &path) { Q_UNUSED(path); }
+    // command line).
+    virtual void LocateFile(const QString &path) = 0;
 };
 
 // The special-estimate list.
@@ -58,33 +73,24 @@ public:
     virtual void SetNewRequest(bool newRequest) = 0;
 };
 
-// What a design screen is created with.
-struct TBrixoJobArgs {
-    QString Code;
-    QString InputParts;
-    QString StackPanel;
-    QString Position;
-};
-
 class TBrixoJobFactory {
 public:
     virtual ~TBrixoJobFactory() = default;
     virtual bool canCreate(TBrixoScreen kind) const = 0;
     // A new screen of the kind with the given owner, derived from the
-    // interface of its kind (TBrixoOrunScreen for Orun, TBrixoDesignScreen
-    // for Pelt, TBrixoSavedPartsScreen for the three saved-parts screens,
-    // TBrixoKikakugaiScreen for the list); none when the kind has no screen.
-    virtual TBrixoCustomForm *CreateJobScreen(TBrixoScreen kind, const TBrixoJobArgs &args, QWidget *owner) = 0;
+    // interface its row names; none when the kind has no screen. A design
+    // screen takes its code, input, stack panel and position from the request.
+    virtual TBrixoCustomForm *CreateJobScreen(TBrixoScreen kind, const TBrixoOpenRequest &request, QWidget *owner) = 0;
 };
 
 // The program's factory: each screen adds its creator.
 class TBrixoJobScreens : public TBrixoJobFactory {
 public:
-    using Creator = std::function<TBrixoCustomForm *(const TBrixoJobArgs &args, QWidget *owner)>;
+    using Creator = std::function<TBrixoCustomForm *(const TBrixoOpenRequest &request, QWidget *owner)>;
 
     void Add(TBrixoScreen kind, Creator creator);
     bool canCreate(TBrixoScreen kind) const override;
-    TBrixoCustomForm *CreateJobScreen(TBrixoScreen kind, const TBrixoJobArgs &args, QWidget *owner) override;
+    TBrixoCustomForm *CreateJobScreen(TBrixoScreen kind, const TBrixoOpenRequest &request, QWidget *owner) override;
 
 private:
     std::map<TBrixoScreen, Creator> creators_;

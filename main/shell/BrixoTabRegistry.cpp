@@ -8,26 +8,6 @@
 
 namespace {
 
-struct KindRow {
-    const char *className;
-    int kind;
-};
-
-// Kinds 6, 13 and 15 belong to screens this program does not have.
-constexpr KindRow kKinds[] = {
-    {"TfrmBrixoGuide", 2},
-    {"TfrmOrun", kScreenKindOrun},
-    {"TfrmPelt", kScreenKindPelt},
-    {"TfrmImpExp", 14},
-    {"TfrmReDesignKapa1", 17},
-    {"TfrmNaviCalcExp", 18},
-    {"TfrmEsteOrder", 19},
-    {"TfrmB1K1Check", 20},
-    {"TfrmOrderedGet", 21},
-    {"TfrmKikakugaiList", 22},
-    {"TfrmSTDChg", 23},
-};
-
 bool askYesNo(const QString &text)
 {
     platform::MessageRequest request;
@@ -39,19 +19,6 @@ bool askYesNo(const QString &text)
 }
 
 } // namespace
-
-int GetScreenKind(const QString &className)
-{
-    for (const KindRow &row : kKinds)
-        if (className == QLatin1String(row.className))
-            return row.kind;
-    return kScreenKindOther;
-}
-
-bool IsDockedKind(int kind)
-{
-    return kind != kScreenKindOther;
-}
 
 TDesignLimit CheckDesignLimit(int openCount, int setting)
 {

@@ -1,28 +1,19 @@
 #pragma once
 // The rules of the work window's tabs, without widgets: the registered job
-// screens in tab order, the screen kinds, the limit on design screens and the
-// checks before a screen or the whole window closes. Questions go through the
-// user-interface seam.
+// screens in tab order, the limit on design screens and the checks before a
+// screen or the whole window closes. Questions go through the user-interface
+// seam.
 #include <QList>
 #include <QPointer>
 #include <QString>
 
 class TBrixoCustomForm;
 
-// Screen kinds by class name; every class not listed is of kind 16.
-int GetScreenKind(const QString &className);
-// Whether the kind is shown docked in the form display.
-bool IsDockedKind(int kind);
-// Kinds whose design page is loaded after docking.
-inline constexpr int kScreenKindOrun = 4;
-inline constexpr int kScreenKindPelt = 5;
-inline constexpr int kScreenKindOther = 16;
-
 // Never more design screens of one kind than this, whatever the setting.
 inline constexpr int kMaxDesignScreens = 10;
 
-// What a new design screen gets, by the number already open and the user's
-// setting.
+// What a new screen of a limited kind gets, by the number already open and
+// the user's setting.
 enum class TDesignLimit {
     Open,        // below the setting
     AskThenOpen, // at or above the setting: the user is asked, the tab opens

@@ -2,6 +2,7 @@
 
 #include "BrixoCustomForm.h"
 #include "BrixoJobScreens.h"
+#include "BrixoScreenKinds.h"
 #include "CommMessages.h"
 
 #include <QStackedWidget>
@@ -35,8 +36,8 @@ void TBrixoTabSet::AddForm(TBrixoCustomForm *Form, const QString &Code)
 
 void TBrixoTabSet::ShowForm(TBrixoCustomForm *Form, bool First)
 {
-    const int kind = GetScreenKind(Form->ClassName());
-    if (!IsDockedKind(kind)) {
+    const TBrixoScreenKind *kind = GetScreenKind(Form->ClassName());
+    if (!kind || !kind->Docked) {
         Form->setWindowFlag(Qt::Window, true);
         Form->show();
         Form->raise();
@@ -46,7 +47,7 @@ void TBrixoTabSet::ShowForm(TBrixoCustomForm *Form, bool First)
         frmDisplay_->addWidget(Form);
     frmDisplay_->setCurrentWidget(Form);
     Form->show();
-    if (First && (kind == kScreenKindOrun || kind == kScreenKindPelt))
+    if (First)
         if (auto *design = qobject_cast<TBrixoDesignScreen *>(Form))
             design->OpenDesignPage();
 }

@@ -3,9 +3,11 @@
 
 #include "BrixoCustomForm.h"
 #include "BrixoJobScreens.h"
+#include "BrixoScreenKinds.h"
 #include "BrixoTabSet.h"
 #include "CommData.h"
 #include "CommMessages.h"
+#include "FormPlace.h"
 #include "IniFile.h"
 #include "UserInterface.h"
 #include "WorkStatus.h"
@@ -26,44 +28,14 @@
 
 namespace {
 
-const QString kPlaceSection = QStringLiteral("frmBrixoWork");
+// Maximised at first.
+const TFormPlace kWorkPlace{QStringLiteral("frmBrixoWork"), QRect(0, 0, 900, 600), true};
 
 TfrmBrixoWork *gWorkWindow = nullptr;
 
 void showException(const std::exception &e)
 {
     ShowErrorMessage(QString::fromUtf8(e.what()));
-}
-
-// The class name a job screen of the kind must have.
-const char *screenClassName(TBrixoScreen kind)
-{
-    switch (kind) {
-    case TBrixoScreen::Orun:
-        return "TfrmOrun";
-    case TBrixoScreen::Pelt:
-        return "TfrmPelt";
-    case TBrixoScreen::BrixoGuide:
-        return "TfrmBrixoGuide";
-    case TBrixoScreen::STDChg:
-        return "TfrmSTDChg";
-    case TBrixoScreen::ImpExp:
-        return "TfrmImpExp";
-    case TBrixoScreen::ReDesignKapa1:
-        return "TfrmReDesignKapa1";
-    case TBrixoScreen::NaviCalcExp:
-        return "TfrmNaviCalcExp";
-    case TBrixoScreen::EsteOrder:
-        return "TfrmEsteOrder";
-    case TBrixoScreen::B1K1Check:
-        return "TfrmB1K1Check";
-    case TBrixoScreen::OrderedGet:
-        return "TfrmOrderedGet";
-    case TBrixoScreen::KikakugaiList:
-        return "TfrmKikakugaiList";
-    default:
-        return "";
-    }
 }
 
 } // namespace
@@ -100,7 +72,7 @@ TfrmBrixoWork::TfrmBrixoWork(TBrixoWorkContext context)
     CloseTimer->setInterval(100);
     connect(CloseTimer, &QTimer::timeout, this, &TfrmBrixoWork::CloseTimerTimer);
 
-    LoadPlace();
+    ReadFormPlace(*this, placeIni(), kWorkPlace);
     tabSet_ = new TBrixoTabSet(ui_->tabSet, ui_->frmDisplay, this);
     connect(tabSet_, &TBrixoTabSet::closeRequested, this, &TfrmBrixoWork::TabSetTabClose);
     connect(tabSet_, &TBrixoTabSet::activeCaptionChanged, this, &QWidget::setWindowTitle);
@@ -143,32 +115,25 @@ TBrixoSetInfo TfrmBrixoWork::setInfo() const
     return WorkStatus ? WorkStatus->SetInfo : TBrixoSetInfo{};
 }
 
-TBrixoCustomForm *TfrmBrixoWork::createScreen(TBrixoScreen kind, const TBrixoJobArgs &args)
+TBrixoCustomForm *TfrmBrixoWork::createScreen(const TBrixoScreenKind &kind, const TBrixoOpenRequest &request)
 {
-    if (!ctx_.Jobs->canCreate(kind))
+    if (!ctx_.Jobs->canCreate(kind.Id))
         return nullptr;
-    TBrixoCustomForm *form = ctx_.Jobs->CreateJobScreen(kind, args, this);
-    // The tabs count and show a screen by its class name.
-    if (form && form->ClassName() != QLatin1String(screenClassName(kind))) {
-        const QString name = form->ClassName();
-        delete form;
-        throw std::logic_error(
-            QStringLiteral("%1 is no %2").arg(name, QLatin1String(screenClassName(kind))).toStdString());
-    }
-    return form;
-}
-
-template <class Screen> Screen *TfrmBrixoWork::createAs(TBrixoScreen kind, const TBrixoJobArgs &args)
-{
-    TBrixoCustomForm *form = createScreen(kind, args);
+    TBrixoCustomForm *form = ctx_.Jobs->CreateJobScreen(kind.Id, request, this);
     if (!form)
         return nullptr;
-    auto *screen = qobject_cast<Screen *>(form);
-    if (!screen) {
+    // The tabs count and show a screen by its class name, and prepare it
+    // through the interface of its kind.
+    QString fault;
+    if (form->ClassName() != kind.Name())
+        fault = QStringLiteral("%1 is no %2").arg(form->ClassName(), kind.Name());
+    else if (!form->metaObject()->inherits(kind.Interface))
+        fault = QStringLiteral("%1 lacks %2").arg(kind.Name(), QLatin1String(kind.Interface->className()));
+    if (!fault.isEmpty()) {
         delete form;
-        throw std::logic_error(std::string(screenClassName(kind)) + " lacks the interface of its kind");
+        throw std::logic_error(fault.toStdString());
     }
-    return screen;
+    return form;
 }
 
 bool TfrmBrixoWork::askSettings(const QString &text)
@@ -188,11 +153,62 @@ bool TfrmBrixoWork::askSettings(const QString &text)
     return true;
 }
 
-void TfrmBrixoWork::OpenOrunForm(QWidget *Sender, const QString &Code, const QString &InputParts,
-                                 const QString &StackPanel, const QString &Position)
+bool TfrmBrixoWork::admitLimited(const TBrixoScreenKind &kind, const TBrixoCustomForm &form)
 {
-    // What the redesign screen left for this call is used once, whichever way
-    // the call ends.
+    // The new form is not registered yet: the count is of the tabs open.
+    switch (CheckDesignLimit(CountOpenForms(&form), setInfo().*kind.Limit.Setting)) {
+    case TDesignLimit::Refuse:
+        ShowWarningMessage(QString::fromUtf8(kind.Limit.MaxText));
+        return false;
+    case TDesignLimit::AskThenOpen:
+        // The tab opens whatever the answer.
+        askSettings(QString::fromUtf8(kind.Limit.AskText));
+        return true;
+    case TDesignLimit::Open:
+        return true;
+    }
+    return true;
+}
+
+void TfrmBrixoWork::prepare(TBrixoCustomForm &form, const TBrixoOpenRequest &request, bool isNew)
+{
+    if (auto *orun = qobject_cast<TBrixoOrunScreen *>(&form)) {
+        if (!request.Sender) {
+            if (!PartFilePath.isEmpty())
+                orun->ShowPartFile(PartFilePath);
+            orun->SetSkipFirstCheck(SkipFirstCheck);
+        }
+        orun->SetIsOrderCode(IsOrderCode);
+    }
+    auto *redesign = qobject_cast<TBrixoRedesignScreen *>(&form);
+    if (redesign && isNew)
+        redesign->ShowRedesignSheet();
+    if (auto *saved = qobject_cast<TBrixoSavedPartsScreen *>(&form)) {
+        saved->SetFolder(request.Folder);
+        saved->SelectFile(request.FileName);
+    }
+    if (auto *list = qobject_cast<TBrixoKikakugaiScreen *>(&form)) {
+        list->TakeRequest(request.CatalogCode, request.PartName, request.Part);
+        list->SetNewRequest(true);
+    }
+}
+
+TBrixoCustomForm *TfrmBrixoWork::openOne(TBrixoScreen kind) const
+{
+    const auto found = singletons_.find(kind);
+    // A closed screen may still wait for its deletion: it counts as gone.
+    if (found == singletons_.end() || tabSet_->IndexOfForm(found->second.data()) < 0)
+        return nullptr;
+    return found->second.data();
+}
+
+void TfrmBrixoWork::Open(TBrixoScreen id, const TBrixoOpenRequest &request)
+{
+    const TBrixoScreenKind *kind = FindScreenKind(id);
+    if (!kind)
+        return;
+    // What the redesign screen left for a parts design tab opened without a
+    // Sender is used once, whichever way the call ends.
     struct ClearHandOver {
         TfrmBrixoWork *work;
         bool active;
@@ -203,165 +219,40 @@ void TfrmBrixoWork::OpenOrunForm(QWidget *Sender, const QString &Code, const QSt
                 work->SkipFirstCheck = false;
             }
         }
-    } clearHandOver{this, Sender == nullptr};
+    } clearHandOver{this, !request.Sender && kind->Interface->inherits(&TBrixoOrunScreen::staticMetaObject)};
     try {
-        auto *form =
-            createAs<TBrixoOrunScreen>(TBrixoScreen::Orun, TBrixoJobArgs{Code, InputParts, StackPanel, Position});
+        if (kind->Rule == TBrixoOpenRule::One) {
+            if (TBrixoCustomForm *open = openOne(id)) {
+                prepare(*open, request, false);
+                tabSet_->Activate(tabSet_->IndexOfForm(open));
+                return;
+            }
+        }
+        TBrixoCustomForm *form = createScreen(*kind, request);
         if (!form)
             return;
-        switch (CheckDesignLimit(CountOpenForms(form), setInfo().OrunOpenNum)) {
-        case TDesignLimit::Refuse:
-            ShowWarningMessage(QStringLiteral("設計画面の同時オープン数が、最大値（１０）を超えています。\r\n"
-                                              "これ以上画面を開くことは出来ません。"));
+        if (kind->Rule == TBrixoOpenRule::Limited && !admitLimited(*kind, *form)) {
             delete form;
             return;
-        case TDesignLimit::AskThenOpen:
-            askSettings(QStringLiteral("設計画面の同時オープン数が、制限値を超えています。\r\n"
-                                       "不要な画面を閉じてください。現在の設定値を変更しますか？"));
-            break;
-        case TDesignLimit::Open:
-            break;
         }
-        if (!Sender) {
-            if (!PartFilePath.isEmpty())
-                form->ShowPartFile(PartFilePath);
-            form->SetSkipFirstCheck(SkipFirstCheck);
-        }
-        form->SetIsOrderCode(IsOrderCode);
-        tabSet_->AddForm(form, Code);
+        if (kind->Rule == TBrixoOpenRule::One)
+            singletons_[id] = form;
+        prepare(*form, request, true);
+        tabSet_->AddForm(form, request.Code);
     } catch (const std::exception &e) {
         showException(e);
     }
-}
-
-void TfrmBrixoWork::OpenPeltForm(QWidget *Sender, const QString &InputParts)
-{
-    Q_UNUSED(Sender);
-    try {
-        TBrixoJobArgs args;
-        args.InputParts = InputParts;
-        auto *form = createAs<TBrixoDesignScreen>(TBrixoScreen::Pelt, args);
-        if (!form)
-            return;
-        switch (CheckDesignLimit(CountOpenForms(form), setInfo().PeltOpenNum)) {
-        case TDesignLimit::Refuse:
-            ShowWarningMessage(QStringLiteral("ブラクソの同時オープン数が、最大値（１０）を超えています。\r\n"
-                                              "これ以上画面を開くことは出来ません。"));
-            delete form;
-            return;
-        case TDesignLimit::AskThenOpen:
-            askSettings(QStringLiteral("ブラクソの同時オープン数が、制限値を超えています。\r\n"
-                                       "不要な画面を閉じてください。現在の設定値を変更しますか？"));
-            break;
-        case TDesignLimit::Open:
-            break;
-        }
-        tabSet_->AddForm(form, QString());
-    } catch (const std::exception &e) {
-        showException(e);
-    }
-}
-
-void TfrmBrixoWork::openSingleton(TBrixoScreen kind, const std::function<void(TBrixoCustomForm *, bool)> &prepare)
-{
-    try {
-        TBrixoCustomForm *form = singletons_[kind].data();
-        // A closed screen may still wait for its deletion: it counts as gone.
-        const int index = tabSet_->IndexOfForm(form);
-        if (index >= 0) {
-            if (prepare)
-                prepare(form, false);
-            tabSet_->Activate(index);
-            return;
-        }
-        form = createScreen(kind, TBrixoJobArgs{});
-        if (!form)
-            return;
-        singletons_[kind] = form;
-        if (prepare)
-            prepare(form, true);
-        tabSet_->AddForm(form, QString());
-    } catch (const std::exception &e) {
-        showException(e);
-    }
-}
-
-void TfrmBrixoWork::OpenBrixoGuide()
-{
-    openSingleton(TBrixoScreen::BrixoGuide);
-}
-
-void TfrmBrixoWork::OpenSTDChg()
-{
-    openSingleton(TBrixoScreen::STDChg);
-}
-
-void TfrmBrixoWork::OpenImpExp()
-{
-    openSingleton(TBrixoScreen::ImpExp);
-}
-
-void TfrmBrixoWork::OpenB1K1Check()
-{
-    openSingleton(TBrixoScreen::B1K1Check);
-}
-
-void TfrmBrixoWork::OpenOrderedGet()
-{
-    openSingleton(TBrixoScreen::OrderedGet);
-}
-
-void TfrmBrixoWork::openSavedParts(TBrixoScreen kind, const QString &Folder, const QString &FileName)
-{
-    openSingleton(kind, [&](TBrixoCustomForm *form, bool isNew) {
-        auto *screen = qobject_cast<TBrixoSavedPartsScreen *>(form);
-        if (!screen)
-            throw std::logic_error("saved-parts screen without its interface");
-        if (isNew && kind == TBrixoScreen::ReDesignKapa1)
-            screen->ShowRedesignSheet();
-        screen->SetFolder(Folder);
-        screen->SelectFile(FileName);
-    });
-}
-
-void TfrmBrixoWork::OpenReDesignKapa1(QWidget *Sender, const QString &Folder, const QString &FileName)
-{
-    Q_UNUSED(Sender);
-    openSavedParts(TBrixoScreen::ReDesignKapa1, Folder, FileName);
 }
 
 void TfrmBrixoWork::LocateReDesignFile(const QString &FileName)
 {
-    const auto found = singletons_.find(TBrixoScreen::ReDesignKapa1);
-    if (found == singletons_.end() || !found->second)
-        return;
-    if (auto *screen = qobject_cast<TBrixoSavedPartsScreen *>(found->second.data()))
+    if (auto *screen = qobject_cast<TBrixoRedesignScreen *>(openOne(TBrixoScreen::ReDesignKapa1)))
         screen->LocateFile(FileName);
 }
 
-void TfrmBrixoWork::OpenNaviCalcExp(QWidget *Sender, const QString &Folder, const QString &FileName)
+TBrixoNavigator *TfrmBrixoWork::Navigator()
 {
-    Q_UNUSED(Sender);
-    openSavedParts(TBrixoScreen::NaviCalcExp, Folder, FileName);
-}
-
-void TfrmBrixoWork::OpenEsteOrder(QWidget *Sender, const QString &Folder, const QString &FileName)
-{
-    Q_UNUSED(Sender);
-    openSavedParts(TBrixoScreen::EsteOrder, Folder, FileName);
-}
-
-void TfrmBrixoWork::OpenKikakugaiList(QWidget *Sender, const QString &CatalogCode, const QString &PartName,
-                                      const TOrunParts *Part)
-{
-    Q_UNUSED(Sender);
-    openSingleton(TBrixoScreen::KikakugaiList, [&](TBrixoCustomForm *form, bool) {
-        auto *list = qobject_cast<TBrixoKikakugaiScreen *>(form);
-        if (!list)
-            throw std::logic_error("special-estimate list without its interface");
-        list->TakeRequest(CatalogCode, PartName, Part);
-        list->SetNewRequest(true);
-    });
+    return qobject_cast<TBrixoGuideScreen *>(openOne(TBrixoScreen::BrixoGuide));
 }
 
 bool TfrmBrixoWork::SetTabCaption(TBrixoCustomForm *Form, const QString &Caption)
@@ -454,7 +345,8 @@ void TfrmBrixoWork::closeEvent(QCloseEvent *event)
     if (gWorkWindow == this)
         gWorkWindow = nullptr;
     tabSet_->Registry.SuppressChange = true;
-    SavePlace();
+    if (platform::IniFile *ini = placeIni())
+        SaveFormPlace(*this, *ini, kWorkPlace);
     event->accept();
 }
 
@@ -463,42 +355,6 @@ platform::IniFile *TfrmBrixoWork::placeIni() const
     if (ctx_.Ini)
         return ctx_.Ini;
     return CommDataM ? CommDataM->IniCtrl.get() : nullptr;
-}
-
-void TfrmBrixoWork::LoadPlace()
-{
-    const platform::IniFile *ini = placeIni();
-    if (!ini) {
-        resize(900, 600);
-        setWindowState(Qt::WindowMaximized);
-        return;
-    }
-    move(ini->readInteger(kPlaceSection, QStringLiteral("Left"), 0),
-         ini->readInteger(kPlaceSection, QStringLiteral("TOP"), 0));
-    resize(ini->readInteger(kPlaceSection, QStringLiteral("Width"), 900),
-           ini->readInteger(kPlaceSection, QStringLiteral("Height"), 600));
-    if (ini->readBool(kPlaceSection, QStringLiteral("MaxMized"), true))
-        setWindowState(Qt::WindowMaximized);
-}
-
-void TfrmBrixoWork::SavePlace()
-{
-    platform::IniFile *ini = placeIni();
-    if (!ini)
-        return;
-    try {
-        if (isMaximized()) {
-            ini->writeBool(kPlaceSection, QStringLiteral("MaxMized"), true);
-            return;
-        }
-        ini->writeInteger(kPlaceSection, QStringLiteral("TOP"), y());
-        ini->writeInteger(kPlaceSection, QStringLiteral("Left"), x());
-        ini->writeInteger(kPlaceSection, QStringLiteral("Width"), width());
-        ini->writeInteger(kPlaceSection, QStringLiteral("Height"), height());
-        ini->writeBool(kPlaceSection, QStringLiteral("MaxMized"), false);
-    } catch (const std::exception &e) {
-        showException(e);
-    }
 }
 
 TfrmBrixoWork *BrixoWorkWindow()

@@ -1,8 +1,8 @@
 #pragma once
 // The work window "ブリクソ": every job screen runs as one of its tabs. Its
-// openers are the only way to open a job screen: the two design screens
-// anew on every call up to the user's limit, every other screen once
-// (opened again, it is activated).
+// opener is the only way to open a job screen, by the rule of the screen's
+// row in BrixoScreenKinds: the two design screens anew on every call up to
+// the user's limit, every other screen once (opened again, it is activated).
 #include "BrixoScreens.h"
 
 #include <QList>
@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -19,7 +18,7 @@ class QTimer;
 class TBrixoCustomForm;
 class TBrixoJobFactory;
 class TBrixoTabSet;
-struct TBrixoJobArgs;
+struct TBrixoScreenKind;
 struct TBrixoSetInfo;
 
 namespace platform {
@@ -60,20 +59,9 @@ public:
     void sbtnGotoTopClick() override;
     void SetIsOrderCode(bool orderCode) override { IsOrderCode = orderCode; }
 
-    void OpenOrunForm(QWidget *Sender, const QString &Code, const QString &InputParts, const QString &StackPanel,
-                      const QString &Position) override;
-    void OpenPeltForm(QWidget *Sender, const QString &InputParts) override;
-    void OpenBrixoGuide() override;
-    void OpenSTDChg() override;
-    void OpenImpExp() override;
-    void OpenReDesignKapa1(QWidget *Sender, const QString &Folder, const QString &FileName) override;
+    void Open(TBrixoScreen kind, const TBrixoOpenRequest &request) override;
     void LocateReDesignFile(const QString &FileName) override;
-    void OpenNaviCalcExp(QWidget *Sender, const QString &Folder, const QString &FileName) override;
-    void OpenEsteOrder(QWidget *Sender, const QString &Folder, const QString &FileName) override;
-    void OpenB1K1Check() override;
-    void OpenOrderedGet() override;
-    void OpenKikakugaiList(QWidget *Sender, const QString &CatalogCode, const QString &PartName,
-                           const TOrunParts *Part) override;
+    TBrixoNavigator *Navigator() override;
 
     // The caption of the form's tab, and of the window while that tab is
     // active; nothing for a form without a tab.
@@ -96,16 +84,17 @@ private:
     void CloseTimerTimer();
     void FillTabList();
     platform::IniFile *placeIni() const;
-    void LoadPlace();
-    void SavePlace();
     bool askSettings(const QString &text);
     TBrixoSetInfo setInfo() const;
-    TBrixoCustomForm *createScreen(TBrixoScreen kind, const TBrixoJobArgs &args);
-    template <class Screen> Screen *createAs(TBrixoScreen kind, const TBrixoJobArgs &args);
-    // The singleton of the kind, activated or created and added; prepare runs
-    // on it either way (told whether it is new), before it is shown.
-    void openSingleton(TBrixoScreen kind, const std::function<void(TBrixoCustomForm *, bool)> &prepare = {});
-    void openSavedParts(TBrixoScreen kind, const QString &Folder, const QString &FileName);
+    // A new screen of the kind with its class and interface checked; none
+    // when the kind has no screen yet.
+    TBrixoCustomForm *createScreen(const TBrixoScreenKind &kind, const TBrixoOpenRequest &request);
+    // Whether a new screen of a limited kind may open; the user may be asked.
+    bool admitLimited(const TBrixoScreenKind &kind, const TBrixoCustomForm &form);
+    // What the request asks of the screen, through the screen's interface;
+    // runs before it is shown, and each time an open one is opened again.
+    void prepare(TBrixoCustomForm &form, const TBrixoOpenRequest &request, bool isNew);
+    TBrixoCustomForm *openOne(TBrixoScreen kind) const;
 
     TBrixoWorkContext ctx_;
     std::unique_ptr<Ui::TfrmBrixoWork> ui_;
@@ -114,6 +103,7 @@ private:
     QTimer *CloseTimer = nullptr;
     QList<QPointer<TBrixoCustomForm>> closeLater_;
     bool InDeferredClose = false;
+    // The screens of the kinds opened by the One rule.
     std::map<TBrixoScreen, QPointer<TBrixoCustomForm>> singletons_;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// Stand-ins for the screens the top window opens: a work window that records
-// the openers and can be busy, and a factory that offers a chosen set of
-// screens and records the modal forms it was asked for.
+// Stand-ins for the screens the top and work windows open: a work window
+// that records what it is asked to open and can be busy, and a factory that
+// offers a chosen set of screens and records the modal forms it was asked for.
+#include "BrixoScreenKinds.h"
 #include "BrixoScreens.h"
 
 #include <QCloseEvent>
@@ -10,6 +11,19 @@
 #include <QStringList>
 #include <QWidget>
 #include <set>
+#include <vector>
+
+// Records what the top window asks of the navigator.
+class FakeNavigator : public TBrixoNavigator {
+public:
+    explicit FakeNavigator(QStringList &calls) : calls_(calls) {}
+    void SelectNode(int index) override { calls_ << "SelectNode:" + QString::number(index); }
+    void FindNaviCode(const QString &code) override { calls_ << "FindNaviCode:" + code; }
+    void FindPartsName(const QString &name) override { calls_ << "FindPartsName:" + name; }
+
+private:
+    QStringList &calls_;
+};
 
 class FakeWorkWindow : public QWidget, public TBrixoWorkWindow {
 public:
@@ -20,28 +34,30 @@ public:
         show();
     }
     void sbtnGotoTopClick() override { calls << "sbtnGotoTopClick"; }
-    void SetIsOrderCode(bool) override { calls << "SetIsOrderCode"; }
-    void OpenOrunForm(QWidget *, const QString &code, const QString &, const QString &, const QString &) override
+    void SetIsOrderCode(bool orderCode) override { calls << QStringLiteral("SetIsOrderCode:%1").arg(orderCode); }
+    // "Open:" and the class name of the kind's row.
+    void Open(TBrixoScreen kind, const TBrixoOpenRequest &request) override
     {
-        calls << "OpenOrunForm:" + code;
-    }
-    void OpenPeltForm(QWidget *, const QString &) override { calls << "OpenPeltForm"; }
-    void OpenBrixoGuide() override { calls << "OpenBrixoGuide"; }
-    void OpenSTDChg() override { calls << "OpenSTDChg"; }
-    void OpenImpExp() override { calls << "OpenImpExp"; }
-    void OpenReDesignKapa1(QWidget *, const QString &folder, const QString &file) override
-    {
-        calls << "OpenReDesignKapa1:" + folder + "|" + file;
+        const TBrixoScreenKind *row = FindScreenKind(kind);
+        calls << "Open:" + (row ? row->Name() : QStringLiteral("?"));
+        requests.push_back({kind, request});
     }
     void LocateReDesignFile(const QString &file) override { calls << "LocateReDesignFile:" + file; }
-    void OpenNaviCalcExp(QWidget *, const QString &, const QString &) override { calls << "OpenNaviCalcExp"; }
-    void OpenEsteOrder(QWidget *, const QString &, const QString &) override { calls << "OpenEsteOrder"; }
-    void OpenB1K1Check() override { calls << "OpenB1K1Check"; }
-    void OpenOrderedGet() override { calls << "OpenOrderedGet"; }
-    void OpenKikakugaiList(QWidget *, const QString &, const QString &, const TOrunParts *) override
+    // Open once it was opened.
+    TBrixoNavigator *Navigator() override
     {
-        calls << "OpenKikakugaiList";
+        for (const Request &r : requests)
+            if (r.kind == TBrixoScreen::BrixoGuide)
+                return &navigator;
+        return nullptr;
     }
+
+    struct Request {
+        TBrixoScreen kind;
+        TBrixoOpenRequest request;
+    };
+    std::vector<Request> requests;
+    FakeNavigator navigator{calls};
 
     bool busy = false; // a job screen refuses to close
     QStringList calls;
@@ -58,6 +74,14 @@ protected:
         // Freed later, as a closed window is.
         deleteLater();
     }
+};
+
+// Records the pages the top window shows in it.
+class FakeTopMenu : public QWidget, public TBrixoTopMenu {
+public:
+    using QWidget::QWidget;
+    void ShowNewsPage(const QString &path) override { pages << path; }
+    QStringList pages;
 };
 
 struct ModalCall {
@@ -83,7 +107,10 @@ public:
     }
     QWidget *CreateTopMenu(QWidget *parent) override
     {
-        return offered.contains(TBrixoScreen::TopMenu) ? new QWidget(parent) : nullptr;
+        if (!offered.contains(TBrixoScreen::TopMenu))
+            return nullptr;
+        topMenu = new FakeTopMenu(parent);
+        return topMenu;
     }
     int ShowModal(TBrixoScreen screen, QWidget *, const TBrixoDialogArgs &args) override
     {
@@ -91,8 +118,19 @@ public:
         return modalResult;
     }
 
+    // The pages the form was shown with, in order.
+    QList<int> pagesOf(TBrixoScreen screen) const
+    {
+        QList<int> pages;
+        for (const ModalCall &call : modals)
+            if (call.screen == screen)
+                pages << call.args.Page;
+        return pages;
+    }
+
     std::set<TBrixoScreen> offered;
     QPointer<FakeWorkWindow> work;
+    QPointer<FakeTopMenu> topMenu;
     std::vector<ModalCall> modals;
     int modalResult = QDialog::Rejected;
 };

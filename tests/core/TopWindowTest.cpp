@@ -23,6 +23,8 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -323,7 +325,11 @@ TEST_P(PartFileArgument, OpensAnNvfFileInTheRedesignScreen)
     if (c.opens) {
         ASSERT_TRUE(screens.work);
         EXPECT_EQ(screens.work->calls,
-                  (QStringList{"ShowWorkWindow", "OpenReDesignKapa1:|", "LocateReDesignFile:" + path}));
+                  (QStringList{"ShowWorkWindow", "Open:TfrmReDesignKapa1", "LocateReDesignFile:" + path}));
+        ASSERT_EQ(screens.work->requests.size(), 1u);
+        const TBrixoOpenRequest &request = screens.work->requests[0].request;
+        EXPECT_EQ(request.Folder + "|" + request.FileName, "|");
+        EXPECT_EQ(request.Sender, nullptr);
     } else {
         EXPECT_FALSE(screens.work);
     }
@@ -398,7 +404,8 @@ TEST_F(TopWindowFixture, WindowPlaceIsWrittenAndReadBack)
 {
     start();
     window->setGeometry(30, 40, 800, 600);
-    const QRect place = window->geometry();
+    // Left and TOP are the place of the window's frame, as for every form.
+    const QRect place = window->frameGeometry();
     window.reset();
     EXPECT_EQ(iniValue("frmBrixowMain", "Left"), QString::number(place.left()));
     EXPECT_EQ(iniValue("frmBrixowMain", "TOP"), QString::number(place.top()));
@@ -436,7 +443,7 @@ TEST_F(TopWindowFixture, ToolbarOffersOnlyTheScreensThatExist)
     EXPECT_EQ(menu->actions()[0]->data().toInt(), 5);
     menu->actions()[0]->trigger();
     ASSERT_TRUE(screens.work);
-    EXPECT_EQ(screens.work->calls, (QStringList{"ShowWorkWindow", "OpenPeltForm"}));
+    EXPECT_EQ(screens.work->calls, (QStringList{"ShowWorkWindow", "Open:TfrmPelt"}));
     EXPECT_TRUE(window->findChild<QPushButton *>("sbtnGotoSub")->isEnabled());
 
     std::unique_ptr<QMenu> saved(window->ToolMenu(window->findChild<QToolButton *>("tbtnKanri")));
@@ -448,6 +455,135 @@ TEST_F(TopWindowFixture, ToolbarOffersOnlyTheScreensThatExist)
     ASSERT_EQ(screens.modals.size(), 1u);
     EXPECT_EQ(screens.modals[0].screen, TBrixoScreen::NaviTanMan);
     EXPECT_EQ(screens.modals[0].args.Mode, 2);
+}
+
+// Every screen the toolbar reaches, the pop-ups with their fields excepted.
+const std::set<TBrixoScreen> kToolScreens = {
+    TBrixoScreen::WorkWindow, TBrixoScreen::TopMenu,       TBrixoScreen::Setting,      TBrixoScreen::NaviTanMan,
+    TBrixoScreen::Orun,       TBrixoScreen::Pelt,          TBrixoScreen::BrixoGuide,   TBrixoScreen::STDChg,
+    TBrixoScreen::ImpExp,     TBrixoScreen::ReDesignKapa1, TBrixoScreen::NaviCalcExp,  TBrixoScreen::EsteOrder,
+    TBrixoScreen::B1K1Check,  TBrixoScreen::OrderedGet,    TBrixoScreen::KikakugaiList};
+
+QList<int> itemsOf(const QMenu &menu)
+{
+    QList<int> items;
+    for (QAction *a : menu.actions())
+        items << a->data().toInt();
+    return items;
+}
+
+TEST_F(TopWindowFixture, ItemsThatNeedATypedTextWaitForTheirPopups)
+{
+    screens.offered = kToolScreens;
+    start();
+    auto *search = window->findChild<QToolButton *>("tbtnKensaku");
+    auto *design = window->findChild<QToolButton *>("tbtnDesign");
+    EXPECT_EQ(search->text(), "　商品検索");
+    EXPECT_EQ(design->text(), "　設　計");
+    std::unique_ptr<QMenu> menu(window->ToolMenu(search));
+    EXPECT_EQ(menu->title(), "　商品検索");
+    EXPECT_EQ(itemsOf(*menu), (QList<int>{1, 5, 6, 7}));
+    menu.reset(window->ToolMenu(design));
+    EXPECT_EQ(itemsOf(*menu), (QList<int>{2, 3, 4}));
+    menu.reset(); // the button's child
+    window.reset();
+    dm.reset();
+
+    screens.offered.insert({TBrixoScreen::PopKensaku, TBrixoScreen::PopDesign});
+    start();
+    menu.reset(window->ToolMenu(window->findChild<QToolButton *>("tbtnKensaku")));
+    EXPECT_EQ(itemsOf(*menu), (QList<int>{1, 2, 4, 5, 6, 7}));
+    menu.reset(window->ToolMenu(window->findChild<QToolButton *>("tbtnDesign")));
+    EXPECT_EQ(itemsOf(*menu), (QList<int>{1, 2, 3, 4}));
+    // The design code opens the parts design screen as an order code.
+    menu->actions()[0]->trigger();
+    ASSERT_TRUE(screens.work);
+    EXPECT_EQ(screens.work->calls, (QStringList{"ShowWorkWindow", "SetIsOrderCode:1", "Open:TfrmOrun"}));
+}
+
+struct ToolCase {
+    const char *name;
+    const char *button;
+    int item;
+    const char *caption;
+    QStringList calls; // of the work window; empty: no work window
+    std::optional<TBrixoScreen> modal;
+    int mode;
+    const char *hint = "";
+};
+
+class ToolItem : public TopWindowFixture, public ::testing::WithParamInterface<ToolCase> {};
+
+TEST_P(ToolItem, RunsItsRowOfTheDispatchTable)
+{
+    const ToolCase &c = GetParam();
+    screens.offered = kToolScreens;
+    start();
+    std::unique_ptr<QMenu> menu(window->ToolMenu(window->findChild<QToolButton *>(c.button)));
+    QAction *action = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->data().toInt() == c.item)
+            action = a;
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(action->statusTip(), QString::fromUtf8(c.hint));
+    action->trigger();
+    if (c.calls.isEmpty()) {
+        EXPECT_FALSE(screens.work);
+    } else {
+        ASSERT_TRUE(screens.work);
+        EXPECT_EQ(screens.work->calls, QStringList{"ShowWorkWindow"} + c.calls);
+    }
+    if (c.modal) {
+        ASSERT_EQ(screens.modals.size(), 1u);
+        EXPECT_EQ(screens.modals[0].screen, *c.modal);
+        EXPECT_EQ(screens.modals[0].args.Mode, c.mode);
+    } else {
+        EXPECT_TRUE(screens.modals.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Toolbar, ToolItem,
+    ::testing::Values(
+        ToolCase{"SearchCatalogue", "tbtnKensaku", 1, "tsbnPartsList", {"Open:TfrmBrixoGuide", "SelectNode:0"}},
+        ToolCase{"SearchBracket", "tbtnKensaku", 5, "tbtnPelt", {"Open:TfrmPelt"}},
+        ToolCase{"SearchStandardCode", "tbtnKensaku", 6, "tbtnRuijiKensaku", {"Open:TfrmSTDChg"}},
+        ToolCase{"DesignBracket", "tbtnDesign", 2, "tbtnPelt", {"Open:TfrmPelt"}},
+        ToolCase{"DesignRedesign", "tbtnDesign", 3, "tbtnReDesign", {"Open:TfrmReDesignKapa1"}},
+        ToolCase{"SavedShortCodes", "tbtnKanri", 1, "tbtnReDesign", {"Open:TfrmNaviCalcExp"}},
+        ToolCase{"SavedHistory", "tbtnKanri", 2, "tbtnJisseki", {"Open:TfrmOrderedGet"}},
+        ToolCase{"SavedFax", "tbtnKanri", 31, "tbtnFax", {}, TBrixoScreen::NaviTanMan, 0},
+        ToolCase{"SavedFaxInput", "tbtnKanri", 32, "tbtnFaxInput", {}, TBrixoScreen::NaviTanMan, 1},
+        ToolCase{"OrderEstimate", "tbtnOrder", 1, "tbtnOrderMan", {"Open:TfrmEsteOrder"}},
+        ToolCase{"OrderSpecial", "tbtnOrder", 2, "tbtnMitumoriIrai", {"Open:TfrmKikakugaiList"}},
+        ToolCase{"MenteImpExp", "tbtnMente", 1, "tbtnInpExp", {"Open:TfrmImpExp"}},
+        ToolCase{"MenteSetting", "tbtnMente", 2, "tbtnSetting", {}, TBrixoScreen::Setting, 0},
+        ToolCase{"MenteCodeCheck",
+                 "tbtnMente",
+                 3,
+                 "設計済み型式確認\r\n（B1・K1型式確認）",
+                 {"Open:TfrmB1K1Check"},
+                 std::nullopt,
+                 0,
+                 "「B1-～」・「K1-～」の型式検索"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TopWindowFixture, BracketGuideItemsShowThePageInTheTopMenu)
+{
+    screens.offered = kToolScreens;
+    start();
+    ASSERT_TRUE(screens.topMenu);
+    for (const char *button : {"tbtnKensaku", "tbtnDesign"}) {
+        std::unique_ptr<QMenu> menu(window->ToolMenu(window->findChild<QToolButton *>(button)));
+        QAction *last = menu->actions().last();
+        EXPECT_EQ(last->text(), "ブラケットソルテアチョイスとは");
+        last->trigger();
+    }
+    ASSERT_EQ(screens.topMenu->pages.size(), 2);
+    EXPECT_TRUE(screens.topMenu->pages[0].endsWith("/yguide/yguide.html")) << screens.topMenu->pages[0].toStdString();
+    EXPECT_EQ(screens.topMenu->pages[1], screens.topMenu->pages[0]);
+    EXPECT_FALSE(screens.work);
 }
 
 TEST_F(TopWindowFixture, HelpMenuUpdateCheckClosesOnlyWhenTheUpdaterRuns)

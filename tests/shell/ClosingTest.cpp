@@ -79,18 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Closing, LastTabClosesTheWindowAndDisablesTheSwitch)
 {
-    work->OpenBrixoGuide();
+    work->Open(TBrixoScreen::BrixoGuide, {});
     clickClose(0);
     EXPECT_TRUE(work.isNull());
     EXPECT_EQ(top.gotoSub, (QList<bool>{true, false}));
-    EXPECT_TRUE(log.contains("Guide1:close work"));
+    EXPECT_TRUE(log.contains("BrixoGuide1:close work"));
 }
 
 TEST_F(Closing, WindowAsksOnceThenEveryScreenRunsItsCloseWorkLastFirst)
 {
     openOrun(1);
-    work->OpenBrixoGuide();
-    work->OpenKikakugaiList(nullptr, "C", "N", nullptr);
+    work->Open(TBrixoScreen::BrixoGuide, {});
+    openList("C", "N", nullptr);
     tabs().FormAt(0)->Modified = true;
     tabs().FormAt(2)->Modified = true;
 
@@ -107,7 +107,7 @@ TEST_F(Closing, WindowAsksOnceThenEveryScreenRunsItsCloseWorkLastFirst)
     // No question per screen.
     EXPECT_EQ(messageTexts(), (QStringList{kDiscardAll, kDiscardAll}));
     QStringList closeWork = log.lines.filter(":close work");
-    EXPECT_EQ(closeWork, (QStringList{"Kikakugai1:close work", "Guide1:close work", "Orun1:close work"}));
+    EXPECT_EQ(closeWork, (QStringList{"KikakugaiList1:close work", "BrixoGuide1:close work", "Orun1:close work"}));
     EXPECT_EQ(log.lines.filter(":destroyed").size(), 3);
     EXPECT_EQ(top.gotoSub, (QList<bool>{true, false}));
 }
@@ -147,15 +147,15 @@ TEST_F(Closing, DeferredCloseOfAModifiedScreenAsksLikeItsButton)
 TEST_F(Closing, MovedTabsCloseTheirOwnScreen)
 {
     openOrun(1);
-    work->OpenBrixoGuide();
-    work->OpenPeltForm(nullptr, QString());
+    work->Open(TBrixoScreen::BrixoGuide, {});
+    work->Open(TBrixoScreen::Pelt, {});
     tabBar()->moveTab(0, 2);
-    ASSERT_EQ(captions(), (QStringList{"Guide1", "Pelt1", "Orun1"}));
+    ASSERT_EQ(captions(), (QStringList{"BrixoGuide1", "Pelt1", "Orun1"}));
     for (int i = 0; i < tabs().Count(); ++i)
         EXPECT_EQ(tabs().FormAt(i)->windowTitle(), captions()[i]);
     clickClose(2);
     EXPECT_TRUE(log.contains("Orun1:close work"));
-    EXPECT_EQ(captions(), (QStringList{"Guide1", "Pelt1"}));
+    EXPECT_EQ(captions(), (QStringList{"BrixoGuide1", "Pelt1"}));
     EXPECT_EQ(work->CountOpenForms(tabs().FormAt(1)), 1);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // Job screens that record what the work window does with them, the factory
-// that makes them, and a top window and screen factory that record their calls.
+// that makes them by their kinds' rows, and a top window that records its
+// calls. The screens the work window shows beside them are those of the top
+// window's tests (FakeScreens).
 #include "BrixoJobScreens.h"
 #include "BrixoScreens.h"
+#include "FakeScreens.h"
 #include "OrunParts.h"
 
 #include <QShowEvent>
@@ -56,7 +59,7 @@ private:
 class FakeOrun : public FakeScreen<TBrixoOrunScreen> {
 public:
     using FakeScreen::FakeScreen;
-    TBrixoJobArgs args;
+    TBrixoOpenRequest request; // what it was created with
     QString partFile;
     std::optional<bool> skipFirstCheck;
     std::optional<bool> orderCode;
@@ -79,11 +82,26 @@ public:
     using FakeScreen::FakeScreen;
 };
 
-class FakeSavedParts : public FakeScreen<TBrixoSavedPartsScreen> {
+class FakeGuide : public FakeScreen<TBrixoGuideScreen> {
 public:
     using FakeScreen::FakeScreen;
-    void SetFolder(const QString &folder) override { log().add(this, "folder " + folder); }
-    void SelectFile(const QString &fileName) override { log().add(this, "file " + fileName); }
+    void SelectNode(int index) override { log().add(this, "node " + QString::number(index)); }
+    void FindNaviCode(const QString &code) override { log().add(this, "code " + code); }
+    void FindPartsName(const QString &name) override { log().add(this, "name " + name); }
+};
+
+// The saved-parts screens' part of a fake.
+template <class Base> class FakeSavedPartsOf : public FakeScreen<Base> {
+public:
+    using FakeScreen<Base>::FakeScreen;
+    void SetFolder(const QString &folder) override { this->log().add(this, "folder " + folder); }
+    void SelectFile(const QString &fileName) override { this->log().add(this, "file " + fileName); }
+};
+using FakeSavedParts = FakeSavedPartsOf<TBrixoSavedPartsScreen>;
+
+class FakeRedesign : public FakeSavedPartsOf<TBrixoRedesignScreen> {
+public:
+    using FakeSavedPartsOf::FakeSavedPartsOf;
     void ShowRedesignSheet() override { log().add(this, "redesign sheet"); }
     void LocateFile(const QString &path) override { log().add(this, "locate " + path); }
 };
@@ -103,15 +121,18 @@ public:
     void SetNewRequest(bool newRequest) override { log().add(this, newRequest ? "new request" : "no request"); }
 };
 
-// Makes every kind; captions number the screens of a kind ("Orun1", "Orun2").
+// Makes every kind, with the interface its row names; captions are the class
+// name without "Tfrm" and number the screens of a kind ("Orun1", "Orun2").
 class FakeJobFactory : public TBrixoJobFactory {
 public:
     explicit FakeJobFactory(FakeLog &log) : log_(log) {}
     bool canCreate(TBrixoScreen kind) const override { return !missing.count(kind); }
-    TBrixoCustomForm *CreateJobScreen(TBrixoScreen kind, const TBrixoJobArgs &args, QWidget *owner) override;
+    TBrixoCustomForm *CreateJobScreen(TBrixoScreen kind, const TBrixoOpenRequest &request, QWidget *owner) override;
     std::map<TBrixoScreen, bool> missing;
     // Class name a kind's screen claims; none: its own.
     std::map<TBrixoScreen, QString> wrongClass;
+    // Kinds whose screen lacks the interface of its row.
+    std::map<TBrixoScreen, bool> plain;
     int created = 0;
 
 private:
@@ -126,20 +147,4 @@ public:
     void SetGotoSubEnabled(bool enabled) override { gotoSub << enabled; }
     void ShowTopWindow() override { ++topShown; }
     QWidget *TopWidget() override { return nullptr; }
-};
-
-class FakeScreens : public TBrixoScreens {
-public:
-    bool settingsExist = true;
-    QList<int> settingsPages;
-    bool canShow(TBrixoScreen screen) const override { return screen == TBrixoScreen::Setting && settingsExist; }
-    TBrixoWorkWindow *WorkWindow() override { return nullptr; }
-    TBrixoWorkWindow *EnsureWorkWindow(TBrixoTopLink *) override { return nullptr; }
-    QWidget *CreateTopMenu(QWidget *) override { return nullptr; }
-    int ShowModal(TBrixoScreen screen, QWidget *, const TBrixoDialogArgs &args) override
-    {
-        if (screen == TBrixoScreen::Setting)
-            settingsPages << args.Page;
-        return 0;
-    }
 };

@@ -1,6 +1,10 @@
 #include "WorkWindowFixture.h"
 
+#include "BrixoScreenKinds.h"
+
 #include <QStackedWidget>
+
+#include <set>
 
 using platform::MessageAnswer;
 
@@ -33,7 +37,7 @@ protected:
     void open(bool pelt)
     {
         if (pelt)
-            work->OpenPeltForm(nullptr, QString());
+            work->Open(TBrixoScreen::Pelt, {});
         else
             openOrun(1);
     }
@@ -46,12 +50,13 @@ TEST_P(DesignLimit, AsksOpensOrRefusesTheNewTab)
     for (int i = 0; i < c.open; ++i)
         open(c.pelt);
     // Tabs of the other kind do not count.
-    c.pelt ? openOrun(1) : work->OpenPeltForm(nullptr, QString());
+    c.pelt ? openOrun(1) : work->Open(TBrixoScreen::Pelt, {});
     ASSERT_TRUE(ui.messages().isEmpty());
     ASSERT_EQ(tabs().Count(), c.open + 1);
 
     (c.pelt ? setInfo.PeltOpenNum : setInfo.OrunOpenNum) = c.setting;
-    screens.settingsExist = c.settingsExist;
+    if (!c.settingsExist)
+        screens.offered.erase(TBrixoScreen::Setting);
     if (c.outcome == Outcome::AskedThenOpened)
         ui.queueAnswer(c.answer);
     open(c.pelt);
@@ -78,7 +83,7 @@ TEST_P(DesignLimit, AsksOpensOrRefusesTheNewTab)
     EXPECT_EQ(captions().contains(caption), opened);
     // A refused screen is made and freed at once.
     EXPECT_EQ(log.contains(caption + ":destroyed"), !opened);
-    EXPECT_EQ(screens.settingsPages, c.settingsShown ? QList<int>{1} : QList<int>{});
+    EXPECT_EQ(screens.pagesOf(TBrixoScreen::Setting), c.settingsShown ? QList<int>{1} : QList<int>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,15 +108,21 @@ using Opener = WorkWindowFixture;
 TEST_F(Opener, DesignScreenGetsItsArgumentsAndLoadsItsPageOnce)
 {
     work->SetIsOrderCode(true);
-    work->OpenOrunForm(nullptr, QStringLiteral("SFJ20-100"), QStringLiteral("in"), QStringLiteral("stack"),
-                       QStringLiteral("pos"));
-    work->OpenPeltForm(nullptr, QStringLiteral("bracket"));
+    TBrixoOpenRequest design;
+    design.Code = QStringLiteral("SFJ20-100");
+    design.InputParts = QStringLiteral("in");
+    design.StackPanel = QStringLiteral("stack");
+    design.Position = QStringLiteral("pos");
+    work->Open(TBrixoScreen::Orun, design);
+    TBrixoOpenRequest bracket;
+    bracket.InputParts = QStringLiteral("bracket");
+    work->Open(TBrixoScreen::Pelt, bracket);
     auto *orun = formAt<FakeOrun>(0);
     ASSERT_NE(orun, nullptr);
-    EXPECT_EQ(orun->args.Code, "SFJ20-100");
-    EXPECT_EQ(orun->args.InputParts, "in");
-    EXPECT_EQ(orun->args.StackPanel, "stack");
-    EXPECT_EQ(orun->args.Position, "pos");
+    EXPECT_EQ(orun->request.Code, "SFJ20-100");
+    EXPECT_EQ(orun->request.InputParts, "in");
+    EXPECT_EQ(orun->request.StackPanel, "stack");
+    EXPECT_EQ(orun->request.Position, "pos");
     EXPECT_EQ(orun->orderCode, true);
     EXPECT_EQ(tabs().ActiveIndex(), 1);
     tabs().Activate(0);
@@ -156,10 +167,26 @@ TEST_F(Opener, RefusedDesignTabUsesUpTheHandOver)
     EXPECT_FALSE(work->SkipFirstCheck);
 }
 
+TBrixoOpenRequest savedParts(const QString &folder, const QString &file)
+{
+    TBrixoOpenRequest request;
+    request.Folder = folder;
+    request.FileName = file;
+    return request;
+}
+
+TBrixoOpenRequest specialEstimate(const QString &code, const QString &name)
+{
+    TBrixoOpenRequest request;
+    request.CatalogCode = code;
+    request.PartName = name;
+    return request;
+}
+
 struct SingletonCase {
     const char *name;
     TBrixoScreen kind;
-    std::function<void(TfrmBrixoWork &)> open;
+    TBrixoOpenRequest request;
 };
 
 class Singleton : public WorkWindowFixture, public ::testing::WithParamInterface<SingletonCase> {};
@@ -167,12 +194,12 @@ class Singleton : public WorkWindowFixture, public ::testing::WithParamInterface
 TEST_P(Singleton, OpenedAgainActivatesTheSameTab)
 {
     const SingletonCase &c = GetParam();
-    c.open(*work);
+    work->Open(c.kind, c.request);
     ASSERT_EQ(tabs().Count(), 1);
     TBrixoCustomForm *first = tabs().FormAt(0);
     openOrun(1);
     ASSERT_EQ(tabs().ActiveIndex(), 1);
-    c.open(*work);
+    work->Open(c.kind, c.request);
     EXPECT_EQ(tabs().Count(), 2);
     EXPECT_EQ(tabs().ActiveIndex(), 0);
     EXPECT_EQ(tabs().FormAt(0), first);
@@ -180,7 +207,7 @@ TEST_P(Singleton, OpenedAgainActivatesTheSameTab)
 
     // Once closed, the next call makes a new one.
     clickClose(0);
-    c.open(*work);
+    work->Open(c.kind, c.request);
     EXPECT_EQ(tabs().Count(), 2);
     EXPECT_EQ(jobs.created, 3);
     EXPECT_EQ(tabs().ActiveIndex(), 1);
@@ -188,65 +215,61 @@ TEST_P(Singleton, OpenedAgainActivatesTheSameTab)
 
 INSTANTIATE_TEST_SUITE_P(
     Openers, Singleton,
-    ::testing::Values(
-        SingletonCase{"BrixoGuide", TBrixoScreen::BrixoGuide, [](TfrmBrixoWork &w) { w.OpenBrixoGuide(); }},
-        SingletonCase{"STDChg", TBrixoScreen::STDChg, [](TfrmBrixoWork &w) { w.OpenSTDChg(); }},
-        SingletonCase{"ImpExp", TBrixoScreen::ImpExp, [](TfrmBrixoWork &w) { w.OpenImpExp(); }},
-        SingletonCase{"B1K1Check", TBrixoScreen::B1K1Check, [](TfrmBrixoWork &w) { w.OpenB1K1Check(); }},
-        SingletonCase{"OrderedGet", TBrixoScreen::OrderedGet, [](TfrmBrixoWork &w) { w.OpenOrderedGet(); }},
-        SingletonCase{"ReDesignKapa1", TBrixoScreen::ReDesignKapa1,
-                      [](TfrmBrixoWork &w) { w.OpenReDesignKapa1(nullptr, "/f", "a.nvf"); }},
-        SingletonCase{"NaviCalcExp", TBrixoScreen::NaviCalcExp,
-                      [](TfrmBrixoWork &w) { w.OpenNaviCalcExp(nullptr, "/f", "a.nvf"); }},
-        SingletonCase{"EsteOrder", TBrixoScreen::EsteOrder,
-                      [](TfrmBrixoWork &w) { w.OpenEsteOrder(nullptr, "/f", "a.nvf"); }},
-        SingletonCase{"KikakugaiList", TBrixoScreen::KikakugaiList,
-                      [](TfrmBrixoWork &w) { w.OpenKikakugaiList(nullptr, "C", "N", nullptr); }}),
+    ::testing::Values(SingletonCase{"BrixoGuide", TBrixoScreen::BrixoGuide, {}},
+                      SingletonCase{"STDChg", TBrixoScreen::STDChg, {}},
+                      SingletonCase{"ImpExp", TBrixoScreen::ImpExp, {}},
+                      SingletonCase{"B1K1Check", TBrixoScreen::B1K1Check, {}},
+                      SingletonCase{"OrderedGet", TBrixoScreen::OrderedGet, {}},
+                      SingletonCase{"ReDesignKapa1", TBrixoScreen::ReDesignKapa1, savedParts("/f", "a.nvf")},
+                      SingletonCase{"NaviCalcExp", TBrixoScreen::NaviCalcExp, savedParts("/f", "a.nvf")},
+                      SingletonCase{"EsteOrder", TBrixoScreen::EsteOrder, savedParts("/f", "a.nvf")},
+                      SingletonCase{"KikakugaiList", TBrixoScreen::KikakugaiList, specialEstimate("C", "N")}),
     [](const ::testing::TestParamInfo<SingletonCase> &info) { return std::string(info.param.name); });
 
 TEST_F(Opener, SavedPartsScreensTakeFolderAndFileEachTimeTheRedesignSheetWhenNew)
 {
-    work->OpenReDesignKapa1(nullptr, "/f", "a.nvf");
-    work->OpenNaviCalcExp(nullptr, "/g", "b.nvf");
-    work->OpenReDesignKapa1(nullptr, "/h", "c.nvf");
-    EXPECT_EQ(log.lines.count("ReDesign1:redesign sheet"), 1);
-    EXPECT_FALSE(log.contains("NaviCalc1:redesign sheet"));
-    EXPECT_LT(log.indexOf("ReDesign1:file a.nvf"), log.indexOf("ReDesign1:shown"));
-    const QStringList again = log.lines.mid(log.indexOf("NaviCalc1:file b.nvf") + 1);
-    EXPECT_TRUE(again.contains("ReDesign1:folder /h"));
-    EXPECT_TRUE(again.contains("ReDesign1:file c.nvf"));
+    openSaved(TBrixoScreen::ReDesignKapa1, "/f", "a.nvf");
+    openSaved(TBrixoScreen::NaviCalcExp, "/g", "b.nvf");
+    openSaved(TBrixoScreen::ReDesignKapa1, "/h", "c.nvf");
+    EXPECT_EQ(log.lines.count("ReDesignKapa11:redesign sheet"), 1);
+    EXPECT_FALSE(log.contains("NaviCalcExp1:redesign sheet"));
+    EXPECT_LT(log.indexOf("ReDesignKapa11:file a.nvf"), log.indexOf("ReDesignKapa11:shown"));
+    const QStringList again = log.lines.mid(log.indexOf("NaviCalcExp1:file b.nvf") + 1);
+    EXPECT_TRUE(again.contains("ReDesignKapa11:folder /h"));
+    EXPECT_TRUE(again.contains("ReDesignKapa11:file c.nvf"));
 }
 
 TEST_F(Opener, APartFileGoesToTheRedesignScreenOnly)
 {
     work->LocateReDesignFile("/x/none.nvf"); // no redesign screen yet: nothing
-    work->OpenNaviCalcExp(nullptr, "", "");
-    work->OpenReDesignKapa1(nullptr, "", "");
+    openSaved(TBrixoScreen::NaviCalcExp, "", "");
+    openSaved(TBrixoScreen::ReDesignKapa1, "", "");
     work->LocateReDesignFile("/x/a.nvf");
-    EXPECT_TRUE(log.contains("ReDesign1:locate /x/a.nvf"));
-    EXPECT_FALSE(log.contains("NaviCalc1:locate /x/a.nvf"));
-    EXPECT_FALSE(log.contains("ReDesign1:locate /x/none.nvf"));
+    EXPECT_TRUE(log.contains("ReDesignKapa11:locate /x/a.nvf"));
+    EXPECT_FALSE(log.contains("NaviCalcExp1:locate /x/a.nvf"));
+    EXPECT_FALSE(log.contains("ReDesignKapa11:locate /x/none.nvf"));
 }
 
 TEST_F(Opener, SpecialEstimateListTakesTheRequestBeforeItIsShown)
 {
     TOrunParts part;
     part.catalogcd.setText(QStringLiteral("SFJ20"));
-    work->OpenKikakugaiList(nullptr, QStringLiteral("SFJ20"), QStringLiteral("シャフト"), &part);
+    openList(QStringLiteral("SFJ20"), QStringLiteral("シャフト"), &part);
     auto *list = formAt<FakeKikakugai>(0);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->code, "SFJ20");
     EXPECT_EQ(list->name, "シャフト");
     ASSERT_TRUE(list->part.has_value());
     EXPECT_EQ(list->part->catalogcd.text(), "SFJ20");
-    EXPECT_LT(log.indexOf("Kikakugai1:new request"), log.indexOf("Kikakugai1:shown"));
+    EXPECT_LT(log.indexOf("KikakugaiList1:new request"), log.indexOf("KikakugaiList1:shown"));
 
-    work->OpenBrixoGuide();
+    work->Open(TBrixoScreen::BrixoGuide, {});
     log.lines.clear();
-    work->OpenKikakugaiList(nullptr, QStringLiteral("PSFG"), QString(), nullptr);
+    openList(QStringLiteral("PSFG"), QString(), nullptr);
     EXPECT_EQ(list->code, "PSFG");
     EXPECT_FALSE(list->part.has_value());
-    EXPECT_EQ(log.lines, (QStringList{"Kikakugai1:request PSFG", "Kikakugai1:new request", "Kikakugai1:shown"}));
+    EXPECT_EQ(log.lines,
+              (QStringList{"KikakugaiList1:request PSFG", "KikakugaiList1:new request", "KikakugaiList1:shown"}));
 }
 
 TEST_F(Opener, ScreenWithoutItsKindsClassOrInterfaceIsRefusedWithAnError)
@@ -258,11 +281,61 @@ TEST_F(Opener, ScreenWithoutItsKindsClassOrInterfaceIsRefusedWithAnError)
     EXPECT_EQ(ui.messages()[0].kind, platform::MessageKind::Error);
     EXPECT_TRUE(log.contains("Orun1:destroyed"));
 
+    // The right class without the interface its row names.
+    jobs.plain[TBrixoScreen::KikakugaiList] = true;
+    openList("C", "N", nullptr);
+    EXPECT_EQ(tabs().Count(), 0);
+    ASSERT_EQ(ui.messages().size(), 2);
+    EXPECT_EQ(ui.messages()[1].kind, platform::MessageKind::Error);
+    EXPECT_TRUE(ui.messages()[1].text.contains("TBrixoKikakugaiScreen")) << ui.messages()[1].text.toStdString();
+    EXPECT_TRUE(log.contains("KikakugaiList1:destroyed"));
+
     // A kind with no screen yet opens nothing and says nothing.
     jobs.missing[TBrixoScreen::BrixoGuide] = true;
-    work->OpenBrixoGuide();
+    work->Open(TBrixoScreen::BrixoGuide, {});
     EXPECT_EQ(tabs().Count(), 0);
-    EXPECT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages().size(), 2);
+    // Nor does a screen that is no job screen.
+    work->Open(TBrixoScreen::Setting, {});
+    EXPECT_EQ(tabs().Count(), 0);
+    EXPECT_EQ(jobs.created, 2);
+}
+
+TEST_F(Opener, NavigatorAnswersWhileItsTabIsOpen)
+{
+    EXPECT_EQ(work->Navigator(), nullptr);
+    work->Open(TBrixoScreen::BrixoGuide, {});
+    TBrixoNavigator *navigator = work->Navigator();
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_EQ(dynamic_cast<TBrixoCustomForm *>(navigator), tabs().FormAt(0));
+    navigator->SelectNode(0);
+    EXPECT_TRUE(log.contains("BrixoGuide1:node 0"));
+    openOrun(1);
+    clickClose(0);
+    EXPECT_EQ(work->Navigator(), nullptr);
+}
+
+// The rows as the tabs, the limits and the toolbar read them.
+TEST(ScreenKinds, EveryRowIsFoundByItsIdAndClassAndItsToolbarItemsAreUnique)
+{
+    std::set<std::pair<int, int>> items;
+    for (const TBrixoScreenKind &kind : BrixoScreenKinds()) {
+        SCOPED_TRACE(kind.ClassName);
+        EXPECT_EQ(FindScreenKind(kind.Id), &kind);
+        EXPECT_EQ(GetScreenKind(kind.Name()), &kind);
+        ASSERT_NE(kind.Interface, nullptr);
+        EXPECT_TRUE(kind.Interface->inherits(&TBrixoCustomForm::staticMetaObject));
+        const bool limited = kind.Rule == TBrixoOpenRule::Limited;
+        EXPECT_EQ(limited, kind.Limit.Setting != nullptr);
+        EXPECT_EQ(limited, kind.Limit.AskText != nullptr && kind.Limit.MaxText != nullptr);
+        for (const TBrixoToolPlace &place : kind.Tools)
+            if (place.Item != 0) {
+                EXPECT_NE(place.Caption, nullptr);
+                EXPECT_TRUE(items.insert({static_cast<int>(place.Popup), place.Item}).second) << place.Item;
+            }
+    }
+    EXPECT_EQ(GetScreenKind(QStringLiteral("TfrmSoltea")), nullptr);
+    EXPECT_EQ(FindScreenKind(TBrixoScreen::Setting), nullptr);
 }
 
 } // namespace

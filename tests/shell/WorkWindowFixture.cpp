@@ -9,6 +9,7 @@ void WorkWindowFixture::SetUp()
     scope = std::make_unique<platform::ScopedUserInterface>(ui);
     setInfo.OrunOpenNum = 3;
     setInfo.PeltOpenNum = 3;
+    screens.offered = {TBrixoScreen::Setting};
     work = new TfrmBrixoWork(context());
     work->show();
 }
@@ -68,6 +69,26 @@ QStringList WorkWindowFixture::messageTexts() const
 
 void WorkWindowFixture::openOrun(int count, QWidget *sender)
 {
+    TBrixoOpenRequest request;
+    request.Sender = sender;
+    request.Code = QStringLiteral("CODE");
     for (int i = 0; i < count; ++i)
-        work->OpenOrunForm(sender, QStringLiteral("CODE"), QString(), QString(), QString());
+        work->Open(TBrixoScreen::Orun, request);
+}
+
+void WorkWindowFixture::openSaved(TBrixoScreen kind, const QString &folder, const QString &file)
+{
+    TBrixoOpenRequest request;
+    request.Folder = folder;
+    request.FileName = file;
+    work->Open(kind, request);
+}
+
+void WorkWindowFixture::openList(const QString &code, const QString &name, const TOrunParts *part)
+{
+    TBrixoOpenRequest request;
+    request.CatalogCode = code;
+    request.PartName = name;
+    request.Part = part;
+    work->Open(TBrixoScreen::KikakugaiList, request);
 }

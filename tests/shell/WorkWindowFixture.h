@@ -32,6 +32,8 @@ protected:
     QStringList messageTexts() const;
     template <class T> T *formAt(int index) { return dynamic_cast<T *>(tabs().FormAt(index)); }
     void openOrun(int count, QWidget *sender = nullptr);
+    void openSaved(TBrixoScreen kind, const QString &folder, const QString &file);
+    void openList(const QString &code, const QString &name, const TOrunParts *part);
 
     FakeLog log;
     FakeJobFactory jobs{log};

@@ -60,7 +60,7 @@ TEST_F(WorkWindow, ScreenOfAnUnknownClassIsNotDocked)
     EXPECT_EQ(work->findChild<QStackedWidget *>(QStringLiteral("frmDisplay"))->indexOf(other), -1);
     EXPECT_TRUE(other->isWindow());
     EXPECT_TRUE(other->isVisible());
-    work->OpenBrixoGuide();
+    work->Open(TBrixoScreen::BrixoGuide, {});
     EXPECT_NE(work->findChild<QStackedWidget *>(QStringLiteral("frmDisplay"))->indexOf(tabs().FormAt(1)), -1);
 }
 
@@ -116,7 +116,7 @@ TEST(ProgramWorkWindow, OneAtATimeAndGoneOnceClosed)
     EXPECT_EQ(BrixoWorkWindow(), first);
     EXPECT_EQ(top.gotoSub, QList<bool>{true});
     // No job screen is part of the program yet: nothing opens.
-    first->OpenBrixoGuide();
+    first->Open(TBrixoScreen::BrixoGuide, {});
     EXPECT_EQ(first->TabSet()->Count(), 0);
     EXPECT_TRUE(first->close());
     EXPECT_EQ(BrixoWorkWindow(), nullptr);

@@ -1,0 +1,60 @@
+#include "FormPlace.h"
+
+#include "CommMessages.h"
+#include "IniFile.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+const QString kTop = QStringLiteral("TOP");
+const QString kLeft = QStringLiteral("Left");
+const QString kWidth = QStringLiteral("Width");
+const QString kHeight = QStringLiteral("Height");
+const QString kMaxMized = QStringLiteral("MaxMized");
+
+} // namespace
+
+void ReadFormPlace(QWidget &form, const platform::IniFile *ini, const TFormPlace &place)
+{
+    QRect rect = place.Default;
+    bool maximized = place.Maximized;
+    if (ini) {
+        const QString &section = place.Section;
+        int top = ini->readInteger(section, kTop, rect.top());
+        int left = ini->readInteger(section, kLeft, rect.left());
+        if (place.ClampToOrigin) {
+            top = std::max(0, top);
+            left = std::max(0, left);
+        }
+        const int width = ini->readInteger(section, kWidth, rect.width());
+        const int height = ini->readInteger(section, kHeight, rect.height());
+        rect = QRect(left, top, width > 0 ? width : rect.width(), height > 0 ? height : rect.height());
+        maximized = ini->readBool(section, kMaxMized, maximized);
+    }
+    form.move(rect.topLeft());
+    form.resize(rect.size());
+    if (maximized)
+        form.setWindowState(form.windowState() | Qt::WindowMaximized);
+}
+
+void SaveFormPlace(const QWidget &form, platform::IniFile &ini, const TFormPlace &place)
+{
+    const QString &section = place.Section;
+    try {
+        if (form.isMaximized()) {
+            ini.writeBool(section, kMaxMized, true);
+            return;
+        }
+        ini.writeInteger(section, kTop, form.y());
+        ini.writeInteger(section, kLeft, form.x());
+        ini.writeInteger(section, kWidth, form.width());
+        ini.writeInteger(section, kHeight, form.height());
+        ini.writeBool(section, kMaxMized, false);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(QString::fromUtf8(e.what()));
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A form's window place in BrixoW.ini: a section named after the form with
+// the keys "TOP", "Left", "Width", "Height" and "MaxMized".
+#include <QRect>
+#include <QString>
+
+class QWidget;
+namespace platform {
+class IniFile;
+}
+
+struct TFormPlace {
+    QString Section;
+    QRect Default;              // when a key is missing (or a size not positive)
+    bool Maximized = false;     // when MaxMized is missing
+    bool ClampToOrigin = false; // a negative TOP or Left becomes 0
+};
+
+// Places the form as the section says; without an INI file, as the defaults
+// say.
+void ReadFormPlace(QWidget &form, const platform::IniFile *ini, const TFormPlace &place);
+// Maximised: only MaxMized = 1; otherwise the place and MaxMized = 0. A failed
+// write is shown and the form goes on closing.
+void SaveFormPlace(const QWidget &form, platform::IniFile &ini, const TFormPlace &place);
