@@ -55,6 +55,15 @@ public:
                                    const TOrunParts *Part) = 0;
 };
 
+// What the top window asks of its top menu screen (the widget that
+// CreateTopMenu gives implements it).
+class TBrixoTopMenu {
+public:
+    virtual ~TBrixoTopMenu() = default;
+    // The news browser in full view (switched to it when it is not) with the page.
+    virtual void ShowNewsPage(const QString &url) = 0;
+};
+
 // Screens the top window and the work window open.
 enum class TBrixoScreen {
     WorkWindow,   // the work window with its job screens

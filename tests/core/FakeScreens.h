@@ -60,6 +60,14 @@ protected:
     }
 };
 
+// The top menu screen: records the pages its news browser was asked for.
+class FakeTopMenu : public QWidget, public TBrixoTopMenu {
+public:
+    using QWidget::QWidget;
+    void ShowNewsPage(const QString &url) override { pages << url; }
+    QStringList pages;
+};
+
 struct ModalCall {
     TBrixoScreen screen;
     TBrixoDialogArgs args;
@@ -83,7 +91,10 @@ public:
     }
     QWidget *CreateTopMenu(QWidget *parent) override
     {
-        return offered.contains(TBrixoScreen::TopMenu) ? new QWidget(parent) : nullptr;
+        if (!offered.contains(TBrixoScreen::TopMenu))
+            return nullptr;
+        topMenu = new FakeTopMenu(parent);
+        return topMenu;
     }
     int ShowModal(TBrixoScreen screen, QWidget *, const TBrixoDialogArgs &args) override
     {
@@ -93,6 +104,7 @@ public:
 
     std::set<TBrixoScreen> offered;
     QPointer<FakeWorkWindow> work;
+    QPointer<FakeTopMenu> topMenu;
     std::vector<ModalCall> modals;
     int modalResult = QDialog::Rejected;
 };
