@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
@@ -73,6 +74,10 @@ TfrmBrixowMain::TfrmBrixowMain(TBrixoMainContext context, QWidget *parent)
         // The calendar library was set up with the data module's remote
         // session; it is not set up twice.
         readPlace();
+        // Laid out at its final size now: a window that grows to its
+        // layout's minimum once shown draws its header cut off meanwhile.
+        layout()->activate();
+        resize(size().expandedTo(minimumSizeHint()));
         hotKeyOn_ = true;
     } catch (const std::exception &e) {
         ShowErrorMessage(QStringLiteral("MAIN CREATE:") + messageOf(e));
@@ -103,13 +108,16 @@ void TfrmBrixowMain::buildWindow()
     LMDScrollText1_->setObjectName(QStringLiteral("LMDScrollText1"));
     lbBanner_ = new QLabel(kBannerText, header);
     lbBanner_->setObjectName(QStringLiteral("lbBanner"));
-    lbBanner_->hide();
-    connect(LMDScrollText1_, &TScrollText::stopped, this, [this] {
-        LMDScrollText1_->hide();
-        lbBanner_->show();
-    });
-    bannerColumn->addWidget(LMDScrollText1_);
-    bannerColumn->addWidget(lbBanner_);
+    // The still label takes the banner's place in one slot of one line's
+    // height; a narrow window cuts the line at its right rather than grow.
+    for (QWidget *line : {static_cast<QWidget *>(LMDScrollText1_), static_cast<QWidget *>(lbBanner_)})
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto *bannerSlot = new QStackedLayout;
+    bannerSlot->addWidget(LMDScrollText1_);
+    bannerSlot->addWidget(lbBanner_);
+    connect(LMDScrollText1_, &TScrollText::stopped, this,
+            [this, bannerSlot] { bannerSlot->setCurrentWidget(lbBanner_); });
+    bannerColumn->addLayout(bannerSlot);
     lbCpSite_ = new QLabel(QStringLiteral("<a href=\"site\">メカニカル加工部品サイトへ</a>"), header);
     lbCpSite_->setObjectName(QStringLiteral("lbCpSite"));
     connect(lbCpSite_, &QLabel::linkActivated, this, [this] { lbCpSiteClick(); });
@@ -126,8 +134,13 @@ void TfrmBrixowMain::buildWindow()
     bannerColumn->addWidget(desk);
     headerRow->addLayout(bannerColumn, 1);
 
-    sbtnKaiinTouroku_ = new QPushButton(kUnregistered, header);
+    sbtnKaiinTouroku_ = new QPushButton(kRegistered, header);
     sbtnKaiinTouroku_->setObjectName(QStringLiteral("sbtnKaiinTouroku"));
+    // Wide enough for either caption: the member state changes it after the
+    // window is shown, and the header must not move then.
+    const int registeredWidth = sbtnKaiinTouroku_->sizeHint().width();
+    sbtnKaiinTouroku_->setText(kUnregistered);
+    sbtnKaiinTouroku_->setMinimumWidth(std::max(registeredWidth, sbtnKaiinTouroku_->sizeHint().width()));
     connect(sbtnKaiinTouroku_, &QPushButton::clicked, this, &TfrmBrixowMain::sbtnKaiinTourokuClick);
     // The member button leads to the wizard or the settings form; without
     // either it only shows the member state.

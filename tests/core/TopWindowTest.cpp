@@ -1,6 +1,7 @@
 #include "BrixoApplication.h"
 #include "BrixoNVF.h"
 #include "CommWait.h"
+#include "ScrollText.h"
 #include "TopWindowFixture.h"
 
 #include <QAction>
@@ -23,6 +24,34 @@ TEST_F(TopWindowFixture, CaptionBecomesTheApplicationTitle)
     EXPECT_EQ(window->windowTitle(), "アプリ版ブリクソ V1.90 (ネット非接続モード）");
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), window->windowTitle());
     EXPECT_FALSE(window->findChild<QLabel *>("lbCpSite")->isVisibleTo(window.get()));
+}
+
+// The window has its final size before it is shown: neither the member
+// state nor the still label that replaces the banner moves the header, and
+// the banner's whole line shows while it runs.
+TEST_F(TopWindowFixture, BannerRunsInTheWindowsFinalLayout)
+{
+    brixowIni = "VerCheck=0\r\n";
+    TBrixoMainContext context = makeContext<TBrixoMainContext>({}, true);
+    context.Screens = &screens;
+    window = std::make_unique<TfrmBrixowMain>(std::move(context));
+    const QSize before = window->size();
+    window->show();
+    WaitWithMessages(50);
+    EXPECT_EQ(window->size(), before);
+    auto *banner = window->findChild<TScrollText *>("LMDScrollText1");
+    auto *still = window->findChild<QLabel *>("lbBanner");
+    ASSERT_TRUE(banner && still);
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_GE(banner->height(), banner->fontMetrics().height());
+
+    window->Controller().Timer2Timer(); // the member button's caption changes
+    emit banner->stopped();
+    WaitWithMessages(50);
+    EXPECT_EQ(window->size(), before);
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_TRUE(still->isVisible());
+    EXPECT_EQ(still->geometry(), banner->geometry());
 }
 
 TEST_F(TopWindowFixture, PartFileOnTheCommandLineOpensInTheRedesignScreen)
