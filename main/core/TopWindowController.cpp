@@ -470,22 +470,20 @@ void TTopWindowController::StartDownloadAndClose()
 
 void TTopWindowController::OpenDocument(const QString &fileOrUrl)
 {
-    const platform::StartResult result = ctx_.OpenDocument(fileOrUrl);
-    if (result.started)
-        return;
-    QString text = kFailedStart + QStringLiteral("：") + fileOrUrl;
-    if (!result.error.isEmpty())
-        text += QStringLiteral("\r\n") + result.error;
-    tell(MessageKind::Error, text);
+    tellFailedStart(fileOrUrl, ctx_.OpenDocument(fileOrUrl));
 }
 
 void TTopWindowController::RunProgram(const QString &name, const QStringList &arguments)
 {
     const QString program = ProgramFile(name);
-    const platform::StartResult result = ctx_.StartProgram(program, arguments);
+    tellFailedStart(program, ctx_.StartProgram(program, arguments));
+}
+
+void TTopWindowController::tellFailedStart(const QString &target, const platform::StartResult &result) const
+{
     if (result.started)
         return;
-    QString text = kFailedStart + QStringLiteral("：") + program;
+    QString text = kFailedStart + QStringLiteral("：") + target;
     if (!result.error.isEmpty())
         text += QStringLiteral("\r\n") + result.error;
     tell(MessageKind::Error, text);

@@ -113,6 +113,7 @@ private:
     bool catalogueNoticeDue() const;
     void tell(platform::MessageKind kind, const QString &text) const;
     bool askYes(const QString &text) const;
+    void tellFailedStart(const QString &target, const platform::StartResult &result) const;
 
     TTopWindowContext ctx_;
     TTopWindowView &view_;

@@ -4,16 +4,20 @@
 
 #include <QDir>
 
+#include <optional>
+
 namespace topwindow {
 namespace {
 
 using ControllerFixture = TopWindowFixture;
 
-QStringList texts(const platform::ScriptedUserInterface &ui)
+// The texts of the messages shown, of one kind or of all.
+QStringList texts(const platform::ScriptedUserInterface &ui, std::optional<platform::MessageKind> kind = std::nullopt)
 {
     QStringList all;
     for (const auto &m : ui.messages())
-        all << m.text;
+        if (!kind || m.kind == *kind)
+            all << m.text;
     return all;
 }
 
@@ -237,13 +241,7 @@ TEST_P(PartFileArgument, OpensAReadableNvfFileOrSaysWhyNot)
     startController({path});
     controller->Timer2Timer();
     EXPECT_EQ(view.calls.contains("OpenPartFile:" + path), c.opens) << view.calls.join('\n').toStdString();
-    const QStringList errors = [this] {
-        QStringList e;
-        for (const auto &m : ui.messages())
-            if (m.kind == platform::MessageKind::Error)
-                e << m.text;
-        return e;
-    }();
+    const QStringList errors = texts(ui, platform::MessageKind::Error);
     if (*c.message) {
         EXPECT_EQ(errors, QStringList{QString::fromUtf8(c.message) + path});
     } else {
