@@ -1,5 +1,6 @@
 #include "ProgramStarter.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -12,6 +13,22 @@ namespace platform {
 namespace {
 
 constexpr int kPollMs = 100;
+// How long an opener may take to say that it cannot open a document.
+constexpr int kOpenerFailureMs = 1500;
+
+// xdg-open's exit codes in words.
+QString openerFailure(int exitCode)
+{
+    switch (exitCode) {
+    case 2:
+        return QStringLiteral("ファイルが見つかりません");
+    case 3:
+    case 4:
+        return QStringLiteral("関連付けされたプログラムがありません");
+    default:
+        return QStringLiteral("関連付けされたプログラムを起動できませんでした（終了コード %1）").arg(exitCode);
+    }
+}
 
 // The absolute path of an executable, or the reason there is none.
 QString resolveExecutable(const QString &program, QString *error)
@@ -87,7 +104,37 @@ StartResult openDocument(const QString &fileOrUrl)
         result.error = QStringLiteral("関連付けされたプログラムを起動できません（xdg-open がありません）");
         return result;
     }
-    return startProgram(opener, {target});
+    // The opener ends at once when no program is associated; a failure is
+    // told only when it comes within the first moments. An opener still
+    // running then (it may wait for the program it started) is left to run.
+    auto *process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({target});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start();
+    if (!process->waitForStarted()) {
+        result.error = QStringLiteral("プログラムを起動できませんでした：") + opener;
+        delete process;
+        return result;
+    }
+    result.pid = process->processId();
+    const QDeadlineTimer deadline(kOpenerFailureMs);
+    while (process->state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(kPollMs, &loop, &QEventLoop::quit);
+        QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (process->state() == QProcess::NotRunning &&
+        (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)) {
+        result.error = openerFailure(process->exitCode());
+        return result;
+    }
+    result.started = true;
+    return result;
 }
 
 WaitResult runAndWait(const QString &program, const QStringList &arguments, int timeoutMs, const QString &workingFolder)

@@ -18,7 +18,9 @@ StartResult startProgram(const QString &program, const QStringList &arguments,
                          const QString &workingFolder = QString());
 
 // Opens a file or an address with the user's associated program (xdg-open).
-// A missing local file or a missing opener is a failure.
+// A missing local file, a missing opener, or an opener that soon ends with an
+// error (no program associated) is a failure; events are processed while it
+// is waited for.
 StartResult openDocument(const QString &fileOrUrl);
 
 struct WaitResult {

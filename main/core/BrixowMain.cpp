@@ -2,17 +2,13 @@
 
 #include "BrixoApplication.h"
 #include "BrixoScreenKinds.h"
-#include "BuildConfig.h"
 #include "CommData.h"
-#include "CommHttp.h"
 #include "CommMessages.h"
 #include "CommWait.h"
 #include "FormPlace.h"
 #include "Formats.h"
 #include "IniFile.h"
 #include "KeyLockState.h"
-#include "Registry.h"
-#include "RemoteSql.h"
 #include "ScrollText.h"
 #include "SqlLiteral.h"
 #include "UserInterface.h"
@@ -20,19 +16,19 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDate>
 #include <QDialog>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
 #include <QToolTip>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,42 +38,11 @@ namespace {
 
 // A place off the screen's top left comes back to 0.
 const TFormPlace kMainPlace{QStringLiteral("frmBrixowMain"), QRect(0, 0, 940, 666), false, true};
-const QString kSetting = QStringLiteral("SETTING");
-const QString kUrls = QStringLiteral("URLS");
-const QString kNoConnect = QStringLiteral("/NO_CONNECT");
-const QString kWindowClass = QStringLiteral("TfrmBrixowMain");
 const QString kBannerText = QStringLiteral(
     " 加工部品設計調達ナビゲーションサービス「ブリクソ」は、設計から調達までをトータルにサポートするサービスです。");
 const QString kRegistered = QStringLiteral("ブリクソ会員登録済\n（認証ID変更はこちら）");
 const QString kUnregistered = QStringLiteral("ブリクソ会員未登録\n（登録はこちら）");
-const QString kNewerVersion = QStringLiteral("「ブリクソ」の最新バージョンがあります。\r\nインストールしますか？");
 const int kHintMargin = 372;
-
-platform::MessageAnswer ask(platform::MessageKind kind, platform::MessageButtons buttons, const QString &text)
-{
-    platform::MessageRequest request;
-    request.kind = kind;
-    request.buttons = buttons;
-    request.caption = QGuiApplication::applicationDisplayName();
-    request.text = text;
-    return platform::UserInterface::current().showMessage(request);
-}
-
-void tell(platform::MessageKind kind, const QString &text)
-{
-    ask(kind, platform::MessageButtons::Ok, text);
-}
-
-// Versions are shown divided by 1000 with the pattern "0.00#".
-QString versionText(int number)
-{
-    const int whole = number / 1000;
-    const int fraction = number % 1000;
-    QString digits = QStringLiteral("%1").arg(fraction, 3, 10, QLatin1Char('0'));
-    if (digits.endsWith(QLatin1Char('0')))
-        digits.chop(1);
-    return QString::number(whole) + QLatin1Char('.') + digits;
-}
 
 QString messageOf(const std::exception &e)
 {
@@ -103,55 +68,25 @@ TfrmBrixowMain::TfrmBrixowMain(TBrixoMainContext context, QWidget *parent)
 {
     // FormCreate
     setObjectName(QStringLiteral("frmBrixowMain"));
-    if (!ctx_.StartProgram)
-        ctx_.StartProgram = [](const QString &program, const QStringList &arguments) {
-            return platform::startProgram(program, arguments);
-        };
-    if (!ctx_.OpenDocument)
-        ctx_.OpenDocument = [](const QString &target) { return platform::openDocument(target); };
-    if (!ctx_.Terminate)
-        ctx_.Terminate = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
-
-    Timer2.setSingleShot(true);
-    Timer2.setInterval(100);
-    QuiteTimer.setSingleShot(true);
-    QuiteTimer.setInterval(300);
-    TimerClose.setSingleShot(true);
-    TimerClose.setInterval(100);
-    connect(&Timer2, &QTimer::timeout, this, &TfrmBrixowMain::Timer2Timer);
-    connect(&QuiteTimer, &QTimer::timeout, this, [this] { close(); });
-    connect(&TimerClose, &QTimer::timeout, this, [this] {
-        if (DownloadPath.isEmpty()) {
-            tell(platform::MessageKind::Error, QStringLiteral("ダウンロードパスがセットされていません"));
-            return;
-        }
-        openUrl(DownloadPath);
-        DownloadPath.clear();
-        close();
-    });
-
+    controller_ = new TTopWindowController(ctx_, *this, this);
     try {
         buildWindow();
-        if (CommDataM) {
+        if (CommDataM)
             CommDataM->CleanupWorkFolders();
-            startupTimeoutMs_ =
-                CommDataM->Ctrliniini->readInteger(kSetting, QStringLiteral("StartupTimeout"), startupTimeoutMs_);
-            if (startupTimeoutMs_ <= 0)
-                startupTimeoutMs_ = 5000;
-            if (WorkStatus)
-                WorkStatus->SetInternetCheckTimeout(startupTimeoutMs_);
-        }
-        SetApplicationExceptionHook([this](const QString &message) { ApplicationException(message); });
+        SetApplicationExceptionHook([this](const QString &message) { controller_->ApplicationException(message); });
         // Ctrl+Tab is seen here before tab widgets take it.
         qApp->installEventFilter(this);
         connect(qApp, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) { hotKeyOn_ = state == Qt::ApplicationActive; });
         setWindowTitle(QGuiApplication::applicationDisplayName());
         setWindowIcon(QApplication::windowIcon());
-        DownloadPath.clear();
         // The calendar library was set up with the data module's remote
         // session; it is not set up twice.
         readPlace();
+        // Laid out at its final size now: a window that grows to its
+        // layout's minimum once shown draws its header cut off meanwhile.
+        layout()->activate();
+        resize(size().expandedTo(minimumSizeHint()));
         hotKeyOn_ = true;
     } catch (const std::exception &e) {
         ShowErrorMessage(QStringLiteral("MAIN CREATE:") + messageOf(e));
@@ -182,13 +117,16 @@ void TfrmBrixowMain::buildWindow()
     LMDScrollText1_->setObjectName(QStringLiteral("LMDScrollText1"));
     lbBanner_ = new QLabel(kBannerText, header);
     lbBanner_->setObjectName(QStringLiteral("lbBanner"));
-    lbBanner_->hide();
-    connect(LMDScrollText1_, &TScrollText::stopped, this, [this] {
-        LMDScrollText1_->hide();
-        lbBanner_->show();
-    });
-    bannerColumn->addWidget(LMDScrollText1_);
-    bannerColumn->addWidget(lbBanner_);
+    // The still label takes the banner's place in one slot of one line's
+    // height; a narrow window cuts the line at its right rather than grow.
+    for (QWidget *line : {static_cast<QWidget *>(LMDScrollText1_), static_cast<QWidget *>(lbBanner_)})
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto *bannerSlot = new QStackedLayout;
+    bannerSlot->addWidget(LMDScrollText1_);
+    bannerSlot->addWidget(lbBanner_);
+    connect(LMDScrollText1_, &TScrollText::stopped, this,
+            [this, bannerSlot] { bannerSlot->setCurrentWidget(lbBanner_); });
+    bannerColumn->addLayout(bannerSlot);
     lbCpSite_ = new QLabel(QStringLiteral("<a href=\"site\">メカニカル加工部品サイトへ</a>"), header);
     lbCpSite_->setObjectName(QStringLiteral("lbCpSite"));
     connect(lbCpSite_, &QLabel::linkActivated, this, [this] { lbCpSiteClick(); });
@@ -205,8 +143,13 @@ void TfrmBrixowMain::buildWindow()
     bannerColumn->addWidget(desk);
     headerRow->addLayout(bannerColumn, 1);
 
-    sbtnKaiinTouroku_ = new QPushButton(kUnregistered, header);
+    sbtnKaiinTouroku_ = new QPushButton(kRegistered, header);
     sbtnKaiinTouroku_->setObjectName(QStringLiteral("sbtnKaiinTouroku"));
+    // Wide enough for either caption: the member state changes it after the
+    // window is shown, and the header must not move then.
+    const int registeredWidth = sbtnKaiinTouroku_->sizeHint().width();
+    sbtnKaiinTouroku_->setText(kUnregistered);
+    sbtnKaiinTouroku_->setMinimumWidth(std::max(registeredWidth, sbtnKaiinTouroku_->sizeHint().width()));
     connect(sbtnKaiinTouroku_, &QPushButton::clicked, this, &TfrmBrixowMain::sbtnKaiinTourokuClick);
     // The member button leads to the wizard or the settings form; without
     // either it only shows the member state.
@@ -309,7 +252,7 @@ void TfrmBrixowMain::buildWindow()
 
 void TfrmBrixowMain::updateDate()
 {
-    panelDate_->setText(platform::FormatDateTime(QStringLiteral("yyyy/mm/dd"), QDate::currentDate()));
+    panelDate_->setText(controller_->DateText());
     TKeyLockState locks;
     if (ReadKeyLockState(locks)) {
         panelCaps_->setText(locks.CapsLock ? QStringLiteral("CAPS") : QString());
@@ -340,7 +283,7 @@ void TfrmBrixowMain::buildHelpMenu()
         ext->addAction(QStringLiteral("拡張子nvf, bktのブリクソへの関連付けを解除します"), this,
                        [this] { runMente(QStringLiteral("/DEL_EXT")); });
     }
-    popHelp_->addAction(QStringLiteral("アップデートチェック"), this, &TfrmBrixowMain::UpdateCheck);
+    popHelp_->addAction(QStringLiteral("アップデートチェック"), this, [this] { controller_->UpdateCheck(); });
     if (ctx_.Screens->canShow(TBrixoScreen::Setting))
         popHelp_->addAction(QStringLiteral("バージョン情報(&A)"), this, [this] {
             TBrixoDialogArgs args;
@@ -537,13 +480,6 @@ void TfrmBrixowMain::runToolItem(const ToolItem &item, const QString &text)
     item.Run(work, text);
 }
 
-void TfrmBrixowMain::lbBraxoClick()
-{
-    const QString doc = WorkStatus ? WorkStatus->Ini.DocFolder : QStringLiteral("Doc/");
-    if (auto *menu = dynamic_cast<TBrixoTopMenu *>(topMenu_.data()))
-        menu->ShowNewsPage(programFile(doc + QStringLiteral("yguide/yguide.html")));
-}
-
 TBrixoWorkWindow *TfrmBrixowMain::showWorkWindow()
 {
     TBrixoWorkWindow *work = ctx_.Screens->EnsureWorkWindow(this);
@@ -581,9 +517,10 @@ void TfrmBrixowMain::sbtnGotoSubClick()
         work->ShowWorkWindow();
 }
 
-void TfrmBrixowMain::StartDownloadAndClose()
+void TfrmBrixowMain::StartDownloadAndClose(const QString &path)
 {
-    TimerClose.start();
+    controller_->DownloadPath = path;
+    controller_->StartDownloadAndClose();
 }
 
 QStringList TfrmBrixowMain::StatusPanels() const
@@ -615,21 +552,34 @@ void TfrmBrixowMain::showEvent(QShowEvent *event)
     if (shown_ || event->spontaneous())
         return;
     shown_ = true;
-    FormShow();
+    controller_->FormShow();
 }
 
 void TfrmBrixowMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (isVisible())
-        panelHint_->setFixedWidth(std::max(0, width() - kHintMargin));
+    // FormResize
+    try {
+        if (isVisible())
+            panelHint_->setFixedWidth(std::max(0, width() - kHintMargin));
+    } catch (const std::exception &e) {
+        ShowErrorMessage(QStringLiteral("MAIN FormResize:") + messageOf(e));
+    }
 }
 
 void TfrmBrixowMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    // FormActivate
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    try {
+        // Job screens put their own hook in place while they are active.
+        SetApplicationExceptionHook([this](const QString &message) { controller_->ApplicationException(message); });
         hotKeyOn_ = true;
+    } catch (const std::exception &e) {
+        ShowErrorMessage(QStringLiteral("MAIN FormActivate:") + messageOf(e));
+    }
 }
 
 bool TfrmBrixowMain::event(QEvent *event)
@@ -702,66 +652,41 @@ void TfrmBrixowMain::closeEvent(QCloseEvent *event)
         }
     }
     // FormClose
-    Timer2.stop();
+    controller_->FormClose();
     event->accept();
     emit closed();
 }
 
-// Start-up -------------------------------------------------------------------
+// What the controller shows -----------------------------------------------
 
-bool TfrmBrixowMain::networkStepsAllowed() const
+bool TfrmBrixowMain::IsShown() const
 {
-    return !(ctx_.Arguments.size() > 1 && ctx_.Arguments[1].toUpper() == kNoConnect);
+    return isVisible();
 }
 
-void TfrmBrixowMain::FormShow()
+QString TfrmBrixowMain::Caption() const
 {
-    InShow = true;
-    try {
-        formShowSteps();
-    } catch (const std::exception &e) {
-        ShowErrorMessage(QStringLiteral("MAIN SHOW:") + messageOf(e));
-    }
-    InShow = false;
+    return windowTitle();
 }
 
-void TfrmBrixowMain::formShowSteps()
+void TfrmBrixowMain::SetCaption(const QString &caption)
 {
-    if (!CommDataM || !WorkStatus)
-        return;
-    bool webCheck = true;
-    if (!networkStepsAllowed()) {
-        const auto answer =
-            ask(platform::MessageKind::Confirmation, platform::MessageButtons::YesNo,
-                QStringLiteral(
-                    "ネット非接続モードで起動されました。\r\n今後もネット非接続モードで起動しますか？\r\n\r\n　は"
-                    "い ：次回以降自動的にネット非接続モードで起動します。\r\n　　　　 次回は通常の「ブリクソ」"
-                    "のアイコンから起動してください。\r\n　　　　 設定解除は、初期設定メニューからいつでも変更"
-                    "可能です。\r\n\r\nいいえ ：都度ネットに接続するか確認します。"));
-        if (answer == platform::MessageAnswer::Yes)
-            CommDataM->OFFLine = true;
-        webCheck = false;
-    }
-    platform::IniFile &ini = *CommDataM->IniCtrl;
-    if (ini.readString(kSetting, QStringLiteral("SKIP"), QStringLiteral("0")) == QLatin1String("1")) {
-        ini.writeString(kSetting, QStringLiteral("SKIP"), QStringLiteral("0"));
-        webCheck = false;
-    }
-    if (webCheck && CommDataM->VerCheck && webCheckAndUpdate())
-        return; // the updater runs; the window closes
-
-    lbCpSite_->setVisible(!CommDataM->OFFLine);
-    QString caption = windowTitle() + QStringLiteral(" V") + versionText(WorkStatus->GetSysVersionNo());
-    if (CommDataM->OFFLine)
-        caption += QStringLiteral(" (ネット非接続モード）");
-    if (CommDataM->DebugMode)
-        caption += QStringLiteral(" [DEBUG MODE]");
-    // Only a test host of its own tells a test server apart.
-    const QString testHost = QLatin1String(buildconfig::kTestSqlHost);
-    if (WorkStatus->Ini.ServerHost == testHost && testHost != QLatin1String(buildconfig::kProductionHost))
-        caption += QStringLiteral(" (Debug Mode)");
     setWindowTitle(caption);
+    QGuiApplication::setApplicationDisplayName(caption);
+}
 
+void TfrmBrixowMain::SetOnlineText(const QString &text)
+{
+    panelOnline_->setText(text);
+}
+
+void TfrmBrixowMain::SetSiteLinkVisible(bool visible)
+{
+    lbCpSite_->setVisible(visible);
+}
+
+void TfrmBrixowMain::ShowTopMenu()
+{
     try {
         if (!topMenu_ && ctx_.Screens->canShow(TBrixoScreen::TopMenu)) {
             topMenu_ = ctx_.Screens->CreateTopMenu(frmDisplay_);
@@ -774,193 +699,55 @@ void TfrmBrixowMain::formShowSteps()
         ShowErrorMessage(QStringLiteral("MAIN FormDisplay:") + messageOf(e));
     }
     LMDScrollText1_->start();
-    Timer2.start();
 }
 
-// True when the updater was started (or the step failed): the show handler
-// ends and the window closes.
-bool TfrmBrixowMain::webCheckAndUpdate()
+void TfrmBrixowMain::OpenPartFile(const QString &path)
 {
-    try {
-        if (!CheckOnline() || CheckVersion() != 1 || WorkStatus->Ini.UpdateUrl.isEmpty())
-            return false;
-        if (ask(platform::MessageKind::Confirmation, platform::MessageButtons::YesNo, kNewerVersion) !=
-            platform::MessageAnswer::Yes)
-            return false;
-        tell(platform::MessageKind::Confirmation,
-             QStringLiteral("「ブリクソ」を一端終了します。\r\nダンロードが始まり、完了後にアップデートが開始されます。"
-                            "\r\nアップデートが終了したら、「ブリクソ」を再度、起動してください。"));
-        if (!startUpdater(QStringLiteral("起動に失敗しました")))
-            return false;
-        QuiteTimer.start();
-        return true;
-    } catch (const std::exception &e) {
-        ShowErrorMessage(messageOf(e));
-        QuiteTimer.start();
-        return true;
-    }
-}
-
-QStringList TfrmBrixowMain::updaterArguments() const
-{
-    // Each value one argument: nothing in the address can add another.
-    QStringList arguments{WorkStatus->Ini.UpdateUrl, kWindowClass};
-    if (CommDataM->UseProxy)
-        arguments << CommDataM->ProxyAddress << QString::number(CommDataM->ProxyPort);
-    return arguments;
-}
-
-bool TfrmBrixowMain::startUpdater(const QString &failureText)
-{
-    const platform::StartResult result = ctx_.StartProgram(programFile(QStringLiteral("Updraft")), updaterArguments());
-    if (!result.started)
-        tell(platform::MessageKind::Error, failureText);
-    return result.started;
-}
-
-bool TfrmBrixowMain::CheckOnline()
-{
-    if (!isVisible() || !WorkStatus)
-        return false;
-    const bool online = WorkStatus->CheckInternet();
-    panelOnline_->setText(online ? QStringLiteral("ON LINE") : QStringLiteral("OFF LINE"));
-    return online;
-}
-
-int TfrmBrixowMain::CheckVersion()
-{
-    try {
-        QString host;
-        int port = 0;
-        if (CommDataM->UseProxy) {
-            host = CommDataM->ProxyAddress;
-            port = CommDataM->ProxyPort;
-        } else {
-            GetSystemProxy(host, port);
-        }
-        QString body;
-        QString error;
-        HttpGetText(WorkStatus->Ini.VersionUrl, host, port, body, error, true, startupTimeoutMs_);
-        if (!error.isEmpty()) {
-            tell(platform::MessageKind::Information, error);
-            return -1;
-        }
-        CommDataM->ParseVersionInfo(body);
-        const int installed = WorkStatus->GetSysVersionNo() & 0xFFFF;
-        const int current = CommDataM->CurrentVersionNo;
-        if (installed == 0 || current == 0)
-            return -1;
-        if (installed < current)
-            return 1;
-        return installed == current ? 0 : -1;
-    } catch (const std::exception &e) {
-        tell(platform::MessageKind::Information, messageOf(e));
-        return -1;
-    }
-}
-
-void TfrmBrixowMain::Timer2Timer()
-{
-    Timer2.stop();
-    if (!CommDataM || !WorkStatus)
+    if (!ctx_.Screens->canShow(TBrixoScreen::WorkWindow) || !ctx_.Screens->canShow(TBrixoScreen::ReDesignKapa1))
         return;
-    QPointer<TfrmBrixowMain> self(this);
-    TNowUserInfo &user = WorkStatus->UserInfo;
-    if (user.MemberType == 4)
-        user.MemberType = 2;
-    const bool network = networkStepsAllowed();
-
-    // One usage row per installed version; "1" once the row went in, so
-    // that a failed insert is tried again at the next start.
-    platform::Registry &registry = *CommDataM->RegCtrl;
-    QString checkDone = QStringLiteral("1");
-    if (registry.openKeyReadOnly(QLatin1String(TWorkStatus::kRegistryKey))) {
-        if (registry.valueExists(QStringLiteral("CHECK_DONE")))
-            checkDone = registry.readString(QStringLiteral("CHECK_DONE"));
-        registry.closeKey();
+    if (TBrixoWorkWindow *work = showWorkWindow()) {
+        work->OpenReDesignKapa1(nullptr, QString(), QString());
+        work->LocateReDesignFile(path);
     }
-    if (network && checkDone != QLatin1String("1") && ctx_.Sql && user.MemberType <= 2 && WorkStatus->CheckInternet()) {
-        try {
-            InsertUsageRow();
-            if (registry.openKey(QLatin1String(TWorkStatus::kRegistryKey), true)) {
-                registry.writeString(QStringLiteral("CHECK_DONE"), QStringLiteral("1"));
-                registry.closeKey();
-            }
-        } catch (const std::exception &e) {
-            ShowErrorMessage(messageOf(e));
-        }
-        if (!self)
-            return;
-    }
+}
 
-    const platform::IniFile &browser = *CommDataM->BrowserIniCtrl;
-    TBrixowIni &urls = WorkStatus->Ini;
-    urls.QexWebUrl = browser.readString(kUrls, QStringLiteral("VANTA_URLQEXWEB"), urls.QexWebUrl);
-    urls.ZorUrl = browser.readString(kUrls, QStringLiteral("VANTA_URLZOR"), urls.ZorUrl);
+void TfrmBrixowMain::PromptMember()
+{
+    sbtnKaiinTourokuClick();
+}
 
-    if (network && !CommDataM->OFFLine && ctx_.Sql) {
-        try {
-            const auto sets = ctx_.Sql->execute({QStringLiteral("SELECT VANTA_START, EC70_START FROM APCONTROL WHERE "
-                                                                "ROWNUM = 1")},
-                                                {{QStringLiteral("VANTA_START"), QStringLiteral("EC70_START")}});
-            EC70Flag = !sets.empty() && sets[0].value(0, QStringLiteral("EC70_START")) == QLatin1String("1");
-        } catch (const std::exception &) {
-            ShowErrorMessage(QStringLiteral("環境設定の読み込みに失敗しました"));
-        }
-        if (!self)
-            return;
-    }
-
-    // A part file named on the command line opens in the redesign screen.
-    if (network && ctx_.Arguments.size() > 1 && !ctx_.Arguments[1].isEmpty()) {
-        const QFileInfo file(ctx_.Arguments[1].trimmed());
-        if (file.isFile() && file.suffix().toLower() == QLatin1String("nvf") &&
-            ctx_.Screens->canShow(TBrixoScreen::WorkWindow) && ctx_.Screens->canShow(TBrixoScreen::ReDesignKapa1)) {
-            if (TBrixoWorkWindow *work = showWorkWindow()) {
-                work->OpenReDesignKapa1(nullptr, QString(), QString());
-                work->LocateReDesignFile(file.absoluteFilePath());
-            }
-        }
-    }
-
-    WaitWithMessages(100);
-    if (!self)
-        return;
-
-    if (user.MemberType == 2 && network)
-        sbtnKaiinTourokuClick();
-    else if (user.MemberType == 0 || user.MemberType == 1)
-        setMemberButton(true);
-    if (!self)
-        return;
-
-    bool catalogueDone = false;
-    if (registry.openKeyReadOnly(QLatin1String(TWorkStatus::kRegistryKey))) {
-        catalogueDone = registry.valueExists(QStringLiteral("PDF_Catalog_Ver190219")) &&
-                        registry.readBool(QStringLiteral("PDF_Catalog_Ver190219"));
-        registry.closeKey();
-    }
-    const bool notice = CommDataM->IniCtrl->readBool(kSetting, QStringLiteral("PDF_CATALOG_MES_DISP_VER190219"), true);
-    if (!catalogueDone && notice && ctx_.Screens->canShow(TBrixoScreen::NewsBord))
+void TfrmBrixowMain::ShowCatalogueNotice()
+{
+    if (ctx_.Screens->canShow(TBrixoScreen::NewsBord))
         ctx_.Screens->ShowModal(TBrixoScreen::NewsBord, this, {});
 }
 
-void TfrmBrixowMain::InsertUsageRow()
+void TfrmBrixowMain::CloseWorkWindow()
 {
-    const TNowUserInfo &user = WorkStatus->UserInfo;
-    const QString statement =
-        QStringLiteral(
-            "Insert into BRIXO_USER_UPDATE (CST_CD, TANTOUID, LOGINID, MEMBERTYPE, SYSVER, EXEVER) VALUES (") +
-        SqlInteger(user.CST_NO) + QStringLiteral(", ") + SqlQuoted(user.ZORID) + QStringLiteral(", ") +
-        SqlQuoted(user.LoginID) + QStringLiteral(", ") + SqlQuoted(QString::number(user.MemberType)) +
-        QStringLiteral(", ") + SqlQuoted(QString::number(WorkStatus->GetSysVersionNo())) + QStringLiteral(", ") +
-        SqlQuoted(QString::number(WorkStatus->GetExeVersionNo())) + QStringLiteral(")");
-    ctx_.Sql->execute({statement}, {});
+    if (TBrixoWorkWindow *work = ctx_.Screens->WorkWindow())
+        if (QWidget *widget = work->WorkWidget())
+            widget->close();
+}
+
+void TfrmBrixowMain::CloseWindow()
+{
+    close();
+}
+
+void TfrmBrixowMain::lbBraxoClick()
+{
+    const QString page = controller_->GuidePage();
+    if (auto *menu = dynamic_cast<TBrixoTopMenu *>(topMenu_.data())) {
+        menu->ShowNewsPage(QUrl::fromLocalFile(page).toString());
+        return;
+    }
+    // Without the top menu screen the page opens in the user's browser.
+    openFile(page);
 }
 
 // Member button and other controls -------------------------------------------
 
-void TfrmBrixowMain::setMemberButton(bool registered)
+void TfrmBrixowMain::SetMemberButton(bool registered)
 {
     sbtnKaiinTouroku_->setText(registered ? kRegistered : kUnregistered);
     sbtnKaiinTouroku_->setStyleSheet(registered ? QStringLiteral("color: black;") : QStringLiteral("color: red;"));
@@ -985,9 +772,9 @@ void TfrmBrixowMain::KaiinTouroku(Qt::KeyboardModifiers modifiers)
         args.LoginId = WorkStatus->UserInfo.LoginID;
         args.PassWord = WorkStatus->UserInfo.LoginPW;
         if (ctx_.Screens->ShowModal(TBrixoScreen::KaiinTouroku, this, args) == QDialog::Accepted) {
-            setMemberButton(true);
+            SetMemberButton(true);
         } else if (WorkStatus->UserInfo.MemberType == 2) {
-            setMemberButton(false);
+            SetMemberButton(false);
             QToolTip::showText(sbtnKaiinTouroku_->mapToGlobal(sbtnKaiinTouroku_->rect().center()),
                                QStringLiteral("「ブリクソ会員登録」はここをクリックしてください"), sbtnKaiinTouroku_);
         }
@@ -997,48 +784,6 @@ void TfrmBrixowMain::KaiinTouroku(Qt::KeyboardModifiers modifiers)
         ctx_.Screens->ShowModal(TBrixoScreen::Setting, this, {});
 }
 
-void TfrmBrixowMain::ApplicationException(const QString &message)
-{
-    ShowErrorMessage(message);
-    if (InShow && CommDataM && CommDataM->VerCheck) {
-        InShow = false;
-        CommDataM->IniCtrl->writeString(kSetting, QStringLiteral("SKIP"), QStringLiteral("1"));
-        tell(
-            platform::MessageKind::Warning,
-            QStringLiteral("Web接続チェック処理でエラーが発生しましたので、ブリクソの起動を中断しました。\r\n次回起動時"
-                           "は処理をスキップしますので、お手数ですが再度ブリクソ起動を実行してください。"));
-        if (TBrixoWorkWindow *work = ctx_.Screens->WorkWindow())
-            if (QWidget *widget = work->WorkWidget())
-                widget->close();
-        ctx_.Terminate();
-        return;
-    }
-    tell(platform::MessageKind::Warning,
-         QStringLiteral(
-             "アプリケーションレベルの例外エラーが発生しました\r\n安全のため、「ブリクソ」を再起動してください"));
-}
-
-void TfrmBrixowMain::UpdateCheck()
-{
-    const int result = CheckVersion();
-    if (result == 1 && !WorkStatus->Ini.UpdateUrl.isEmpty()) {
-        if (ask(platform::MessageKind::Confirmation, platform::MessageButtons::YesNo, kNewerVersion) !=
-            platform::MessageAnswer::Yes)
-            return;
-        tell(platform::MessageKind::Confirmation,
-             QStringLiteral("「ブリクソ」を終了します。\r\nダンロードが始まり、完了後にアップデートが開始されます。\r\n"
-                            "アップデートが終了したら、「ブリクソ」を再度、起動してください。"));
-        // The program closes only when the updater runs.
-        if (startUpdater(QStringLiteral("Updateの起動に失敗しました")))
-            close();
-        return;
-    }
-    if (result == 0)
-        tell(platform::MessageKind::Information, QStringLiteral("お使いのバージョンは最新です"));
-    else
-        tell(platform::MessageKind::Warning, QStringLiteral("バージョンチェックに失敗しました"));
-}
-
 void TfrmBrixowMain::lbCpSiteClick()
 {
     openUrl(browserUrl(QStringLiteral("URL_PARTS_SITE"), QStringLiteral("/novaricp/index2.html")));
@@ -1046,30 +791,18 @@ void TfrmBrixowMain::lbCpSiteClick()
 
 void TfrmBrixowMain::inquiryClick()
 {
-    if (WorkStatus && WorkStatus->CheckInternet()) {
-        openUrl(browserUrl(QStringLiteral("URL_CONTACT"), QStringLiteral("/mypage/")));
-        return;
-    }
-    tell(platform::MessageKind::Information,
-         QStringLiteral(
-             "インターネットに接続できませんでした\r\n次に表示する「コミュニケーションカード」を印刷して受付デス"
-             "クへＦＡＸしてください。"));
-    openFile(programFile(QStringLiteral("pdf/コミュニケーションカード（お問合せ用ＦＡＸフォーム）.pdf")));
+    controller_->InquiryClick();
 }
 
 void TfrmBrixowMain::runMente(const QString &option)
 {
     platform::BusyCursor busy;
-    const platform::StartResult result = ctx_.StartProgram(programFile(QStringLiteral("BrixoMente")), {option});
-    if (!result.started)
-        ShowErrorMessage(result.error);
+    controller_->RunProgram(QStringLiteral("BrixoMente"), {option});
 }
 
 void TfrmBrixowMain::openFile(const QString &path)
 {
-    const platform::StartResult result = ctx_.OpenDocument(path);
-    if (!result.started)
-        ShowErrorMessage(result.error.isEmpty() ? path : result.error);
+    controller_->OpenDocument(path);
 }
 
 void TfrmBrixowMain::openUrl(const QString &url)
@@ -1079,14 +812,10 @@ void TfrmBrixowMain::openUrl(const QString &url)
 
 QString TfrmBrixowMain::programFile(const QString &relative) const
 {
-    const QString folder = CommDataM ? CommDataM->options().ProgramFolder : QCoreApplication::applicationDirPath();
-    QString path = relative;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::cleanPath(folder + QLatin1Char('/') + path);
+    return controller_->ProgramFile(relative);
 }
 
 QString TfrmBrixowMain::browserUrl(const QString &key, const QString &path) const
 {
-    const QString fallback = QStringLiteral("https://") + QLatin1String(buildconfig::kDefaultHost) + path;
-    return CommDataM ? CommDataM->BrowserIniCtrl->readString(kUrls, key, fallback) : fallback;
+    return controller_->BrowserUrl(key, path);
 }

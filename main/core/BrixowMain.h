@@ -1,38 +1,30 @@
 #pragma once
 // The top window of BrixoW: banner, member button, the toolbar that opens
-// the job screens, the help menu and the status bar. Its show handler reads
-// the command line, checks the network and the maker's version file and
-// offers a newer version; a one-shot timer then runs the rest of the
-// start-up. Closing it closes the work window first, then ends the run.
+// the job screens, the help menu and the status bar. What it does at start
+// and on its menus is its controller's (TTopWindowController); the window
+// shows and forwards. Closing it closes the work window first, then ends
+// the run.
 #include "BrixoScreens.h"
-#include "ProgramStarter.h"
+#include "TopWindowController.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
-#include <functional>
-
 class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
-class TRemoteSql;
 class TScrollText;
 
-// What the top window works with; the program passes its own, tests fakes.
-struct TBrixoMainContext {
+// What the top window works with: the controller's context and the screens
+// it opens; the program passes its own, tests fakes.
+struct TBrixoMainContext : TTopWindowContext {
     TBrixoScreens *Screens = nullptr; // not owned; required
-    TRemoteSql *Sql = nullptr;        // not owned; none: the server steps are left out
-    QStringList Arguments;            // the command line, program first
-    std::function<platform::StartResult(const QString &program, const QStringList &arguments)> StartProgram;
-    std::function<platform::StartResult(const QString &fileOrUrl)> OpenDocument;
-    // Ends the run after a failed start-up web check.
-    std::function<void()> Terminate;
 };
 
-class TfrmBrixowMain : public QMainWindow, public TBrixoTopLink {
+class TfrmBrixowMain : public QMainWindow, public TBrixoTopLink, private TTopWindowView {
     Q_OBJECT
 public:
     explicit TfrmBrixowMain(TBrixoMainContext context, QWidget *parent = nullptr);
@@ -47,27 +39,19 @@ public:
     QWidget *TopWidget() override { return this; }
 
     // The window's life and operations.
-    void FormShow();
-    void Timer2Timer();
-    bool CheckOnline();
-    int CheckVersion();
-    void InsertUsageRow();
+    TTopWindowController &Controller() { return *controller_; }
     void sbtnKaiinTourokuClick();
     void KaiinTouroku(Qt::KeyboardModifiers modifiers);
     void sbtnGotoSubClick();
-    void StartDownloadAndClose();
-    void ApplicationException(const QString &message);
-    void UpdateCheck();
-    // The bracket guide page in the top menu screen (toolbar items).
+    // Opens the download and closes (the top menu screen's downloads).
+    void StartDownloadAndClose(const QString &path);
+    // The bracket guide page in the top menu screen's news browser.
     void lbBraxoClick();
 
     // The items of a toolbar button's menu: those whose screens exist.
     QMenu *ToolMenu(QToolButton *button);
     QMenu *HelpMenu() const { return popHelp_; }
     QStringList StatusPanels() const;
-
-    bool InShow = false;
-    QString DownloadPath;
 
 signals:
     void closed();
@@ -91,11 +75,6 @@ private:
     TBrixoWorkWindow *showWorkWindow();
     void readPlace();
     void savePlace();
-    void formShowSteps();
-    bool webCheckAndUpdate();
-    bool startUpdater(const QString &failureText);
-    QStringList updaterArguments() const;
-    void setMemberButton(bool registered);
     void lbCpSiteClick();
     void inquiryClick();
     void openFile(const QString &path);
@@ -104,13 +83,26 @@ private:
     bool hotKey();
     QString programFile(const QString &relative) const;
     QString browserUrl(const QString &key, const QString &path) const;
-    bool networkStepsAllowed() const;
     void updateDate();
 
+    // TTopWindowView
+    bool IsShown() const override;
+    QString Caption() const override;
+    void SetCaption(const QString &caption) override;
+    void SetOnlineText(const QString &text) override;
+    void SetSiteLinkVisible(bool visible) override;
+    void SetMemberButton(bool registered) override;
+    void ShowTopMenu() override;
+    void OpenPartFile(const QString &path) override;
+    void PromptMember() override;
+    void ShowCatalogueNotice() override;
+    void CloseWorkWindow() override;
+    void CloseWindow() override;
+
     TBrixoMainContext ctx_;
+    TTopWindowController *controller_ = nullptr; // child of the window
     bool shown_ = false;
     bool hotKeyOn_ = false;
-    int startupTimeoutMs_ = 5000;
 
     QWidget *frmDisplay_ = nullptr;
     QPointer<QWidget> topMenu_;
@@ -133,8 +125,5 @@ private:
     QLabel *panelNum_ = nullptr;
     QLabel *panelOnline_ = nullptr;
     QLabel *panelHint_ = nullptr;
-    QTimer Timer2;
-    QTimer QuiteTimer;
-    QTimer TimerClose;
     QTimer dateTimer_;
 };

@@ -76,11 +76,11 @@ protected:
     }
 };
 
-// Records the pages the top window shows in it.
+// The top menu screen: records the pages its news browser was asked for.
 class FakeTopMenu : public QWidget, public TBrixoTopMenu {
 public:
     using QWidget::QWidget;
-    void ShowNewsPage(const QString &path) override { pages << path; }
+    void ShowNewsPage(const QString &url) override { pages << url; }
     QStringList pages;
 };
 

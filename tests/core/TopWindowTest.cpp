@@ -1,353 +1,84 @@
 #include "BrixoApplication.h"
-#include "BrixowMain.h"
-#include "CommData.h"
+#include "BrixoNVF.h"
 #include "CommWait.h"
-#include "DataModuleFolders.h"
-#include "FakeRemoteSql.h"
-#include "FakeScreens.h"
-#include "IniFile.h"
-#include "Registry.h"
-#include "ScopedEnv.h"
-#include "ScriptedUserInterface.h"
-#include "TestHttpServer.h"
-#include "TestSupport.h"
-#include "WorkStatus.h"
+#include "ScrollText.h"
+#include "TopWindowFixture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QToolButton>
-#include <gtest/gtest.h>
+#include <QUrl>
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 
+namespace topwindow {
 namespace {
 
-using platform::MessageAnswer;
-const QString kKey = QString::fromLatin1(TWorkStatus::kRegistryKey);
-const char *kNewer = "2000\r\n0\r\nmsg\r\nNewLogin=OFF\r\nHTTPS=OFF\r\n9999,https://127.0.0.1/setup.exe\r\n";
-const char *kCurrent = "1900\r\n0\r\nmsg\r\nNewLogin=OFF\r\nHTTPS=OFF\r\n";
-const char *kUsageRow = "Insert into BRIXO_USER_UPDATE (CST_CD, TANTOUID, LOGINID, MEMBERTYPE, SYSVER, EXEVER) VALUES "
-                        "(10001, '', 'o''neil', '0', '1900', '1900')";
-
-// One user's program folder, settings and stores, the maker's version file
-// and reachability page on loopback, and the top window over fakes.
-class TopWindowFixture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        root = testsupport::freshFolder("top");
-        server.routes().Get(
-            "/", [](const httplib::Request &, httplib::Response &res) { res.set_content("ok", "text/plain"); });
-        server.routes().Get("/ver.dat", [this](const httplib::Request &, httplib::Response &res) {
-            ++versionRequests;
-            std::lock_guard lock(mutex);
-            res.set_content(versionBody, "text/plain");
-        });
-        server.start();
-        options = testsupport::dataModuleFolders(root);
-        options.Sql = &sql;
-        testsupport::writeFile(options.ProgramFolder + "/Browser.ini",
-                               QByteArray("[URLS]\r\nURLVerInfoDat=") + server.url("/ver.dat").c_str() + "\r\n");
-        userValues({{"SYS_Version", "1.90"},
-                    {"EXE_Version", "1.90"},
-                    {"InstallPath", "/opt/brixo"},
-                    {"LoginID", "o'neil"},
-                    {"CST_NO", "10001"},
-                    {"MemberType", "EC"}});
-        scope = std::make_unique<platform::ScopedUserInterface>(ui);
-    }
-
-    void userValues(const QList<QPair<QString, QString>> &values)
-    {
-        platform::Registry store(root + "/config");
-        ASSERT_TRUE(store.openKey(kKey, true));
-        for (const auto &[name, value] : values)
-            store.writeString(name, value);
-    }
-    QString userValue(const QString &name)
-    {
-        platform::Registry store(root + "/config");
-        store.openKeyReadOnly(kKey);
-        return store.valueExists(name) ? store.readString(name) : QStringLiteral("<none>");
-    }
-    QString iniValue(const QString &section, const QString &key)
-    {
-        return platform::IniFile(options.UserFolder + "/BrixoW.ini").readString(section, key, "<none>");
-    }
-
-    // The data module and the window, shown: the show handler has run.
-    void start(const QStringList &extraArguments = {}, bool reachable = true)
-    {
-        testsupport::writeFile(options.UserFolder + "/BrixoW.ini", "[SETTING]\r\nMOVE_DONE=1\r\n" + brixowIni);
-        testsupport::writeFile(options.UserFolder + "/Control.ini",
-                               QByteArray("[SETTING]\r\nInternetCheckUrl1=") +
-                                   (reachable ? server.url("/").c_str() : "http://127.0.0.1:1/") +
-                                   "\r\nInternetCheckUrl2=\r\n");
-        {
-            std::lock_guard lock(mutex);
-            versionBody = version;
-        }
-        dm = std::make_unique<TCommDataM>(options);
-        TBrixoMainContext context;
-        context.Screens = &screens;
-        context.Sql = &sql;
-        context.Arguments = QStringList{root + "/program/BrixoW"} + extraArguments;
-        context.StartProgram = [this](const QString &program, const QStringList &arguments) {
-            started << program + "|" + arguments.join('|');
-            platform::StartResult result;
-            result.started = starterWorks;
-            result.error = "no such program";
-            return result;
-        };
-        context.OpenDocument = [this](const QString &target) {
-            opened << target;
-            platform::StartResult result;
-            result.started = true;
-            return result;
-        };
-        context.Terminate = [this] { ++terminated; };
-        window = std::make_unique<TfrmBrixowMain>(std::move(context));
-        QObject::connect(window.get(), &TfrmBrixowMain::closed, [this] { ++closedCount; });
-        window->show();
-    }
-
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const auto &m : ui.messages())
-            texts << m.text;
-        return texts;
-    }
-    std::vector<QStringList> sqlRequests() const { return sql.requests; }
-
-    testsupport::ScopedEnv noProxy1{"http_proxy", std::nullopt};
-    testsupport::ScopedEnv noProxy2{"HTTP_PROXY", std::nullopt};
-    testsupport::TestHttpServer server;
-    std::mutex mutex;
-    std::string versionBody;
-    std::atomic<int> versionRequests{0};
-    QString root;
-    QByteArray brixowIni = "VerCheck=0\r\n";
-    std::string version = kCurrent;
-    TCommDataOptions options;
-    platform::ScriptedUserInterface ui;
-    std::unique_ptr<platform::ScopedUserInterface> scope;
-    FakeRemoteSql sql;
-    FakeScreens screens;
-    QStringList started;
-    QStringList opened;
-    bool starterWorks = true;
-    int terminated = 0;
-    int closedCount = 0;
-    std::unique_ptr<TCommDataM> dm;
-    std::unique_ptr<TfrmBrixowMain> window;
-};
-
-// The show handler's command-line, network and version steps.
-struct StartCase {
-    const char *name;
-    const char *argument; // empty: none
-    const char *brixowIni;
-    bool reachable;
-    const char *version;
-    std::vector<MessageAnswer> answers;
-    bool starterWorks;
-    bool versionAsked;
-    const char *updater; // arguments joined with "|"; empty: not started
-    bool closes;
-    bool offline;
-    size_t sqlRequests;  // of the start-up work that follows
-    const char *message; // shown among the messages; empty: none expected
-};
-
-class StartupTable : public TopWindowFixture, public ::testing::WithParamInterface<StartCase> {};
-
-TEST_P(StartupTable, ChecksTheNetworkAndOffersTheUpdate)
+// The window's own parts of the start-up; the rules are the controller's
+// and are tested there.
+TEST_F(TopWindowFixture, CaptionBecomesTheApplicationTitle)
 {
-    const StartCase &c = GetParam();
-    brixowIni = c.brixowIni;
-    version = c.version;
-    starterWorks = c.starterWorks;
-    for (MessageAnswer a : c.answers)
-        ui.queueAnswer(a);
-    start(*c.argument ? QStringList{c.argument} : QStringList{}, c.reachable);
-    WaitWithMessages(600); // the start-up timer or the closing timer runs
-
-    EXPECT_EQ(versionRequests > 0, c.versionAsked);
-    if (*c.updater) {
-        EXPECT_EQ(started, QStringList{options.ProgramFolder + "/Updraft|" + c.updater});
-    } else {
-        EXPECT_TRUE(started.isEmpty()) << started.join('\n').toStdString();
-    }
-    EXPECT_EQ(closedCount, c.closes ? 1 : 0);
-    EXPECT_EQ(dm->OFFLine, c.offline);
-    EXPECT_EQ(window->windowTitle().contains("(ネット非接続モード）"), c.offline);
-    EXPECT_EQ(sql.requests.size(), c.sqlRequests);
-    if (*c.message) {
-        EXPECT_TRUE(messageTexts().join('\n').contains(QString::fromUtf8(c.message)))
-            << messageTexts().join('\n').toStdString();
-    }
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StartupTable,
-    ::testing::Values(
-        StartCase{"NoConnectYes", "/no_connect", "", true, kNewer, {MessageAnswer::Yes}, true, false, "", false, true,
-                  0, "ネット非接続モードで起動されました。"},
-        StartCase{"NoConnectNo", "/NO_CONNECT", "", true, kNewer, {MessageAnswer::No}, true, false, "", false, false,
-                  0, "今後もネット非接続モードで起動しますか？"},
-        StartCase{"VersionCheckOff", "", "VerCheck=0\r\n", true, kNewer, {}, true, false, "", false, false, 1, ""},
-        StartCase{"Unreachable", "", "", false, kNewer, {}, true, false, "", false, false, 1, ""},
-        StartCase{"Current", "", "", true, kCurrent, {}, true, true, "", false, false, 1, ""},
-        StartCase{"NewerDeclined", "", "", true, kNewer, {MessageAnswer::No}, true, true, "", false, false, 1,
-                  "最新バージョンがあります"},
-        StartCase{"NewerAccepted", "", "", true, kNewer, {MessageAnswer::Yes, MessageAnswer::Ok}, true, true,
-                  "https://127.0.0.1/setup.exe|TfrmBrixowMain", true, false, 0, "「ブリクソ」を一端終了します。"},
-        StartCase{"NewerAcceptedBehindProxy", "", "UseProxy=1\r\nProxyAddress=proxy.local\r\nProxyPort=8080\r\n",
-                  true, kNewer, {MessageAnswer::Yes, MessageAnswer::Ok}, true, true,
-                  "https://127.0.0.1/setup.exe|TfrmBrixowMain|proxy.local|8080", true, false, 0, ""},
-        StartCase{"UpdaterFailsAndTheStartGoesOn", "", "", true, kNewer, {MessageAnswer::Yes, MessageAnswer::Ok},
-                  false, true, "https://127.0.0.1/setup.exe|TfrmBrixowMain", false, false, 1, "起動に失敗しました"}),
-    [](const auto &info) { return std::string(info.param.name); });
-// clang-format on
-
-TEST_F(TopWindowFixture, SkipHoldsOffTheWebCheckOnceAndIsReset)
-{
-    brixowIni = "SKIP=1\r\n";
-    version = kNewer;
-    start();
-    EXPECT_EQ(versionRequests, 0);
-    EXPECT_EQ(iniValue("SETTING", "SKIP"), "0");
-    EXPECT_TRUE(window->windowTitle().endsWith(" V1.90")) << window->windowTitle().toStdString();
-}
-
-// The usage row: sent while CHECK_DONE is not "1", marked done only when it
-// went in.
-struct UsageCase {
-    const char *name;
-    const char *checkDone; // empty: missing
-    const char *failure;
-    bool tried;
-    const char *checkDoneAfter;
-};
-
-class UsageRowTable : public TopWindowFixture, public ::testing::WithParamInterface<UsageCase> {};
-
-TEST_P(UsageRowTable, IsSentOncePerVersion)
-{
-    const UsageCase &c = GetParam();
-    if (*c.checkDone)
-        userValues({{"CHECK_DONE", c.checkDone}});
-    sql.failure = c.failure;
-    start();
-    window->Timer2Timer();
-    const bool tried = !sql.requests.empty() && sql.requests.front() == QStringList{kUsageRow};
-    EXPECT_EQ(tried, c.tried);
-    EXPECT_EQ(userValue("CHECK_DONE"), c.checkDoneAfter);
-    const QString texts = messageTexts().join('\n');
-    EXPECT_FALSE(texts.contains("バージョンアップを確認しました"));
-    if (*c.failure) {
-        EXPECT_TRUE(texts.contains(c.failure)) << texts.toStdString();
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, UsageRowTable,
-                         ::testing::Values(UsageCase{"MissingMeansDone", "", "", false, "<none>"},
-                                           UsageCase{"Done", "1", "", false, "1"}, UsageCase{"Due", "0", "", true, "1"},
-                                           UsageCase{"FailedInsertIsTriedAgain", "0", "ORA-00942 表がありません", true,
-                                                     "0"}),
-                         [](const auto &info) { return std::string(info.param.name); });
-
-TEST_F(TopWindowFixture, ServerControlTableSetsTheOrderingSwitch)
-{
-    for (const char *value : {"1", "0", ""}) {
-        sql.requests.clear();
-        TSqlRecordSet set;
-        set.Fields = QStringList{"VANTA_START", "EC70_START"};
-        if (*value)
-            set.Rows = {{"1", value}};
-        sql.answers.push_back({set});
-        start();
-        window->Timer2Timer();
-        ASSERT_EQ(sql.requests.size(), 1u);
-        EXPECT_EQ(sql.requests[0], QStringList{"SELECT VANTA_START, EC70_START FROM APCONTROL WHERE ROWNUM = 1"});
-        EXPECT_EQ(EC70Flag, QByteArray(value) == "1") << value;
-        window.reset();
-        dm.reset();
-    }
-    sql.failure = "down";
-    start();
-    window->Timer2Timer();
-    EXPECT_TRUE(messageTexts().contains("環境設定の読み込みに失敗しました"));
-}
-
-TEST_F(TopWindowFixture, ServerStepsAreLeftOutOfflineAndWithNoConnect)
-{
-    userValues({{"CHECK_DONE", "0"}});
     brixowIni = "VerCheck=0\r\nOFFLine=1\r\n";
     start();
-    window->Timer2Timer();
-    EXPECT_TRUE(sql.requests.empty());
-    window.reset();
-    dm.reset();
-
-    brixowIni = "VerCheck=0\r\n";
-    start({"/No_Connect"});
-    window->Timer2Timer();
-    EXPECT_TRUE(sql.requests.empty());
+    EXPECT_EQ(window->windowTitle(), "アプリ版ブリクソ V1.90 (ネット非接続モード）");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), window->windowTitle());
+    EXPECT_FALSE(window->findChild<QLabel *>("lbCpSite")->isVisibleTo(window.get()));
 }
 
-struct FileCase {
-    const char *name;
-    const char *file;
-    bool create;
-    bool opens;
-};
-
-class PartFileArgument : public TopWindowFixture, public ::testing::WithParamInterface<FileCase> {};
-
-TEST_P(PartFileArgument, OpensAnNvfFileInTheRedesignScreen)
+// The window has its final size before it is shown: neither the member
+// state nor the still label that replaces the banner moves the header, and
+// the banner's whole line shows while it runs.
+TEST_F(TopWindowFixture, BannerRunsInTheWindowsFinalLayout)
 {
-    const FileCase &c = GetParam();
-    screens.offered = {TBrixoScreen::WorkWindow, TBrixoScreen::ReDesignKapa1};
-    const QString path = root + "/" + c.file;
-    if (c.create)
-        testsupport::writeFile(path, "NVF");
-    start({path});
-    window->Timer2Timer();
-    if (c.opens) {
-        ASSERT_TRUE(screens.work);
-        EXPECT_EQ(screens.work->calls,
-                  (QStringList{"ShowWorkWindow", "Open:TfrmReDesignKapa1", "LocateReDesignFile:" + path}));
-        ASSERT_EQ(screens.work->requests.size(), 1u);
-        const TBrixoOpenRequest &request = screens.work->requests[0].request;
-        EXPECT_EQ(request.Folder + "|" + request.FileName, "|");
-        EXPECT_EQ(request.Sender, nullptr);
-    } else {
-        EXPECT_FALSE(screens.work);
-    }
+    brixowIni = "VerCheck=0\r\n";
+    TBrixoMainContext context = makeContext<TBrixoMainContext>({}, true);
+    context.Screens = &screens;
+    window = std::make_unique<TfrmBrixowMain>(std::move(context));
+    const QSize before = window->size();
+    window->show();
+    WaitWithMessages(50);
+    EXPECT_EQ(window->size(), before);
+    auto *banner = window->findChild<TScrollText *>("LMDScrollText1");
+    auto *still = window->findChild<QLabel *>("lbBanner");
+    ASSERT_TRUE(banner && still);
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_GE(banner->height(), banner->fontMetrics().height());
+
+    window->Controller().Timer2Timer(); // the member button's caption changes
+    emit banner->stopped();
+    WaitWithMessages(50);
+    EXPECT_EQ(window->size(), before);
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_TRUE(still->isVisible());
+    EXPECT_EQ(still->geometry(), banner->geometry());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PartFileArgument,
-                         ::testing::Values(FileCase{"Lower", "x.nvf", true, true},
-                                           FileCase{"UpperCase", "X.NVF", true, true},
-                                           FileCase{"BracketFile", "y.bkt", true, false},
-                                           FileCase{"Missing", "gone.nvf", false, false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+TEST_F(TopWindowFixture, PartFileOnTheCommandLineOpensInTheRedesignScreen)
+{
+    screens.offered = {TBrixoScreen::WorkWindow, TBrixoScreen::ReDesignKapa1};
+    const QString path = root + "/x.nvf";
+    brixo::TOrunFILE image;
+    image.PartCount.set(1);
+    image.Parts.emplace_back();
+    testsupport::writeFile(path, brixo::encodeNvf(image));
+    start({path});
+    window->Controller().Timer2Timer();
+    ASSERT_TRUE(screens.work);
+    EXPECT_EQ(screens.work->calls,
+              (QStringList{"ShowWorkWindow", "OpenReDesignKapa1:|", "LocateReDesignFile:" + path}));
+}
 
 TEST_F(TopWindowFixture, UnregisteredUserIsAskedToRegister)
 {
     userValues({{"MemberType", "NOHAVE"}});
     screens.offered = {TBrixoScreen::KaiinTouroku};
     start();
-    window->Timer2Timer();
+    window->Controller().Timer2Timer();
     ASSERT_EQ(screens.modals.size(), 1u);
     EXPECT_EQ(screens.modals[0].screen, TBrixoScreen::KaiinTouroku);
     EXPECT_EQ(screens.modals[0].args.Page, 0); // online: the wizard's first page
@@ -365,7 +96,7 @@ TEST_F(TopWindowFixture, MemberButtonOpensTheSettingsOrWithCtrlAltTheWizard)
 {
     screens.offered = {TBrixoScreen::KaiinTouroku, TBrixoScreen::Setting, TBrixoScreen::NewsBord};
     start();
-    window->Timer2Timer();
+    window->Controller().Timer2Timer();
     // A member is not prompted; the catalogue notice shows once.
     ASSERT_EQ(screens.modals.size(), 1u);
     EXPECT_EQ(screens.modals[0].screen, TBrixoScreen::NewsBord);
@@ -455,6 +186,21 @@ TEST_F(TopWindowFixture, ToolbarOffersOnlyTheScreensThatExist)
     ASSERT_EQ(screens.modals.size(), 1u);
     EXPECT_EQ(screens.modals[0].screen, TBrixoScreen::NaviTanMan);
     EXPECT_EQ(screens.modals[0].args.Mode, 2);
+}
+
+// Every screen the toolbar reaches, the pop-ups with their fields excepted.
+const std::set<TBrixoScreen> kToolScreens = {
+    TBrixoScreen::WorkWindow, TBrixoScreen::TopMenu,       TBrixoScreen::Setting,      TBrixoScreen::NaviTanMan,
+    TBrixoScreen::Orun,       TBrixoScreen::Pelt,          TBrixoScreen::BrixoGuide,   TBrixoScreen::STDChg,
+    TBrixoScreen::ImpExp,     TBrixoScreen::ReDesignKapa1, TBrixoScreen::NaviCalcExp,  TBrixoScreen::EsteOrder,
+    TBrixoScreen::B1K1Check,  TBrixoScreen::OrderedGet,    TBrixoScreen::KikakugaiList};
+
+QList<int> itemsOf(const QMenu &menu)
+{
+    QList<int> items;
+    for (QAction *a : menu.actions())
+        items << a->data().toInt();
+    return items;
 }
 
 // Every screen the toolbar reaches, the pop-ups with their fields excepted.
@@ -586,10 +332,9 @@ TEST_F(TopWindowFixture, BracketGuideItemsShowThePageInTheTopMenu)
     EXPECT_FALSE(screens.work);
 }
 
-TEST_F(TopWindowFixture, HelpMenuUpdateCheckClosesOnlyWhenTheUpdaterRuns)
+TEST_F(TopWindowFixture, HelpMenuOffersWhatThisRunHas)
 {
     brixowIni = "VerCheck=0\r\n";
-    version = kNewer;
     start();
     QStringList captions;
     for (QAction *a : window->HelpMenu()->actions())
@@ -597,34 +342,13 @@ TEST_F(TopWindowFixture, HelpMenuUpdateCheckClosesOnlyWhenTheUpdaterRuns)
     // Neither the association tool nor the settings form is part of this run.
     EXPECT_EQ(captions, (QStringList{"ブリクソ カタログPDFセットアップダウンロード",
                                      "ブリクソクラブ会員登録FAX申込用紙印刷", "アップデートチェック"}));
-
-    starterWorks = false;
-    ui.queueAnswer(MessageAnswer::Yes);
-    ui.queueAnswer(MessageAnswer::Ok);
-    window->UpdateCheck();
-    EXPECT_TRUE(messageTexts().contains("Updateの起動に失敗しました"));
-    EXPECT_EQ(closedCount, 0);
-
-    starterWorks = true;
-    ui.queueAnswer(MessageAnswer::Yes);
-    ui.queueAnswer(MessageAnswer::Ok);
-    window->UpdateCheck();
-    EXPECT_EQ(closedCount, 1);
-    EXPECT_EQ(started.size(), 2);
-
-    {
-        std::lock_guard lock(mutex);
-        versionBody = kCurrent;
-    }
-    window->UpdateCheck();
-    EXPECT_EQ(messageTexts().last(), "お使いのバージョンは最新です");
 }
 
 TEST_F(TopWindowFixture, ExceptionDuringTheWebCheckEndsTheRunAndSkipsItNextTime)
 {
     brixowIni = "";
     start();
-    window->InShow = true;
+    window->Controller().InShow = true;
     ReportApplicationException("boom");
     EXPECT_EQ(iniValue("SETTING", "SKIP"), "1");
     EXPECT_EQ(terminated, 1);
@@ -647,6 +371,7 @@ TEST_F(TopWindowFixture, StatusBarShowsTheOnlineStateAndHints)
     const QStringList panels = window->StatusPanels();
     ASSERT_EQ(panels.size(), 6);
     EXPECT_EQ(panels[0], "設計画面へ");
+    EXPECT_EQ(panels[1], "2026/03/04"); // the program's clock
     EXPECT_EQ(panels[4], "ON LINE");
     auto *gotoSub = window->findChild<QPushButton *>("sbtnGotoSub");
     QStatusTipEvent tip(gotoSub->statusTip());
@@ -654,4 +379,68 @@ TEST_F(TopWindowFixture, StatusBarShowsTheOnlineStateAndHints)
     EXPECT_EQ(window->StatusPanels()[5], "設計画面に切り替えます。　Ctrl + Tab キーでも切り替えることができます");
 }
 
+// The outside programs the window starts: a failed start is told in words
+// with what was to be opened.
+struct OutsideStart {
+    const char *name;
+    std::function<void(TfrmBrixowMain &)> click;
+    const char *target; // the end of what was to be opened
+};
+
+class OutsideStartFails : public TopWindowFixture, public ::testing::WithParamInterface<OutsideStart> {};
+
+TEST_P(OutsideStartFails, IsTold)
+{
+    brixowIni = "VerCheck=0\r\n";
+    start();
+    openerWorks = false;
+    ui.clear();
+    GetParam().click(*window);
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_TRUE(opened.last().endsWith(GetParam().target)) << opened.last().toStdString();
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages().last().kind, platform::MessageKind::Error);
+    EXPECT_EQ(ui.messages().last().text,
+              "起動に失敗しました：" + opened.last() + "\r\n関連付けされたプログラムがありません");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, OutsideStartFails,
+    ::testing::Values(
+        OutsideStart{"Manual", [](TfrmBrixowMain &w) { w.findChild<QPushButton *>("LMDSpeedButton2")->click(); },
+                     "/brixo_operatingmanual/pageview/pageview.html"},
+        OutsideStart{"Inquiry",
+                     [](TfrmBrixowMain &w) { emit w.findChild<QLabel *>("LMDSimpleLabel3")->linkActivated("inquiry"); },
+                     "/mypage/"},
+        OutsideStart{"Site", [](TfrmBrixowMain &w) { emit w.findChild<QLabel *>("lbCpSite")->linkActivated("site"); },
+                     "/novaricp/index2.html"},
+        OutsideStart{"CataloguePdf", [](TfrmBrixowMain &w) { w.HelpMenu()->actions()[0]->trigger(); },
+                     "/cp/brixo/Setup_CatalogPDF2011_Ver190219.exe"},
+        OutsideStart{"FaxForm", [](TfrmBrixowMain &w) { w.HelpMenu()->actions()[1]->trigger(); },
+                     "/pdf/ブリクソクラブ会員登録用紙.pdf"},
+        OutsideStart{"MenuGuide", [](TfrmBrixowMain &w) { w.findChild<QToolButton *>("tbtnSetumei")->click(); },
+                     "/Doc/novaricp/BrixoMenu.pdf"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TopWindowFixture, BracketGuideShowsInTheTopMenuScreen)
+{
+    brixowIni = "VerCheck=0\r\n";
+    screens.offered = {TBrixoScreen::TopMenu};
+    start();
+    ASSERT_TRUE(screens.topMenu);
+    window->lbBraxoClick();
+    EXPECT_EQ(screens.topMenu->pages,
+              QStringList{QUrl::fromLocalFile(options.ProgramFolder + "/Doc/yguide/yguide.html").toString()});
+    EXPECT_TRUE(opened.isEmpty());
+    window.reset();
+    dm.reset();
+
+    // Without the top menu screen the page opens in the browser.
+    screens.offered = {};
+    start();
+    window->lbBraxoClick();
+    EXPECT_EQ(opened, QStringList{options.ProgramFolder + "/Doc/yguide/yguide.html"});
+}
+
 } // namespace
+} // namespace topwindow

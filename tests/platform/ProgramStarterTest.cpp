@@ -89,6 +89,7 @@ protected:
     {
         qputenv("PATH", savedPath_);
         qunsetenv("BRIXO_HELPER_OUT");
+        qunsetenv("BRIXO_HELPER_EXIT");
     }
     QString out_;
     QByteArray savedPath_;
@@ -117,6 +118,22 @@ TEST_F(OpenDocument, MissingFileIsAFailureAndStartsNothing)
     EXPECT_TRUE(r.error.contains("none.pdf"));
     QTest::qWait(200);
     EXPECT_FALSE(QFileInfo::exists(out_));
+}
+
+// The opener's own failure (no program associated, exit code 3 or 4) comes
+// back as a failed start with the reason.
+TEST_F(OpenDocument, OpenerThatFindsNoProgramIsAFailure)
+{
+    const QString file = testsupport::freshFolder("doc") + "/menu.pdf";
+    testsupport::writeFile(file, "%PDF-1.4\n");
+    for (const char *code : {"3", "4"}) {
+        qputenv("BRIXO_HELPER_EXIT", code);
+        const StartResult r = openDocument(file);
+        EXPECT_FALSE(r.started) << code;
+        EXPECT_EQ(r.error, "関連付けされたプログラムがありません") << code;
+    }
+    qputenv("BRIXO_HELPER_EXIT", "0");
+    EXPECT_TRUE(openDocument("https://127.0.0.1/").started);
 }
 
 TEST(RunAndWait, ReturnsTheExitCode)

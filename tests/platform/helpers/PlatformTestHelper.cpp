@@ -1,6 +1,7 @@
 // Second process for the platform tests.
 //   argv <file> args...    write the arguments, zero-separated, to <file>
-//   (as "xdg-open")        the same, to $BRIXO_HELPER_OUT
+//   (as "xdg-open")        the same, to $BRIXO_HELPER_OUT; exit code
+//                          $BRIXO_HELPER_EXIT (default 0)
 //   hold <name>            take the single-instance name, say "held", wait
 //   activate <name>        as a second start: ask the first to come to front
 //   send <name> <id> <text>
@@ -36,8 +37,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (QFileInfo(args.value(0)).fileName() == QLatin1String("xdg-open"))
-        return writeArguments(qEnvironmentVariable("BRIXO_HELPER_OUT"), args.mid(1));
+    if (QFileInfo(args.value(0)).fileName() == QLatin1String("xdg-open")) {
+        const int written = writeArguments(qEnvironmentVariable("BRIXO_HELPER_OUT"), args.mid(1));
+        return written != 0 ? written : qEnvironmentVariableIntValue("BRIXO_HELPER_EXIT");
+    }
     const QString mode = args.value(1);
     if (mode == "argv" && args.size() >= 3)
         return writeArguments(args[2], args.mid(3));

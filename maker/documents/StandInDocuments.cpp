@@ -1,0 +1,91 @@
+// Writes the stand-in documents of the run folder: the two FAX forms and the
+// menu guide, each a one-page A4 PDF of our own text.
+//   brixo-documents <run folder>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cstdio>
+
+namespace {
+
+struct Document {
+    const char *path; // below the run folder
+    const char *title;
+    QStringList lines; // "□" lines are fields to fill in by hand
+};
+
+bool write(const QString &path, const Document &doc)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(300);
+    pdf.setTitle(QString::fromUtf8(doc.title));
+    pdf.setCreator(QStringLiteral("brixo-documents"));
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        return false;
+    const int margin = 200;
+    const int width = pdf.width() - 2 * margin;
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setPointSize(20);
+    painter.setFont(font);
+    int y = margin;
+    painter.drawText(QRect(margin, y, width, 200), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(doc.title));
+    y += 300;
+    font.setPointSize(11);
+    painter.setFont(font);
+    for (const QString &line : doc.lines) {
+        const bool field = line.startsWith(QStringLiteral("□"));
+        const QString text = field ? line.mid(1) : line;
+        painter.drawText(QRect(margin, y, width, 120), Qt::AlignLeft | Qt::AlignVCenter, text);
+        if (field)
+            painter.drawLine(margin + 700, y + 110, margin + width, y + 110);
+        y += field ? 170 : 120;
+    }
+    return painter.end();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fputs("usage: brixo-documents <run folder>\n", stderr);
+        return 64;
+    }
+    const QString run = QString::fromLocal8Bit(argv[1]);
+    const QStringList fields{QStringLiteral("□会社名"),     QStringLiteral("□事業所・部署"),
+                             QStringLiteral("□ご担当者名"), QStringLiteral("□電話番号"),
+                             QStringLiteral("□FAX番号"),    QStringLiteral("□メールアドレス")};
+    const Document documents[] = {
+        {"pdf/ブリクソクラブ会員登録用紙.pdf", "ブリクソクラブ会員登録 FAX申込用紙",
+         QStringList{QStringLiteral("ご記入のうえ、受付デスクへFAXしてください。"), QString()} + fields +
+             QStringList{QStringLiteral("□お客様コード（お持ちの場合）")}},
+        {"pdf/コミュニケーションカード（お問合せ用ＦＡＸフォーム）.pdf",
+         "コミュニケーションカード（お問合せ用FAXフォーム）",
+         QStringList{QStringLiteral("インターネットに接続できないときのお問合せ用紙です。"),
+                     QStringLiteral("ご記入のうえ、受付デスクへFAXしてください。"), QString()} +
+             fields + QStringList{QStringLiteral("□カタログコード・注文コード"), QStringLiteral("□お問合せ内容")}},
+        {"Doc/novaricp/BrixoMenu.pdf",
+         "ブリクソ メニューの説明",
+         {QStringLiteral("検索：カタログ、ブラケット、標準コード変換から部品を探します。"),
+          QStringLiteral("設計：注文コードから設計、ブラケット設計、保存部品の再設計。"),
+          QStringLiteral("管理：短縮コード・価格、発注履歴、短縮コードFAX依頼。"),
+          QStringLiteral("見積・発注：保存部品の見積と発注、特注見積依頼。"),
+          QStringLiteral("メンテナンス：インポート・エクスポート、初期設定、登録コードチェック。"),
+          QStringLiteral("設計画面へ：作業画面に切り替えます（Ctrl + Tab）。")}},
+    };
+    for (const Document &doc : documents) {
+        const QString path = run + QLatin1Char('/') + QString::fromUtf8(doc.path);
+        if (!write(path, doc)) {
+            std::fprintf(stderr, "brixo-documents: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
