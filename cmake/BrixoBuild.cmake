@@ -1,6 +1,8 @@
 # Shared build settings: warnings, sanitizers, ccache, precompiled headers and
 # the helpers that add tests and fuzz targets.
 
+include(GTestSuites)
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
@@ -26,8 +28,8 @@ function(brixo_qt_pch target)
     <QtCore/QFile> <QtCore/QFileInfo> <string> <vector> <memory> <stdexcept>)
 endfunction()
 
-# One GoogleTest executable per test folder; tests start with their own
-# per-user folders (see tests/support).
+# One GoogleTest executable per test folder, one CTest test per suite; tests
+# start with their own per-user folders (see tests/support).
 function(brixo_add_gtest name)
   cmake_parse_arguments(ARG "QT_PCH" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -36,10 +38,7 @@ function(brixo_add_gtest name)
   if(ARG_QT_PCH)
     brixo_qt_pch(${name})
   endif()
-  include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
-    DISCOVERY_TIMEOUT 60)
+  brixo_gtest_suites(${name} ENVIRONMENT QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1)
 endfunction()
 
 # A fuzz target: with libFuzzer when asked, and always as a replay of its seed
@@ -55,13 +54,45 @@ function(brixo_add_fuzz name)
     target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${name}_fuzzer PRIVATE ${ARG_LIBS})
+    add_dependencies(fuzzers ${name}_fuzzer)
+    foreach(lib IN LISTS ARG_LIBS)
+      brixo_fuzz_coverage(${lib})
+    endforeach()
   endif()
 endfunction()
 
 if(BRIXO_LIBFUZZER)
-  # Coverage for the libraries the fuzz targets link.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_custom_target(fuzzers)
 endif()
+
+# Coverage for a library a fuzz target links and for the libraries it links
+# in turn. Whatever links an instrumented library must link the coverage
+# runtime too, so the link flag travels with the library; targets that link
+# none of them (the build's own tools) stay plain.
+function(brixo_fuzz_coverage lib)
+  if(NOT TARGET ${lib})
+    return()
+  endif()
+  get_target_property(real ${lib} ALIASED_TARGET)
+  if(real)
+    set(lib ${real})
+  endif()
+  get_target_property(imported ${lib} IMPORTED)
+  get_target_property(done ${lib} BRIXO_FUZZ_COVERAGE)
+  get_target_property(type ${lib} TYPE)
+  if(imported OR done OR type STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  set_target_properties(${lib} PROPERTIES BRIXO_FUZZ_COVERAGE ON)
+  target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
+  target_link_options(${lib} INTERFACE -fsanitize=fuzzer-no-link)
+  get_target_property(deps ${lib} LINK_LIBRARIES)
+  if(deps)
+    foreach(dep IN LISTS deps)
+      brixo_fuzz_coverage(${dep})
+    endforeach()
+  endif()
+endfunction()
 
 # A deliverable: built straight into the run folder, finding its libraries
 # beside itself.
@@ -70,4 +101,11 @@ function(brixo_program target)
     RUNTIME_OUTPUT_DIRECTORY "${BRIXO_RUN_DIR}"
     LIBRARY_OUTPUT_DIRECTORY "${BRIXO_RUN_DIR}"
     BUILD_RPATH "$ORIGIN")
+  brixo_runtime(${target})
+endfunction()
+
+# What scripts/run needs: the "runtime" target builds these and nothing else
+# (no tests, benchmarks or fuzz replays).
+function(brixo_runtime target)
+  set_property(GLOBAL APPEND PROPERTY BRIXO_RUNTIME_TARGETS ${target})
 endfunction()

@@ -86,6 +86,30 @@ void UserInterface::setDefault(UserInterface *ui)
     g_default = ui;
 }
 
+MessageAnswer ClosingUserInterface::showMessage(const MessageRequest &request)
+{
+    return closeAnswer(request.buttons);
+}
+
+int ClosingUserInterface::runDialog(QDialog &)
+{
+    return QDialog::Rejected;
+}
+
+void closeModalWindows()
+{
+    QWidget *last = nullptr;
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (modal == last)
+            break; // it refused to close
+        last = modal;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->close();
+    }
+}
+
 ScopedUserInterface::ScopedUserInterface(UserInterface &replacement) : previous_(g_current)
 {
     g_current = &replacement;

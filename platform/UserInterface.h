@@ -55,6 +55,21 @@ public:
     static void setDefault(UserInterface *ui);
 };
 
+// For a program that is ending: every box gets its close answer and every
+// dialog is rejected at once, without a window.
+class ClosingUserInterface : public UserInterface {
+public:
+    MessageAnswer showMessage(const MessageRequest &request) override;
+    int runDialog(QDialog &dialog) override;
+    void beginBusy() override {}
+    void endBusy() override {}
+};
+
+// Ends the modal boxes and dialogs that are open, innermost first, each as
+// its close box would (boxes give their close answer, dialogs are rejected),
+// so that the waits they hold return.
+void closeModalWindows();
+
 // Replaces the current instance for its lifetime (tests, and tools that run
 // without a window).
 class ScopedUserInterface {

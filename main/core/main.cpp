@@ -10,10 +10,12 @@
 #include "RemdbSql.h"
 #include "SingleInstance.h"
 #include "StopSignals.h"
+#include "UserInterface.h"
 #include "WebProfile.h"
 #include "ZorLogin.h"
 
 #include <memory>
+#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -59,11 +61,26 @@ int main(int argc, char **argv)
     auto mainForm = std::make_unique<TfrmBrixowMain>(std::move(context));
     QObject::connect(&guard, &platform::SingleInstance::activationRequested, mainForm.get(),
                      &TfrmBrixowMain::BringToFront);
-    QObject::connect(mainForm.get(), &TfrmBrixowMain::closed, &dummyMain, &QWidget::close);
-    QObject::connect(&stop, &StopSignals::stopRequested, mainForm.get(), &QWidget::close);
+    // The window may close before the event loop runs: the start-up work runs
+    // within show() and its boxes wait in loops of their own.
+    bool closed = false;
+    QObject::connect(mainForm.get(), &TfrmBrixowMain::closed, &dummyMain, [&] {
+        closed = true;
+        dummyMain.close();
+    });
+    // A stop closes the program whatever window is open: the boxes and
+    // dialogs that wait end with their close answers, the window closes as
+    // its close box does, and no later box waits for an answer.
+    platform::ClosingUserInterface closingUi;
+    std::optional<platform::ScopedUserInterface> closing;
+    QObject::connect(&stop, &StopSignals::stopRequested, mainForm.get(), [&] {
+        platform::closeModalWindows();
+        if (mainForm->close() && !closing)
+            closing.emplace(closingUi);
+    });
     mainForm->show();
 
-    const int result = app.exec();
+    const int result = closed ? 0 : app.exec();
     mainForm.reset();   // keeps its place in the settings
     dataModule.reset(); // writes the settings back
     return result;

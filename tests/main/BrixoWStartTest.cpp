@@ -1,33 +1,29 @@
+// Starts the built BrixoW as a user would. Every copy finds its servers in
+// files of the test's own (Browser.ini beside it, the per-user Control.ini),
+// so nothing reaches the build's default port.
 #include "Folders.h"
 #include "IniFile.h"
+#include "MakerServer.h"
+#include "MakerSite.h"
 #include "SingleInstance.h"
+#include "TestHttpServer.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
-#include <functional>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 
 namespace {
 
 const QString kMutexText = QStringLiteral("ブリクソ（配布版）");
-
-// A run folder of the test's own: the program, its calendar library and the
-// calendar's settings file.
-QString makeRunFolder()
-{
-    const QString folder = testsupport::freshFolder("run");
-    for (const QString &file : {QStringLiteral(BRIXOW_PROGRAM), QStringLiteral(NCALENDAR_LIBRARY)}) {
-        const QString target = folder + "/" + QFileInfo(file).fileName();
-        EXPECT_TRUE(QFile::copy(file, target)) << file.toStdString();
-        QFile::setPermissions(target, QFile::permissions(file));
-    }
-    testsupport::writeFile(folder + "/NCALENDAR.INI", "[NCALENDAR]\r\n");
-    return folder;
-}
 
 bool waitUntil(const std::function<bool()> &condition, int ms)
 {
@@ -41,9 +37,122 @@ bool waitUntil(const std::function<bool()> &condition, int ms)
     return true;
 }
 
-TEST(BrixoWStart, SecondStartBringsTheFirstToFrontAndEnds)
+// The maker's server and site on a free port, for the whole suite.
+class StandIn {
+public:
+    StandIn()
+    {
+        maker::MakerServer::Options options;
+        options.dataDir = testsupport::freshFolder("maker").toStdString();
+        server_ = std::make_unique<maker::MakerServer>(options);
+        maker::site::SiteOptions siteOptions;
+        siteOptions.dataDir = options.dataDir;
+        site_ = std::make_unique<maker::site::MakerSite>(*server_, siteOptions);
+        server_->start();
+    }
+    ~StandIn() { server_->stop(); }
+
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
+    QString caFile() const { return QString::fromStdString(server_->certificates().caCert); }
+
+private:
+    std::unique_ptr<maker::MakerServer> server_;
+    std::unique_ptr<maker::site::MakerSite> site_;
+};
+
+// A server for one start-up step: it answers every request with an error
+// status and counts the requests.
+class StepServer {
+public:
+    explicit StepServer(int status)
+    {
+        const auto handler = [this, status](const httplib::Request &, httplib::Response &response) {
+            ++requests;
+            response.status = status;
+        };
+        server_.routes().Get(".*", handler);
+        server_.routes().Post(".*", handler);
+        server_.start();
+    }
+
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server_.port()); }
+
+    std::atomic<int> requests{0};
+
+private:
+    testsupport::TestHttpServer server_;
+};
+
+// Where a copy finds its servers.
+struct Addresses {
+    QString sqlHost;    // Control.ini IP
+    QString siteHost;   // the internet check
+    QString versionUrl; // Browser.ini URLVerInfoDat
+    QString caFile;
+    bool useSsl = true;
+};
+
+// A run folder of the test's own (the program, its calendar library, the
+// calendar's settings file and Browser.ini) and a fresh per-user folder
+// whose Control.ini names the servers.
+QString prepareStart(const Addresses &a)
 {
-    const QString run = makeRunFolder();
+    const QString folder = testsupport::freshFolder("run");
+    for (const QString &file : {QStringLiteral(BRIXOW_PROGRAM), QStringLiteral(NCALENDAR_LIBRARY)}) {
+        const QString target = folder + "/" + QFileInfo(file).fileName();
+        EXPECT_TRUE(QFile::copy(file, target)) << file.toStdString();
+        QFile::setPermissions(target, QFile::permissions(file));
+    }
+    testsupport::writeFile(folder + "/NCALENDAR.INI", "[NCALENDAR]\r\n");
+    testsupport::writeFile(folder + "/Browser.ini", "[URLS]\r\nURLVerInfoDat=" + a.versionUrl.toUtf8() + "\r\n");
+
+    const QString userFolder = platform::folders::perUserFolder(platform::Product::BrixoW);
+    QDir(userFolder).removeRecursively();
+    QFile::remove(platform::folders::userConfigFolder() + "/Registry.ini");
+    const QString site = QStringLiteral("http://") + a.siteHost;
+    QByteArray control = "[SETTING]\r\nIP=" + a.sqlHost.toUtf8() + "\r\nInternetCheckUrl1=" + site.toUtf8() +
+                         "/\r\nInternetCheckUrl2=" + site.toUtf8() + "/BRIXOW/BirxoControl.htm\r\n";
+    if (!a.caFile.isEmpty())
+        control += "CAFile=" + a.caFile.toUtf8() + "\r\n";
+    if (!a.useSsl)
+        control += "UseSSL=0\r\n";
+    testsupport::writeFile(userFolder + "/Control.ini", control);
+    return folder;
+}
+
+Addresses standInAddresses(const StandIn &standIn)
+{
+    return {standIn.host(), standIn.host(), QStringLiteral("https://") + standIn.host() + "/BRIXOW/BRIXOWVerInfoV3.dat",
+            standIn.caFile()};
+}
+
+// What the close writes back: the switches, the user's block and the top
+// window's place.
+void expectSettingsWritten()
+{
+    const QString userFolder = platform::folders::perUserFolder(platform::Product::BrixoW);
+    platform::IniFile ini(userFolder + "/BrixoW.ini");
+    EXPECT_TRUE(ini.readBool("SETTING", "MOVE_DONE", false));
+    EXPECT_TRUE(ini.valueExists("SETTING", "VerCheck"));
+    EXPECT_TRUE(ini.valueExists("USER", "TokuName"));
+    EXPECT_TRUE(ini.valueExists("frmBrixowMain", "Width")); // the top window's place, kept before the write
+}
+
+class BrixoWStart : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { standIn = new StandIn; }
+    static void TearDownTestSuite()
+    {
+        delete standIn;
+        standIn = nullptr;
+    }
+
+    static inline StandIn *standIn = nullptr;
+};
+
+TEST_F(BrixoWStart, SecondStartBringsTheFirstToFrontAndEnds)
+{
+    const QString run = prepareStart(standInAddresses(*standIn));
     QProcess first;
     first.setProcessChannelMode(QProcess::ForwardedChannels);
     first.start(run + "/BrixoW", {});
@@ -69,15 +178,56 @@ TEST(BrixoWStart, SecondStartBringsTheFirstToFrontAndEnds)
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_FALSE(platform::isRunning(kMutexText));
 
-    const QString userFolder = platform::folders::perUserFolder(platform::Product::BrixoW);
-    platform::IniFile ini(userFolder + "/BrixoW.ini");
-    EXPECT_TRUE(ini.readBool("SETTING", "MOVE_DONE", false));
-    EXPECT_TRUE(ini.valueExists("SETTING", "VerCheck"));
-    EXPECT_TRUE(ini.valueExists("USER", "TokuName"));
-    EXPECT_TRUE(ini.valueExists("frmBrixowMain", "Width")); // the top window's place, kept before the write
-    EXPECT_TRUE(QFileInfo(userFolder + "/Print_Data").isDir());
+    expectSettingsWritten();
+    EXPECT_TRUE(QFileInfo(platform::folders::perUserFolder(platform::Product::BrixoW) + "/Print_Data").isDir());
     const QByteArray registry = testsupport::readFile(platform::folders::userConfigFolder() + "/Registry.ini");
     EXPECT_TRUE(registry.contains("SYS_Version=")) << registry.toStdString();
 }
+
+// A step of the start-up that waits for the user: a message box, shown
+// before the event loop runs or within it.
+struct WaitingStep {
+    const char *name;
+    int status;   // the step's server answers with it
+    bool sqlStep; // the step's server takes the SQL calls, else the version check
+};
+
+class BrixoWStop : public BrixoWStart, public ::testing::WithParamInterface<WaitingStep> {};
+
+// The end of the desktop session closes the program and writes its settings
+// whatever waits.
+TEST_P(BrixoWStop, SigtermEndsTheProgramWhileAStartUpStepWaits)
+{
+    const WaitingStep step = GetParam();
+    StepServer stepServer(step.status);
+    Addresses a = standInAddresses(*standIn);
+    if (step.sqlStep) {
+        a.sqlHost = stepServer.host();
+        a.useSsl = false;
+    } else {
+        a.versionUrl = QStringLiteral("http://") + stepServer.host() + "/BRIXOW/BRIXOWVerInfoV3.dat";
+    }
+    const QString run = prepareStart(a);
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(run + "/BrixoW", {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([&] { return stepServer.requests > 0; }, 60000)) << "the step never ran";
+    // Time for the box to open.
+    QThread::msleep(1500);
+    ASSERT_EQ(program.state(), QProcess::Running) << "the program ended by itself";
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(20000)) << "SIGTERM did not end the program";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    expectSettingsWritten();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, BrixoWStop,
+                         ::testing::Values(WaitingStep{"VersionCheckBoxBeforeTheEventLoop", 404, false},
+                                           WaitingStep{"ControlTableErrorBoxInTheEventLoop", 500, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

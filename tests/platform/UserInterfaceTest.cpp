@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace platform;
 
 namespace {
@@ -244,4 +246,36 @@ TEST(WidgetDialogs, RunsTheDialogModallyAndGivesItsResult)
         EXPECT_TRUE(wasModal);
         EXPECT_FALSE(d.dialog.isVisible());
     }
+}
+
+// A stop ends whatever holds the program: a box opened from a dialog, both
+// waiting in their own loops, return at once with their close answers, and
+// the closing form answers later questions without a window.
+TEST(ClosingModalWindows, EndsNestedBoxAndDialogInnermostFirst)
+{
+    SmallDialog d;
+    WidgetUserInterface ui;
+    std::optional<MessageAnswer> boxAnswer;
+    QTimer::singleShot(0, &d.dialog, [&] { boxAnswer = ui.showMessage(ask(MessageButtons::YesNoCancel)); });
+    bool dialogOpenBehindTheBox = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            return;
+        poll.stop();
+        dialogOpenBehindTheBox = d.dialog.isVisible();
+        closeModalWindows();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    });
+    poll.start(10);
+    EXPECT_EQ(ui.runDialog(d.dialog), int(QDialog::Rejected));
+    EXPECT_TRUE(dialogOpenBehindTheBox);
+    ASSERT_TRUE(boxAnswer.has_value());
+    EXPECT_EQ(*boxAnswer, MessageAnswer::Cancel);
+
+    ClosingUserInterface closing;
+    EXPECT_EQ(closing.showMessage(ask(MessageButtons::YesNo)), MessageAnswer::No);
+    SmallDialog later;
+    EXPECT_EQ(closing.runDialog(later.dialog), int(QDialog::Rejected));
+    EXPECT_FALSE(later.dialog.isVisible());
 }

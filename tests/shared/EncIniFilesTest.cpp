@@ -126,7 +126,7 @@ TEST(EncTable, MissingOrUnnamedFileGivesAnEmptyTable)
 
 TEST(EncTable, UnreadableFileThrows)
 {
-    EXPECT_THROW(TEncMemIniFile(testsupport::freshFolder()), std::runtime_error);
+    EXPECT_THROW(TEncMemIniFile{testsupport::freshFolder()}, std::runtime_error);
 }
 
 TEST(EncTable, ListsSectionsNamesAndLinesInFileOrder)
