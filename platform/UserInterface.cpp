@@ -93,21 +93,7 @@ MessageAnswer ClosingUserInterface::showMessage(const MessageRequest &request)
 
 int ClosingUserInterface::runDialog(QDialog &)
 {
-    return QDialog::Rejected;
-}
-
-void closeModalWindows()
-{
-    QWidget *last = nullptr;
-    while (QWidget *modal = QApplication::activeModalWidget()) {
-        if (modal == last)
-            break; // it refused to close
-        last = modal;
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->done(QDialog::Rejected);
-        else
-            modal->close();
-    }
+    return 0; // QDialog::Rejected
 }
 
 ScopedUserInterface::ScopedUserInterface(UserInterface &replacement) : previous_(g_current)

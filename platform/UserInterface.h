@@ -65,11 +65,6 @@ public:
     void endBusy() override {}
 };
 
-// Ends the modal boxes and dialogs that are open, innermost first, each as
-// its close box would (boxes give their close answer, dialogs are rejected),
-// so that the waits they hold return.
-void closeModalWindows();
-
 // Replaces the current instance for its lifetime (tests, and tools that run
 // without a window).
 class ScopedUserInterface {

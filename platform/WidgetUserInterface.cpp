@@ -86,4 +86,18 @@ void WidgetUserInterface::install()
     UserInterface::setDefault(&widgets);
 }
 
+void closeModalWindows()
+{
+    QWidget *last = nullptr;
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (modal == last)
+            break; // it refused to close
+        last = modal;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->close();
+    }
+}
+
 } // namespace platform

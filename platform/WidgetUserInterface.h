@@ -16,4 +16,9 @@ public:
     static void install();
 };
 
+// Ends the modal boxes and dialogs that are open, innermost first, each as
+// its close box would (boxes give their close answer, dialogs are rejected),
+// so that the waits they hold return.
+void closeModalWindows();
+
 } // namespace platform

@@ -11,6 +11,7 @@
 #include "SingleInstance.h"
 #include "StopSignals.h"
 #include "UserInterface.h"
+#include "WidgetUserInterface.h"
 #include "WebProfile.h"
 #include "ZorLogin.h"
 
