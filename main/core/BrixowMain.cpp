@@ -75,9 +75,7 @@ QString versionText(int number)
 
 QString messageOf(const std::exception &e)
 {
-    if (const auto *sql = dynamic_cast<const SqlValueError *>(&e))
-        return sql->message();
-    return QString::fromUtf8(e.what());
+    return ErrorMessageOf(e);
 }
 
 } // namespace
