@@ -9,6 +9,20 @@
 
 namespace {
 
+// A smaller cap than the program's keeps each run quick; the seeds' bombs
+// inflate past it.
+constexpr std::size_t kFuzzMaxBody = std::size_t(1) << 20;
+
+int fuzzDecodeNvf(const QByteArray &bytes, brixo::TOrunFILE &file)
+{
+    return brixo::decodeNvf(bytes, file, kFuzzMaxBody);
+}
+
+int fuzzDecodeBkt(const QByteArray &bytes, brixo::TPeltFILE &file)
+{
+    return brixo::decodeBkt(bytes, file, kFuzzMaxBody);
+}
+
 template <class R> bool sameBytes(const R &a, const R &b)
 {
     std::uint8_t x[brixo::recordBytes<R>], y[brixo::recordBytes<R>];
@@ -41,14 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace brixo;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    roundTrip<TOrunFILE, OrunFileHeader, OrunPartsRecord>(bytes, encodeNvf, decodeNvf);
-    roundTrip<TPeltFILE, PeltFileHeader, PeltPartsRecord>(bytes, encodeBkt, decodeBkt);
+    roundTrip<TOrunFILE, OrunFileHeader, OrunPartsRecord>(bytes, encodeNvf, fuzzDecodeNvf);
+    roundTrip<TPeltFILE, PeltFileHeader, PeltPartsRecord>(bytes, encodeBkt, fuzzDecodeBkt);
     // The same body under the other magic, so that each reader sees every input.
     if (size >= 4) {
         QByteArray other = bytes;
         std::memcpy(other.data(), std::memcmp(data, "FNVF", 4) == 0 ? "FBKT" : "FNVF", 4);
-        roundTrip<TOrunFILE, OrunFileHeader, OrunPartsRecord>(other, encodeNvf, decodeNvf);
-        roundTrip<TPeltFILE, PeltFileHeader, PeltPartsRecord>(other, encodeBkt, decodeBkt);
+        roundTrip<TOrunFILE, OrunFileHeader, OrunPartsRecord>(other, encodeNvf, fuzzDecodeNvf);
+        roundTrip<TPeltFILE, PeltFileHeader, PeltPartsRecord>(other, encodeBkt, fuzzDecodeBkt);
     }
     return 0;
 }

@@ -5,13 +5,75 @@
 #include "RemoteSql.h"
 #include "SqlLiteral.h"
 
+#include <array>
+
 namespace account {
 
 namespace {
 
 const QString kUserByLogin = QStringLiteral("NV_USER_MST@LINK_CHAIN where SUBSIDIARY_CODE = 'NJP' AND LOGINID = ");
 
+// The columns of one answer, in the order of TAccountRecord; an empty name is
+// not read.
+using Columns = std::array<const char *, 9>;
+constexpr Columns kAssyAuthColumns{"customerCode", "ntvCustomerName1", "ntvUserName", "ntvDeptName", "TEL", "FAX",
+                                   "EMAIL",        "userCode",         "userCode"};
+constexpr Columns kUserColumns{"TOKUCD", "TOKUNAME", "ID_NAME_KANJ", "NAME_KANJ", "TEL",
+                               "FAX",    "EMAIL",    "CUSTOMERCD",   "TANTOUCD"};
+constexpr std::size_t kCompanyColumn = 1;
+
+QStringList fieldsOf(const Columns &columns, AccountLookup kind)
+{
+    QStringList fields;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if ((i != kCompanyColumn || kind == AccountLookup::Profile) && !fields.contains(QLatin1String(columns[i])))
+            fields << QLatin1String(columns[i]);
+    return fields;
+}
+
+TAccountRecord recordOf(const TSqlRecordSet &set, const Columns &c, AccountLookup kind)
+{
+    auto v = [&](std::size_t i) { return set.value(0, QLatin1String(c[i])); };
+    TAccountRecord r;
+    r.CustomerCode = v(0);
+    if (kind == AccountLookup::Profile)
+        r.CompanyName = v(kCompanyColumn);
+    r.UserName = v(2);
+    r.DeptName = v(3);
+    r.Tel = v(4);
+    r.Fax = v(5);
+    r.EMail = v(6);
+    r.CustomerNo = v(7);
+    r.UserCode = v(8);
+    return r;
+}
+
 } // namespace
+
+std::optional<TAccountRecord> LookupAccount(TRemoteSql &sql, AccountLookup kind, bool ec70, const QString &loginId,
+                                            const QString &password)
+{
+    if (ec70) {
+        const auto sets = sql.execute({AssyAuth(loginId, password)},
+                                      {QStringList{QStringLiteral("status")} + fieldsOf(kAssyAuthColumns, kind)});
+        if (sets.empty() || sets[0].Rows.size() != 1 ||
+            sets[0].value(0, QStringLiteral("status")) != QLatin1String("0"))
+            return std::nullopt;
+        return recordOf(sets[0], kAssyAuthColumns, kind);
+    }
+    const auto encrypted = sql.execute({ZorEncrypt(password)}, {{QStringLiteral("PW")}});
+    if (encrypted.empty() || encrypted[0].Rows.isEmpty())
+        return std::nullopt;
+    const QString stored = encrypted[0].value(0, QStringLiteral("PW"));
+    const bool profile = kind == AccountLookup::Profile;
+    const auto sets = sql.execute({profile ? UserWithCustomer(loginId) : UserMaster(loginId),
+                                   profile ? SubsidiaryAccount(loginId, stored) : Account(loginId, stored)},
+                                  {fieldsOf(kUserColumns, kind), {QStringLiteral("ID")}});
+    // Exactly one account, and its user.
+    if (sets.size() < 2 || sets[1].Rows.size() != 1 || sets[0].Rows.isEmpty())
+        return std::nullopt;
+    return recordOf(sets[0], kUserColumns, kind);
+}
 
 QString AssyAuth(const QString &loginId, const QString &password)
 {
@@ -60,16 +122,11 @@ QString CustomerMaster(const QString &customerCode)
 
 QString UserRegistration(const Registration &row)
 {
-    QStringList values{SqlInteger(row.CustomerNo),
-                       SqlQuoted(QString::number(row.MemberType)),
-                       SqlQuoted(row.MC),
-                       SqlQuoted(row.ZorId.left(6)),
-                       SqlQuoted(row.TokuName),
-                       SqlQuoted(row.BukaName),
-                       SqlQuoted(row.TantouName),
-                       SqlQuoted(row.Tel),
-                       SqlQuoted(row.Fax),
-                       SqlQuoted(row.EMail)};
+    QStringList values{SqlInteger(row.CustomerNo), SqlQuoted(QString::number(row.MemberType)),
+                       SqlQuoted(row.MC),          SqlQuoted(row.ZorId.left(6)),
+                       SqlQuoted(row.TokuName),    SqlQuoted(row.BukaName),
+                       SqlQuoted(row.TantouName),  SqlQuoted(row.Tel),
+                       SqlQuoted(row.Fax),         SqlQuoted(row.EMail)};
     for (int i = 0; i < 12; ++i) // ANS_KENGEN, ANS_Q1 to ANS_Q11
         values << SqlQuoted(QStringLiteral("0"));
     values << SqlQuoted(row.AnsQ12) << SqlQuoted(QStringLiteral("000000")) << SqlQuoted(DateToYmdText(row.Day))

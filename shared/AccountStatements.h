@@ -4,6 +4,10 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
+class TRemoteSql;
+
 namespace account {
 
 // One row with the column status ("0": valid) and the user's data.
@@ -21,6 +25,30 @@ QString UserWithCustomer(const QString &loginId);
 QString SubsidiaryAccount(const QString &loginId, const QString &storedPassword);
 // The customer record of a customer code.
 QString CustomerMaster(const QString &customerCode);
+
+// The user record of a checked account.
+struct TAccountRecord {
+    QString CustomerCode;
+    QString CompanyName; // only for AccountLookup::Profile
+    QString UserName;
+    QString DeptName;
+    QString Tel;
+    QString Fax;
+    QString EMail;
+    QString CustomerNo;
+    QString UserCode;
+};
+
+// Who asks: the login fills the logged-in user; the check-only login hands
+// back a profile block that also names the customer's company.
+enum class AccountLookup { Login, Profile };
+
+// Checks an account against the server: with ec70 by ASSY_AUTH (exactly one
+// row whose status is "0"), otherwise by the stored form of the password
+// (exactly one account and its user record). Nothing when the account is
+// refused; throws RemoteSqlError or SqlValueError.
+std::optional<TAccountRecord> LookupAccount(TRemoteSql &sql, AccountLookup kind, bool ec70, const QString &loginId,
+                                            const QString &password);
 
 struct Registration {
     QString CustomerNo; // sent as an integer, 0 when it is no number

@@ -2,7 +2,7 @@
 // .bkt bracket files: "FBKT", a 16-bit format version, then one zlib stream of
 // the file image's header bytes and each part's record bytes and blob. Parts
 // of versions 100 and 110 are converted to the current layout when read.
-#include "BrixoRWFile.h"
+#include "PartFileImage.h"
 #include "PeltParts.h"
 
 #include <QByteArray>
@@ -20,31 +20,17 @@ QByteArray encodeBkt(TPeltFILE &file);
 
 // Reads the bytes of a .bkt file: kPartFileRead, kPartFileWrongMagic (the
 // image then holds only the magic bytes) or kPartFileFailed (a cleared image).
-int decodeBkt(const QByteArray &bytes, TPeltFILE &file);
+// A body that inflates past maxBody fails and sets tooLarge.
+int decodeBkt(const QByteArray &bytes, TPeltFILE &file, std::size_t maxBody = kMaxPartFileBody,
+              bool *tooLarge = nullptr);
 
-class TBrixoBKT : public TBrixoRWFile {
+class TBrixoBKT : public TPartFileImage<TPeltFILE> {
 public:
     explicit TBrixoBKT(const PartFileEnv &env);
 
-    void Clear();
-    void GetFileData(TPeltFILE &out) const { out = file_; }
-    void SetFileData(const TPeltFILE &in) { file_ = in; }
-    const TPeltFILE &fileData() const { return file_; }
-
-    int ReadFile(const QString &path, TPeltFILE &out);
-    // Returns 1; throws PartFileError when the file cannot be written.
-    int WriteFile(const QString &path, TPeltFILE &file);
-
     // The read's result, -9 when cancelled; a file without parts gives -99 and
     // leaves the image unchanged, as does any failed read.
-    int OpenWithDialog();
-    bool SaveWithDialog(const QString &name, QString &savedPath, bool asNew) override;
-
-    QString LastDir;
-    QString ReadDir;
-
-private:
-    TPeltFILE file_;
+    int OpenWithDialog() { return openWithDialog(); }
 };
 
 } // namespace brixo

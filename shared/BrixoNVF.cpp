@@ -1,9 +1,5 @@
 #include "BrixoNVF.h"
 
-#include "PartFileBody.h"
-
-#include <QDir>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -19,9 +15,6 @@ constexpr std::size_t kHeaderBytes = offsetof(OrunFileHeader, ExtBlock) - kHeade
 constexpr std::size_t kExtBytes = sizeof(OrunFileHeader::ExtBlock);
 constexpr std::size_t kPartBytes = recordBytes<OrunPartsRecord>;
 static_assert(kHeaderBytes == 607 && kExtBytes == 901);
-
-const QString kOpenFilter = QStringLiteral("ﾌﾞﾘｸｿ部品ﾌｧｲﾙ (*.nvf)|*.nvf|全てのﾌｧｲﾙ (*.*)|*.*");
-const QString kSaveFilter = QStringLiteral("ﾌﾞﾘｸｿﾌｧｲﾙ (*.nvf;*.bkt;*.odr)|*.nvf;*.bkt;*.odr|全てのﾌｧｲﾙ (*.*)|*.*");
 
 struct VersionLayout {
     std::size_t recordBytes;
@@ -64,21 +57,44 @@ bool startsWith(std::string_view s, std::string_view prefix)
 
 QByteArray encodeNvf(TOrunFILE &file)
 {
-    std::memcpy(file.Magic.b, kMagic, 4);
-    file.Version.set(kNvfVersion);
-    std::array<std::uint8_t, recordBytes<OrunFileHeader>> header;
-    storeRecord(static_cast<const OrunFileHeader &>(file), header.data());
-    const auto from = header.begin() + kHeaderFrom;
-    std::vector<std::uint8_t> body(from, from + kHeaderBytes + (file.ExtFlag.get() ? kExtBytes : 0));
-    appendParts<OrunPartsRecord>(body, file.Parts, file.PartCount.get());
-
-    QByteArray out(kMagic, 4);
-    out.append(char(file.Version.b[0])).append(char(file.Version.b[1]));
-    out.append(deflateBody(body));
-    return out;
+    return encodePartFile<OrunFileHeader, OrunPartsRecord>(file, kMagic, kNvfVersion, kHeaderFrom,
+                                                           kHeaderBytes + (file.ExtFlag.get() ? kExtBytes : 0));
 }
 
-int decodeNvf(const QByteArray &bytes, TOrunFILE &file)
+namespace {
+
+bool readNvfBody(BodyStream &in, std::uint16_t version, TOrunFILE &read)
+{
+    std::array<std::uint8_t, recordBytes<OrunFileHeader>> header{};
+    std::memcpy(header.data(), kMagic, 4);
+    header[4] = std::uint8_t(version & 0xFF);
+    header[5] = std::uint8_t(version >> 8);
+    if (!in.read(header.data() + kHeaderFrom, kHeaderBytes))
+        return false;
+    if (header[offsetof(OrunFileHeader, ExtFlag)] != 0 &&
+        !in.read(header.data() + kHeaderFrom + kHeaderBytes, kExtBytes))
+        return false;
+    loadRecord(static_cast<OrunFileHeader &>(read), header.data());
+
+    const VersionLayout layout = layoutOf(version);
+    read.Parts.resize(read.PartCount.get());
+    std::array<std::uint8_t, kPartBytes> rec;
+    for (TOrunParts &p : read.Parts) {
+        rec.fill(0);
+        if (!in.read(rec.data(), layout.recordBytes))
+            return false;
+        loadRecord(static_cast<OrunPartsRecord &>(p), rec.data());
+        if (!layout.hasBlob)
+            p.BlobLength.set(0);
+        else if (!takeBlob(in, p))
+            return false;
+    }
+    return in.finish();
+}
+
+} // namespace
+
+int decodeNvf(const QByteArray &bytes, TOrunFILE &file, std::size_t maxBody, bool *tooLarge)
 {
     file = TOrunFILE();
     if (const int rc = checkPartFileStart(bytes, kMagic, file.Magic); rc != kPartFileRead)
@@ -88,44 +104,12 @@ int decodeNvf(const QByteArray &bytes, TOrunFILE &file)
     if (version.get() > kNvfVersion)
         return kPartFileFailed;
 
-    const auto body = inflateBody(bytes.constData() + 6, std::size_t(bytes.size() - 6));
-    if (!body)
-        return kPartFileFailed;
-    BodyReader in(*body);
-
+    BodyStream in(bytes.constData() + 6, std::size_t(bytes.size() - 6), maxBody);
     TOrunFILE read;
-    std::array<std::uint8_t, recordBytes<OrunFileHeader>> header{};
-    std::memcpy(header.data(), kMagic, 4);
-    std::memcpy(header.data() + 4, version.b, 2);
-    const std::uint8_t *h = nullptr;
-    if (!in.take(kHeaderBytes, h))
+    if (!readNvfBody(in, version.get(), read)) {
+        if (tooLarge)
+            *tooLarge = in.tooLarge();
         return kPartFileFailed;
-    std::copy_n(h, kHeaderBytes, header.begin() + kHeaderFrom);
-    if (header[offsetof(OrunFileHeader, ExtFlag)] != 0) {
-        const std::uint8_t *ext = nullptr;
-        if (!in.take(kExtBytes, ext))
-            return kPartFileFailed;
-        std::copy_n(ext, kExtBytes, header.begin() + kHeaderFrom + kHeaderBytes);
-    }
-    loadRecord(static_cast<OrunFileHeader &>(read), header.data());
-
-    const VersionLayout layout = layoutOf(version.get());
-    const std::size_t count = read.PartCount.get();
-    read.Parts.resize(count);
-    std::array<std::uint8_t, kPartBytes> rec;
-    for (TOrunParts &p : read.Parts) {
-        const std::uint8_t *r = nullptr;
-        if (!in.take(layout.recordBytes, r))
-            return kPartFileFailed;
-        rec.fill(0);
-        std::copy_n(r, layout.recordBytes, rec.begin());
-        loadRecord(static_cast<OrunPartsRecord &>(p), rec.data());
-        if (!layout.hasBlob) {
-            p.BlobLength.set(0);
-            continue;
-        }
-        if (!takeBlob(in, p))
-            return kPartFileFailed;
     }
     file = std::move(read);
     return kPartFileRead;
@@ -142,47 +126,28 @@ std::string deriveNaviCode(const OrunPartsRecord &part)
     return std::string(code.substr(0, code.find('-')));
 }
 
-TBrixoNVF::TBrixoNVF(const PartFileEnv &env) : TBrixoRWFile(env)
-{
-    Clear();
-}
+const PartFileFormat<TOrunFILE> kFormat{
+    encodeNvf,
+    decodeNvf,
+    QStringLiteral("ﾌﾞﾘｸｿ部品ﾌｧｲﾙ (*.nvf)|*.nvf|全てのﾌｧｲﾙ (*.*)|*.*"),
+    QStringLiteral("ﾌﾞﾘｸｿﾌｧｲﾙ (*.nvf;*.bkt;*.odr)|*.nvf;*.bkt;*.odr|全てのﾌｧｲﾙ (*.*)|*.*"),
+    QStringLiteral("nvf"),
+    QStringLiteral("部品を名前を付けて保存"),
+    QStringLiteral("部品を上書き保存"),
+    &TBrixoRWFile::PartDir,
+};
 
-void TBrixoNVF::Clear()
-{
-    LastDir.clear();
-    ReadDir.clear();
-    file_ = TOrunFILE();
-    file_.Parts.resize(1);
-}
+TBrixoNVF::TBrixoNVF(const PartFileEnv &env) : TPartFileImage(env, kFormat) {}
 
-int TBrixoNVF::ReadFile(const QString &path, TOrunFILE &out)
+void TBrixoNVF::afterRead(const QString &path, TOrunFILE &file)
 {
-    const int result = readPartFile(path, out, decodeNvf);
-    if (result == kPartFileRead)
-        out.SourcePath = path;
-    if (result == kPartFileRead && sysVersionNo_ < 220 && !out.Parts.empty()) {
-        TOrunParts &first = out.Parts.front();
+    file.SourcePath = path;
+    if (sysVersionNo_ < 220 && !file.Parts.empty()) {
+        TOrunParts &first = file.Parts.front();
         trimText(first.sinacd);
         trimText(first.catalogcd);
         trimText(first.DesignCode);
     }
-    return result;
-}
-
-int TBrixoNVF::WriteFile(const QString &path, TOrunFILE &file)
-{
-    writeFileSafely(path, encodeNvf(file));
-    return kPartFileRead;
-}
-
-bool TBrixoNVF::readIntoImage(const QString &path)
-{
-    TOrunFILE read;
-    if (ReadFile(path, read) != kPartFileRead || read.Parts.empty())
-        return false;
-    file_ = std::move(read);
-    ReadDir = folderOf(path);
-    return true;
 }
 
 bool TBrixoNVF::LoadFromFile(const QString &path)
@@ -190,7 +155,7 @@ bool TBrixoNVF::LoadFromFile(const QString &path)
     try {
         LastDir = folderOf(path);
         FileName = path;
-        if (!readIntoImage(path))
+        if (readIntoImage(path) != kPartFileRead)
             return false;
         TOrunParts &first = file_.Parts.front();
         if (first.navicode.empty())
@@ -200,47 +165,6 @@ bool TBrixoNVF::LoadFromFile(const QString &path)
         reportError(QString::fromStdString(e.what()));
         return false;
     }
-}
-
-bool TBrixoNVF::OpenWithDialog()
-{
-    FileDialogOptions options;
-    options.filter = kOpenFilter;
-    options.startDir = LastDir.isEmpty() ? PartDir : LastDir;
-    const QString chosen = chooseOpen(options);
-    if (chosen.isEmpty())
-        return false;
-    LastDir = folderOf(chosen);
-    FileName = chosen;
-    return readIntoImage(chosen);
-}
-
-bool TBrixoNVF::SaveWithDialog(const QString &name, QString &savedPath, bool asNew)
-{
-    if (name.size() > kMaxDialogPath) {
-        ErrorText = QStringLiteral("ファイルパスが長すぎます（MAX255文字以内）\r\n") + name;
-        return false;
-    }
-    FileDialogOptions options;
-    options.filter = kSaveFilter;
-    options.defaultSuffix = QStringLiteral("nvf");
-    if (asNew) {
-        options.startDir = ReadDir.isEmpty() ? PartDir : LastDir;
-        if (!options.startDir.isEmpty())
-            QDir().mkpath(options.startDir);
-        options.title = QStringLiteral("部品を名前を付けて保存");
-        options.proposedName = name;
-    } else {
-        options.startDir = folderOf(name);
-        options.title = QStringLiteral("部品を上書き保存");
-        options.proposedName = namePartOf(name);
-    }
-    const QString chosen = chooseSave(options);
-    if (chosen.isEmpty())
-        return false;
-    WriteFile(chosen, file_);
-    savedPath = chosen;
-    return true;
 }
 
 } // namespace brixo

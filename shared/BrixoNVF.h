@@ -2,8 +2,8 @@
 // .nvf part files: "FNVF", a 16-bit format version, then one zlib stream of
 // the file image's header bytes, the extension block when flagged, and each
 // part's record bytes followed by its blob.
-#include "BrixoRWFile.h"
 #include "OrunParts.h"
+#include "PartFileImage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,36 +20,21 @@ QByteArray encodeNvf(TOrunFILE &file);
 
 // Reads the bytes of a .nvf file: kPartFileRead, kPartFileWrongMagic (the
 // image then holds only the magic bytes) or kPartFileFailed (a cleared image).
-int decodeNvf(const QByteArray &bytes, TOrunFILE &file);
+// A body that inflates past maxBody fails and sets tooLarge.
+int decodeNvf(const QByteArray &bytes, TOrunFILE &file, std::size_t maxBody = kMaxPartFileBody,
+              bool *tooLarge = nullptr);
 
-class TBrixoNVF : public TBrixoRWFile {
+class TBrixoNVF : public TPartFileImage<TOrunFILE> {
 public:
     explicit TBrixoNVF(const PartFileEnv &env);
-
-    // An empty image with one zero-filled part.
-    void Clear();
-    void GetFileData(TOrunFILE &out) const { out = file_; }
-    void SetFileData(const TOrunFILE &in) { file_ = in; }
-    const TOrunFILE &fileData() const { return file_; }
-
-    int ReadFile(const QString &path, TOrunFILE &out);
-    // Returns 1; throws PartFileError when the file cannot be written.
-    int WriteFile(const QString &path, TOrunFILE &file);
 
     // Reads into the image; false (the image unchanged) unless the file reads
     // with at least one part.
     bool LoadFromFile(const QString &path);
-    bool OpenWithDialog();
-    // Throws PartFileError when the chosen file cannot be written.
-    bool SaveWithDialog(const QString &name, QString &savedPath, bool asNew) override;
+    bool OpenWithDialog() { return openWithDialog() == kPartFileRead; }
 
-    QString LastDir; // folder of the last file chosen or read by name
-    QString ReadDir; // folder of the last file read successfully
-
-private:
-    bool readIntoImage(const QString &path);
-
-    TOrunFILE file_;
+protected:
+    void afterRead(const QString &path, TOrunFILE &file) override;
 };
 
 // The navi code a part without one takes: the text before the first "-" of

@@ -2,6 +2,7 @@
 
 #include "PartFileBody.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -74,7 +75,22 @@ int TBrixoRWFile::readPartBytes(const QString &path, QByteArray &bytes)
     const int rc = readWholeFile(path, bytes, qint64(kMaxPartFileBody));
     if (rc == kPartFileMissing)
         ErrorText = fileMissingText(path);
+    else if (rc == kPartFileFailed && QFileInfo(path).size() > qint64(kMaxPartFileBody))
+        ErrorText = partFileTooLargeText(path);
     return rc;
+}
+
+QString partFileTooLargeText(const QString &path)
+{
+    return QStringLiteral("部品ファイルが大きすぎるため読み込めません（展開後%1MBまで）：")
+               .arg(kMaxPartFileBody >> 20) +
+           path;
+}
+
+void makeFolder(const QString &dir)
+{
+    if (!dir.isEmpty())
+        QDir().mkpath(dir);
 }
 
 int checkPartFileStart(const QByteArray &bytes, const char (&magic)[4], Bytes<4> &found)

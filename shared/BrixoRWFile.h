@@ -1,7 +1,9 @@
 #pragma once
 // Base of the part-file classes: the folders they start dialogs in, the file
 // last chosen, the text of the last failure, and what the classes share.
+#include "BrixoError.h"
 #include "FileDialogs.h"
+#include "PartFileBody.h"
 #include "RecordFields.h"
 #include "StokPrice.h"
 
@@ -11,8 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <new>
-#include <stdexcept>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,9 @@ struct PartFileEnv {
 };
 
 // A write that failed or was refused; the previous file is left as it was.
-class PartFileError : public std::runtime_error {
+class PartFileError : public TBrixoError {
 public:
-    explicit PartFileError(const QString &message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
+    using TBrixoError::TBrixoError;
 };
 
 // Appends the first count parts of an image to a file body: each part's
@@ -76,6 +76,25 @@ void appendParts(std::vector<std::uint8_t> &body, const std::vector<Part> &parts
     }
 }
 
+// The bytes of a part file: magic, version, then one zlib stream of the
+// header bytes [from, from + bytes) and the parts. Sets the image's Magic and
+// Version.
+template <PackedRecord Header, PackedRecord Part, class File>
+QByteArray encodePartFile(File &file, const char (&magic)[4], std::uint16_t version, std::size_t from,
+                          std::size_t bytes)
+{
+    std::memcpy(file.Magic.b, magic, 4);
+    file.Version.set(version);
+    std::array<std::uint8_t, recordBytes<Header>> header;
+    storeRecord(static_cast<const Header &>(file), header.data());
+    std::vector<std::uint8_t> body(header.begin() + from, header.begin() + from + bytes);
+    appendParts<Part>(body, file.Parts, file.PartCount.get());
+    QByteArray out(magic, 4);
+    out.append(char(file.Version.b[0])).append(char(file.Version.b[1]));
+    out.append(deflateBody(body));
+    return out;
+}
+
 class TBrixoRWFile {
 public:
     explicit TBrixoRWFile(const PartFileEnv &env);
@@ -96,34 +115,16 @@ protected:
     QString chooseOpen(const FileDialogOptions &options) const;
     QString chooseSave(const FileDialogOptions &options) const;
     void reportError(const QString &text) const;
-    // Reads a part file and decodes it into out: a missing file is told in
-    // ErrorText, and a body too large for the memory left counts as failed
-    // with out left empty.
-    template <class File> int readPartFile(const QString &path, File &out, int (*decode)(const QByteArray &, File &));
+    // The bytes of a part file: a missing file or one too large to read is
+    // told in ErrorText.
+    int readPartBytes(const QString &path, QByteArray &bytes);
 
     std::uint16_t sysVersionNo_;
 
 private:
-    int readPartBytes(const QString &path, QByteArray &bytes);
-
     IFileDialogs *dialogs_;
     ErrorSink showError_;
 };
-
-template <class File>
-int TBrixoRWFile::readPartFile(const QString &path, File &out, int (*decode)(const QByteArray &, File &))
-{
-    out = File();
-    QByteArray bytes;
-    if (const int rc = readPartBytes(path, bytes); rc != kPartFileRead)
-        return rc;
-    try {
-        return decode(bytes, out);
-    } catch (const std::bad_alloc &) {
-        out = File();
-        return kPartFileFailed;
-    }
-}
 
 // Longest name the save dialogs accept, in characters.
 constexpr qsizetype kMaxDialogPath = 255;
@@ -135,6 +136,12 @@ QString namePartOf(const QString &path);
 
 // The text of a missing file: "ファイルが見つかりません：" and the path.
 QString fileMissingText(const QString &path);
+
+// The text of a part file whose content is larger than any part file can be.
+QString partFileTooLargeText(const QString &path);
+
+// Creates a dialog's start folder when it is missing; nothing for none.
+void makeFolder(const QString &dir);
 
 // kPartFileRead when a part file image starts with magic and its two version
 // bytes; kPartFileWrongMagic with the first bytes found copied to found (the

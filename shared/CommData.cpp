@@ -1,5 +1,6 @@
 #include "CommData.h"
 
+#include "BrixoError.h"
 #include "BuildConfig.h"
 #include "CommHttp.h"
 #include "CommMessages.h"
@@ -10,6 +11,7 @@
 #include "Registry.h"
 #include "RemoteSql.h"
 #include "SecretStore.h"
+#include "SettingsKeys.h"
 #include "UserFiles.h"
 #include "UserInterface.h"
 #include "WorkStatus.h"
@@ -18,14 +20,10 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include <stdexcept>
-
 TCommDataM *CommDataM = nullptr;
 
 namespace {
 
-const QString kSetting = QStringLiteral("SETTING");
-const QString kUrls = QStringLiteral("URLS");
 const QString kControlPagePath = QStringLiteral("/BRIXOW/BirxoControl.htm");
 const QString kDataFolder = QStringLiteral("ブリクソデータ/");
 
@@ -37,9 +35,9 @@ QString normalised(const QString &path)
     return p;
 }
 
-std::runtime_error startError(const QString &text)
+TBrixoError startError(const QString &text)
 {
-    return std::runtime_error(text.toStdString());
+    return TBrixoError(text);
 }
 
 } // namespace
@@ -61,9 +59,9 @@ TCommDataM::TCommDataM(TCommDataOptions options) : options_(std::move(options))
     try {
         // First run: the per-user folders and the files of an older
         // installation, before anything reads them.
-        if (!userFileIni("BrixoW.ini")->readBool(kSetting, QStringLiteral("MOVE_DONE"), false)) {
+        if (!settings::read(*userFileIni("BrixoW.ini"), settings::MoveDone)) {
             MigrateUserFiles();
-            userFileIni("BrixoW.ini")->writeBool(kSetting, QStringLiteral("MOVE_DONE"), true);
+            settings::write(*userFileIni("BrixoW.ini"), settings::MoveDone, true);
         } else if (!CreateUserFolders(options_.UserFolder, error)) {
             throw startError(error);
         }
@@ -178,44 +176,44 @@ void TCommDataM::ReadSettings()
     const QString testSql = QLatin1String(buildconfig::kTestSqlHost);
 
     // 1. Hosts.
-    DebugMode = control.readBool(kSetting, QStringLiteral("DEBUGMODE"), false);
-    UseSSL = control.readBool(kSetting, QStringLiteral("UseSSL"), true);
+    DebugMode = settings::read(control, settings::DebugMode);
+    UseSSL = settings::read(control, settings::UseSsl);
     if (DebugMode) {
         status.Ini.ServerHost = testSql;
         status.Ini.ControlPageUrl = QStringLiteral("https://") + testSql + kControlPagePath;
     } else {
-        status.Ini.ServerHost = control.readString(kSetting, QStringLiteral("IP"), production);
+        status.Ini.ServerHost = settings::read(control, settings::ServerIp, production);
         status.Ini.ControlPageUrl = QStringLiteral("http://") + production + kControlPagePath;
     }
     const QString site = QStringLiteral("http://") + QLatin1String(buildconfig::kDefaultHost);
-    InternetCheckUrl1 = control.readString(kSetting, QStringLiteral("InternetCheckUrl1"), site + QLatin1Char('/'));
-    InternetCheckUrl2 = control.readString(kSetting, QStringLiteral("InternetCheckUrl2"), site + kControlPagePath);
-    const QString caFile = control.readString(kSetting, QStringLiteral("CAFile"), QString());
+    InternetCheckUrl1 = settings::read(control, settings::InternetCheckUrl1, site + QLatin1Char('/'));
+    InternetCheckUrl2 = settings::read(control, settings::InternetCheckUrl2, site + kControlPagePath);
+    const QString caFile = settings::read(control, settings::CaFile);
     platform::setDefaultCaFile(caFile.toStdString());
 
     // 2. One-time resets.
-    if (!control.readBool(kSetting, QStringLiteral("Read_ListViewColInfo"), true)) {
-        for (const char *key : {"ListViewColInfo1", "ListViewColInfo2", "ListViewColInfo3"})
-            ini.writeString(QStringLiteral("PartsList"), QLatin1String(key), QString());
-        control.writeBool(kSetting, QStringLiteral("Read_ListViewColInfo"), true);
+    if (!settings::read(control, settings::ReadListViewColInfo)) {
+        for (const auto &key : {settings::PartsListColumns1, settings::PartsListColumns2, settings::PartsListColumns3})
+            settings::write(ini, key, QString());
+        settings::write(control, settings::ReadListViewColInfo, true);
     }
-    if (!control.readBool(kSetting, QStringLiteral("Read_ERListViewColInfo"), true)) {
-        ini.writeString(QStringLiteral("KikakugaiList"), QStringLiteral("ListViewColInfo"), QString());
-        control.writeBool(kSetting, QStringLiteral("Read_ERListViewColInfo"), true);
+    if (!settings::read(control, settings::ReadErListViewColInfo)) {
+        settings::write(ini, settings::SpecialListColumns, QString());
+        settings::write(control, settings::ReadErListViewColInfo, true);
     }
-    if (control.readBool(kSetting, QStringLiteral("KensakuSetUp"), false)) {
-        control.writeBool(kSetting, QStringLiteral("KensakuSetUp"), false);
-        ini.writeBool(kSetting, QStringLiteral("doLoacalKensaku"), true);
+    if (settings::read(control, settings::KensakuSetUp)) {
+        settings::write(control, settings::KensakuSetUp, false);
+        settings::write(ini, settings::LocalSearch, true);
     }
 
     // 3. Switches and proxy. A proxy counts only with an address and a port.
-    VerCheck = ini.readBool(kSetting, QStringLiteral("VerCheck"), true);
-    OFFLine = ini.readBool(kSetting, QStringLiteral("OFFLine"), false);
-    ProxyAddress = ini.readString(kSetting, QStringLiteral("ProxyAddress"), QString());
-    ProxyPort = ini.readInteger(kSetting, QStringLiteral("ProxyPort"), 0);
-    ProxyUserName = ini.readString(kSetting, QStringLiteral("ProxyUserName"), QString());
+    VerCheck = settings::read(ini, settings::VerCheck);
+    OFFLine = settings::read(ini, settings::OffLine);
+    ProxyAddress = settings::read(ini, settings::ProxyAddress);
+    ProxyPort = settings::read(ini, settings::ProxyPort);
+    ProxyUserName = settings::read(ini, settings::ProxyUserName);
     ProxyPassWord.clear();
-    const QString storedPw = ini.readString(kSetting, QStringLiteral("ProxyPassWord"), QString());
+    const QString storedPw = settings::read(ini, settings::ProxyPassWord);
     if (!storedPw.isEmpty()) {
         try {
             ProxyPassWord = Secrets->unprotect(storedPw);
@@ -223,17 +221,16 @@ void TCommDataM::ReadSettings()
             // Damaged or another user's: the user enters it again.
         }
     }
-    OpenPDFViewer = ini.readBool(kSetting, QStringLiteral("OpenPDFViewer"), false);
-    UseProxy =
-        ini.readBool(kSetting, QStringLiteral("UseProxy"), false) && !ProxyAddress.trimmed().isEmpty() && ProxyPort > 0;
-    if ((SystemProxyFound || UseProxy) && !ini.readBool(kSetting, QStringLiteral("OnlineDefaultSet"), false)) {
+    OpenPDFViewer = settings::read(ini, settings::OpenPdfViewer);
+    UseProxy = settings::read(ini, settings::UseProxy) && !ProxyAddress.trimmed().isEmpty() && ProxyPort > 0;
+    if ((SystemProxyFound || UseProxy) && !settings::read(ini, settings::OnlineDefaultSet)) {
         // Behind a proxy the check may hang: switched off once, the user may
         // switch it on again.
         OnlineCheck = false;
-        ini.writeBool(kSetting, QStringLiteral("OnlineDefaultSet"), true);
-        ini.writeBool(kSetting, QStringLiteral("OnlineCheck"), false);
+        settings::write(ini, settings::OnlineDefaultSet, true);
+        settings::write(ini, settings::OnlineCheck, false);
     } else {
-        OnlineCheck = ini.readBool(kSetting, QStringLiteral("OnlineCheck"), true);
+        OnlineCheck = settings::read(ini, settings::OnlineCheck);
     }
 
     // 4. Folders.
@@ -241,11 +238,11 @@ void TCommDataM::ReadSettings()
 
     // 5. Local search needs a version above 1.50 and the local search data.
     const QString searchData = status.ExeDir + status.Ini.DocFolder + QStringLiteral("novaricp/brixoset");
-    status.Ini.LocalSearch = status.GetSysVersionNo() > 150 && QFileInfo(searchData).isDir() &&
-                             ini.readBool(kSetting, QStringLiteral("doLoacalKensaku"), true);
+    status.Ini.LocalSearch =
+        status.GetSysVersionNo() > 150 && QFileInfo(searchData).isDir() && settings::read(ini, settings::LocalSearch);
 
     // 6. The work window's hint flag.
-    WorkTopGamen = ini.readBool(kSetting, QStringLiteral("Work_TopGamen"), true);
+    WorkTopGamen = settings::read(ini, settings::WorkTopGamen);
 
     // 7 and 8. Addresses.
     readAddresses();
@@ -255,22 +252,20 @@ void TCommDataM::readUserFolders()
 {
     TBrixowIni &f = status_->Ini;
     platform::IniFile &ini = *IniCtrl;
-    const auto folder = [&](const char *key) {
-        return normalised(ini.readString(kSetting, QLatin1String(key), QString()));
-    };
-    f.DocFolder = normalised(ini.readString(kSetting, QStringLiteral("DocPath"), QStringLiteral("Doc\\")));
+    const auto folder = [&](const settings::TextKey &key) { return normalised(settings::read(ini, key)); };
+    f.DocFolder = folder(settings::DocPath);
     f.MyDocuments = QDir::cleanPath(options_.DocumentsFolder);
     const QString base = f.MyDocuments + QLatin1Char('/') + kDataFolder;
     const auto orDefault = [&](const QString &value, const QString &sub) {
         return value.isEmpty() ? base + sub : value;
     };
-    f.PartFolder = orDefault(folder("NvfPath"), QStringLiteral("部品/"));
-    f.BracketFolder = orDefault(folder("BktPath"), QStringLiteral("ブラケット設計/"));
-    f.OrderFolder = orDefault(folder("OdrPath"), QStringLiteral("見積・発注/"));
+    f.PartFolder = orDefault(folder(settings::NvfPath), QStringLiteral("部品/"));
+    f.BracketFolder = orDefault(folder(settings::BktPath), QStringLiteral("ブラケット設計/"));
+    f.OrderFolder = orDefault(folder(settings::OdrPath), QStringLiteral("見積・発注/"));
     // The DXF folder has no key of its own: it follows the order folder's key.
-    f.DxfFolder = orDefault(folder("OdrPath"), QStringLiteral("DXF/"));
-    f.CheckFolder = orDefault(folder("RakPath"), QStringLiteral("ソルテアチェック/"));
-    f.ExportFolder = orDefault(folder("ExpPath"), QStringLiteral("エクスポート/"));
+    f.DxfFolder = orDefault(folder(settings::OdrPath), QStringLiteral("DXF/"));
+    f.CheckFolder = orDefault(folder(settings::RakPath), QStringLiteral("ソルテアチェック/"));
+    f.ExportFolder = orDefault(folder(settings::ExpPath), QStringLiteral("エクスポート/"));
 }
 
 void TCommDataM::readAddresses()
@@ -294,22 +289,20 @@ void TCommDataM::readAddresses()
         f.ZorReloginUrl = w + QStringLiteral("/zorkanri/kanri/novari_login02.jsp");
     } else {
         const platform::IniFile &b = *BrowserIniCtrl;
-        const auto url = [&](const char *key) { return b.readString(kUrls, QLatin1String(key), QString()); };
-        f.VersionUrl = b.readString(kUrls, QStringLiteral("URLVerInfoDat"),
-                                    QStringLiteral("https://") + QLatin1String(buildconfig::kProductionHost) +
-                                        QStringLiteral("/BRIXOW/BRIXOWVerInfoV3.dat"));
-        f.QexWebUrl = url("URLQEXWEB");
-        f.ZorUrl = url("URLZOR");
-        f.QexTopUrl = url("URLQEXWEB_TOP");
-        f.ZorTopUrl = url("URLZOR_TOP");
-        f.ReloginUrl = url("URLRELOGIN");
-        f.QexAdminUrl = url("URLQEX_ADMIN");
-        f.ZorAdminUrl = url("URLZOR_ADMIN");
-        f.ZorReloginUrl = url("URLZOR_RELOGIN");
+        f.VersionUrl = settings::read(b, settings::UrlVerInfoDat,
+                                      QStringLiteral("https://") + QLatin1String(buildconfig::kProductionHost) +
+                                          QStringLiteral("/BRIXOW/BRIXOWVerInfoV3.dat"));
+        const std::pair<QString TBrixowIni::*, settings::TextKey> urls[] = {
+            {&TBrixowIni::QexWebUrl, settings::UrlQexWeb},     {&TBrixowIni::ZorUrl, settings::UrlZor},
+            {&TBrixowIni::QexTopUrl, settings::UrlQexWebTop},  {&TBrixowIni::ZorTopUrl, settings::UrlZorTop},
+            {&TBrixowIni::ReloginUrl, settings::UrlRelogin},   {&TBrixowIni::QexAdminUrl, settings::UrlQexAdmin},
+            {&TBrixowIni::ZorAdminUrl, settings::UrlZorAdmin}, {&TBrixowIni::ZorReloginUrl, settings::UrlZorRelogin}};
+        for (const auto &[field, key] : urls)
+            f.*field = settings::read(b, key);
     }
-    f.SignUpUrl = BrowserIniCtrl->readString(kUrls, QStringLiteral("URLZOR_SIGNUP"), QString());
-    f.SingleLoginUrl = BrowserIniCtrl->readString(kUrls, QStringLiteral("URLZOR_SINGLELOGIN"), QString());
-    const QString home = normalised(BrowserIniCtrl->readString(kUrls, QStringLiteral("NAVIHOMEPATH"), QString()));
+    f.SignUpUrl = settings::read(*BrowserIniCtrl, settings::UrlZorSignUp);
+    f.SingleLoginUrl = settings::read(*BrowserIniCtrl, settings::UrlZorSingleLogin);
+    const QString home = normalised(settings::read(*BrowserIniCtrl, settings::NaviHomePath));
     f.NaviHomeUrl = QUrl::fromLocalFile(QDir::cleanPath(options_.ProgramFolder) + QLatin1Char('/') + home).toString();
     if (f.HomeUrl.isEmpty())
         f.HomeUrl = f.NaviHomeUrl;
@@ -321,18 +314,18 @@ void TCommDataM::WriteSettings()
         return;
     try {
         platform::IniFile &ini = *IniCtrl;
-        ini.writeBool(kSetting, QStringLiteral("VerCheck"), VerCheck);
-        ini.writeBool(kSetting, QStringLiteral("OnlineCheck"), OnlineCheck);
-        ini.writeBool(kSetting, QStringLiteral("OFFLine"), OFFLine);
-        ini.writeBool(kSetting, QStringLiteral("UseProxy"), UseProxy);
-        ini.writeString(kSetting, QStringLiteral("ProxyAddress"), ProxyAddress);
-        ini.writeInteger(kSetting, QStringLiteral("ProxyPort"), ProxyPort);
-        ini.writeString(kSetting, QStringLiteral("ProxyUserName"), ProxyUserName);
-        ini.writeString(kSetting, QStringLiteral("ProxyPassWord"),
+        settings::write(ini, settings::VerCheck, VerCheck);
+        settings::write(ini, settings::OnlineCheck, OnlineCheck);
+        settings::write(ini, settings::OffLine, OFFLine);
+        settings::write(ini, settings::UseProxy, UseProxy);
+        settings::write(ini, settings::ProxyAddress, ProxyAddress);
+        settings::write(ini, settings::ProxyPort, ProxyPort);
+        settings::write(ini, settings::ProxyUserName, ProxyUserName);
+        settings::write(ini, settings::ProxyPassWord,
                         ProxyPassWord.isEmpty() ? QString() : Secrets->protect(ProxyPassWord));
-        ini.writeBool(kSetting, QStringLiteral("OpenPDFViewer"), OpenPDFViewer);
-        ini.writeBool(kSetting, QStringLiteral("Work_TopGamen"), WorkTopGamen);
-        ini.writeBool(kSetting, QStringLiteral("doLoacalKensaku"), status_->Ini.LocalSearch);
+        settings::write(ini, settings::OpenPdfViewer, OpenPDFViewer);
+        settings::write(ini, settings::WorkTopGamen, WorkTopGamen);
+        settings::write(ini, settings::LocalSearch, status_->Ini.LocalSearch);
     } catch (const std::exception &e) {
         ShowErrorMessage(QString::fromUtf8(e.what()));
     }
@@ -368,9 +361,9 @@ void TCommDataM::OpenRemoteSession()
             s.ProxyPassWord = ProxyPassWord;
             SystemProxyFound = true;
         }
-        s.CAFile = Ctrliniini->readString(kSetting, QStringLiteral("CAFile"), QString());
-        s.ConnectTimeoutMs = Ctrliniini->readInteger(kSetting, QStringLiteral("ConnectTimeout"), 5000);
-        s.TimeoutMs = Ctrliniini->readInteger(kSetting, QStringLiteral("Timeout"), 60000);
+        s.CAFile = settings::read(*Ctrliniini, settings::CaFile);
+        s.ConnectTimeoutMs = settings::read(*Ctrliniini, settings::ConnectTimeout);
+        s.TimeoutMs = settings::read(*Ctrliniini, settings::Timeout);
         options_.Sql->open(s);
         sessionOpen_ = true;
     }

@@ -8,7 +8,7 @@
 // installation, then the status (which reads the registry and BrixoW.ini),
 // the settings, the part-file types and the remote session with the calendar
 // library. A failure that leaves no usable status throws
-// std::runtime_error: the program shows it and ends.
+// TBrixoError: the program shows it and ends.
 // Destruction: the session is released, the settings and the status written.
 #include "CommSwitches.h"
 #include "VersionInfo.h"

@@ -3,6 +3,7 @@
 #include "AnsiQt.h"
 #include "HttpClient.h"
 #include "Registry.h"
+#include "SettingsKeys.h"
 
 #include <QStringDecoder>
 #include <QUrl>
@@ -75,11 +76,12 @@ bool parseProxyText(const QString &text, QString &host, int &port)
 QString machineProxySetting(platform::Registry &machine)
 {
     try {
-        if (!machine.openKeyReadOnly(QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings")))
+        if (!machine.openKeyReadOnly(settings::section(settings::ProxyEnable)))
             return {};
-        if (!machine.valueExists(QStringLiteral("ProxyEnable")) || machine.readInteger(QStringLiteral("ProxyEnable")) != 1)
+        const QString enable = settings::name(settings::ProxyEnable);
+        if (!machine.valueExists(enable) || machine.readInteger(enable) != 1)
             return {};
-        return machine.readString(QStringLiteral("ProxyServer"));
+        return machine.readString(settings::name(settings::ProxyServer));
     } catch (const std::exception &) {
         return {};
     }

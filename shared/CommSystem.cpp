@@ -1,9 +1,8 @@
 #include "CommSystem.h"
 
+#include "BrixoError.h"
 #include "FileAssociations.h"
 #include "ProgramStarter.h"
-
-#include <stdexcept>
 
 bool RunProgram(const QString &FileName, const QStringList &Params)
 {
@@ -17,7 +16,7 @@ QString GetSpecialFolderPath(platform::SpecialFolder Csidl, const QString &Progr
     const QString programFolder = ProgramFolder.isEmpty() ? platform::folders::programFolder() : ProgramFolder;
     const auto path = platform::folders::specialFolderPath(Csidl, programFolder);
     if (!path)
-        throw std::runtime_error("仮想フォルダのため取得できません");
+        throw TBrixoError("仮想フォルダのため取得できません");
     return *path;
 }
 
@@ -39,5 +38,5 @@ bool RegisterFileType(const QString &ProgramPath, const QString &Extension, cons
     case platform::FileAssociations::Result::Incomplete:
         break;
     }
-    throw std::runtime_error(result.error.toStdString());
+    throw TBrixoError(result.error);
 }

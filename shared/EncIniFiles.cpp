@@ -1,6 +1,7 @@
 #include "EncIniFiles.h"
 
 #include "AnsiQt.h"
+#include "BrixoError.h"
 #include "BuildConfig.h"
 #include "Formats.h"
 #include "IniText.h"
@@ -11,7 +12,6 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
-#include <stdexcept>
 
 static_assert(buildconfig::kScrambleKey >= 0x10 && buildconfig::kScrambleKey <= 0x1F,
               "the scramble key must not turn a text byte into NUL, CR or LF");
@@ -251,11 +251,11 @@ TEncMemIniFile::TEncMemIniFile(const QString &fileName) : TEncCustomIniFile(file
         return;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
+        throw TBrixoError(
             QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(
+        throw TBrixoError(
             QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
     ParseScrambledLines(bytes);
 }
@@ -296,8 +296,7 @@ void TEncMemIniFile::ParseScrambledLines(QByteArrayView fileBytes)
         plain.resize(size_t(raw.size()));
         for (qsizetype i = 0; i < raw.size(); ++i)
             plain[size_t(i)] = static_cast<char>(static_cast<unsigned char>(raw[i]) ^ key_);
-        const std::size_t units =
-            platform::ansi::decodeUtf16(plain, reinterpret_cast<char16_t *>(scratch.data()));
+        const std::size_t units = platform::ansi::decodeUtf16(plain, reinterpret_cast<char16_t *>(scratch.data()));
         const QStringView line = trimView(QStringView(scratch.constData(), qsizetype(units)));
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
@@ -425,6 +424,6 @@ void TEncMemIniFile::UpdateFile()
     }
     QFile file(FileName());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size() || !file.flush())
-        throw std::runtime_error(
+        throw TBrixoError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(FileName(), file.errorString()).toStdString());
 }

@@ -13,14 +13,14 @@
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
+#include "BrixoError.h"
 #include <string>
 #include <string_view>
 #include <vector>
 
-class FormulaError : public std::runtime_error {
+class FormulaError : public TBrixoError {
 public:
-    using std::runtime_error::runtime_error;
+    using TBrixoError::TBrixoError;
 };
 
 // A user function: its name, its parameter list as written between the

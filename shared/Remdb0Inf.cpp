@@ -102,8 +102,6 @@ QList<QByteArray> ansiList(const QStringList &texts)
 
 } // namespace
 
-Remdb0Error::Remdb0Error(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
-
 IRemoteSql &Remdb0Library()
 {
     static LibraryApi api;

@@ -6,21 +6,18 @@
 //
 // The calls go through an IRemoteSql, the real library unless a test installs
 // a fake. User-interface thread only.
+#include "BrixoError.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <cstdint>
-#include <stdexcept>
 #include <vector>
 
-class Remdb0Error : public std::runtime_error {
+class Remdb0Error : public TBrixoError {
 public:
-    explicit Remdb0Error(const QString &message);
-    QString message() const { return message_; }
-
-private:
-    QString message_;
+    using TBrixoError::TBrixoError;
 };
 
 // The library's exports the programs use, with CP932 byte texts.

@@ -4,11 +4,12 @@
 // read its record sets, release the session at the end. The program's form
 // goes through the remote SQL wrappers; tests give a fake that records the
 // statements.
+#include "BrixoError.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
 #include <vector>
 
 // One record set of an answer: the fields asked for and rows of texts.
@@ -38,9 +39,9 @@ struct TRemoteSessionSettings {
 };
 
 // A failure of the library, with its message.
-class RemoteSqlError : public std::runtime_error {
+class RemoteSqlError : public TBrixoError {
 public:
-    using std::runtime_error::runtime_error;
+    using TBrixoError::TBrixoError;
 };
 
 class TRemoteSql {

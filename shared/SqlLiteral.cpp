@@ -1,7 +1,5 @@
 #include "SqlLiteral.h"
 
-SqlValueError::SqlValueError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
-
 QString SqlQuoted(const QString &text)
 {
     if (text.contains(QChar(0)) || text.contains(QChar(8)))

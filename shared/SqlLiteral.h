@@ -7,15 +7,11 @@
 // statement.
 #include <QString>
 
-#include <stdexcept>
+#include "BrixoError.h"
 
-class SqlValueError : public std::runtime_error {
+class SqlValueError : public TBrixoError {
 public:
-    explicit SqlValueError(const QString &message);
-    QString message() const { return message_; }
-
-private:
-    QString message_;
+    using TBrixoError::TBrixoError;
 };
 
 // 'text' with quotes doubled; throws SqlValueError for NUL or byte 8.

@@ -1,8 +1,9 @@
 #include "StokPrice.h"
 
+#include "BrixoError.h"
+
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 
 namespace brixo {
 
@@ -15,7 +16,7 @@ int toInt(const QString &item)
     bool ok = false;
     const int v = item.toInt(&ok, 10);
     if (!ok)
-        throw std::runtime_error(QStringLiteral("'%1' は有効な整数値ではありません").arg(item).toStdString());
+        throw TBrixoError(QStringLiteral("'%1' は有効な整数値ではありません").arg(item).toStdString());
     return v;
 }
 

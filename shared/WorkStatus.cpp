@@ -10,12 +10,15 @@
 #include "Registry.h"
 #include "RemoteSql.h"
 #include "SecretStore.h"
+#include "SettingsKeys.h"
 #include "UserInterface.h"
 #include "VersionInfo.h"
 
 #include <QDate>
 #include <QDir>
-#include <QStorageInfo>
+#include <QFile>
+
+#include <sys/stat.h>
 
 #include <utility>
 
@@ -31,21 +34,34 @@ const QString kNoInstallation = QStringLiteral(
     "インストール情報が見つかりませんでした。\r\n現在と違うユーザで「ブリクソ」をインストールしている場合は、\r\n"
     "先にインストールしたユーザで最新に更新してください。\r\n上記以外の場合は、インストールが不完全の可能性があ"
     "りますので\r\n再インストールをお試しください。");
-const QString kUser = QStringLiteral("USER");
-const QString kSetInfo = QStringLiteral("BrixoSetInfo");
-// The maker-name key is spelled as the company's name in the settings file.
-const QString kMakerNameKey = QStringLiteral("株式会社ノヴァリ");
 const QString kDefaultMakerName = QStringLiteral("株式会社ノヴァリ");
 
 // The USER texts in file order with their status fields.
 struct UserText {
-    const char *key;
+    settings::TextKey key;
     QString TNowUserInfo::*field;
 };
-const UserText kUserTexts[] = {{"TokuName", &TNowUserInfo::TokuName}, {"Koujou", &TNowUserInfo::Koujou},
-                               {"BukaName", &TNowUserInfo::BukaName}, {"TantouName", &TNowUserInfo::TantouName},
-                               {"TEL", &TNowUserInfo::TEL},           {"FAX", &TNowUserInfo::FAX},
-                               {"EMail", &TNowUserInfo::EMail}};
+const UserText kUserTexts[] = {
+    {settings::UserTokuName, &TNowUserInfo::TokuName}, {settings::UserKoujou, &TNowUserInfo::Koujou},
+    {settings::UserBukaName, &TNowUserInfo::BukaName}, {settings::UserTantouName, &TNowUserInfo::TantouName},
+    {settings::UserTel, &TNowUserInfo::TEL},           {settings::UserFax, &TNowUserInfo::FAX},
+    {settings::UserEMail, &TNowUserInfo::EMail}};
+
+// BrixoW.ini [BrixoSetInfo] with the set-up's fields.
+const std::pair<int TBrixoSetInfo::*, settings::IntKey> kSetInfoNumbers[] = {
+    {&TBrixoSetInfo::NaviTanKeta, settings::NaviTanKeta},
+    {&TBrixoSetInfo::OrunOpenNum, settings::OrunOpenNum},
+    {&TBrixoSetInfo::PeltOpenNum, settings::PeltOpenNum}};
+const std::pair<QString TBrixoSetInfo::*, settings::TextKey> kSetInfoTexts[] = {
+    {&TBrixoSetInfo::MakerName, settings::MakerName},
+    {&TBrixoSetInfo::Kenzu, settings::Kenzu},
+    {&TBrixoSetInfo::Sekkei, settings::Sekkei},
+    {&TBrixoSetInfo::Seizu, settings::Seizu}};
+
+QString value(const platform::Registry &store, const settings::TextKey &key)
+{
+    return store.readString(settings::name(key));
+}
 
 // A ZORID holding "@" is an e-mail address typed in by mistake.
 void applyZorId(TNowUserInfo &user, const QString &zorId)
@@ -82,25 +98,30 @@ QString MemberTypeText(quint8 type)
     }
 }
 
-quint8 DriveTypeOfFileSystem(const QString &fileSystemType, bool valid, QString &message)
-{
-    if (!valid) {
-        message = QStringLiteral("未知、不定、又は存在しないドライブです");
-        return 3;
+struct TWorkStatus::StoreStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+
+    static StoreStamp of(const platform::Registry &store)
+    {
+        StoreStamp s;
+        struct stat st {};
+        if (::stat(QFile::encodeName(store.fileName()).constData(), &st) == 0) {
+            s.device = st.st_dev;
+            s.inode = st.st_ino;
+            s.size = st.st_size;
+            s.modified = st.st_mtim;
+        }
+        return s;
     }
-    const QString fs = fileSystemType.toLower();
-    if (fs.startsWith(QLatin1String("nfs")) || fs == QLatin1String("cifs") || fs == QLatin1String("smb3") ||
-        fs == QLatin1String("smbfs") || fs == QLatin1String("fuse.sshfs")) {
-        message = QStringLiteral("ネットワークドライブ起動されました");
-        return 2;
+    bool operator==(const StoreStamp &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
     }
-    if (fs == QLatin1String("iso9660") || fs == QLatin1String("udf")) {
-        message = QStringLiteral("CD起動されました");
-        return 1;
-    }
-    message = QStringLiteral("ハードディスクドライブ起動されました");
-    return 0;
-}
+};
 
 struct TWorkStatus::StoreValues {
     bool keyFound = false;
@@ -157,17 +178,17 @@ TWorkStatus::StoreValues TWorkStatus::readStore(platform::Registry &store, bool 
     v.keyFound = store.openKeyReadOnly(QLatin1String(kRegistryKey));
     if (!v.keyFound)
         return v;
-    v.adminLevel = store.readString(QStringLiteral("Admin_Level"));
-    v.sysVersion = store.readString(QStringLiteral("SYS_Version"));
-    v.exeVersion = store.readString(QStringLiteral("EXE_Version"));
-    v.installPath = store.readString(QStringLiteral("InstallPath"));
-    v.loginId = store.readString(QStringLiteral("LoginID"));
+    v.adminLevel = value(store, settings::RegAdminLevel);
+    v.sysVersion = value(store, settings::RegSysVersion);
+    v.exeVersion = value(store, settings::RegExeVersion);
+    v.installPath = value(store, settings::RegInstallPath);
+    v.loginId = value(store, settings::RegLoginId);
     if (withPassword)
-        v.loginPwStored = store.readString(QStringLiteral("LoginPW"));
-    v.zorId = store.readString(QStringLiteral("ZORID"));
-    v.mc = store.readString(QStringLiteral("MC"));
-    v.memberType = store.readString(QStringLiteral("MemberType"));
-    v.cstNo = store.readString(QStringLiteral("CST_NO"));
+        v.loginPwStored = value(store, settings::RegLoginPw);
+    v.zorId = value(store, settings::RegZorId);
+    v.mc = value(store, settings::RegMc);
+    v.memberType = value(store, settings::RegMemberType);
+    v.cstNo = value(store, settings::RegCstNo);
     store.closeKey();
     return v;
 }
@@ -209,6 +230,7 @@ void TWorkStatus::ReadRegistry()
 {
     if (!ctx_.UserStore || !ctx_.MachineStore)
         return;
+    versionStamps_.clear();
     try {
         platform::Registry &user = *ctx_.UserStore;
         platform::Registry &machine = *ctx_.MachineStore;
@@ -228,23 +250,23 @@ void TWorkStatus::ReadRegistry()
             ShowErrorMessage(kNoInstallation);
         if (!user.openKey(QLatin1String(kRegistryKey), true))
             throw platform::RegistryError("the user key cannot be created");
-        user.writeString(QStringLiteral("SYS_Version"), m.sysVersion);
-        user.writeString(QStringLiteral("EXE_Version"), m.exeVersion);
-        user.writeString(QStringLiteral("InstallPath"), m.installPath);
+        user.writeString(settings::name(settings::RegSysVersion), m.sysVersion);
+        user.writeString(settings::name(settings::RegExeVersion), m.exeVersion);
+        user.writeString(settings::name(settings::RegInstallPath), m.installPath);
         // The machine store carries no password, and a login it does not
         // hold leaves the user's own as it was.
-        const std::pair<const char *, QString> logins[] = {{"CST_NO", m.cstNo},
-                                                           {"LoginID", m.loginId},
-                                                           {"MC", m.mc},
-                                                           {"MemberType", m.memberType},
-                                                           {"ZORID", m.zorId}};
-        for (const auto &[name, value] : logins)
-            if (!value.isEmpty())
-                user.writeString(QLatin1String(name), value);
+        const std::pair<settings::TextKey, QString> logins[] = {{settings::RegCstNo, m.cstNo},
+                                                                {settings::RegLoginId, m.loginId},
+                                                                {settings::RegMc, m.mc},
+                                                                {settings::RegMemberType, m.memberType},
+                                                                {settings::RegZorId, m.zorId}};
+        for (const auto &[key, text] : logins)
+            if (!text.isEmpty())
+                user.writeString(settings::name(key), text);
         // A newly installed version sends its usage row once (the top window's
         // start-up work sends it while this is not "1").
         if (!m.sysVersion.isEmpty())
-            user.writeString(QStringLiteral("CHECK_DONE"), QStringLiteral("0"));
+            user.writeString(settings::name(settings::RegCheckDone), QStringLiteral("0"));
         user.closeKey();
         u = readStore(user, true);
         takeUser(u);
@@ -261,15 +283,15 @@ void TWorkStatus::WriteRegistry()
         platform::Registry &user = *ctx_.UserStore;
         if (!user.openKey(QLatin1String(kRegistryKey), true))
             throw platform::RegistryError("the user key cannot be created");
-        user.writeString(QStringLiteral("LoginID"), UserInfo.LoginID);
+        user.writeString(settings::name(settings::RegLoginId), UserInfo.LoginID);
         QString storedPw;
         if (!UserInfo.LoginPW.isEmpty() && ctx_.Secrets)
             storedPw = ctx_.Secrets->protect(UserInfo.LoginPW);
-        user.writeString(QStringLiteral("LoginPW"), storedPw);
-        user.writeString(QStringLiteral("ZORID"), UserInfo.ZORID);
-        user.writeString(QStringLiteral("MC"), UserInfo.MC);
-        user.writeString(QStringLiteral("MemberType"), MemberTypeText(UserInfo.MemberType));
-        user.writeString(QStringLiteral("CST_NO"), UserInfo.CST_NO);
+        user.writeString(settings::name(settings::RegLoginPw), storedPw);
+        user.writeString(settings::name(settings::RegZorId), UserInfo.ZORID);
+        user.writeString(settings::name(settings::RegMc), UserInfo.MC);
+        user.writeString(settings::name(settings::RegMemberType), MemberTypeText(UserInfo.MemberType));
+        user.writeString(settings::name(settings::RegCstNo), UserInfo.CST_NO);
         user.closeKey();
     } catch (const std::exception &) {
         ShowErrorMessage(kRegistryError);
@@ -282,9 +304,9 @@ void TWorkStatus::ReadUserIni()
         return;
     const platform::IniFile &ini = *ctx_.UserIni;
     for (const UserText &t : kUserTexts)
-        UserInfo.*t.field = LoadScrambledText(ini.readString(kUser, QLatin1String(t.key), QString()));
+        UserInfo.*t.field = LoadScrambledText(settings::read(ini, t.key));
     TProfileBlock &b = UserInfo.ProfileBlock;
-    b.setText(Field::CustomerCode, ini.readString(kUser, QStringLiteral("TOKUCD"), QString()));
+    b.setText(Field::CustomerCode, settings::read(ini, settings::UserTokuCd));
     b.setText(Field::Company, UserInfo.TokuName);
     b.setText(Field::OrderDept, UserInfo.BukaName);
     b.setText(Field::OrderPerson, UserInfo.TantouName);
@@ -292,13 +314,10 @@ void TWorkStatus::ReadUserIni()
     b.setText(Field::Fax, UserInfo.FAX);
     b.setText(Field::EMail, UserInfo.EMail);
 
-    SetInfo.NaviTanKeta = ini.readInteger(kSetInfo, QStringLiteral("NaviTanKeta"), 74);
-    SetInfo.MakerName = ini.readString(kSetInfo, kMakerNameKey, QString());
-    SetInfo.Kenzu = ini.readString(kSetInfo, QStringLiteral("Kenzu"), QString());
-    SetInfo.Sekkei = ini.readString(kSetInfo, QStringLiteral("Sekkei"), QString());
-    SetInfo.Seizu = ini.readString(kSetInfo, QStringLiteral("Seizu"), QString());
-    SetInfo.OrunOpenNum = ini.readInteger(kSetInfo, QStringLiteral("OrunOpenNum"), 3);
-    SetInfo.PeltOpenNum = ini.readInteger(kSetInfo, QStringLiteral("PeltOpenNum"), 3);
+    for (const auto &[field, key] : kSetInfoNumbers)
+        SetInfo.*field = settings::read(ini, key);
+    for (const auto &[field, key] : kSetInfoTexts)
+        SetInfo.*field = settings::read(ini, key);
 }
 
 void TWorkStatus::WriteUserIni()
@@ -307,16 +326,13 @@ void TWorkStatus::WriteUserIni()
         return;
     try {
         platform::IniFile &ini = *ctx_.UserIni;
-        ini.writeString(kUser, QStringLiteral("TOKUCD"), UserInfo.ProfileBlock.text(Field::CustomerCode));
+        settings::write(ini, settings::UserTokuCd, UserInfo.ProfileBlock.text(Field::CustomerCode));
         for (const UserText &t : kUserTexts)
-            ini.writeString(kUser, QLatin1String(t.key), StoreScrambledText(UserInfo.*t.field));
-        ini.writeInteger(kSetInfo, QStringLiteral("NaviTanKeta"), SetInfo.NaviTanKeta);
-        ini.writeString(kSetInfo, kMakerNameKey, SetInfo.MakerName);
-        ini.writeString(kSetInfo, QStringLiteral("Kenzu"), SetInfo.Kenzu);
-        ini.writeString(kSetInfo, QStringLiteral("Sekkei"), SetInfo.Sekkei);
-        ini.writeString(kSetInfo, QStringLiteral("Seizu"), SetInfo.Seizu);
-        ini.writeInteger(kSetInfo, QStringLiteral("OrunOpenNum"), SetInfo.OrunOpenNum);
-        ini.writeInteger(kSetInfo, QStringLiteral("PeltOpenNum"), SetInfo.PeltOpenNum);
+            settings::write(ini, t.key, StoreScrambledText(UserInfo.*t.field));
+        for (const auto &[field, key] : kSetInfoNumbers)
+            settings::write(ini, key, SetInfo.*field);
+        for (const auto &[field, key] : kSetInfoTexts)
+            settings::write(ini, key, SetInfo.*field);
         if (ini.mode() == platform::IniFile::Mode::InMemory)
             ini.updateFile();
     } catch (const std::exception &e) {
@@ -326,14 +342,21 @@ void TWorkStatus::WriteUserIni()
 
 quint8 TWorkStatus::CheckDriveType()
 {
-    const QStorageInfo storage(ExeDir);
-    return DriveTypeOfFileSystem(QString::fromUtf8(storage.fileSystemType()), storage.isValid(), DriveMessage);
+    const auto mount = ctx_.MountFacts ? ctx_.MountFacts(ExeDir) : ReadMountFacts(ExeDir);
+    return DriveTypeOf(mount, DriveMessage);
 }
 
 void TWorkStatus::rereadVersions()
 {
     if (!ctx_.UserStore || !ctx_.MachineStore)
         return;
+    // Callers ask often (captions, settings, usage rows); the stores are read
+    // again only when one of their files has changed, by an installer or by
+    // the program's own writes.
+    std::vector<StoreStamp> stamps{StoreStamp::of(*ctx_.UserStore), StoreStamp::of(*ctx_.MachineStore)};
+    if (stamps == versionStamps_)
+        return;
+    versionStamps_ = std::move(stamps);
     try {
         const StoreValues u = readStore(*ctx_.UserStore, false);
         const StoreValues m = readStore(*ctx_.MachineStore, false);
@@ -344,7 +367,8 @@ void TWorkStatus::rereadVersions()
             ExeVersion = m.exeVersion;
         }
     } catch (const std::exception &) {
-        // Keep the versions read before.
+        // Keep the versions read before, and try again next time.
+        versionStamps_.clear();
     }
 }
 
@@ -406,41 +430,17 @@ bool TWorkStatus::checkLoginUnguarded(const QString &loginId, const QString &pas
     TRemoteSql &sql = *ctx_.Sql;
     TNowUserInfo user = UserInfo;
     TProfileBlock &b = user.ProfileBlock;
-    if (EC70Flag) {
-        const auto sets = sql.execute(
-            {account::AssyAuth(loginId, password)},
-            {{"status", "userCode", "ntvUserName", "ntvDeptName", "TEL", "FAX", "usercode", "EMAIL", "customerCode"}});
-        if (sets.empty() || sets[0].Rows.size() != 1 || sets[0].value(0, QStringLiteral("status")) != "0")
-            return false;
-        const TSqlRecordSet &r = sets[0];
-        user.ZORID = r.value(0, QStringLiteral("userCode"));
-        user.TantouName = r.value(0, QStringLiteral("ntvUserName"));
-        user.BukaName = r.value(0, QStringLiteral("ntvDeptName"));
-        user.TEL = r.value(0, QStringLiteral("TEL"));
-        user.FAX = r.value(0, QStringLiteral("FAX"));
-        user.CST_NO = r.value(0, QStringLiteral("usercode"));
-        user.EMail = r.value(0, QStringLiteral("EMAIL"));
-        b.setText(Field::CustomerCode, r.value(0, QStringLiteral("customerCode")));
-    } else {
-        const auto encrypted = sql.execute({account::ZorEncrypt(password)}, {{"PW"}});
-        if (encrypted.empty() || encrypted[0].Rows.isEmpty())
-            return false;
-        const QString stored = encrypted[0].value(0, QStringLiteral("PW"));
-        const auto sets = sql.execute(
-            {account::UserMaster(loginId), account::Account(loginId, stored)},
-            {{"TOKUCD", "TANTOUCD", "ID_NAME_KANJ", "NAME_KANJ", "TEL", "FAX", "CUSTOMERCD", "EMAIL"}, {"ID"}});
-        if (sets.size() < 2 || sets[1].Rows.size() != 1 || sets[0].Rows.isEmpty())
-            return false;
-        const TSqlRecordSet &r = sets[0];
-        user.ZORID = r.value(0, QStringLiteral("TANTOUCD"));
-        user.TantouName = r.value(0, QStringLiteral("ID_NAME_KANJ"));
-        user.BukaName = r.value(0, QStringLiteral("NAME_KANJ"));
-        user.TEL = r.value(0, QStringLiteral("TEL"));
-        user.FAX = r.value(0, QStringLiteral("FAX"));
-        user.CST_NO = r.value(0, QStringLiteral("CUSTOMERCD"));
-        user.EMail = r.value(0, QStringLiteral("EMAIL"));
-        b.setText(Field::CustomerCode, r.value(0, QStringLiteral("TOKUCD")));
-    }
+    const auto account = account::LookupAccount(sql, account::AccountLookup::Login, EC70Flag, loginId, password);
+    if (!account)
+        return false;
+    user.ZORID = account->UserCode;
+    user.TantouName = account->UserName;
+    user.BukaName = account->DeptName;
+    user.TEL = account->Tel;
+    user.FAX = account->Fax;
+    user.CST_NO = account->CustomerNo;
+    user.EMail = account->EMail;
+    b.setText(Field::CustomerCode, account->CustomerCode);
     user.LoginID = loginId;
     user.LoginPW = password;
 

@@ -7,12 +7,16 @@
 // checks an account against the maker's server and inserts the member
 // registration row.
 #include "CommSwitches.h"
+#include "DriveType.h"
 #include "NowUserInfo.h"
+#include "SettingsKeys.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QObject;
 class TRemoteSql;
@@ -80,12 +84,14 @@ struct TWorkStatusContext {
     // else failed. Unset: the form cannot be shown (cancelled).
     std::function<int(const QString &title)> LoginDialog;
     int InternetCheckTimeoutMs = 5000;
+    // The mount the program folder lies on; unset: this process's own.
+    std::function<std::optional<TMountFacts>(const QString &folder)> MountFacts;
 };
 
 class TWorkStatus {
 public:
     // The registry key of the values, below both roots.
-    static constexpr const char *kRegistryKey = "\\Software\\NOVARI CORP\\BrixoW";
+    static constexpr const char *kRegistryKey = settings::kRegistryKey;
 
     // Clear, ReadRegistry, ReadUserIni, CheckDriveType, AnsQ12 "1".
     explicit TWorkStatus(TWorkStatusContext context);
@@ -122,7 +128,7 @@ public:
     bool Login(const QString &Title);
     bool InsertUserRegistration();
     // The installed versions as numbers (see VersionTextToNumber), after
-    // reading the two versions again.
+    // reading the two versions again when a store has changed since.
     int GetSysVersionNo();
     int GetExeVersionNo();
 
@@ -138,14 +144,13 @@ private:
     bool checkLoginUnguarded(const QString &loginId, const QString &password);
 
     TWorkStatusContext ctx_;
+    // The two stores' files as they were when the versions were last read.
+    struct StoreStamp;
+    std::vector<StoreStamp> versionStamps_;
 };
 
 // Member types and their registry texts.
 quint8 MemberTypeFromText(const QString &text, const QString &zorId);
 QString MemberTypeText(quint8 type);
-
-// Drive kinds of a folder's file system: 0 fixed or removable, 1 CD, 2
-// network, 3 unknown; with its message.
-quint8 DriveTypeOfFileSystem(const QString &fileSystemType, bool valid, QString &message);
 
 extern TWorkStatus *WorkStatus;

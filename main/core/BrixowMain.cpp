@@ -1,6 +1,7 @@
 #include "BrixowMain.h"
 
 #include "BrixoApplication.h"
+#include "BrixoError.h"
 #include "BrixoScreenKinds.h"
 #include "CommData.h"
 #include "CommMessages.h"
@@ -44,13 +45,6 @@ const QString kRegistered = QStringLiteral("ブリクソ会員登録済\n（認�
 const QString kUnregistered = QStringLiteral("ブリクソ会員未登録\n（登録はこちら）");
 const int kHintMargin = 372;
 
-QString messageOf(const std::exception &e)
-{
-    if (const auto *sql = dynamic_cast<const SqlValueError *>(&e))
-        return sql->message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 struct TfrmBrixowMain::ToolItem {
@@ -89,7 +83,7 @@ TfrmBrixowMain::TfrmBrixowMain(TBrixoMainContext context, QWidget *parent)
         resize(size().expandedTo(minimumSizeHint()));
         hotKeyOn_ = true;
     } catch (const std::exception &e) {
-        ShowErrorMessage(QStringLiteral("MAIN CREATE:") + messageOf(e));
+        ShowErrorMessage(QStringLiteral("MAIN CREATE:") + ErrorMessageOf(e));
     }
 }
 
@@ -463,7 +457,7 @@ void TfrmBrixowMain::toolButtonClick(QToolButton *button)
     try {
         menu->exec(below);
     } catch (const std::exception &e) {
-        ShowErrorMessage(messageOf(e));
+        ShowErrorMessage(ErrorMessageOf(e));
     }
     delete menu;
     button->setChecked(false);
@@ -563,7 +557,7 @@ void TfrmBrixowMain::resizeEvent(QResizeEvent *event)
         if (isVisible())
             panelHint_->setFixedWidth(std::max(0, width() - kHintMargin));
     } catch (const std::exception &e) {
-        ShowErrorMessage(QStringLiteral("MAIN FormResize:") + messageOf(e));
+        ShowErrorMessage(QStringLiteral("MAIN FormResize:") + ErrorMessageOf(e));
     }
 }
 
@@ -578,7 +572,7 @@ void TfrmBrixowMain::changeEvent(QEvent *event)
         SetApplicationExceptionHook([this](const QString &message) { controller_->ApplicationException(message); });
         hotKeyOn_ = true;
     } catch (const std::exception &e) {
-        ShowErrorMessage(QStringLiteral("MAIN FormActivate:") + messageOf(e));
+        ShowErrorMessage(QStringLiteral("MAIN FormActivate:") + ErrorMessageOf(e));
     }
 }
 
@@ -696,7 +690,7 @@ void TfrmBrixowMain::ShowTopMenu()
         if (topMenu_)
             topMenu_->raise();
     } catch (const std::exception &e) {
-        ShowErrorMessage(QStringLiteral("MAIN FormDisplay:") + messageOf(e));
+        ShowErrorMessage(QStringLiteral("MAIN FormDisplay:") + ErrorMessageOf(e));
     }
     LMDScrollText1_->start();
 }

@@ -1,5 +1,6 @@
 #include "TopWindowController.h"
 
+#include "BrixoError.h"
 #include "BrixoNVF.h"
 #include "BuildConfig.h"
 #include "Clock.h"
@@ -38,13 +39,6 @@ QString versionText(int number)
     if (digits.endsWith(QLatin1Char('0')))
         digits.chop(1);
     return QString::number(whole) + QLatin1Char('.') + digits;
-}
-
-QString messageOf(const std::exception &e)
-{
-    if (const auto *sql = dynamic_cast<const SqlValueError *>(&e))
-        return sql->message();
-    return QString::fromUtf8(e.what());
 }
 
 // The reader tells a missing file in its own words; the other failures are
@@ -148,7 +142,7 @@ void TTopWindowController::FormShow()
     try {
         formShowSteps();
     } catch (const std::exception &e) {
-        tell(MessageKind::Error, QStringLiteral("MAIN SHOW:") + messageOf(e));
+        tell(MessageKind::Error, QStringLiteral("MAIN SHOW:") + ErrorMessageOf(e));
     }
     InShow = false;
 }
@@ -213,7 +207,7 @@ bool TTopWindowController::webCheckAndUpdate()
         QuiteTimer.start();
         return true;
     } catch (const std::exception &e) {
-        tell(MessageKind::Error, messageOf(e));
+        tell(MessageKind::Error, ErrorMessageOf(e));
         QuiteTimer.start();
         return true;
     }
@@ -273,7 +267,7 @@ int TTopWindowController::CheckVersion()
             return 1;
         return installed == current ? 0 : -1;
     } catch (const std::exception &e) {
-        tell(MessageKind::Information, messageOf(e));
+        tell(MessageKind::Information, ErrorMessageOf(e));
         return -1;
     }
 }
@@ -347,7 +341,7 @@ void TTopWindowController::usageRow()
             registry.closeKey();
         }
     } catch (const std::exception &e) {
-        tell(MessageKind::Error, messageOf(e));
+        tell(MessageKind::Error, ErrorMessageOf(e));
     }
 }
 

@@ -457,52 +457,8 @@ bool TfrmZORLogin::CheckAccount(const QString &LoginID, const QString &Password)
         TRemoteSql *sql = status().context().Sql;
         if (!sql)
             throw RemoteSqlError("no connection to the server is set up");
-        TProfileBlock block;
-        bool ok = false;
-        if (EC70Flag) {
-            const auto sets = sql->execute({account::AssyAuth(LoginID, Password)},
-                                           {{"status", "customerCode", "ntvCustomerName1", "ntvDeptName", "ntvUserName",
-                                             "TEL", "FAX", "EMAIL", "userCode"}});
-            // Exactly one row, and it says the account is valid.
-            ok = !sets.empty() && sets[0].Rows.size() == 1 && sets[0].value(0, QStringLiteral("status")) == "0";
-            if (ok) {
-                const TSqlRecordSet &r = sets[0];
-                block.setText(Field::CustomerCode, r.value(0, QStringLiteral("customerCode")));
-                block.setText(Field::Company, r.value(0, QStringLiteral("ntvCustomerName1")));
-                block.setText(Field::OrderDept, r.value(0, QStringLiteral("ntvDeptName")));
-                block.setText(Field::OrderPerson, r.value(0, QStringLiteral("ntvUserName")));
-                block.setText(Field::Tel, r.value(0, QStringLiteral("TEL")));
-                block.setText(Field::Fax, r.value(0, QStringLiteral("FAX")));
-                block.setText(Field::EMail, r.value(0, QStringLiteral("EMAIL")));
-                block.setText(Field::CustomerNo, r.value(0, QStringLiteral("userCode")));
-                block.setText(Field::UserCode, r.value(0, QStringLiteral("userCode")));
-            }
-        } else {
-            const auto encrypted = sql->execute({account::ZorEncrypt(Password)}, {{"PW"}});
-            if (!encrypted.empty() && !encrypted[0].Rows.isEmpty()) {
-                const QString stored = encrypted[0].value(0, QStringLiteral("PW"));
-                const auto sets =
-                    sql->execute({account::UserWithCustomer(LoginID), account::SubsidiaryAccount(LoginID, stored)},
-                                 {{"TOKUCD", "TANTOUCD", "ID_NAME_KANJ", "NAME_KANJ", "TEL", "FAX", "CUSTOMERCD",
-                                   "EMAIL", "TOKUNAME"},
-                                  {"ID"}});
-                // As the login check: exactly one account, and its user.
-                ok = sets.size() >= 2 && sets[1].Rows.size() == 1 && !sets[0].Rows.isEmpty();
-                if (ok) {
-                    const TSqlRecordSet &r = sets[0];
-                    block.setText(Field::CustomerCode, r.value(0, QStringLiteral("TOKUCD")));
-                    block.setText(Field::Company, r.value(0, QStringLiteral("TOKUNAME")));
-                    block.setText(Field::OrderDept, r.value(0, QStringLiteral("NAME_KANJ")));
-                    block.setText(Field::OrderPerson, r.value(0, QStringLiteral("ID_NAME_KANJ")));
-                    block.setText(Field::Tel, r.value(0, QStringLiteral("TEL")));
-                    block.setText(Field::Fax, r.value(0, QStringLiteral("FAX")));
-                    block.setText(Field::EMail, r.value(0, QStringLiteral("EMAIL")));
-                    block.setText(Field::CustomerNo, r.value(0, QStringLiteral("CUSTOMERCD")));
-                    block.setText(Field::UserCode, r.value(0, QStringLiteral("TANTOUCD")));
-                }
-            }
-        }
-        if (!ok) {
+        const auto account = account::LookupAccount(*sql, account::AccountLookup::Profile, EC70Flag, LoginID, Password);
+        if (!account) {
             cbxAutoLogin->setChecked(false);
             QPointer<TfrmZORLogin> self(this);
             ShowErrorMessage(kRefused);
@@ -510,6 +466,16 @@ bool TfrmZORLogin::CheckAccount(const QString &LoginID, const QString &Password)
                 closeForm();
             return false;
         }
+        TProfileBlock block;
+        block.setText(Field::CustomerCode, account->CustomerCode);
+        block.setText(Field::Company, account->CompanyName);
+        block.setText(Field::OrderDept, account->DeptName);
+        block.setText(Field::OrderPerson, account->UserName);
+        block.setText(Field::Tel, account->Tel);
+        block.setText(Field::Fax, account->Fax);
+        block.setText(Field::EMail, account->EMail);
+        block.setText(Field::CustomerNo, account->CustomerNo);
+        block.setText(Field::UserCode, account->UserCode);
         block.setText(Field::LoginId, LoginID);
         UserBlock = block;
         return true;

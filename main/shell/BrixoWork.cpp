@@ -275,6 +275,11 @@ void TfrmBrixoWork::CloseTabLater(TBrixoCustomForm *Form)
     CloseTimer->start();
 }
 
+bool TfrmBrixoWork::CloseTabPending() const
+{
+    return CloseTimer->isActive();
+}
+
 int TfrmBrixoWork::CountOpenForms(const TBrixoCustomForm *Form) const
 {
     return Form ? tabSet_->Registry.CountOf(Form->ClassName()) : 0;

@@ -69,6 +69,8 @@ public:
     // Closes the form's tab after the current event, with the checks of its
     // close button; ignored while a deferred close runs.
     void CloseTabLater(TBrixoCustomForm *Form);
+    // Whether a deferred close is still to run.
+    bool CloseTabPending() const;
     // Registered forms of the form's class.
     int CountOpenForms(const TBrixoCustomForm *Form) const;
 

@@ -203,21 +203,6 @@ QList<int> itemsOf(const QMenu &menu)
     return items;
 }
 
-// Every screen the toolbar reaches, the pop-ups with their fields excepted.
-const std::set<TBrixoScreen> kToolScreens = {
-    TBrixoScreen::WorkWindow, TBrixoScreen::TopMenu,       TBrixoScreen::Setting,      TBrixoScreen::NaviTanMan,
-    TBrixoScreen::Orun,       TBrixoScreen::Pelt,          TBrixoScreen::BrixoGuide,   TBrixoScreen::STDChg,
-    TBrixoScreen::ImpExp,     TBrixoScreen::ReDesignKapa1, TBrixoScreen::NaviCalcExp,  TBrixoScreen::EsteOrder,
-    TBrixoScreen::B1K1Check,  TBrixoScreen::OrderedGet,    TBrixoScreen::KikakugaiList};
-
-QList<int> itemsOf(const QMenu &menu)
-{
-    QList<int> items;
-    for (QAction *a : menu.actions())
-        items << a->data().toInt();
-    return items;
-}
-
 TEST_F(TopWindowFixture, ItemsThatNeedATypedTextWaitForTheirPopups)
 {
     screens.offered = kToolScreens;

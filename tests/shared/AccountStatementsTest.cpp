@@ -1,4 +1,5 @@
 #include "AccountStatements.h"
+#include "FakeRemoteSql.h"
 #include "RemoteSql.h"
 
 #include <gtest/gtest.h>
@@ -62,5 +63,105 @@ TEST(SqlRecordSet, FieldsMatchWithoutRegardToCase)
     EXPECT_EQ(set.value(0, "missing"), "");
     EXPECT_EQ(set.value(1, "EMAIL"), "");
 }
+
+} // namespace
+
+namespace {
+
+TSqlRecordSet rows(const QStringList &fields, const QList<QStringList> &values)
+{
+    TSqlRecordSet set;
+    set.Fields = fields;
+    set.Rows = values;
+    return set;
+}
+
+const QStringList kAuthFields{"status", "customerCode", "ntvCustomerName1", "ntvUserName", "ntvDeptName", "TEL",
+                              "FAX",    "EMAIL",        "userCode"};
+const QStringList kUserFields{"TOKUCD", "TOKUNAME", "ID_NAME_KANJ", "NAME_KANJ", "TEL",
+                              "FAX",    "EMAIL",    "CUSTOMERCD",   "TANTOUCD"};
+const QStringList kValues{"C01", "会社", "担当", "部署", "03-1", "03-2", "a@b.jp", "U9"};
+
+struct Lookup {
+    const char *name;
+    account::AccountLookup kind;
+    bool ec70;
+};
+
+class AccountLookups : public ::testing::TestWithParam<Lookup> {};
+
+TEST_P(AccountLookups, SendTheirStatementsAndReadTheRecord)
+{
+    const Lookup &c = GetParam();
+    FakeRemoteSql sql;
+    if (c.ec70) {
+        sql.answers.push_back({rows(kAuthFields, {QStringList{"0"} + kValues})});
+    } else {
+        sql.answers.push_back({rows({"PW"}, {{"S'P"}})});
+        sql.answers.push_back(
+            {rows(kUserFields, {QStringList{"C01", "会社", "担当", "部署", "03-1", "03-2", "a@b.jp", "N7", "U9"}}),
+             rows({"ID"}, {{"U9"}})});
+    }
+    const auto r = account::LookupAccount(sql, c.kind, c.ec70, "u'1", "pw");
+    ASSERT_TRUE(r);
+    const bool profile = c.kind == account::AccountLookup::Profile;
+    EXPECT_EQ(r->CustomerCode, "C01");
+    EXPECT_EQ(r->CompanyName, profile ? "会社" : ""); // the login takes the company from the customer record
+    EXPECT_EQ(r->UserName, "担当");
+    EXPECT_EQ(r->DeptName, "部署");
+    EXPECT_EQ(r->Tel, "03-1");
+    EXPECT_EQ(r->Fax, "03-2");
+    EXPECT_EQ(r->EMail, "a@b.jp");
+    EXPECT_EQ(r->CustomerNo, c.ec70 ? "U9" : "N7");
+    EXPECT_EQ(r->UserCode, "U9");
+    EXPECT_EQ(sql.asked.back()[0].contains(c.ec70 ? "ntvCustomerName1" : "TOKUNAME"), profile);
+
+    if (c.ec70) {
+        EXPECT_EQ(sql.requests, (std::vector<QStringList>{{account::AssyAuth("u'1", "pw")}}));
+    } else if (profile) {
+        EXPECT_EQ(sql.requests.back(),
+                  (QStringList{account::UserWithCustomer("u'1"), account::SubsidiaryAccount("u'1", "S'P")}));
+    } else {
+        EXPECT_EQ(sql.requests.back(), (QStringList{account::UserMaster("u'1"), account::Account("u'1", "S'P")}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, AccountLookups,
+                         ::testing::Values(Lookup{"Login", account::AccountLookup::Login, false},
+                                           Lookup{"LoginEc70", account::AccountLookup::Login, true},
+                                           Lookup{"Profile", account::AccountLookup::Profile, false},
+                                           Lookup{"ProfileEc70", account::AccountLookup::Profile, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct Refusal {
+    const char *name;
+    bool ec70;
+    std::deque<std::vector<TSqlRecordSet>> answers;
+};
+
+class AccountRefusals : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(AccountRefusals, GiveNoRecord)
+{
+    for (auto kind : {account::AccountLookup::Login, account::AccountLookup::Profile}) {
+        FakeRemoteSql sql;
+        sql.answers = GetParam().answers;
+        EXPECT_FALSE(account::LookupAccount(sql, kind, GetParam().ec70, "u1", "pw"));
+    }
+}
+
+const TSqlRecordSet kPw = rows({"PW"}, {{"S"}});
+const TSqlRecordSet kUser = rows(kUserFields, {kValues + QStringList{"U9"}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AccountRefusals,
+    ::testing::Values(
+        Refusal{"StatusNotZero", true, {{rows(kAuthFields, {QStringList{"1"} + kValues})}}},
+        Refusal{"TwoAuthRows", true, {{rows(kAuthFields, {QStringList{"0"} + kValues, QStringList{"0"} + kValues})}}},
+        Refusal{"NoAuthRow", true, {{rows(kAuthFields, {})}}}, Refusal{"NoStoredPassword", false, {{rows({"PW"}, {})}}},
+        Refusal{"NoAccount", false, {{kPw}, {kUser, rows({"ID"}, {})}}},
+        Refusal{"TwoAccounts", false, {{kPw}, {kUser, rows({"ID"}, {{"U9"}, {"U9"}})}}},
+        Refusal{"AccountWithoutUser", false, {{kPw}, {rows(kUserFields, {}), rows({"ID"}, {{"U9"}})}}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

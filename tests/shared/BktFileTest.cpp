@@ -229,7 +229,7 @@ TEST(BktDialogs, SaveTitlesFoldersAndTheLongName)
     bkt.ErrorText = "unchanged";
     QString saved;
     EXPECT_FALSE(bkt.SaveWithDialog(QString(256, u'x'), saved, true));
-    EXPECT_EQ(bkt.ErrorText, "unchanged");
+    EXPECT_EQ(bkt.ErrorText, QStringLiteral("ファイルパスが長すぎます（MAX255文字以内）\r\n") + QString(256, u'x'));
     EXPECT_TRUE(dialogs.saved.isEmpty());
 
     bkt.SaveWithDialog("PELT-240101-101010.bkt", saved, true);

@@ -1,5 +1,6 @@
 // .nvf part files: round trip, files of every listed version built from the
 // layout, result codes, damaged and hostile files, safe saving, dialogs.
+#include "BrixoBKT.h"
 #include "BrixoNVF.h"
 #include "PartFileBody.h"
 #include "PartFileFixtures.h"
@@ -295,6 +296,107 @@ TEST(PartFileBody, InflatedSizeIsCapped)
     const QByteArray z = fixtures::zlibCompress(zeros);
     EXPECT_TRUE(inflateBody(z.constData(), size_t(z.size()), 100000));
     EXPECT_FALSE(inflateBody(z.constData(), size_t(z.size()), 99999));
+}
+
+TEST(PartFileBody, GrowsOnlyAsTheStreamDelivers)
+{
+    const QByteArray zeros(100000, '\0');
+    const QByteArray z = fixtures::zlibCompress(zeros);
+    const auto body = inflateBody(z.constData(), size_t(z.size()), 100000);
+    ASSERT_TRUE(body);
+    EXPECT_LE(body->capacity(), 100000u); // no growth past the cap
+
+    // A length that claims far more than the stream holds allocates nothing.
+    BodyStream in(z.constData(), size_t(z.size()));
+    std::vector<std::uint8_t> blob;
+    EXPECT_FALSE(in.append(blob, 200u << 20));
+    EXPECT_EQ(blob.size(), 100000u);
+    EXPECT_LT(blob.capacity(), 1u << 20);
+    EXPECT_FALSE(in.tooLarge());
+}
+
+// Streams that inflate past the cap, with and without a blob length that
+// claims more than there is, against streams that are merely short.
+struct Bomb {
+    const char *name;
+    QByteArray file;
+    int result;
+    bool tooLarge;
+};
+
+class PartFileBombs : public ::testing::TestWithParam<Bomb> {};
+
+constexpr std::size_t kSmallCap = 1u << 20;
+
+QByteArray bombFile(const char *magic, std::uint16_t version, const QByteArray &records, std::size_t zeros)
+{
+    return QByteArray(magic, 4) + le16(version) + fixtures::zlibBomb(records, zeros);
+}
+
+QByteArray nvfRecord(std::int32_t blob)
+{
+    QByteArray rec(kPart, '\0');
+    put(rec, 3098, le32(blob));
+    return rec;
+}
+
+QByteArray bktRecord(std::int32_t blob)
+{
+    QByteArray rec(1559, '\0');
+    put(rec, 1555, le32(blob));
+    return rec;
+}
+
+TEST_P(PartFileBombs, AreRefusedAsTooLarge)
+{
+    const Bomb &b = GetParam();
+    bool tooLarge = false;
+    int rc = 0;
+    if (b.file.startsWith("FBKT")) {
+        TPeltFILE f;
+        rc = decodeBkt(b.file, f, kSmallCap, &tooLarge);
+        EXPECT_EQ(f.Parts.empty(), rc != 1);
+    } else {
+        TOrunFILE f;
+        rc = decodeNvf(b.file, f, kSmallCap, &tooLarge);
+        EXPECT_EQ(f.Parts.empty(), rc != 1);
+    }
+    EXPECT_EQ(rc, b.result);
+    EXPECT_EQ(tooLarge, b.tooLarge);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, PartFileBombs,
+    ::testing::Values(
+        Bomb{"NvfTrailingZeros", bombFile("FNVF", 150, header607(1) + nvfRecord(0), 4u << 20), -99, true},
+        Bomb{"NvfBlobClaimsMore", bombFile("FNVF", 150, header607(1) + nvfRecord(0x7FFFFFFF), 4u << 20), -99, true},
+        Bomb{"NvfBlobWithinTheCapThenMore", bombFile("FNVF", 150, header607(1) + nvfRecord(512 << 10), 4u << 20), -99,
+             true},
+        Bomb{"NvfBlobClaimsMoreThanAShortStream", bombFile("FNVF", 150, header607(1) + nvfRecord(0x7FFFFFFF), 100), -99,
+             false},
+        // Content after the last part is read past as before, within the cap.
+        Bomb{"NvfTrailingZerosWithinTheCap", bombFile("FNVF", 150, header607(1) + nvfRecord(0), 100000), 1, false},
+        Bomb{"BktTrailingZeros",
+             bombFile("FBKT", 120, QByteArray(606, '\0').replace(92, 1, "\x01") + bktRecord(0), 4u << 20), -99, true},
+        Bomb{"BktBlobClaimsMore",
+             bombFile("FBKT", 120, QByteArray(606, '\0').replace(92, 1, "\x01") + bktRecord(0x7FFFFFF0), 4u << 20), -99,
+             true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(NvfFile, ABodyPastTheCapIsRefusedWithItsReason)
+{
+    const QString dir = testsupport::freshFolder("nvfbomb");
+    const QString path = dir + "/bomb.nvf";
+    // About 300 KB that inflate to 257 MiB behind a blob length of 2 GiB.
+    const QByteArray file = bombFile("FNVF", 150, header607(1) + nvfRecord(0x7FFFFFFF), kMaxPartFileBody + (1u << 20));
+    ASSERT_LT(file.size(), 1 << 20);
+    testsupport::writeFile(path, file);
+    TBrixoNVF nvf(envIn(dir));
+    TOrunFILE f;
+    EXPECT_EQ(nvf.ReadFile(path, f), -99);
+    EXPECT_EQ(nvf.ErrorText, QStringLiteral("部品ファイルが大きすぎるため読み込めません（展開後256MBまで）：") + path);
+    EXPECT_TRUE(f.Parts.empty());
+    EXPECT_FALSE(nvf.LoadFromFile(path));
 }
 
 class TrimByVersion : public ::testing::TestWithParam<std::uint16_t> {};

@@ -10,6 +10,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -52,6 +53,50 @@ inline QByteArray zlibCompress(const QByteArray &body)
     compress2(reinterpret_cast<Bytef *>(out.data()), &len, reinterpret_cast<const Bytef *>(body.constData()),
               uLong(body.size()), 6);
     out.truncate(qsizetype(len));
+    return out;
+}
+
+// Raw deflate output of the input, ended by a full flush: the next input is
+// coded without reference to this one.
+inline QByteArray deflateFlushed(z_stream &zs, const void *in, std::size_t n)
+{
+    QByteArray out;
+    std::vector<Bytef> buf(1 << 16);
+    zs.next_in = static_cast<Bytef *>(const_cast<void *>(in));
+    zs.avail_in = uInt(n);
+    do {
+        zs.next_out = buf.data();
+        zs.avail_out = uInt(buf.size());
+        deflate(&zs, Z_FULL_FLUSH);
+        out.append(reinterpret_cast<const char *>(buf.data()), qsizetype(buf.size() - zs.avail_out));
+    } while (zs.avail_out == 0);
+    return out;
+}
+
+// A zlib stream of prefix followed by that many zero bytes, about a
+// thousandth of their size: one flushed mebibyte of zeros coded once and
+// repeated.
+inline QByteArray zlibBomb(const QByteArray &prefix, std::size_t zeros)
+{
+    constexpr std::size_t kChunk = 1 << 20;
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out("\x78\xDA", 2);
+    out += deflateFlushed(zs, prefix.constData(), std::size_t(prefix.size()));
+    uLong adler = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef *>(prefix.constData()),
+                          uInt(prefix.size()));
+    const std::vector<Bytef> chunk(kChunk, 0);
+    const QByteArray block = deflateFlushed(zs, chunk.data(), kChunk);
+    for (; zeros >= kChunk; zeros -= kChunk) {
+        out += block;
+        adler = adler32(adler, chunk.data(), uInt(kChunk));
+    }
+    out += deflateFlushed(zs, chunk.data(), zeros);
+    adler = adler32(adler, chunk.data(), uInt(zeros));
+    deflateEnd(&zs);
+    out.append("\x03\x00", 2); // an empty final block
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char((adler >> shift) & 0xFF));
     return out;
 }
 

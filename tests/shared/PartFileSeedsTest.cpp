@@ -15,6 +15,9 @@ using fixtures::put;
 
 namespace {
 
+// The fuzz target's cap on an inflated body: the bombs below inflate past it.
+constexpr std::size_t kFuzzMaxBody = std::size_t(1) << 20;
+
 struct Seed {
     QString name;
     QByteArray bytes;
@@ -69,6 +72,13 @@ QList<Seed> seeds()
     s << Seed{"nvf-truncated", written.left(written.size() - 9), -99};
     s << Seed{"nvf-huge-blob", partFile("FNVF", 150, nvfHeader(1) + nvfPart(6881, 0x7FFFFFFF)), -99};
     s << Seed{"nvf-text", "SFJ10-50\r\n", 0};
+    // A few kilobytes that inflate to 4 MiB, with and without a blob length
+    // that claims more than there is.
+    const auto bomb = [](const char *magic, std::uint16_t version, const QByteArray &records) {
+        return QByteArray(magic, 4) + fixtures::le16(version) + fixtures::zlibBomb(records, 4u << 20);
+    };
+    s << Seed{"nvf-bomb", bomb("FNVF", 150, nvfHeader(1) + nvfPart(6881, 0)), -99};
+    s << Seed{"nvf-bomb-blob", bomb("FNVF", 150, nvfHeader(1) + nvfPart(6881, 0x7FFFFFFF)), -99};
 
     TPeltFILE bkt;
     bkt.PartCount.set(1);
@@ -84,6 +94,7 @@ QList<Seed> seeds()
     s << Seed{"bkt-100", partFile("FBKT", 100, bh + bktPart(1557, 1553, 0)), 1};
     s << Seed{"bkt-121-one-part", partFile("FBKT", 121, bh + bktPart(1559, 1555, 0)), -99};
     s << Seed{"bkt-121-no-parts", partFile("FBKT", 121, QByteArray(606, '\0')), 1};
+    s << Seed{"bkt-bomb", bomb("FBKT", 120, bh + bktPart(1559, 1555, 0)), -99};
     return s;
 }
 
@@ -94,7 +105,8 @@ TEST(PartFileSeeds, ReadWithTheirResults)
         TOrunFILE n;
         TPeltFILE b;
         const bool isBkt = seed.name.startsWith("bkt");
-        EXPECT_EQ(isBkt ? decodeBkt(seed.bytes, b) : decodeNvf(seed.bytes, n), seed.result) << seed.name.toStdString();
+        EXPECT_EQ(isBkt ? decodeBkt(seed.bytes, b, kFuzzMaxBody) : decodeNvf(seed.bytes, n, kFuzzMaxBody), seed.result)
+            << seed.name.toStdString();
         if (!out.isEmpty())
             testsupport::writeFile(out + "/" + seed.name, seed.bytes);
     }

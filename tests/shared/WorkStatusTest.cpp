@@ -11,7 +11,9 @@
 #include "TestSupport.h"
 
 #include <QTcpServer>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <memory>
@@ -65,6 +67,7 @@ protected:
         c.Sql = &sql;
         c.ProgramFolder = root + "/program";
         c.InternetCheckTimeoutMs = 3000;
+        c.MountFacts = mountFacts;
         c.LoginDialog = [this](const QString &title) {
             dialogTitles << title;
             return dialogResult;
@@ -73,6 +76,7 @@ protected:
     }
 
     QString root;
+    std::function<std::optional<TMountFacts>(const QString &)> mountFacts;
     platform::ScriptedUserInterface ui;
     std::unique_ptr<platform::ScopedUserInterface> scope;
     std::unique_ptr<platform::Registry> userStore, machine;
@@ -252,6 +256,34 @@ TEST_F(StatusFixture, GetSysVersionNoRereadsOnlyTheVersions)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
+TEST_F(StatusFixture, GetSysVersionNoReadsTheStoresOnlyAfterAChange)
+{
+    machineStore("SYS_Version=sz:1.90\r\nEXE_Version=sz:1.91\r\nInstallPath=sz:/opt/b\r\n");
+    auto status = make();
+    EXPECT_EQ(status->GetSysVersionNo(), 1900);
+
+    // The same bytes' length and stamps: the file counts as unchanged, and an
+    // unchanged store is not read again.
+    const QByteArray path = QFile::encodeName(root + "/machine/Registry.ini");
+    struct stat before {};
+    ASSERT_EQ(::stat(path.constData(), &before), 0);
+    {
+        QFile f(root + "/machine/Registry.ini");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        bytes.replace("1.90", "1.95");
+        f.seek(0);
+        f.write(bytes);
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+    EXPECT_EQ(status->GetSysVersionNo(), 1900);
+
+    // A write through the program changes the user store: both are read again.
+    status->WriteRegistry();
+    EXPECT_EQ(status->GetSysVersionNo(), 1950);
+}
+
 // The internet check against local pages; no proxy from the environment.
 class InternetCheck : public StatusFixture {
 protected:
@@ -317,14 +349,84 @@ TEST_F(InternetCheck, TheConfiguredProxyCarriesTheCheck)
 
 TEST(DriveType, FileSystemsMapToTheDriveKinds)
 {
+    const auto fs = [](const char *type) { return std::optional<TMountFacts>(TMountFacts{type, QString(), -1}); };
     QString message;
-    EXPECT_EQ(DriveTypeOfFileSystem("ext4", true, message), 0);
+    EXPECT_EQ(DriveTypeOf(fs("ext4"), message), 0);
     EXPECT_EQ(message, "ハードディスクドライブ起動されました");
-    EXPECT_EQ(DriveTypeOfFileSystem("nfs4", true, message), 2);
-    EXPECT_EQ(DriveTypeOfFileSystem("fuse.sshfs", true, message), 2);
-    EXPECT_EQ(DriveTypeOfFileSystem("iso9660", true, message), 1);
+    EXPECT_EQ(DriveTypeOf(fs("nfs4"), message), 2);
+    EXPECT_EQ(DriveTypeOf(fs("fuse.sshfs"), message), 2);
+    EXPECT_EQ(DriveTypeOf(fs("iso9660"), message), 1);
     EXPECT_EQ(message, "CD起動されました");
-    EXPECT_EQ(DriveTypeOfFileSystem("", false, message), 3);
+    EXPECT_EQ(DriveTypeOf(std::nullopt, message), 3);
+}
+
+struct DriveCase {
+    const char *name;
+    const char *folder; // below the test's root
+    int type;
+    QString message;
+};
+
+class DriveTypeOfMounts : public ::testing::TestWithParam<DriveCase> {};
+
+// A mount table and a /sys tree of a USB stick, a fixed disk, a network
+// share, a device sysfs does not know and a memory file system.
+TEST_P(DriveTypeOfMounts, FollowTheMountAndItsDevice)
+{
+    const QString root = QFileInfo(testsupport::freshFolder("mounts")).canonicalFilePath();
+    const QString sys = root + "/sys";
+    const auto disk = [&](const QString &diskName, const QString &part, const QByteArray &removable,
+                          const QString &numbers) {
+        QDir().mkpath(sys + "/block/" + diskName + "/" + part);
+        testsupport::writeFile(sys + "/block/" + diskName + "/removable", removable + "\n");
+        testsupport::writeFile(sys + "/block/" + diskName + "/" + part + "/partition", "1\n");
+        QDir().mkpath(sys + "/dev/block");
+        QFile::link(sys + "/block/" + diskName + "/" + part, sys + "/dev/block/" + numbers);
+    };
+    disk("sda", "sda1", "0", "8:1");
+    disk("sdb", "sdb1", "1", "8:17");
+    for (const char *f : {"program", "usb/program", "net/program", "gone/program", "with blank/program"})
+        QDir().mkpath(root + "/" + f);
+    const QByteArray r = root.toUtf8();
+    const QByteArray table = "1 0 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
+                             "2 1 8:17 / " +
+                             r +
+                             "/usb rw shared:5 - vfat /dev/sdb1 rw\n"
+                             "3 1 0:50 / " +
+                             r +
+                             "/net rw - nfs4 server:/export rw\n"
+                             "4 1 8:33 / " +
+                             r +
+                             "/gone rw - ext4 /dev/sdc1 rw\n"
+                             "5 1 0:60 / " +
+                             r + "/with\\040blank rw - tmpfs tmpfs rw\n";
+
+    QString message;
+    EXPECT_EQ(DriveTypeOf(MountFactsOf(root + "/" + GetParam().folder, table, sys), message), GetParam().type);
+    EXPECT_EQ(message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DriveTypeOfMounts,
+    ::testing::Values(DriveCase{"Removable", "usb/program", 0, "リムーバブルドライブ起動されました"},
+                      DriveCase{"FixedDisk", "program", 0, "ハードディスクドライブ起動されました"},
+                      DriveCase{"Network", "net/program", 2, "ネットワークドライブ起動されました"},
+                      DriveCase{"UnknownDevice", "gone/program", 3, "ドライブタイプ取得不可：8:33"},
+                      DriveCase{"MemoryFileSystem", "with blank/program", 0, "ハードディスクドライブ起動されました"},
+                      DriveCase{"MissingFolder", "missing", 3, "未知、不定、又は存在しないドライブです"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StatusFixture, DriveTypeComesFromTheProgramFoldersMount)
+{
+    QString asked;
+    mountFacts = [&](const QString &folder) {
+        asked = folder;
+        return std::optional<TMountFacts>(TMountFacts{"vfat", "sdb1", 1});
+    };
+    auto status = make();
+    EXPECT_EQ(asked, root + "/program/");
+    EXPECT_EQ(status->DriveType, 0);
+    EXPECT_EQ(status->DriveMessage, "リムーバブルドライブ起動されました");
 }
 
 // The account check against scripted answers of the server.

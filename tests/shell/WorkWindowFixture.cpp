@@ -39,7 +39,9 @@ void WorkWindowFixture::flushDeletes()
 
 void WorkWindowFixture::waitForDeferredClose()
 {
-    QTest::qWait(250);
+    // Until the close timer has run, however slow the machine.
+    QTest::qWait(150);
+    QTest::qWaitFor([this] { return !work || !work->CloseTabPending(); }, 10000);
     flushDeletes();
 }
 

@@ -1,0 +1,38 @@
+#include "ScreenCursors.h"
+
+#include <QHash>
+#include <QString>
+
+namespace {
+
+QHash<int, QCursor> &table()
+{
+    static QHash<int, QCursor> cursors{
+        {crDefault, QCursor(Qt::ArrowCursor)},
+        {crDrag, QCursor(Qt::DragMoveCursor)},
+        {crNoDrop, QCursor(Qt::ForbiddenCursor)},
+        {crCopy, LoadCursorResource(QStringLiteral("CURCOPY"))},
+    };
+    return cursors;
+}
+
+} // namespace
+
+QCursor LoadCursorResource(const QString &name)
+{
+    // The copy cursor is the desktop's own drag-and-copy shape, so it looks
+    // as every other program's copy drag does.
+    if (name == QLatin1String("CURCOPY"))
+        return QCursor(Qt::DragCopyCursor);
+    return QCursor(Qt::ArrowCursor);
+}
+
+QCursor ScreenCursor(int id)
+{
+    return table().value(id, QCursor(Qt::ArrowCursor));
+}
+
+void SetScreenCursor(int id, const QCursor &cursor)
+{
+    table().insert(id, cursor);
+}

@@ -1,0 +1,37 @@
+#include "SettingsKeys.h"
+
+#include "IniFile.h"
+
+namespace settings {
+
+bool read(const platform::IniFile &ini, const BoolKey &key)
+{
+    return ini.readBool(section(key), name(key), key.fallback);
+}
+
+int read(const platform::IniFile &ini, const IntKey &key)
+{
+    return ini.readInteger(section(key), name(key), key.fallback);
+}
+
+QString read(const platform::IniFile &ini, const TextKey &key, const QString &computed)
+{
+    return ini.readString(section(key), name(key), key.fallback ? QString::fromUtf8(key.fallback) : computed);
+}
+
+void write(platform::IniFile &ini, const BoolKey &key, bool value)
+{
+    ini.writeBool(section(key), name(key), value);
+}
+
+void write(platform::IniFile &ini, const IntKey &key, int value)
+{
+    ini.writeInteger(section(key), name(key), value);
+}
+
+void write(platform::IniFile &ini, const TextKey &key, const QString &value)
+{
+    ini.writeString(section(key), name(key), value);
+}
+
+} // namespace settings

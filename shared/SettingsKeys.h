@@ -1,0 +1,152 @@
+#pragma once
+// Every settings key the programs read, with its file, section and default,
+// in one place. Readers go through these constants, never through literal
+// key names, so a key is spelled and defaulted the same wherever it is read.
+// Window places ([frmBrixowMain], [frmBrixoWork], ...) are kept by the window
+// code.
+#include <QString>
+
+namespace platform {
+class IniFile;
+} // namespace platform
+
+namespace settings {
+
+enum class Store {
+    BrixoWIni,      // BrixoW.ini in the per-user folder
+    ControlIni,     // Control.ini in the per-user folder
+    NaviTanIni,     // NaviTan_Data.ini in the per-user folder
+    Kapa1ManIni,    // Kapa1Man.ini in the per-user folder
+    BrowserIni,     // Browser.ini beside the program
+    Registry,       // user and machine stores, below kRegistryKey
+    SystemRegistry, // the Internet settings of the machine store
+};
+
+inline constexpr const char *kRegistryKey = "\\Software\\NOVARI CORP\\BrixoW";
+inline constexpr const char *kInternetSettingsKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+
+// A key: for the INI files a section and an ident, for the registry the key
+// path and the value name. Texts are UTF-8; a default of nullptr is computed
+// by the reader (it names the build's hosts).
+template <class T> struct Key {
+    Store store;
+    const char *section;
+    const char *name;
+    T fallback;
+};
+using BoolKey = Key<bool>;
+using IntKey = Key<int>;
+using TextKey = Key<const char *>;
+
+// BrixoW.ini [SETTING]
+inline constexpr BoolKey MoveDone{Store::BrixoWIni, "SETTING", "MOVE_DONE", false};
+inline constexpr BoolKey VerCheck{Store::BrixoWIni, "SETTING", "VerCheck", true};
+inline constexpr BoolKey OnlineCheck{Store::BrixoWIni, "SETTING", "OnlineCheck", true};
+inline constexpr BoolKey OnlineDefaultSet{Store::BrixoWIni, "SETTING", "OnlineDefaultSet", false};
+inline constexpr BoolKey OffLine{Store::BrixoWIni, "SETTING", "OFFLine", false};
+inline constexpr BoolKey UseProxy{Store::BrixoWIni, "SETTING", "UseProxy", false};
+inline constexpr BoolKey OpenPdfViewer{Store::BrixoWIni, "SETTING", "OpenPDFViewer", false};
+inline constexpr TextKey ProxyAddress{Store::BrixoWIni, "SETTING", "ProxyAddress", ""};
+inline constexpr IntKey ProxyPort{Store::BrixoWIni, "SETTING", "ProxyPort", 0};
+inline constexpr TextKey ProxyUserName{Store::BrixoWIni, "SETTING", "ProxyUserName", ""};
+inline constexpr TextKey ProxyPassWord{Store::BrixoWIni, "SETTING", "ProxyPassWord", ""}; // protected form
+inline constexpr TextKey NvfPath{Store::BrixoWIni, "SETTING", "NvfPath", ""};
+inline constexpr TextKey BktPath{Store::BrixoWIni, "SETTING", "BktPath", ""};
+inline constexpr TextKey OdrPath{Store::BrixoWIni, "SETTING", "OdrPath", ""}; // also the DXF folder
+inline constexpr TextKey RakPath{Store::BrixoWIni, "SETTING", "RakPath", ""};
+inline constexpr TextKey ExpPath{Store::BrixoWIni, "SETTING", "ExpPath", ""};
+inline constexpr TextKey DocPath{Store::BrixoWIni, "SETTING", "DocPath", "Doc\\"};
+inline constexpr BoolKey LocalSearch{Store::BrixoWIni, "SETTING", "doLoacalKensaku", true};
+inline constexpr BoolKey WorkTopGamen{Store::BrixoWIni, "SETTING", "Work_TopGamen", true};
+inline constexpr TextKey Skip{Store::BrixoWIni, "SETTING", "SKIP", "0"};
+inline constexpr BoolKey PdfCatalogNotice{Store::BrixoWIni, "SETTING", "PDF_CATALOG_MES_DISP_VER190219", true};
+
+// BrixoW.ini list layouts, emptied once by Control.ini's reset switches.
+inline constexpr TextKey PartsListColumns1{Store::BrixoWIni, "PartsList", "ListViewColInfo1", ""};
+inline constexpr TextKey PartsListColumns2{Store::BrixoWIni, "PartsList", "ListViewColInfo2", ""};
+inline constexpr TextKey PartsListColumns3{Store::BrixoWIni, "PartsList", "ListViewColInfo3", ""};
+inline constexpr TextKey SpecialListColumns{Store::BrixoWIni, "KikakugaiList", "ListViewColInfo", ""};
+
+// BrixoW.ini [USER]: the profile texts are stored scrambled, TOKUCD plain.
+inline constexpr TextKey UserTokuName{Store::BrixoWIni, "USER", "TokuName", ""};
+inline constexpr TextKey UserKoujou{Store::BrixoWIni, "USER", "Koujou", ""};
+inline constexpr TextKey UserBukaName{Store::BrixoWIni, "USER", "BukaName", ""};
+inline constexpr TextKey UserTantouName{Store::BrixoWIni, "USER", "TantouName", ""};
+inline constexpr TextKey UserTel{Store::BrixoWIni, "USER", "TEL", ""};
+inline constexpr TextKey UserFax{Store::BrixoWIni, "USER", "FAX", ""};
+inline constexpr TextKey UserEMail{Store::BrixoWIni, "USER", "EMail", ""};
+inline constexpr TextKey UserTokuCd{Store::BrixoWIni, "USER", "TOKUCD", ""};
+
+// BrixoW.ini [BrixoSetInfo]. The maker-name key is spelled as the company's
+// name; a missing key gives an empty name.
+inline constexpr IntKey NaviTanKeta{Store::BrixoWIni, "BrixoSetInfo", "NaviTanKeta", 74};
+inline constexpr TextKey MakerName{Store::BrixoWIni, "BrixoSetInfo", "株式会社ノヴァリ", ""};
+inline constexpr TextKey Kenzu{Store::BrixoWIni, "BrixoSetInfo", "Kenzu", ""};
+inline constexpr TextKey Sekkei{Store::BrixoWIni, "BrixoSetInfo", "Sekkei", ""};
+inline constexpr TextKey Seizu{Store::BrixoWIni, "BrixoSetInfo", "Seizu", ""};
+inline constexpr IntKey OrunOpenNum{Store::BrixoWIni, "BrixoSetInfo", "OrunOpenNum", 3};
+inline constexpr IntKey PeltOpenNum{Store::BrixoWIni, "BrixoSetInfo", "PeltOpenNum", 3};
+
+// Control.ini [SETTING]
+inline constexpr BoolKey DebugMode{Store::ControlIni, "SETTING", "DEBUGMODE", false};
+inline constexpr BoolKey UseSsl{Store::ControlIni, "SETTING", "UseSSL", true};
+inline constexpr TextKey ServerIp{Store::ControlIni, "SETTING", "IP", nullptr}; // the production host
+inline constexpr BoolKey ReadListViewColInfo{Store::ControlIni, "SETTING", "Read_ListViewColInfo", true};
+inline constexpr BoolKey ReadErListViewColInfo{Store::ControlIni, "SETTING", "Read_ERListViewColInfo", true};
+inline constexpr BoolKey KensakuSetUp{Store::ControlIni, "SETTING", "KensakuSetUp", false};
+inline constexpr TextKey InternetCheckUrl1{Store::ControlIni, "SETTING", "InternetCheckUrl1", nullptr}; // the site
+inline constexpr TextKey InternetCheckUrl2{Store::ControlIni, "SETTING", "InternetCheckUrl2", nullptr}; // its page
+inline constexpr TextKey CaFile{Store::ControlIni, "SETTING", "CAFile", ""};
+inline constexpr IntKey ConnectTimeout{Store::ControlIni, "SETTING", "ConnectTimeout", 5000}; // ms
+inline constexpr IntKey Timeout{Store::ControlIni, "SETTING", "Timeout", 60000};              // ms
+
+// Browser.ini [URLS]
+inline constexpr TextKey UrlVerInfoDat{Store::BrowserIni, "URLS", "URLVerInfoDat", nullptr}; // the production file
+inline constexpr TextKey UrlQexWeb{Store::BrowserIni, "URLS", "URLQEXWEB", ""};
+inline constexpr TextKey UrlZor{Store::BrowserIni, "URLS", "URLZOR", ""};
+inline constexpr TextKey UrlQexWebTop{Store::BrowserIni, "URLS", "URLQEXWEB_TOP", ""};
+inline constexpr TextKey UrlZorTop{Store::BrowserIni, "URLS", "URLZOR_TOP", ""};
+inline constexpr TextKey UrlRelogin{Store::BrowserIni, "URLS", "URLRELOGIN", ""};
+inline constexpr TextKey UrlQexAdmin{Store::BrowserIni, "URLS", "URLQEX_ADMIN", ""};
+inline constexpr TextKey UrlZorAdmin{Store::BrowserIni, "URLS", "URLZOR_ADMIN", ""};
+inline constexpr TextKey UrlZorRelogin{Store::BrowserIni, "URLS", "URLZOR_RELOGIN", ""};
+inline constexpr TextKey UrlZorSignUp{Store::BrowserIni, "URLS", "URLZOR_SIGNUP", ""};
+inline constexpr TextKey UrlZorSingleLogin{Store::BrowserIni, "URLS", "URLZOR_SINGLELOGIN", ""};
+inline constexpr TextKey NaviHomePath{Store::BrowserIni, "URLS", "NAVIHOMEPATH", ""};
+
+// Registry values below kRegistryKey (user store; the machine store has the
+// same values, written by the installer). Missing values read as "".
+inline constexpr TextKey RegAdminLevel{Store::Registry, kRegistryKey, "Admin_Level", ""};
+inline constexpr TextKey RegSysVersion{Store::Registry, kRegistryKey, "SYS_Version", ""};
+inline constexpr TextKey RegExeVersion{Store::Registry, kRegistryKey, "EXE_Version", ""};
+inline constexpr TextKey RegInstallPath{Store::Registry, kRegistryKey, "InstallPath", ""};
+inline constexpr TextKey RegLoginId{Store::Registry, kRegistryKey, "LoginID", ""};
+inline constexpr TextKey RegLoginPw{Store::Registry, kRegistryKey, "LoginPW", ""}; // protected form
+inline constexpr TextKey RegZorId{Store::Registry, kRegistryKey, "ZORID", ""};
+inline constexpr TextKey RegMc{Store::Registry, kRegistryKey, "MC", ""};
+inline constexpr TextKey RegMemberType{Store::Registry, kRegistryKey, "MemberType", ""}; // EC, ZOR or NOHAVE
+inline constexpr TextKey RegCstNo{Store::Registry, kRegistryKey, "CST_NO", ""};
+inline constexpr TextKey RegCheckDone{Store::Registry, kRegistryKey, "CHECK_DONE", ""}; // "1": usage row sent
+
+// The machine's proxy.
+inline constexpr IntKey ProxyEnable{Store::SystemRegistry, kInternetSettingsKey, "ProxyEnable", 0};
+inline constexpr TextKey ProxyServer{Store::SystemRegistry, kInternetSettingsKey, "ProxyServer", ""};
+
+template <class T> QString section(const Key<T> &key)
+{
+    return QString::fromUtf8(key.section);
+}
+template <class T> QString name(const Key<T> &key)
+{
+    return QString::fromUtf8(key.name);
+}
+
+bool read(const platform::IniFile &ini, const BoolKey &key);
+int read(const platform::IniFile &ini, const IntKey &key);
+// A key without a default of its own takes computed.
+QString read(const platform::IniFile &ini, const TextKey &key, const QString &computed = QString());
+void write(platform::IniFile &ini, const BoolKey &key, bool value);
+void write(platform::IniFile &ini, const IntKey &key, int value);
+void write(platform::IniFile &ini, const TextKey &key, const QString &value);
+
+} // namespace settings
