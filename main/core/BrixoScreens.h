@@ -114,16 +114,6 @@ public:
     virtual void LocateReDesignFile(const QString &FileName) = 0;
     // The catalogue navigator when it is open, else none.
     virtual TBrixoNavigator *Navigator() = 0;
-
-    // The start-up's file argument opens the redesign screen this way.
-    void OpenReDesignKapa1(QWidget *Sender, const QString &Folder, const QString &FileName)
-    {
-        TBrixoOpenRequest request;
-        request.Sender = Sender;
-        request.Folder = Folder;
-        request.FileName = FileName;
-        Open(TBrixoScreen::ReDesignKapa1, request);
-    }
 };
 
 struct TBrixoDialogArgs {

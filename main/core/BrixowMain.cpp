@@ -700,7 +700,7 @@ void TfrmBrixowMain::OpenPartFile(const QString &path)
     if (!ctx_.Screens->canShow(TBrixoScreen::WorkWindow) || !ctx_.Screens->canShow(TBrixoScreen::ReDesignKapa1))
         return;
     if (TBrixoWorkWindow *work = showWorkWindow()) {
-        work->OpenReDesignKapa1(nullptr, QString(), QString());
+        work->Open(TBrixoScreen::ReDesignKapa1, TBrixoOpenRequest());
         work->LocateReDesignFile(path);
     }
 }

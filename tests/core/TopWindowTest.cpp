@@ -70,7 +70,11 @@ TEST_F(TopWindowFixture, PartFileOnTheCommandLineOpensInTheRedesignScreen)
     window->Controller().Timer2Timer();
     ASSERT_TRUE(screens.work);
     EXPECT_EQ(screens.work->calls,
-              (QStringList{"ShowWorkWindow", "OpenReDesignKapa1:|", "LocateReDesignFile:" + path}));
+              (QStringList{"ShowWorkWindow", "Open:TfrmReDesignKapa1", "LocateReDesignFile:" + path}));
+    ASSERT_EQ(screens.work->requests.size(), 1u);
+    const TBrixoOpenRequest &request = screens.work->requests[0].request;
+    EXPECT_EQ(request.Folder + "|" + request.FileName, "|");
+    EXPECT_EQ(request.Sender, nullptr);
 }
 
 TEST_F(TopWindowFixture, UnregisteredUserIsAskedToRegister)

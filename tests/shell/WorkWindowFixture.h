@@ -23,7 +23,7 @@ protected:
     // Deletes what waits for deleteLater.
     static void flushDeletes();
     // Lets the deferred close run.
-    static void waitForDeferredClose();
+    void waitForDeferredClose();
 
     TBrixoTabSet &tabs() { return *work->TabSet(); }
     QTabBar *tabBar() { return work->findChild<QTabBar *>(QStringLiteral("tabSet")); }
