@@ -18,6 +18,12 @@ const QString kMaxMized = QStringLiteral("MaxMized");
 
 } // namespace
 
+TFormPlace FormPlaceOf(const settings::PlaceKey &key)
+{
+    return {QString::fromUtf8(key.section), QRect(key.left, key.top, key.width, key.height), key.maximized,
+            key.clampToOrigin};
+}
+
 void ReadFormPlace(QWidget &form, const platform::IniFile *ini, const TFormPlace &place)
 {
     QRect rect = place.Default;

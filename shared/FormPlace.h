@@ -1,6 +1,8 @@
 #pragma once
 // A form's window place in BrixoW.ini: a section named after the form with
 // the keys "TOP", "Left", "Width", "Height" and "MaxMized".
+#include "SettingsKeys.h"
+
 #include <QRect>
 #include <QString>
 
@@ -15,6 +17,9 @@ struct TFormPlace {
     bool Maximized = false;     // when MaxMized is missing
     bool ClampToOrigin = false; // a negative TOP or Left becomes 0
 };
+
+// The place as the settings-key table names it.
+TFormPlace FormPlaceOf(const settings::PlaceKey &key);
 
 // Places the form as the section says; without an INI file, as the defaults
 // say.

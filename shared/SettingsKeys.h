@@ -2,8 +2,6 @@
 // Every settings key the programs read, with its file, section and default,
 // in one place. Readers go through these constants, never through literal
 // key names, so a key is spelled and defaulted the same wherever it is read.
-// Window places ([frmBrixowMain], [frmBrixoWork], ...) are kept by the window
-// code.
 #include <QString>
 
 namespace platform {
@@ -37,6 +35,17 @@ template <class T> struct Key {
 using BoolKey = Key<bool>;
 using IntKey = Key<int>;
 using TextKey = Key<const char *>;
+
+// BrixoW.ini window places: a section named after the form with the keys
+// "TOP", "Left", "Width", "Height" and "MaxMized" (FormPlace.h reads them).
+struct PlaceKey {
+    const char *section;
+    int left, top, width, height; // when a key is missing
+    bool maximized;               // when MaxMized is missing
+    bool clampToOrigin;           // a negative TOP or Left becomes 0
+};
+inline constexpr PlaceKey MainWindowPlace{"frmBrixowMain", 0, 0, 940, 666, false, true};
+inline constexpr PlaceKey WorkWindowPlace{"frmBrixoWork", 0, 0, 900, 600, true, false};
 
 // BrixoW.ini [SETTING]
 inline constexpr BoolKey MoveDone{Store::BrixoWIni, "SETTING", "MOVE_DONE", false};
@@ -99,6 +108,7 @@ inline constexpr TextKey InternetCheckUrl2{Store::ControlIni, "SETTING", "Intern
 inline constexpr TextKey CaFile{Store::ControlIni, "SETTING", "CAFile", ""};
 inline constexpr IntKey ConnectTimeout{Store::ControlIni, "SETTING", "ConnectTimeout", 5000}; // ms
 inline constexpr IntKey Timeout{Store::ControlIni, "SETTING", "Timeout", 60000};              // ms
+inline constexpr IntKey StartupTimeout{Store::ControlIni, "SETTING", "StartupTimeout", 5000}; // ms
 
 // Browser.ini [URLS]
 inline constexpr TextKey UrlVerInfoDat{Store::BrowserIni, "URLS", "URLVerInfoDat", nullptr}; // the production file
@@ -113,6 +123,10 @@ inline constexpr TextKey UrlZorRelogin{Store::BrowserIni, "URLS", "URLZOR_RELOGI
 inline constexpr TextKey UrlZorSignUp{Store::BrowserIni, "URLS", "URLZOR_SIGNUP", ""};
 inline constexpr TextKey UrlZorSingleLogin{Store::BrowserIni, "URLS", "URLZOR_SINGLELOGIN", ""};
 inline constexpr TextKey NaviHomePath{Store::BrowserIni, "URLS", "NAVIHOMEPATH", ""};
+// The ordering addresses the top window takes over at start (default: the
+// addresses read before).
+inline constexpr TextKey VantaUrlQexWeb{Store::BrowserIni, "URLS", "VANTA_URLQEXWEB", nullptr};
+inline constexpr TextKey VantaUrlZor{Store::BrowserIni, "URLS", "VANTA_URLZOR", nullptr};
 
 // Registry values below kRegistryKey (user store; the machine store has the
 // same values, written by the installer). Missing values read as "".
@@ -127,6 +141,7 @@ inline constexpr TextKey RegMc{Store::Registry, kRegistryKey, "MC", ""};
 inline constexpr TextKey RegMemberType{Store::Registry, kRegistryKey, "MemberType", ""}; // EC, ZOR or NOHAVE
 inline constexpr TextKey RegCstNo{Store::Registry, kRegistryKey, "CST_NO", ""};
 inline constexpr TextKey RegCheckDone{Store::Registry, kRegistryKey, "CHECK_DONE", ""}; // "1": usage row sent
+inline constexpr BoolKey RegPdfCatalogNotice{Store::Registry, kRegistryKey, "PDF_Catalog_Ver190219", false}; // shown
 
 // The machine's proxy.
 inline constexpr IntKey ProxyEnable{Store::SystemRegistry, kInternetSettingsKey, "ProxyEnable", 0};

@@ -38,7 +38,7 @@
 namespace {
 
 // A place off the screen's top left comes back to 0.
-const TFormPlace kMainPlace{QStringLiteral("frmBrixowMain"), QRect(0, 0, 940, 666), false, true};
+const TFormPlace kMainPlace = FormPlaceOf(settings::MainWindowPlace);
 const QString kBannerText = QStringLiteral(
     " 加工部品設計調達ナビゲーションサービス「ブリクソ」は、設計から調達までをトータルにサポートするサービスです。");
 const QString kRegistered = QStringLiteral("ブリクソ会員登録済\n（認証ID変更はこちら）");

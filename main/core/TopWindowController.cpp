@@ -11,6 +11,7 @@
 #include "IniFile.h"
 #include "Registry.h"
 #include "RemoteSql.h"
+#include "SettingsKeys.h"
 #include "SqlLiteral.h"
 #include "WorkStatus.h"
 
@@ -23,7 +24,6 @@ namespace {
 
 using platform::MessageKind;
 
-const QString kSetting = QStringLiteral("SETTING");
 const QString kUrls = QStringLiteral("URLS");
 const QString kNoConnect = QStringLiteral("/NO_CONNECT");
 const QString kWindowClass = QStringLiteral("TfrmBrixowMain");
@@ -96,7 +96,7 @@ TTopWindowController::TTopWindowController(TTopWindowContext context, TTopWindow
 
     if (ctx_.Settings) {
         startupTimeoutMs_ =
-            ctx_.Settings->Ctrliniini->readInteger(kSetting, QStringLiteral("StartupTimeout"), startupTimeoutMs_);
+            settings::read(*ctx_.Settings->Ctrliniini, settings::StartupTimeout);
         if (startupTimeoutMs_ <= 0)
             startupTimeoutMs_ = 5000;
         if (ctx_.Status)
@@ -163,8 +163,8 @@ void TTopWindowController::formShowSteps()
         webCheck = false;
     }
     platform::IniFile &ini = *settings.IniCtrl;
-    if (ini.readString(kSetting, QStringLiteral("SKIP"), QStringLiteral("0")) == QLatin1String("1")) {
-        ini.writeString(kSetting, QStringLiteral("SKIP"), QStringLiteral("0"));
+    if (settings::read(ini, settings::Skip) == QLatin1String("1")) {
+        settings::write(ini, settings::Skip, QStringLiteral("0"));
         webCheck = false;
     }
     if (webCheck && settings.VerCheck && webCheckAndUpdate())
@@ -327,8 +327,8 @@ void TTopWindowController::usageRow()
     const QString key = QLatin1String(TWorkStatus::kRegistryKey);
     QString checkDone = QStringLiteral("1");
     if (registry.openKeyReadOnly(key)) {
-        if (registry.valueExists(QStringLiteral("CHECK_DONE")))
-            checkDone = registry.readString(QStringLiteral("CHECK_DONE"));
+        if (registry.valueExists(settings::name(settings::RegCheckDone)))
+            checkDone = registry.readString(settings::name(settings::RegCheckDone));
         registry.closeKey();
     }
     if (!NetworkStepsAllowed() || checkDone == QLatin1String("1") || !ctx_.Sql ||
@@ -337,7 +337,7 @@ void TTopWindowController::usageRow()
     try {
         InsertUsageRow();
         if (registry.openKey(key, true)) {
-            registry.writeString(QStringLiteral("CHECK_DONE"), QStringLiteral("1"));
+            registry.writeString(settings::name(settings::RegCheckDone), QStringLiteral("1"));
             registry.closeKey();
         }
     } catch (const std::exception &e) {
@@ -362,8 +362,8 @@ void TTopWindowController::readOrderingAddresses()
 {
     const platform::IniFile &browser = *ctx_.Settings->BrowserIniCtrl;
     TBrixowIni &urls = ctx_.Status->Ini;
-    urls.QexWebUrl = browser.readString(kUrls, QStringLiteral("VANTA_URLQEXWEB"), urls.QexWebUrl);
-    urls.ZorUrl = browser.readString(kUrls, QStringLiteral("VANTA_URLZOR"), urls.ZorUrl);
+    urls.QexWebUrl = settings::read(browser, settings::VantaUrlQexWeb, urls.QexWebUrl);
+    urls.ZorUrl = settings::read(browser, settings::VantaUrlZor, urls.ZorUrl);
 }
 
 void TTopWindowController::readControlTable()
@@ -407,11 +407,11 @@ bool TTopWindowController::catalogueNoticeDue() const
     platform::Registry &registry = *ctx_.Settings->RegCtrl;
     bool done = false;
     if (registry.openKeyReadOnly(QLatin1String(TWorkStatus::kRegistryKey))) {
-        done = registry.valueExists(QStringLiteral("PDF_Catalog_Ver190219")) &&
-               registry.readBool(QStringLiteral("PDF_Catalog_Ver190219"));
+        const QString shown = settings::name(settings::RegPdfCatalogNotice);
+        done = registry.valueExists(shown) && registry.readBool(shown);
         registry.closeKey();
     }
-    return !done && ctx_.Settings->IniCtrl->readBool(kSetting, QStringLiteral("PDF_CATALOG_MES_DISP_VER190219"), true);
+    return !done && settings::read(*ctx_.Settings->IniCtrl, settings::PdfCatalogNotice);
 }
 
 // Help menu, exception hook, download ----------------------------------------
@@ -441,7 +441,7 @@ void TTopWindowController::ApplicationException(const QString &message)
     tell(MessageKind::Error, message);
     if (InShow && ctx_.Settings && ctx_.Settings->VerCheck) {
         InShow = false;
-        ctx_.Settings->IniCtrl->writeString(kSetting, QStringLiteral("SKIP"), QStringLiteral("1"));
+        settings::write(*ctx_.Settings->IniCtrl, settings::Skip, QStringLiteral("1"));
         tell(
             MessageKind::Warning,
             QStringLiteral("Web接続チェック処理でエラーが発生しましたので、ブリクソの起動を中断しました。\r\n次回起動時"

@@ -29,7 +29,7 @@
 namespace {
 
 // Maximised at first.
-const TFormPlace kWorkPlace{QStringLiteral("frmBrixoWork"), QRect(0, 0, 900, 600), true};
+const TFormPlace kWorkPlace = FormPlaceOf(settings::WorkWindowPlace);
 
 TfrmBrixoWork *gWorkWindow = nullptr;
 
