@@ -11,6 +11,7 @@
 #include "FakeScreens.h"
 #include "IniFile.h"
 #include "Registry.h"
+#include "RegistryValues.h"
 #include "ScopedEnv.h"
 #include "ScriptedUserInterface.h"
 #include "TestHttpServer.h"
@@ -93,16 +94,11 @@ protected:
 
     void userValues(const QList<QPair<QString, QString>> &values)
     {
-        platform::Registry store(root + "/config");
-        ASSERT_TRUE(store.openKey(kKey, true));
-        for (const auto &[name, value] : values)
-            store.writeString(name, value);
+        ASSERT_TRUE(testsupport::writeRegistryValues(root + "/config", kKey, values));
     }
     QString userValue(const QString &name)
     {
-        platform::Registry store(root + "/config");
-        store.openKeyReadOnly(kKey);
-        return store.valueExists(name) ? store.readString(name) : QStringLiteral("<none>");
+        return testsupport::readRegistryValue(root + "/config", kKey, name).value_or(QStringLiteral("<none>"));
     }
     QString iniValue(const QString &section, const QString &key)
     {

@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "ProfileText.h"
 #include "Registry.h"
+#include "RegistryValues.h"
 #include "ScopedEnv.h"
 #include "ScriptedUserInterface.h"
 #include "SecretStore.h"
@@ -40,16 +41,11 @@ protected:
     }
     void userValues(const QList<QPair<QString, QString>> &values)
     {
-        platform::Registry store(root + "/user");
-        ASSERT_TRUE(store.openKey(kKey, true));
-        for (const auto &[name, value] : values)
-            store.writeString(name, value);
+        ASSERT_TRUE(testsupport::writeRegistryValues(root + "/user", kKey, values));
     }
     QString userValue(const QString &name)
     {
-        platform::Registry store(root + "/user");
-        store.openKeyReadOnly(kKey);
-        return store.readString(name);
+        return testsupport::readRegistryValue(root + "/user", kKey, name).value_or(QString());
     }
 
     std::unique_ptr<TWorkStatus> make()
