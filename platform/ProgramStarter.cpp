@@ -30,6 +30,18 @@ QString openerFailure(int exitCode)
     }
 }
 
+// Waits in poll steps, events flowing, until the process ends or the
+// deadline passes.
+void waitWithEvents(QProcess &process, const QDeadlineTimer &deadline)
+{
+    while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(kPollMs, &loop, &QEventLoop::quit);
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
 // The absolute path of an executable, or the reason there is none.
 QString resolveExecutable(const QString &program, QString *error)
 {
@@ -122,12 +134,7 @@ StartResult openDocument(const QString &fileOrUrl)
     }
     result.pid = process->processId();
     const QDeadlineTimer deadline(kOpenerFailureMs);
-    while (process->state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        QEventLoop loop;
-        QTimer::singleShot(kPollMs, &loop, &QEventLoop::quit);
-        QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    waitWithEvents(*process, deadline);
     if (process->state() == QProcess::NotRunning &&
         (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)) {
         result.error = openerFailure(process->exitCode());
@@ -155,12 +162,7 @@ WaitResult runAndWait(const QString &program, const QStringList &arguments, int 
         return result;
     }
     const QDeadlineTimer deadline = timeoutMs > 0 ? QDeadlineTimer(timeoutMs) : QDeadlineTimer(QDeadlineTimer::Forever);
-    while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        QEventLoop loop;
-        QTimer::singleShot(kPollMs, &loop, &QEventLoop::quit);
-        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    waitWithEvents(process, deadline);
     if (process.state() != QProcess::NotRunning) {
         process.terminate();
         if (!process.waitForFinished(2000)) {

@@ -10,16 +10,13 @@ UserInterface *g_default = nullptr;
 
 // Without a window system: the text goes to standard error and every question
 // gets the answer of the box's close button.
-class HeadlessUserInterface : public UserInterface {
+class HeadlessUserInterface : public ClosingUserInterface {
 public:
     MessageAnswer showMessage(const MessageRequest &request) override
     {
         std::fprintf(stderr, "%s\n", request.text.toLocal8Bit().constData());
-        return closeAnswer(request.buttons);
+        return ClosingUserInterface::showMessage(request);
     }
-    int runDialog(QDialog &) override { return 0; } // QDialog::Rejected
-    void beginBusy() override {}
-    void endBusy() override {}
 };
 
 } // namespace

@@ -41,7 +41,7 @@ void WorkWindowFixture::waitForDeferredClose()
 {
     // Until the close timer has run, however slow the machine.
     QTest::qWait(150);
-    QTest::qWaitFor([this] { return !work || !work->CloseTabPending(); }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !work || !work->CloseTabPending(); }, 10000));
     flushDeletes();
 }
 
