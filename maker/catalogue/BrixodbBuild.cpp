@@ -8,6 +8,7 @@
 #include "BuildConfig.h"
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -70,6 +71,44 @@ std::vector<Table> readManifest(const fs::path &path)
     return tables;
 }
 
+// The function table: the pages look each function up by its lower-cased
+// name, and the program's handlers by number, so a name in another case or a
+// number given twice would leave a function unanswered.
+void checkFunctionTable(const fs::path &source, const std::vector<std::string> &lines)
+{
+    std::map<int, std::string> numbers;
+    std::string section;
+    int number = 0;
+    for (const std::string &line : lines) {
+        ++number;
+        const std::string where = source.string() + ":" + std::to_string(number) + ": ";
+        if (line.empty() || line[0] == ';')
+            continue;
+        if (line[0] == '[') {
+            section = line;
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (section != "[FUNCNO]" || eq == std::string::npos)
+            continue;
+        const std::string name = line.substr(0, eq);
+        for (const char c : name)
+            if (c >= 'A' && c <= 'Z')
+                throw std::runtime_error(where + "function names are looked up in lower case");
+        int value = 0;
+        try {
+            std::size_t used = 0;
+            value = std::stoi(line.substr(eq + 1), &used);
+            if (used != line.size() - eq - 1)
+                throw std::invalid_argument("rest");
+        } catch (const std::exception &) {
+            throw std::runtime_error(where + "the function number is not a whole number");
+        }
+        if (const auto [it, added] = numbers.emplace(value, name); !added)
+            throw std::runtime_error(where + "number " + std::to_string(value) + " is also " + it->second + "'s");
+    }
+}
+
 std::string buildTable(const fs::path &source, bool scrambled)
 {
     std::string text = readAll(source);
@@ -77,8 +116,11 @@ std::string buildTable(const fs::path &source, bool scrambled)
         text.erase(0, 3);
     const unsigned char key = buildconfig::kScrambleKey;
     std::string out;
+    const std::vector<std::string> lines = splitLines(text);
+    if (source.filename() == "FunctionList.ini")
+        checkFunctionTable(source, lines);
     int number = 0;
-    for (const std::string &line : splitLines(text)) {
+    for (const std::string &line : lines) {
         ++number;
         const std::string where = source.string() + ":" + std::to_string(number) + ": ";
         std::string bytes;

@@ -1,0 +1,72 @@
+#pragma once
+// A design screen's side of the conversation with its page: the page's
+// bridge navigations are joined into messages and handled on a later turn of
+// the event loop (never inside the browser's navigation callback); answers
+// release the one-slot wait, requests run the screen's handler. A request
+// that comes while the program waits for an answer is held back until the
+// answer came (or the wait ended), so that a page cannot interleave a request
+// with its own answer; no nested event loop runs for it.
+#include "FlashLog.h"
+#include "FlashMessages.h"
+#include "FlashStack.h"
+
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <memory>
+
+class IPageHost;
+class TClock;
+class TFlashXML;
+
+// What the session needs of its screen.
+class IFlashOwner {
+public:
+    virtual ~IFlashOwner() = default;
+    // Marks the screen busy (and shows the hourglass) while the result lives;
+    // nested marks keep it busy until the last one ends.
+    virtual std::shared_ptr<void> BeginBusy() = 0;
+    virtual void MarkModified() = 0;
+    // A fresh handler of the screen's page requests.
+    virtual std::unique_ptr<TFlashXML> CreateHandler() = 0;
+};
+
+class TFlashSession : public QObject {
+    Q_OBJECT
+public:
+    // handlerRange: the function range this screen answers (0 parts page,
+    // 1 bracket page); acceptsPieces: the page may split its messages.
+    TFlashSession(IPageHost &host, IFlashOwner &owner, int handlerRange, QString baseFolder, bool acceptsPieces,
+                  QObject *parent = nullptr);
+
+    // A navigation the page started. True when it is a bridge address, which
+    // the caller cancels; a whole message is then handled on a later turn.
+    bool Navigate(const QString &address);
+    // Handles one whole message ("$FLASH:" + payload) now.
+    void HandleMessage(const QString &text);
+
+    // Gives a handler the page, the slot, the log and the latest response.
+    void Connect(TFlashXML &handler);
+
+    TQStack &Stack() { return stack_; }
+    TFlashLog &Log() { return log_; }
+    QString &LastResponse() { return lastResponse_; }
+    void SetClock(const TClock *clock) { clock_ = clock; }
+
+private:
+    void handleHeld();
+    void runRequest(const TFlashData &data);
+
+    IPageHost &host_;
+    IFlashOwner &owner_;
+    int handlerRange_;
+    QString baseFolder_;
+    bool acceptsPieces_;
+    const TClock *clock_ = nullptr;
+    TQStack stack_;
+    TFlashLog log_;
+    QString lastResponse_;
+    FlashChunkAssembler pieces_;
+    std::deque<TFlashData> held_; // page requests that came while the program waited
+};

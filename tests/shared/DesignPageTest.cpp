@@ -1,0 +1,128 @@
+// Our parts design page in the browser engine, talking to the program through
+// the bridge: its bridge navigations arrive as relative file addresses, the
+// program's answers reach its script, and it answers the program's requests.
+#include "DesignPage.h"
+#include "FlashSession.h"
+#include "FlashXML.h"
+#include "SampleCatalogue.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRunDir = QString::fromUtf8(samplecatalogue::kRunDir);
+
+// Answers the start values the way the parts screen does, and records every
+// request it handles.
+class StartValuesHandler : public TFlashXML {
+public:
+    explicit StartValuesHandler(QStringList &events) : events_(events) {}
+
+protected:
+    bool RunFunction(int functionNo) override
+    {
+        events_ << Data->FunctionName + u':' + QString::number(Data->Param(QStringLiteral("sinacd")).size());
+        if (functionNo != 67)
+            return false;
+        ResultXml = QLatin1String(flash::kXmlDeclaration) + QStringLiteral("<response>") +
+                    flash::XmlElement(QStringLiteral("fname"), QStringLiteral("ORUN_GetInitParam")) +
+                    flash::XmlElement(QStringLiteral("status"), QStringLiteral("0")) +
+                    flash::XmlElement(QStringLiteral("message"), QString()) +
+                    flash::XmlElement(QStringLiteral("sinacd"), QString()) +
+                    flash::XmlElement(QStringLiteral("catalogcd"), QStringLiteral("SFA-S45C-D20-L150")) +
+                    flash::XmlElement(QStringLiteral("inputparts"), QString()) +
+                    flash::XmlElement(QStringLiteral("stackpanel"), QString()) +
+                    flash::XmlElement(QStringLiteral("position"), QString()) + QStringLiteral("</response>");
+        return true;
+    }
+
+private:
+    QStringList &events_;
+};
+
+class Owner : public IFlashOwner {
+public:
+    QStringList events;
+    std::shared_ptr<void> BeginBusy() override { return nullptr; }
+    void MarkModified() override {}
+    std::unique_ptr<TFlashXML> CreateHandler() override { return std::make_unique<StartValuesHandler>(events); }
+};
+
+// Runs the event loop until done() holds or the time is up.
+bool waitFor(const std::function<bool()> &done, int ms = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+QString evaluate(QWebEnginePage &page, const QString &script)
+{
+    QString value;
+    bool answered = false;
+    page.runJavaScript(script, [&](const QVariant &v) {
+        value = v.toString();
+        answered = true;
+    });
+    waitFor([&] { return answered; });
+    return value;
+}
+
+TEST(DesignPage, ThePartsPageTalksToTheProgram)
+{
+    TDesignWebPage page;
+    Owner owner;
+    TFlashSession session(page, owner, 0, kRunDir, true);
+    page.SetSession(&session);
+    QObject::connect(&session.Log(), &TFlashLog::lineAdded, [&](const QString &line) {
+        if (line.startsWith(QStringLiteral("Res←")))
+            owner.events << QStringLiteral("answer taken");
+    });
+
+    page.load(QUrl::fromLocalFile(kRunDir + QStringLiteral("/orun/ORUN.html")));
+    // At load the page asks for its start values and shows them.
+    ASSERT_TRUE(waitFor([&] { return owner.events.contains(u"ORUN_GetInitParam:0"_qs); }));
+    ASSERT_TRUE(waitFor([&] { return evaluate(page, u"Orun.state.sinacd"_qs) == u"SFA-S45C-D20-L150"_qs; }));
+    EXPECT_TRUE(page.HasDocument());
+    EXPECT_EQ(page.title(), QStringLiteral("部品設計 SFA"));
+
+    // A part name with characters that percent-encoding and XML both treat
+    // specially comes back unchanged.
+    evaluate(page, u"document.getElementById('partsname').value = 'A+B%20C&D<\\'シャフト\\'>'"_qs);
+    TFlashXML program;
+    session.Connect(program);
+    brixo::TOrunParts part;
+    QString response;
+    owner.events.clear();
+    // The page sends a long request of its own (in pieces) just before it
+    // answers: the request waits until the answer came.
+    page.RunScript(u"Flash.request('ORUN_ValidCheck', [['sinacd', 'X'.repeat(5000)]], true)"_qs, nullptr);
+    ASSERT_EQ(program.RequestPartsInfo(part, QStringLiteral("4"), response), 0)
+        << session.Log().Lines().join(u'\n').toStdString();
+    EXPECT_EQ(part.sinacd.text(), QStringLiteral("SFA-S45C-D20-L150"));
+    EXPECT_EQ(part.navicode.text(), QStringLiteral("SFA"));
+    EXPECT_EQ(part.partsname.text(), QStringLiteral("A+B%20C&D<'シャフト'>"));
+    EXPECT_EQ(part.inputparts.text(), QStringLiteral("=S45C&D=20&L=150"));
+    EXPECT_EQ(part.mode.get(), std::uint8_t('0'));
+    ASSERT_TRUE(waitFor([&] { return owner.events.size() >= 2; }));
+    EXPECT_EQ(owner.events, QStringList({u"answer taken"_qs, u"ORUN_ValidCheck:5000"_qs}));
+
+    // The state the page handed over loads back through the code input.
+    QString message;
+    EXPECT_EQ(program.RequestCodeInput(QStringLiteral("PLA-SS400-W50-L100-T9"), QString(), response, message,
+                                       QStringLiteral("=SS400&W=60&L=100&T=9"), QString(), QString(),
+                                       QStringLiteral("0")),
+              0);
+    EXPECT_EQ(evaluate(page, u"Orun.state.sinacd"_qs), QStringLiteral("PLA-SS400-W60-L100-T9"));
+}
+
+} // namespace
