@@ -3,6 +3,7 @@
 #include "AnsiQt.h"
 #include "BrixoError.h"
 #include "BuildConfig.h"
+#include "FileStamp.h"
 #include "Formats.h"
 #include "IniText.h"
 
@@ -426,4 +427,32 @@ void TEncMemIniFile::UpdateFile()
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size() || !file.flush())
         throw TBrixoError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(FileName(), file.errorString()).toStdString());
+}
+
+// ---------------------------------------------------------------------------
+
+std::shared_ptr<const TEncMemIniFile> OpenSharedEncTable(const QString &fileName)
+{
+    struct Kept {
+        platform::FileStamp stamp;
+        std::shared_ptr<const TEncMemIniFile> table;
+    };
+    // A handful of tables in one catalogue folder; the bound only keeps a run
+    // that walks many folders from holding them all.
+    constexpr qsizetype kMaxKept = 64;
+    static QHash<QString, Kept> kept;
+
+    const platform::FileStamp stamp = platform::stampOf(QFile::encodeName(fileName));
+    if (const auto it = kept.constFind(fileName); it != kept.constEnd() && it->stamp == stamp)
+        return it->table;
+    auto table = std::make_shared<const TEncMemIniFile>(fileName);
+    // A file that changed while it was read is not kept: the next open reads it again.
+    if (platform::stampOf(QFile::encodeName(fileName)) == stamp) {
+        if (kept.size() >= kMaxKept)
+            kept.clear();
+        kept.insert(fileName, Kept{stamp, table});
+    } else {
+        kept.remove(fileName);
+    }
+    return table;
 }
