@@ -22,8 +22,12 @@ QStringList sampleCodes()
         "GRA-S45C-M1-Z%1-T10",     "BRG-SUJ2-B6204",
     };
     QStringList codes;
-    for (int i = 0; i < kCodes; ++i)
-        codes.append(patterns[i % patterns.size()].arg(20 + i % 17).arg(100 + i % 101));
+    for (int i = 0; i < kCodes; ++i) {
+        QString code = patterns[i % patterns.size()];
+        code.replace(QStringLiteral("%1"), QString::number(20 + i % 17));
+        code.replace(QStringLiteral("%2"), QString::number(100 + i % 101));
+        codes.append(code);
+    }
     return codes;
 }
 

@@ -188,6 +188,8 @@ TBrixoWtCalc::TBrixoWtCalc(const QString &brixodbDir)
 
 std::shared_ptr<const TEncMemIniFile> TBrixoWtCalc::openTable() const
 {
+    if (held_)
+        return held_;
     if (ShareTables)
         return OpenSharedEncTable(tablePath_);
     return std::make_shared<const TEncMemIniFile>(tablePath_);
@@ -200,7 +202,13 @@ int TBrixoWtCalc::CalcWeight(const QString &catalogCode)
         return 0;
     Formula.clear();
     ResolvedFormula.clear();
+    struct Release {
+        std::shared_ptr<const TEncMemIniFile> &held;
+        ~Release() { held.reset(); }
+    } release{held_};
     try {
+        if (ShareTables)
+            held_ = openTable();
         QString step;
         if (!ParseCatalogCode(catalogCode, CodeRec, 1, step)) {
             ErrorText = QStringLiteral("カタログコードのパースエラー：") + step;

@@ -59,8 +59,9 @@ public:
     QString ErrorText;
     QString Formula;         // as the table gives it
     QString ResolvedFormula; // after every substitution
-    // Each step opens the table; shared, an unchanged file is read only once
-    // (OpenSharedEncTable). False reads it from its file every time.
+    // Shared: one look at the table's file per calculation, which is read
+    // again only when it changed (OpenSharedEncTable). False: every step
+    // reads the table from its file.
     bool ShareTables = true;
 
     // The weight in grams; 0 on failure with the reason in ErrorText. Only a
@@ -77,4 +78,5 @@ private:
     std::shared_ptr<const TEncMemIniFile> openTable() const;
 
     QString tablePath_;
+    std::shared_ptr<const TEncMemIniFile> held_; // during a shared calculation
 };

@@ -154,6 +154,11 @@ const WeightCase kCases[] = {
     {"BRG-SUJ2-HK", 5, "", "BRG= |SUJ=2|HK= ", nullptr, nullptr, true},
 };
 
+void PrintTo(const WeightCase &c, std::ostream *os)
+{
+    *os << '"' << c.code << '"';
+}
+
 class WeightTable : public ::testing::TestWithParam<WeightCase> {};
 
 TEST_P(WeightTable, ParsesAndWeighs)
