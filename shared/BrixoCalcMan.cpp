@@ -30,18 +30,6 @@ const QString kGearDefault = QStringLiteral("12.5");
 constexpr int kMaxPlaceholder = 15;
 constexpr int kMaxWeight = 99999;
 
-// Blanks and control characters at both ends, as the tables are trimmed;
-// QString::trimmed would also take U+3000.
-QString trimBlanks(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= u' ')
-        ++b;
-    while (e > b && s[e - 1].unicode() <= u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 // Only ASCII letters: the code may hold full-width text that must stay as typed.
 QString upperAscii(const QString &s)
 {
@@ -154,8 +142,8 @@ bool ParseCatalogCode(const QString &code, TCataLogCodeRec &rec, quint8 kind, QS
         SplitAlphaNumber(QString::fromStdString(item), alpha, rest, splitError);
         TParam p;
         p.Index = int(rec.Params.size()) + 1;
-        p.Name = trimBlanks(alpha);
-        p.Value = trimBlanks(rest);
+        p.Name = TrimBlanks(alpha).toString();
+        p.Value = TrimBlanks(rest).toString();
         if (p.Name.isEmpty() && p.Value.isEmpty()) {
             errorText = QStringLiteral("パラメータが空です。カタログコードを確認してください。");
             return false;
@@ -264,7 +252,7 @@ bool TBrixoWtCalc::GetSpecificGravity(TCataLogCodeRec &rec, QString &errorText)
         return false;
     }
     const TParam &material = rec.Params[1];
-    const QString materialCode = material.Name + trimBlanks(material.Value);
+    const QString materialCode = material.Name + TrimBlanks(material.Value).toString();
     if (materialCode.isEmpty()) {
         errorText = QStringLiteral("材質コードが空です");
         return false;
@@ -297,7 +285,7 @@ int TBrixoWtCalc::CalcByFormula(TCataLogCodeRec &rec, QString &errorText)
         // The third item's name and value as the material code is built: a
         // name-only item must not leave a blank that no stored name has.
         const TParam &item = thirdParam(rec);
-        const QString key = item.Name + trimBlanks(item.Value);
+        const QString key = item.Name + TrimBlanks(item.Value).toString();
         const QString text = table->ReadString(kBearing, key, QString());
         const double grams = table->ReadFloat(kBearing, key, std::numeric_limits<double>::quiet_NaN());
         const double rounded = std::isnan(grams) ? grams : roundWeight(grams);

@@ -3,6 +3,7 @@
 #include "AnsiQt.h"
 #include "BrixoError.h"
 #include "BuildConfig.h"
+#include "CommText.h"
 #include "FileStamp.h"
 #include "Formats.h"
 #include "IniText.h"
@@ -19,21 +20,10 @@ static_assert(buildconfig::kScrambleKey >= 0x10 && buildconfig::kScrambleKey <= 
 
 namespace {
 
-// Blanks and control characters at both ends go, as the tables were always
-// read; QString::trimmed would also take U+3000 and the like.
-QStringView trimView(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= u' ')
-        ++b;
-    while (e > b && s[e - 1].unicode() <= u' ')
-        --e;
-    return s.sliced(b, e - b);
-}
-
+// Blanks and control characters at both ends go, as the tables were always read.
 QString trimControl(const QString &s)
 {
-    const QStringView v = trimView(s);
+    const QStringView v = TrimBlanks(s);
     return v.size() == s.size() ? s : v.toString();
 }
 
@@ -298,17 +288,17 @@ void TEncMemIniFile::ParseScrambledLines(QByteArrayView fileBytes)
         for (qsizetype i = 0; i < raw.size(); ++i)
             plain[size_t(i)] = static_cast<char>(static_cast<unsigned char>(raw[i]) ^ key_);
         const std::size_t units = platform::ansi::decodeUtf16(plain, reinterpret_cast<char16_t *>(scratch.data()));
-        const QStringView line = trimView(QStringView(scratch.constData(), qsizetype(units)));
+        const QStringView line = TrimBlanks(QStringView(scratch.constData(), qsizetype(units)));
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']')) {
-            current = &addSection(trimView(line.sliced(1, line.size() - 2)).toString());
+            current = &addSection(TrimBlanks(line.sliced(1, line.size() - 2)).toString());
             continue;
         }
         if (!current)
             continue;
         const qsizetype eq = line.indexOf(u'=');
-        const Line stored = eq < 0 ? storeBare(line) : store(trimView(line.first(eq)), trimView(line.sliced(eq + 1)));
+        const Line stored = eq < 0 ? storeBare(line) : store(TrimBlanks(line.first(eq)), TrimBlanks(line.sliced(eq + 1)));
         current->lines.push_back(stored);
     }
 }
