@@ -195,13 +195,13 @@ int TBrixoWtCalc::CalcWeight(const QString &catalogCode)
         ~Release() { held.reset(); }
     } release{held_};
     try {
-        if (ShareTables)
-            held_ = openTable();
         QString step;
         if (!ParseCatalogCode(catalogCode, CodeRec, 1, step)) {
             ErrorText = QStringLiteral("カタログコードのパースエラー：") + step;
             return 0;
         }
+        if (ShareTables)
+            held_ = openTable();
         if (!GetWeightClass(CodeRec, step)) {
             ErrorText = QStringLiteral("重量係数取得エラー：") + step;
             return 0;

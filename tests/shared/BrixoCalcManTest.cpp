@@ -268,6 +268,8 @@ TEST(WeightCalc, AnUnreadableTableEndsWithItsMessage)
     TBrixoWtCalc calc(dir);
     EXPECT_EQ(calc.CalcWeight(QStringLiteral("SFA-S45C-D20-L150")), 0);
     EXPECT_EQ(calc.ErrorText, expected);
+    EXPECT_EQ(calc.CalcWeight(QStringLiteral("A--B")), 0); // the code is read before the table
+    EXPECT_EQ(calc.ErrorText, u8(kEmptyItem));
 }
 
 } // namespace
