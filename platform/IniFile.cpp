@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "AnsiQt.h"
+#include "FileStamp.h"
 #include "IniText.h"
 
 #include <QFile>
@@ -64,35 +65,6 @@ QString errorText(int err)
 [[noreturn]] void throwWriteError(const QString &path, int err)
 {
     throw IniFileError(QStringLiteral("Unable to write to %1: %2").arg(path, errorText(err)).toStdString());
-}
-
-// What identifies the file's contents on disk: a rename gives a new inode,
-// an edit in place a new change time.
-struct FileStamp {
-    bool exists = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    timespec mtime{};
-    timespec ctime{};
-
-    static FileStamp of(const struct stat &st)
-    {
-        return FileStamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-    }
-    bool operator==(const FileStamp &o) const
-    {
-        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
-    }
-};
-
-FileStamp stampOf(const QByteArray &path)
-{
-    struct stat st;
-    if (::stat(path.constData(), &st) != 0)
-        return {};
-    return FileStamp::of(st);
 }
 
 // Reads a whole regular file. A missing file gives false; any other failure throws.

@@ -1,5 +1,7 @@
 #include "CommParts.h"
 
+#include "BrixoCalcMan.h"
+
 #include <QStringList>
 
 namespace brixo {
@@ -42,6 +44,17 @@ bool UnpackDrawingTitleFields(const QString &text, OrunPartsRecord &part)
     part.DRAW_PART_NO.setText(f[7]);
     part.MEMO.setText(f[8]);
     return true;
+}
+
+int CalcPartWeight(const QString &catalogCode, QString &errorText, const QString &brixodbDir)
+{
+    if (catalogCode.isEmpty())
+        return 0;
+    TBrixoWtCalc calc(brixodbDir);
+    const int weight = calc.CalcWeight(catalogCode);
+    if (weight <= 0)
+        errorText = calc.ErrorText;
+    return weight;
 }
 
 } // namespace brixo

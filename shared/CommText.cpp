@@ -82,6 +82,16 @@ bool isAsciiDigit(QChar c)
 
 } // namespace
 
+QStringView TrimBlanks(QStringView text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b].unicode() <= u' ')
+        ++b;
+    while (e > b && text[e - 1].unicode() <= u' ')
+        --e;
+    return text.sliced(b, e - b);
+}
+
 void SplitFirst(QString &rest, const QString &sep, QString &head)
 {
     const qsizetype at = sep.isEmpty() ? -1 : rest.indexOf(sep);

@@ -3,6 +3,12 @@
 // code and address fields, and width and kana folding.
 #include <QChar>
 #include <QString>
+#include <QStringView>
+
+// The text without the blanks and control characters (up to U+0020) at its
+// ends, as the tables and codes were always trimmed; QString::trimmed would
+// also take U+3000 and the like.
+QStringView TrimBlanks(QStringView text);
 
 // Head := the text before the first sep, rest := the text after it; without
 // sep (or with an empty sep) head := the whole text and rest := empty.

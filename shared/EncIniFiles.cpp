@@ -3,6 +3,8 @@
 #include "AnsiQt.h"
 #include "BrixoError.h"
 #include "BuildConfig.h"
+#include "CommText.h"
+#include "FileStamp.h"
 #include "Formats.h"
 #include "IniText.h"
 
@@ -18,21 +20,10 @@ static_assert(buildconfig::kScrambleKey >= 0x10 && buildconfig::kScrambleKey <= 
 
 namespace {
 
-// Blanks and control characters at both ends go, as the tables were always
-// read; QString::trimmed would also take U+3000 and the like.
-QStringView trimView(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= u' ')
-        ++b;
-    while (e > b && s[e - 1].unicode() <= u' ')
-        --e;
-    return s.sliced(b, e - b);
-}
-
+// Blanks and control characters at both ends go, as the tables were always read.
 QString trimControl(const QString &s)
 {
-    const QStringView v = trimView(s);
+    const QStringView v = TrimBlanks(s);
     return v.size() == s.size() ? s : v.toString();
 }
 
@@ -297,17 +288,17 @@ void TEncMemIniFile::ParseScrambledLines(QByteArrayView fileBytes)
         for (qsizetype i = 0; i < raw.size(); ++i)
             plain[size_t(i)] = static_cast<char>(static_cast<unsigned char>(raw[i]) ^ key_);
         const std::size_t units = platform::ansi::decodeUtf16(plain, reinterpret_cast<char16_t *>(scratch.data()));
-        const QStringView line = trimView(QStringView(scratch.constData(), qsizetype(units)));
+        const QStringView line = TrimBlanks(QStringView(scratch.constData(), qsizetype(units)));
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']')) {
-            current = &addSection(trimView(line.sliced(1, line.size() - 2)).toString());
+            current = &addSection(TrimBlanks(line.sliced(1, line.size() - 2)).toString());
             continue;
         }
         if (!current)
             continue;
         const qsizetype eq = line.indexOf(u'=');
-        const Line stored = eq < 0 ? storeBare(line) : store(trimView(line.first(eq)), trimView(line.sliced(eq + 1)));
+        const Line stored = eq < 0 ? storeBare(line) : store(TrimBlanks(line.first(eq)), TrimBlanks(line.sliced(eq + 1)));
         current->lines.push_back(stored);
     }
 }
@@ -426,4 +417,32 @@ void TEncMemIniFile::UpdateFile()
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size() || !file.flush())
         throw TBrixoError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(FileName(), file.errorString()).toStdString());
+}
+
+// ---------------------------------------------------------------------------
+
+std::shared_ptr<const TEncMemIniFile> OpenSharedEncTable(const QString &fileName)
+{
+    struct Kept {
+        platform::FileStamp stamp;
+        std::shared_ptr<const TEncMemIniFile> table;
+    };
+    // A handful of tables in one catalogue folder; the bound only keeps a run
+    // that walks many folders from holding them all.
+    constexpr qsizetype kMaxKept = 64;
+    static QHash<QString, Kept> kept;
+
+    const platform::FileStamp stamp = platform::stampOf(QFile::encodeName(fileName));
+    if (const auto it = kept.constFind(fileName); it != kept.constEnd() && it->stamp == stamp)
+        return it->table;
+    auto table = std::make_shared<const TEncMemIniFile>(fileName);
+    // A file that changed while it was read is not kept: the next open reads it again.
+    if (platform::stampOf(QFile::encodeName(fileName)) == stamp) {
+        if (kept.size() >= kMaxKept)
+            kept.clear();
+        kept.insert(fileName, Kept{stamp, table});
+    } else {
+        kept.remove(fileName);
+    }
+    return table;
 }

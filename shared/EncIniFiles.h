@@ -118,6 +118,13 @@ private:
     mutable bool sectionsIndexed_ = false;
 };
 
+// The table of a file, shared by every reader while the file stays as it was:
+// a copy is kept per path with the file's stamp (size, modification time and
+// the like) and loaded anew when the stamp differs, so that a changed table
+// counts from the next open. A missing file gives an empty table; errors as
+// the constructor. The copies are read-only; user-interface thread only.
+std::shared_ptr<const TEncMemIniFile> OpenSharedEncTable(const QString &fileName);
+
 // One stored line unscrambled: its bytes up to the first NUL, each XOR key.
 QByteArray DecodeScrambledLine(QByteArrayView line, unsigned char key);
 

@@ -40,6 +40,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitFirstTable,
                                            SplitCase{"ABC", "", "ABC", ""},
                                            SplitCase{"部品、規格", "、", "部品", "規格"}));
 
+// ---- TrimBlanks ---------------------------------------------------------------
+
+TEST(TrimBlanks, CutsOnlyBlanksAndControlCharacters)
+{
+    const struct {
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        {" \tA B\r\n", "A B"}, {"\x01x\x1f", "x"}, {"   ", ""}, {"", ""},
+        {"\u3000全角\u3000", "\u3000全角\u3000"}, // the ideographic space is text here
+        {"\u00a0a", "\u00a0a"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TrimBlanks(u8(c.text)).toString(), u8(c.expected)) << c.text;
+}
+
 // ---- SplitAlphaNumber --------------------------------------------------------
 
 struct AlphaNumberCase {

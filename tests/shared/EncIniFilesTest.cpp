@@ -6,6 +6,9 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -233,6 +236,38 @@ TEST(EncTable, ChangesAreSavedScrambledAndLoadAgain)
     again.ReadSectionValues(QStringLiteral("A"), list);
     EXPECT_EQ(list, (QStringList{"K=新しい値"}));
     EXPECT_EQ(again.ReadInteger(QStringLiteral("C"), QStringLiteral("n"), 0), 42);
+}
+
+// Readers share one copy of a table until its file changes in any way, also
+// by an edit that keeps the size and puts the modification time back.
+TEST(EncTableShared, ReadsTheFileAgainOnlyAfterAChange)
+{
+    const QString path = writeTable("[A]\nk=1\n");
+    const auto first = OpenSharedEncTable(path);
+    EXPECT_EQ(OpenSharedEncTable(path), first);
+    EXPECT_EQ(first->ReadString(QStringLiteral("A"), QStringLiteral("k"), {}), QStringLiteral("1"));
+
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    testsupport::writeFile(path, scrambledFile("[A]\nk=2\n"));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+
+    const auto second = OpenSharedEncTable(path);
+    EXPECT_EQ(second->ReadString(QStringLiteral("A"), QStringLiteral("k"), {}), QStringLiteral("2"));
+    EXPECT_EQ(first->ReadString(QStringLiteral("A"), QStringLiteral("k"), {}), QStringLiteral("1"));
+    EXPECT_EQ(OpenSharedEncTable(path), second);
+}
+
+TEST(EncTableShared, AMissingFileCountsOnceItIsThere)
+{
+    const QString path = testsupport::freshFolder(QStringLiteral("enc")) + QStringLiteral("/later.ini");
+    EXPECT_EQ(OpenSharedEncTable(path)->ReadString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("none")),
+              QStringLiteral("none"));
+    testsupport::writeFile(path, scrambledFile("[A]\nk=here\n"));
+    EXPECT_EQ(OpenSharedEncTable(path)->ReadString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("none")),
+              QStringLiteral("here"));
+    EXPECT_THROW(OpenSharedEncTable(testsupport::freshFolder()), std::runtime_error);
 }
 
 } // namespace
