@@ -1,0 +1,68 @@
+#include "EbookReceiver.h"
+
+#include "BrixoError.h"
+#include "CommMessages.h"
+
+#include <QLocalSocket>
+
+#include <memory>
+
+TEbookReceiver::TEbookReceiver(QObject *parent) : QObject(parent)
+{
+    channel_.setConnectionHandler([this](QLocalSocket *socket) { accept(socket); });
+}
+
+bool TEbookReceiver::Open(const QString &name, QString *error)
+{
+    switch (channel_.open(name, error)) {
+    case platform::LocalChannel::OpenResult::Opened:
+        return true;
+    case platform::LocalChannel::OpenResult::Taken:
+        if (error)
+            *error = QStringLiteral("「%1」は既に起動しています").arg(name);
+        return false;
+    case platform::LocalChannel::OpenResult::Failed:
+        break;
+    }
+    return false;
+}
+
+void TEbookReceiver::accept(QLocalSocket *socket)
+{
+    if (!platform::LocalChannel::peerIsThisUser(*socket)) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // What a connection left unfinished when it ends is dropped with it.
+    auto frames = std::make_shared<TCopyDataFrames>();
+    const auto readAll = [this, socket, frames] {
+        Read(*frames, socket->readAll());
+        if (frames->Refused())
+            socket->abort();
+    };
+    connect(socket, &QLocalSocket::readyRead, this, readAll);
+    connect(socket, &QLocalSocket::disconnected, this, [readAll, socket] {
+        readAll();
+        socket->deleteLater();
+    });
+    readAll();
+}
+
+void TEbookReceiver::Read(TCopyDataFrames &frames, QByteArrayView bytes)
+{
+    for (const TCopyData &message : frames.Add(bytes))
+        WMCopyData(message);
+}
+
+void TEbookReceiver::WMCopyData(const TCopyData &message)
+{
+    if (message.Id != CopyDataID)
+        return;
+    try {
+        ReceivedText = CopyDataText(message.Data);
+        emit TextReceived(ReceivedText);
+    } catch (const std::exception &e) {
+        ShowErrorMessage(ErrorMessageOf(e));
+    }
+}
