@@ -37,13 +37,16 @@ void TEbookReceiver::accept(QLocalSocket *socket)
     // What a connection left unfinished when it ends is dropped with it.
     auto frames = std::make_shared<TCopyDataFrames>();
     const auto readAll = [this, socket, frames] {
+        if (!socket->isOpen())
+            return;
         Read(*frames, socket->readAll());
         if (frames->Refused())
             socket->abort();
     };
     connect(socket, &QLocalSocket::readyRead, this, readAll);
     connect(socket, &QLocalSocket::disconnected, this, [readAll, socket] {
-        readAll();
+        if (socket->bytesAvailable() > 0)
+            readAll();
         socket->deleteLater();
     });
     readAll();

@@ -3,6 +3,7 @@
 #include "CommSystem.h"
 #include "MenteFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>

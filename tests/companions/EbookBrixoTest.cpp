@@ -132,8 +132,9 @@ TEST_F(EbookWindow, ReceivesATextOverItsSocket)
 
     // A frame announcing too much ends the connection; the text stays.
     QLocalSocket oversize;
+    QSignalSpy dropped(&oversize, &QLocalSocket::disconnected);
     ASSERT_TRUE(send(name, header(136, TCopyDataFrames::kMaxBytes + 1), oversize));
-    EXPECT_TRUE(oversize.state() == QLocalSocket::UnconnectedState || oversize.waitForDisconnected(10000));
+    EXPECT_TRUE(dropped.wait(10000));
     EXPECT_EQ(form.ReceivedText(), "ガイドブック");
 
     // A second copy does not take the channel.
