@@ -99,13 +99,30 @@ protected:
         return {};
     }
     QString otherFolder = testsupport::freshFolder("other");
+
+    void check(const MenteCase &c);
 };
 
-TEST_P(MenteCases, ChangesOnlyWhatIsFreeOrOurs)
+// Two suites, so that each runs in a test of its own.
+class SetCases : public MenteCases {};
+class RemoveCases : public MenteCases {};
+
+TEST_P(SetCases, AssociateOnlyWhatIsFree)
 {
-    const MenteCase &c = GetParam();
+    check(GetParam());
+}
+
+TEST_P(RemoveCases, RemoveOnlyWhatIsOurs)
+{
+    check(GetParam());
+}
+
+void MenteCases::check(const MenteCase &c)
+{
     own("nvf", c.nvf);
     own("bkt", c.bkt);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(runTool(c.option));
 
     const bool setting = QString(c.option).toUpper() == "/SET_EXT";
@@ -125,15 +142,22 @@ const QString kBktRemoved = "拡張子.bktの関連付けを解除しました";
 const QString kNvfNotOurs = "拡張子.nvfは、「ブリクソ」に関連付けされていません！";
 const QString kBktNotOurs = "拡張子.bktは、「ブリクソ」に関連付けされていません！";
 
+const auto caseName = [](const auto &info) { return std::string(info.param.label); };
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, MenteCases,
+    Cases, SetCases,
     ::testing::Values(
         MenteCase{"SetWhenFree", "/SET_EXT", Owner::None, Owner::None, {kSetDone}, {500}, Owner::Ours, Owner::Ours},
         MenteCase{"SetLowerCase", "/set_ext", Owner::None, Owner::None, {kSetDone}, {500}, Owner::Ours, Owner::Ours},
         MenteCase{"SetKeepsAnotherProgramsNvf", "/SET_EXT", Owner::Other, Owner::None, {kSetDone}, {500},
                   Owner::Other, Owner::Ours},
         MenteCase{"SetKeepsOurs", "/SET_EXT", Owner::Ours, Owner::OtherBrixoW, {kSetDone}, {500}, Owner::Ours,
-                  Owner::OtherBrixoW},
+                  Owner::OtherBrixoW}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoveCases,
+    ::testing::Values(
         MenteCase{"RemoveWhenOurs", "/DEL_EXT", Owner::Ours, Owner::Ours, {kNvfRemoved, kBktRemoved},
                   {500, 500, 500}, Owner::None, Owner::None},
         MenteCase{"RemoveLowerCase", "/del_ext", Owner::Ours, Owner::None, {kNvfRemoved}, {500, 500}, Owner::None,
@@ -144,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {1000, 500}, Owner::None, Owner::OtherBrixoW},
         MenteCase{"RemoveWhenNoneClosesAfterTheLastWait", "/DEL_EXT", Owner::None, Owner::None, {}, {500},
                   Owner::None, Owner::None}),
-    [](const auto &info) { return std::string(info.param.label); });
+    caseName);
 
 TEST_F(Mente, SetAfterRemoveRegistersAgain)
 {

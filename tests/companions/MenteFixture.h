@@ -33,8 +33,11 @@ protected:
         config = testsupport::freshFolder("config");
         dataEnv = std::make_unique<testsupport::ScopedEnv>("XDG_DATA_HOME", data.toStdString());
         configEnv = std::make_unique<testsupport::ScopedEnv>("XDG_CONFIG_HOME", config.toStdString());
-        // No desktop's own tools: xdg-mime keeps to the user's files.
+        // No desktop's own tools and no programs of the machine: only what
+        // the test gives the user opens a type.
         desktopEnv = std::make_unique<testsupport::ScopedEnv>("XDG_CURRENT_DESKTOP", std::nullopt);
+        systemEnv = std::make_unique<testsupport::ScopedEnv>("XDG_DATA_DIRS",
+                                                             testsupport::freshFolder("system").toStdString());
         programFolder = testsupport::freshFolder("program");
         writeProgram(programFolder + "/BrixoW");
     }
@@ -67,7 +70,7 @@ protected:
     }
 
     QString data, config, programFolder;
-    std::unique_ptr<testsupport::ScopedEnv> dataEnv, configEnv, desktopEnv;
+    std::unique_ptr<testsupport::ScopedEnv> dataEnv, configEnv, desktopEnv, systemEnv;
 };
 
 } // namespace mente

@@ -6,6 +6,7 @@
 #include "TopWindowFixture.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 
 namespace {
@@ -19,6 +20,8 @@ protected:
         TopWindowFixture::SetUp();
         dataEnv = std::make_unique<testsupport::ScopedEnv>("XDG_DATA_HOME", (root + "/xdg-data").toStdString());
         desktopEnv = std::make_unique<testsupport::ScopedEnv>("XDG_CURRENT_DESKTOP", std::nullopt);
+        systemEnv = std::make_unique<testsupport::ScopedEnv>("XDG_DATA_DIRS", (root + "/xdg-system").toStdString());
+        QDir().mkpath(root + "/xdg-system");
         // The top window's user folders are this test's; the tool's copy
         // stands in the program folder beside a BrixoW.
         configEnv = std::make_unique<testsupport::ScopedEnv>("XDG_CONFIG_HOME", (root + "/xdg-config").toStdString());
@@ -54,7 +57,7 @@ protected:
     }
 
     QString program;
-    std::unique_ptr<testsupport::ScopedEnv> dataEnv, configEnv, desktopEnv;
+    std::unique_ptr<testsupport::ScopedEnv> dataEnv, configEnv, desktopEnv, systemEnv;
 };
 
 TEST_F(MenteFromTopWindow, SetsAndRemovesTheAssociationsOfAFreshUser)
