@@ -12,6 +12,14 @@ TEbookReceiver::TEbookReceiver(QObject *parent) : QObject(parent)
     channel_.setConnectionHandler([this](QLocalSocket *socket) { accept(socket); });
 }
 
+TEbookReceiver::~TEbookReceiver()
+{
+    // Connections still open go with the channel, without telling us.
+    for (QLocalSocket *socket : channel_.findChildren<QLocalSocket *>())
+        socket->disconnect(this);
+    channel_.close();
+}
+
 bool TEbookReceiver::Open(const QString &name, QString *error)
 {
     switch (channel_.open(name, error)) {

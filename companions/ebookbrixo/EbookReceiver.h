@@ -14,6 +14,7 @@ public:
     static constexpr quint32 CopyDataID = 136;
 
     explicit TEbookReceiver(QObject *parent = nullptr);
+    ~TEbookReceiver() override;
 
     // Listens on the user's channel of the name; false with the reason when
     // it cannot, or another copy listens already.

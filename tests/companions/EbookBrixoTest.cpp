@@ -3,11 +3,14 @@
 #include "LocalChannel.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QLocalSocket>
 #include <QMdiArea>
 #include <QSignalSpy>
 #include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -117,7 +120,8 @@ TEST_F(EbookWindow, ShowsTheEmptyTabbedFrame)
 
 TEST_F(EbookWindow, ReceivesATextOverItsSocket)
 {
-    TfrmEbookBMain form;
+    auto owned = std::make_unique<TfrmEbookBMain>();
+    TfrmEbookBMain &form = *owned;
     QString error;
     ASSERT_TRUE(form.OpenReceiver(name, &error)) << error.toStdString();
     form.show();
@@ -141,6 +145,15 @@ TEST_F(EbookWindow, ReceivesATextOverItsSocket)
     TEbookReceiver second;
     EXPECT_FALSE(second.Open(name, &error));
     EXPECT_FALSE(error.isEmpty());
+
+    // The window closes while a sender is still connected, halfway through
+    // a frame.
+    QLocalSocket halfway;
+    ASSERT_TRUE(send(name, header(136, 10) + "abc", halfway));
+    QCoreApplication::processEvents();
+    QSignalSpy ended(&halfway, &QLocalSocket::disconnected);
+    owned.reset();
+    EXPECT_TRUE(ended.wait(10000));
 }
 
 } // namespace
