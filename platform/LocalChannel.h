@@ -35,8 +35,8 @@ public:
     bool isOpen() const;
     // Hands each new connection to the handler instead of reading the
     // channel's own frames, for a program that speaks another framing over
-    // its per-user socket. The socket is the channel's child; the handler
-    // deletes it when done.
+    // its per-user socket. The socket belongs to the channel's server and
+    // goes when the channel closes; the handler deletes it when done.
     void setConnectionHandler(std::function<void(QLocalSocket *)> handler);
     // True when the peer of a connected socket runs as this user.
     static bool peerIsThisUser(const QLocalSocket &socket);
