@@ -113,6 +113,60 @@ QString execArgument(const QString &path)
     return escapeDesktopString('"' + quoted + '"');
 }
 
+// The program of an Exec value: its first word, a quoted one without its
+// quotes and escapes, with field-code "%%" back to "%".
+QString firstExecWord(const QString &exec)
+{
+    QString word;
+    if (exec.startsWith('"')) {
+        for (qsizetype i = 1; i < exec.size(); ++i) {
+            const QChar c = exec[i];
+            if (c == '"')
+                break;
+            if (c == '\\' && i + 1 < exec.size())
+                word += exec[++i];
+            else
+                word += c;
+        }
+    } else {
+        word = exec.section(' ', 0, 0);
+    }
+    return word.replace(QLatin1String("%%"), QLatin1String("%"));
+}
+
+// Takes desktopId out of the type's lists in a mimeapps.list text; false
+// when it was named nowhere.
+bool dropFromMimeApps(QByteArray &text, const QString &mimeType, const QString &desktopId)
+{
+    const QByteArray prefix = mimeType.toUtf8() + '=';
+    const QByteArray id = desktopId.toUtf8();
+    QList<QByteArray> lines = text.split('\n');
+    bool inLists = false;
+    bool changed = false;
+    for (auto it = lines.begin(); it != lines.end();) {
+        const QByteArray line = it->trimmed();
+        if (line.startsWith('[')) {
+            inLists = line == "[Default Applications]" || line == "[Added Associations]";
+        } else if (inLists && line.startsWith(prefix)) {
+            QList<QByteArray> ids = line.mid(prefix.size()).split(';');
+            const auto removed = ids.removeAll(id);
+            ids.removeAll(QByteArray());
+            if (removed > 0) {
+                changed = true;
+                if (ids.isEmpty()) {
+                    it = lines.erase(it);
+                    continue;
+                }
+                *it = prefix + ids.join(';') + ';';
+            }
+        }
+        ++it;
+    }
+    if (changed)
+        text = lines.join('\n');
+    return changed;
+}
+
 std::vector<MimeEntry> readPackage(const QString &path)
 {
     std::vector<MimeEntry> entries;
@@ -323,11 +377,38 @@ FileAssociations::Result FileAssociations::removeAssociation(const QString &exte
         return result;
     }
     result.status = Result::Incomplete;
+    if (!dropDefault(mimeTypeFor(extension), desktopFileName(progId), &result.error))
+        return result;
     if (QFileInfo::exists(applicationsFolder()) &&
         !runTool("update-desktop-database", {applicationsFolder()}, nullptr, &result.error))
         return result;
     result.status = Result::Done;
     return result;
+}
+
+bool FileAssociations::dropDefault(const QString &mimeType, const QString &desktopId, QString *error) const
+{
+    // xdg-mime and the desktops write the user's list into the config folder;
+    // older ones wrote it beside the desktop entries.
+    for (const QString &path : {configHome_ + "/mimeapps.list", applicationsFolder() + "/mimeapps.list"}) {
+        QFile file(path);
+        if (!file.exists())
+            continue;
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = path + ": " + file.errorString();
+            return false;
+        }
+        QByteArray text = file.readAll();
+        file.close();
+        if (!dropFromMimeApps(text, mimeType, desktopId))
+            continue;
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
+            *error = path + ": " + out.errorString();
+            return false;
+        }
+    }
+    return true;
 }
 
 QString FileAssociations::findDesktopFile(const QString &desktopId) const
@@ -360,28 +441,36 @@ QString FileAssociations::defaultApplication(const QString &mimeType) const
     return findDesktopFile(id).isEmpty() ? QString() : id;
 }
 
-QString FileAssociations::associatedCommand(const QString &extension) const
+QString FileAssociations::defaultExec(const QString &extension) const
 {
     const QString path = findDesktopFile(defaultApplication(mimeTypeFor(extension)));
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
     bool inEntry = false;
-    QString exec;
     for (const QByteArray &rawLine : file.readAll().split('\n')) {
         const QString line = QString::fromUtf8(rawLine).trimmed();
         if (line.startsWith('[')) {
             inEntry = line == QLatin1String("[Desktop Entry]");
             continue;
         }
-        if (inEntry && line.startsWith(QLatin1String("Exec="))) {
-            exec = unescapeDesktopString(line.mid(5).trimmed());
-            break;
-        }
+        if (inEntry && line.startsWith(QLatin1String("Exec=")))
+            return unescapeDesktopString(line.mid(5).trimmed());
     }
+    return {};
+}
+
+QString FileAssociations::associatedCommand(const QString &extension) const
+{
+    const QString exec = defaultExec(extension);
     // Cut after the quote that ends a quoted program path.
     const qsizetype end = exec.indexOf(QLatin1String("\" "));
     return end >= 0 ? exec.left(end + 1) : exec;
+}
+
+QString FileAssociations::associatedProgram(const QString &extension) const
+{
+    return firstExecWord(defaultExec(extension));
 }
 
 } // namespace platform

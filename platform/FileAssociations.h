@@ -34,8 +34,10 @@ public:
     // the quoted program path and %f, and the default for the type.
     Result registerType(const QString &programPath, const QString &extension, const QString &progId,
                         const QString &description) const;
-    // Removes the program identifier's desktop entry. The MIME type stays, as
-    // the extension key stayed on Windows, so that a file keeps its type.
+    // Removes the program identifier's desktop entry and the user's default
+    // for the type where it names that entry (another program's default is
+    // kept). The MIME type stays, as the extension key stayed on Windows, so
+    // that a file keeps its type.
     Result removeAssociation(const QString &extension, const QString &progId) const;
 
     // The desktop entry id that opens the MIME type by default; empty when
@@ -45,6 +47,9 @@ public:
     // quoted program path as the Windows association query gave it; empty
     // when the extension has no association.
     QString associatedCommand(const QString &extension) const;
+    // The program the default desktop entry of the extension starts (the
+    // first word of its command, unquoted); empty when there is none.
+    QString associatedProgram(const QString &extension) const;
 
     // "application/x-brixo-nvf" and "application/x-brixo-bkt" for the part
     // files; the shared MIME database's type for any other extension.
@@ -59,6 +64,9 @@ public:
 private:
     bool runTool(const QString &tool, const QStringList &arguments, QString *output, QString *error) const;
     QString findDesktopFile(const QString &desktopId) const;
+    // The unescaped Exec value of the extension's default desktop entry.
+    QString defaultExec(const QString &extension) const;
+    bool dropDefault(const QString &mimeType, const QString &desktopId, QString *error) const;
 
     QString dataHome_;
     QString configHome_;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,9 +202,27 @@ bool LocalChannel::isOpen() const
     return server_ != nullptr;
 }
 
+void LocalChannel::setConnectionHandler(std::function<void(QLocalSocket *)> handler)
+{
+    handler_ = std::move(handler);
+}
+
+bool LocalChannel::peerIsThisUser(const QLocalSocket &socket)
+{
+    struct ucred cred {};
+    socklen_t size = sizeof cred;
+    const int fd = int(socket.socketDescriptor());
+    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && size == sizeof cred &&
+           cred.uid == ::geteuid();
+}
+
 void LocalChannel::acceptConnections()
 {
     while (QLocalSocket *socket = server_->nextPendingConnection()) {
+        if (handler_) {
+            handler_(socket);
+            continue;
+        }
         pending_.insert(socket, {});
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {

@@ -13,6 +13,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QLocalServer;
 class QLocalSocket;
 
@@ -31,6 +33,13 @@ public:
     OpenResult open(const QString &name, QString *error = nullptr);
     void close();
     bool isOpen() const;
+    // Hands each new connection to the handler instead of reading the
+    // channel's own frames, for a program that speaks another framing over
+    // its per-user socket. The socket belongs to the channel's server and
+    // goes when the channel closes; the handler deletes it when done.
+    void setConnectionHandler(std::function<void(QLocalSocket *)> handler);
+    // True when the peer of a connected socket runs as this user.
+    static bool peerIsThisUser(const QLocalSocket &socket);
 
     // True when a program of this user owns the name and answers.
     static bool isRunning(const QString &name);
@@ -61,6 +70,7 @@ private:
     QLocalServer *server_ = nullptr;
     int lockFd_ = -1;
     QHash<QLocalSocket *, QByteArray> pending_;
+    std::function<void(QLocalSocket *)> handler_;
 };
 
 } // namespace platform

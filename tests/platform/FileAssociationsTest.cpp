@@ -86,6 +86,36 @@ TEST_F(Associations, RemovalLeavesTheTypeWithoutAProgram)
     EXPECT_EQ(assoc().associatedCommand("nvf"), "\"/opt/brixo/BrixoW\"");
 }
 
+TEST_F(Associations, RemovalTakesOnlyOurEntryOutOfTheUsersLists)
+{
+    ASSERT_TRUE(assoc().registerType("/opt/brixo/BrixoW", "nvf", "BrixoNVF", "d").ok());
+    ASSERT_TRUE(assoc().registerType("/opt/brixo/BrixoW", "bkt", "BrixoBKT", "d").ok());
+    const QString list = config_ + "/mimeapps.list";
+    testsupport::writeFile(list, testsupport::readFile(list) +
+                                     "application/pdf=brixo-brixonvf.desktop;other.desktop;\n"
+                                     "[Added Associations]\n"
+                                     "application/x-brixo-nvf=other.desktop;brixo-brixonvf.desktop;\n");
+    ASSERT_TRUE(assoc().removeAssociation(".nvf", "BrixoNVF").ok());
+
+    const QString text = QString::fromUtf8(testsupport::readFile(list));
+    EXPECT_FALSE(text.contains("application/x-brixo-nvf=brixo-brixonvf.desktop")) << text.toStdString();
+    EXPECT_TRUE(text.contains("application/x-brixo-nvf=other.desktop;\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("application/x-brixo-bkt=brixo-brixobkt.desktop")) << text.toStdString();
+    // Another type's list is not the removed type's.
+    EXPECT_TRUE(text.contains("application/pdf=brixo-brixonvf.desktop;other.desktop;")) << text.toStdString();
+    EXPECT_EQ(assoc().associatedCommand("bkt"), "\"/opt/brixo/BrixoW\"");
+}
+
+TEST_F(Associations, ProgramOfTheDefaultIsTheWholeUnquotedPath)
+{
+    for (const QString &program : {QString("/opt/brixo/BrixoW"), QString("/opt/Brixo W/it's \"$HOME\\x\"/BrixoW"),
+                                  QString("/opt/100%/Brixo`W")}) {
+        ASSERT_TRUE(assoc().registerType(program, "nvf", "BrixoNVF", "d").ok());
+        EXPECT_EQ(assoc().associatedProgram(".nvf"), program);
+    }
+    EXPECT_EQ(assoc().associatedProgram(".bkt"), QString());
+}
+
 TEST_F(Associations, DamagedPackageIsWrittenAnew)
 {
     testsupport::writeFile(data_ + "/mime/packages/brixo.xml", "<mime-info><mime-type type=\"application/x-bri");

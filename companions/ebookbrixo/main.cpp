@@ -1,0 +1,20 @@
+// EbookBrixo: the guide-book shell. Its window receives texts that other
+// programs of the same user send to it.
+#include "EbookBMain.h"
+#include "WidgetUserInterface.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("ブリクソ電子カタログ"));
+    platform::WidgetUserInterface::install();
+    TfrmEbookBMain form;
+    QString error;
+    // Without its channel (another copy has it) the window still shows.
+    if (!form.OpenReceiver(QStringLiteral("TfrmEbookBMain"), &error))
+        qWarning("EbookBrixo: %s", qUtf8Printable(error));
+    form.show();
+    return app.exec();
+}
