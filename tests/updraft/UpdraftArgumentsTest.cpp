@@ -144,3 +144,33 @@ TEST(UpdraftSettings, ReadFromTheMainProgramsFolder)
         EXPECT_EQ(s.ProxyPassWord, "");
     }
 }
+
+// The proxy of the arguments carries the user name and password stored for
+// the main program; an answer that is no signed installer is refused.
+TEST_F(UpdraftFixture, ProxyOfTheArgumentsGetsTheStoredCredentials)
+{
+    testsupport::ScopedEnv noList1{"no_proxy", std::nullopt};
+    testsupport::ScopedEnv noList2{"NO_PROXY", std::nullopt};
+    std::mutex seenMutex;
+    std::vector<std::pair<std::string, std::string>> seen; // target, Proxy-Authorization
+    testsupport::TestHttpServer proxy;
+    proxy.routes().Get(".*", [&](const httplib::Request &req, httplib::Response &res) {
+        std::lock_guard lock(seenMutex);
+        seen.emplace_back(req.method + " " + req.target, req.get_header_value("Proxy-Authorization"));
+        res.set_content("proxied", "text/plain");
+    });
+    proxy.start();
+    settings.ProxyUserName = "taro";
+    settings.ProxyPassWord = "s3cret";
+    run({"http://updates.example/setup.exe", "TfrmBrixowMain", "127.0.0.1", QString::number(proxy.port())});
+    std::lock_guard lock(seenMutex);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].first, "HEAD http://updates.example/setup.exe");
+    EXPECT_EQ(seen[1].first, "GET http://updates.example/setup.exe");
+    EXPECT_EQ(seen[2].first, "GET http://updates.example/setup.exe.p7s");
+    for (const auto &s : seen)
+        EXPECT_EQ(s.second, "Basic dGFybzpzM2NyZXQ=");
+    EXPECT_TRUE(startedFiles.isEmpty());
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts()[0].startsWith(QStringLiteral("インストーラーの署名を確認できませんでした。")));
+}

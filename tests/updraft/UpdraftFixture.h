@@ -65,11 +65,16 @@ public:
 
 // What one path of the test server answers.
 struct Route {
-    int status = 200;
+    Route(int status = 200, std::string body = {}, bool chunked = false, std::size_t cutAfter = 0,
+          std::string location = {})
+        : status(status), body(std::move(body)), chunked(chunked), cutAfter(cutAfter), location(std::move(location))
+    {
+    }
+    int status;
     std::string body;
-    bool chunked = false;      // no Content-Length
-    std::size_t cutAfter = 0;  // >0: announce the body, send this many bytes, drop
-    std::string location;      // with a 3xx status
+    bool chunked;         // no Content-Length
+    std::size_t cutAfter; // >0: announce the body, send this many bytes, drop
+    std::string location; // with a 3xx status
 };
 
 class UpdraftFixture : public ::testing::Test {
@@ -83,7 +88,8 @@ protected:
     void SetUp() override
     {
         root = testsupport::freshFolder("updraft");
-        installer = std::string(300000, 'I') + "stand-in installer";
+        installer.assign(300000, 'I');
+        installer += "stand-in installer";
         setRoute("/setup.exe", {200, installer});
         setRoute("/setup.exe.p7s", {200, sign(installer)});
         for (auto *server : {&http, &https}) {
