@@ -160,8 +160,8 @@ protected:
         return requests;
     }
 
-    // The controller over the fake window, after FormCreate and FormShow.
-    TUpdraftController &make(const QStringList &arguments)
+    // What the updater works with: the test's folders, settings and answers.
+    TUpdraftContext context(const QStringList &arguments)
     {
         TUpdraftContext context;
         context.Arguments = arguments;
@@ -188,7 +188,13 @@ protected:
         };
         context.Wait = [this](int milliseconds) { waits.push_back(milliseconds); };
         context.ProgressIntervalMs = 0;
-        controller = std::make_unique<TUpdraftController>(std::move(context), view);
+        return context;
+    }
+
+    // The controller over the fake window, after FormCreate and FormShow.
+    TUpdraftController &make(const QStringList &arguments)
+    {
+        controller = std::make_unique<TUpdraftController>(context(arguments), view);
         controller->FormCreate();
         controller->FormShow();
         return *controller;
