@@ -4,8 +4,7 @@
 // site's installer, checks the publisher's signature and starts it, and the
 // stand-in installer records its run.
 #include "Folders.h"
-#include "MakerServer.h"
-#include "MakerSite.h"
+#include "MakerStandIn.h"
 #include "StandInInstaller.h"
 #include "TopWindowFixture.h"
 
@@ -17,27 +16,14 @@ namespace {
 
 class UpdateRoad : public topwindow::TopWindowFixture {
 protected:
-    void SetUp() override
-    {
-        TopWindowFixture::SetUp();
-        maker::MakerServer::Options makerOptions;
-        makerOptions.dataDir = testsupport::freshFolder("maker").toStdString();
-        maker_ = std::make_unique<maker::MakerServer>(makerOptions);
-        maker::site::SiteOptions siteOptions;
-        siteOptions.dataDir = makerOptions.dataDir;
-        site_ = std::make_unique<maker::site::MakerSite>(*maker_, siteOptions);
-        maker_->start();
-    }
     void TearDown() override
     {
         // An updater that still waits (a failed test) does not outlive it.
         if (updraftPid_ > 0)
             ::kill(pid_t(updraftPid_), SIGKILL);
-        maker_->stop();
     }
 
-    std::unique_ptr<maker::MakerServer> maker_;
-    std::unique_ptr<maker::site::MakerSite> site_;
+    testsupport::MakerStandIn maker_;
     qint64 updraftPid_ = 0;
 };
 
@@ -50,10 +36,10 @@ TEST_F(UpdateRoad, TopWindowStartsUpdraftWhichInstallsOnceTheWindowIsGone)
     const QString downloaded = platform::folders::perUserFolder(platform::Product::Updraft) + "/TfrmBrixowMain/Update";
     QFile::remove(record);
     const std::string updateUrl =
-        "https://127.0.0.1:" + std::to_string(maker_->port()) + "/BRIXOW/Brixo_Upd1xx_243.exe";
+        "https://" + maker_.host().toStdString() + "/BRIXOW/Brixo_Upd1xx_243.exe";
     version = "2000\r\n0\r\nmsg\r\nNewLogin=OFF\r\nHTTPS=OFF\r\n9999," + updateUrl + "\r\n";
     brixowIni = "VerCheck=1\r\n";
-    controlIni = QByteArray("CAFile=") + maker_->certificates().caCert.c_str() + "\r\n";
+    controlIni = "CAFile=" + maker_.caFile().toUtf8() + "\r\n";
     // The settings where Updraft looks for them.
     options.UserFolder = platform::folders::perUserFolder(platform::Product::BrixoW);
     starter = [this](const QString &program, const QStringList &arguments) {
