@@ -1,20 +1,27 @@
 #include "CodeSignature.h"
 
-#include <QFile>
-
 #include <memory>
+#include <openssl/bio.h>
+#include <openssl/cms.h>
 #include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 namespace platform {
 namespace {
 
-using Pkey = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
-using MdCtx = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
-using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
+template <class T, void (*Free)(T *)> struct Deleter {
+    void operator()(T *p) const { Free(p); }
+};
+using Bio = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
+using Cms = std::unique_ptr<CMS_ContentInfo, Deleter<CMS_ContentInfo, CMS_ContentInfo_free>>;
+using Store = std::unique_ptr<X509_STORE, Deleter<X509_STORE, X509_STORE_free>>;
 
-constexpr qint64 kMaxSignatureSize = 16 * 1024;
+void freeSigners(STACK_OF(X509) * signers)
+{
+    sk_X509_free(signers);
+}
+using Signers = std::unique_ptr<STACK_OF(X509), Deleter<STACK_OF(X509), freeSigners>>;
 
 SignatureCheck invalid(const QString &reason)
 {
@@ -22,49 +29,64 @@ SignatureCheck invalid(const QString &reason)
     return {false, reason};
 }
 
+QString subjectOf(X509 *cert)
+{
+    Bio out(BIO_new(BIO_s_mem()));
+    if (!out || X509_NAME_print_ex(out.get(), X509_get_subject_name(cert), 0, XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB) < 0)
+        return {};
+    char *data = nullptr;
+    const long size = BIO_get_mem_data(out.get(), &data);
+    return QString::fromUtf8(data, size);
+}
+
+// The code-signing purpose: the extended key usage names it and, when the
+// key usage is restricted, digital signatures are among its uses. (OpenSSL
+// 3.0 has no verification purpose for it.)
+bool forCodeSigning(X509 *cert)
+{
+    const uint32_t flags = X509_get_extension_flags(cert);
+    if (!(flags & EXFLAG_XKUSAGE) || !(X509_get_extended_key_usage(cert) & XKU_CODE_SIGN))
+        return false;
+    return !(flags & EXFLAG_KUSAGE) || (X509_get_key_usage(cert) & KU_DIGITAL_SIGNATURE);
+}
+
 } // namespace
 
-SignatureCheck verifyDetachedSignature(const QString &file, const QString &publicKeyFile, const QString &signatureFile)
+SignatureCheck verifyCodeSignature(const QString &file, const QByteArray &signature, const SignatureTrust &trust)
 {
-    const QString sigPath = signatureFile.isEmpty() ? file + ".sig" : signatureFile;
-
-    QFile keyFile(publicKeyFile);
-    if (publicKeyFile.isEmpty() || !keyFile.open(QIODevice::ReadOnly))
-        return invalid(QStringLiteral("公開鍵を読み込めません：") + publicKeyFile);
-    const QByteArray pem = keyFile.read(1024 * 1024);
-    Bio bio(BIO_new_mem_buf(pem.constData(), int(pem.size())), &BIO_free);
-    Pkey key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr, &EVP_PKEY_free);
-    if (!key)
-        return invalid(QStringLiteral("公開鍵を読み込めません：") + publicKeyFile);
-
-    QFile sigFile(sigPath);
-    if (!sigFile.open(QIODevice::ReadOnly))
-        return invalid(QStringLiteral("署名ファイルがありません：") + sigPath);
-    if (sigFile.size() > kMaxSignatureSize || sigFile.size() == 0)
+    if (signature.isEmpty() || signature.size() > kMaxSignatureBytes)
         return invalid(QStringLiteral("署名が正しくありません：") + file);
-    const QByteArray signature = sigFile.readAll();
+    const auto *der = reinterpret_cast<const unsigned char *>(signature.constData());
+    Cms cms(d2i_CMS_ContentInfo(nullptr, &der, long(signature.size())));
+    if (!cms || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed || CMS_is_detached(cms.get()) != 1)
+        return invalid(QStringLiteral("署名が正しくありません：") + file);
 
-    QFile data(file);
-    if (!data.open(QIODevice::ReadOnly))
+    Store store(X509_STORE_new());
+    if (!store || X509_STORE_set_default_paths(store.get()) != 1)
+        return invalid(QStringLiteral("証明書ストアを読み込めません"));
+    if (!trust.caFile.isEmpty() && X509_STORE_load_file(store.get(), trust.caFile.toLocal8Bit().constData()) != 1)
+        return invalid(QStringLiteral("CA ファイルを読み込めません：") + trust.caFile);
+    // The chain is checked here; the signer's purpose below.
+    X509_STORE_set_purpose(store.get(), X509_PURPOSE_ANY);
+
+    Bio content(BIO_new_file(file.toLocal8Bit().constData(), "rb"));
+    if (!content)
         return invalid(QStringLiteral("ファイルを読み込めません：") + file);
-
-    MdCtx ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1)
-        return invalid(QStringLiteral("この公開鍵では署名を確認できません：") + publicKeyFile);
-    QByteArray chunk(64 * 1024, '\0');
-    while (true) {
-        const qint64 n = data.read(chunk.data(), chunk.size());
-        if (n < 0)
-            return invalid(QStringLiteral("ファイルを読み込めません：") + file);
-        if (n == 0)
-            break;
-        if (EVP_DigestVerifyUpdate(ctx.get(), chunk.constData(), size_t(n)) != 1)
-            return invalid(QStringLiteral("署名を確認できません：") + file);
-    }
-    const int verdict = EVP_DigestVerifyFinal(ctx.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
-                                              size_t(signature.size()));
-    if (verdict != 1)
+    if (CMS_verify(cms.get(), nullptr, store.get(), content.get(), nullptr, CMS_BINARY) != 1)
         return invalid(QStringLiteral("署名が正しくありません：") + file);
+
+    Signers signers(CMS_get0_signers(cms.get()));
+    const int count = signers ? sk_X509_num(signers.get()) : 0;
+    if (count == 0)
+        return invalid(QStringLiteral("署名者がありません：") + file);
+    for (int i = 0; i < count; ++i) {
+        X509 *signer = sk_X509_value(signers.get(), i);
+        const QString subject = subjectOf(signer);
+        if (subject.isEmpty() || subject != trust.publisherSubject)
+            return invalid(QStringLiteral("発行元が違います：") + subject);
+        if (!forCodeSigning(signer))
+            return invalid(QStringLiteral("コード署名用の証明書ではありません：") + subject);
+    }
     return {true, {}};
 }
 

@@ -1,19 +1,31 @@
 #pragma once
 // Check of a downloaded installer before it is started, in place of the
-// platform's code-signature check: a detached signature (SHA-256, as
-// "openssl dgst -sha256 -sign" writes it) verified against the maker's public
-// key, whose file is a setting.
+// platform's code-signature check: a detached CMS (PKCS#7) signature, DER as
+// the maker's site serves it at the file's address + ".p7s". It must verify
+// over the file's bytes with a chain to the system's trust store or the extra
+// CA file, and every signer must be the publisher: the given subject and the
+// code-signing purpose.
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
+
+struct SignatureTrust {
+    // PEM file of a CA trusted besides the system store (the "CAFile"
+    // setting); empty: the system store alone.
+    QString caFile;
+    // The publisher's subject as RFC 2253 text ("CN=...,O=...").
+    QString publisherSubject;
+};
 
 struct SignatureCheck {
     bool valid = false;
     QString reason; // why not, when not valid
 };
 
-// The signature file defaults to file + ".sig".
-SignatureCheck verifyDetachedSignature(const QString &file, const QString &publicKeyFile,
-                                       const QString &signatureFile = QString());
+SignatureCheck verifyCodeSignature(const QString &file, const QByteArray &signature, const SignatureTrust &trust);
+
+// Largest signature accepted, in bytes.
+inline constexpr qint64 kMaxSignatureBytes = 256 * 1024;
 
 } // namespace platform

@@ -103,7 +103,10 @@ struct Transfer {
 size_t onBody(char *data, size_t size, size_t count, void *user)
 {
     try {
-        static_cast<Transfer *>(user)->result->body.append(data, size * count);
+        const auto *transfer = static_cast<Transfer *>(user);
+        if (transfer->request->bodySink)
+            return transfer->request->bodySink(std::string_view(data, size * count)) ? size * count : 0;
+        transfer->result->body.append(data, size * count);
         return size * count;
     } catch (...) {
         return 0;
@@ -354,6 +357,10 @@ HttpResult httpSend(const HttpRequest &request)
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, request.maxRedirects);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs > 0 ? request.connectTimeoutMs : 10000L);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, request.timeoutMs > 0 ? request.timeoutMs : 60000L);
+    if (request.stallTimeoutMs > 0) {
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, std::max(1L, request.stallTimeoutMs / 1000));
+    }
 
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);

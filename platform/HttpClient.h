@@ -48,6 +48,8 @@ struct HttpRequest {
 
     long connectTimeoutMs = 10000;
     long timeoutMs = 60000; // whole transfer; 0 or less: the default above
+    // Ends the transfer when no byte arrived for this long; 0: no such limit.
+    long stallTimeoutMs = 0;
     long maxRedirects = 10; // 0: redirects are not followed
 
     // Extra CA file (PEM) trusted besides the system store; unset: the
@@ -56,6 +58,9 @@ struct HttpRequest {
 
     // Called now and then during the transfer; return false to abort it.
     std::function<bool(const HttpProgress &)> progress;
+    // Takes the body as it arrives, in place of HttpResult::body (large
+    // downloads); return false to abort the transfer (a failed write).
+    std::function<bool(std::string_view)> bodySink;
 };
 
 enum class HttpFailure {

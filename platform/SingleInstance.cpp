@@ -22,4 +22,24 @@ bool SingleInstance::activateFirst()
     return LocalChannel::requestActivation(name_, &lastError_);
 }
 
+namespace {
+
+// Kept apart from the names of the single-instance guards.
+QString classChannel(const QString &className)
+{
+    return QStringLiteral("window class:") + className;
+}
+
+} // namespace
+
+WindowClassMark::WindowClassMark(const QString &className)
+{
+    channel_.open(classChannel(className));
+}
+
+bool windowClassExists(const QString &className)
+{
+    return LocalChannel::isRunning(classChannel(className));
+}
+
 } // namespace platform

@@ -35,11 +35,26 @@ private:
     QString lastError_;
 };
 
-// Whether a program owns the channel of the given name (in place of looking
-// for a window of a class).
+// Whether a program owns the channel of the given name.
 inline bool isRunning(const QString &name)
 {
     return LocalChannel::isRunning(name);
 }
+
+// In place of the class of a top-level window that other programs look for
+// (the updater waits until the top window is gone): the window holds a
+// channel named after its class while it exists. A second window of the
+// same class holds nothing; the first one is enough to be found.
+class WindowClassMark {
+public:
+    explicit WindowClassMark(const QString &className);
+    bool isHeld() const { return channel_.isOpen(); }
+
+private:
+    LocalChannel channel_;
+};
+
+// Whether a window of that class exists for this user.
+bool windowClassExists(const QString &className);
 
 } // namespace platform

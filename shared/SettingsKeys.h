@@ -106,6 +106,9 @@ inline constexpr BoolKey KensakuSetUp{Store::ControlIni, "SETTING", "KensakuSetU
 inline constexpr TextKey InternetCheckUrl1{Store::ControlIni, "SETTING", "InternetCheckUrl1", nullptr}; // the site
 inline constexpr TextKey InternetCheckUrl2{Store::ControlIni, "SETTING", "InternetCheckUrl2", nullptr}; // its page
 inline constexpr TextKey CaFile{Store::ControlIni, "SETTING", "CAFile", ""};
+// Subject of the publisher whose signature a downloaded installer must carry
+// (default: the build's).
+inline constexpr TextKey UpdatePublisher{Store::ControlIni, "SETTING", "UpdatePublisher", nullptr};
 inline constexpr IntKey ConnectTimeout{Store::ControlIni, "SETTING", "ConnectTimeout", 5000}; // ms
 inline constexpr IntKey Timeout{Store::ControlIni, "SETTING", "Timeout", 60000};              // ms
 inline constexpr IntKey StartupTimeout{Store::ControlIni, "SETTING", "StartupTimeout", 5000}; // ms

@@ -5,6 +5,7 @@
 // shows and forwards. Closing it closes the work window first, then ends
 // the run.
 #include "BrixoScreens.h"
+#include "SingleInstance.h"
 #include "TopWindowController.h"
 
 #include <QMainWindow>
@@ -100,6 +101,8 @@ private:
     void CloseWindow() override;
 
     TBrixoMainContext ctx_;
+    // Found by the updater while the window exists.
+    platform::WindowClassMark classMark_{QLatin1String(kTopWindowClass)};
     TTopWindowController *controller_ = nullptr; // child of the window
     bool shown_ = false;
     bool hotKeyOn_ = false;

@@ -26,7 +26,7 @@ using platform::MessageKind;
 
 const QString kUrls = QStringLiteral("URLS");
 const QString kNoConnect = QStringLiteral("/NO_CONNECT");
-const QString kWindowClass = QStringLiteral("TfrmBrixowMain");
+const QString kWindowClass = QLatin1String(kTopWindowClass);
 const QString kNewerVersion = QStringLiteral("「ブリクソ」の最新バージョンがあります。\r\nインストールしますか？");
 const QString kFailedStart = QStringLiteral("起動に失敗しました");
 

@@ -15,6 +15,10 @@
 
 #include <functional>
 
+// The class other programs know the top window by: the updater waits until
+// no window of it is left.
+inline constexpr const char *kTopWindowClass = "TfrmBrixowMain";
+
 class TClock;
 class TCommDataM;
 class TRemoteSql;

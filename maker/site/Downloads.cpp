@@ -1,5 +1,7 @@
 #include "Downloads.h"
 
+#include "StandInInstaller.h"
+
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/pem.h>
@@ -9,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace maker::site {
 
@@ -16,7 +19,9 @@ namespace {
 
 // The addresses the programs download from, below the data folder's
 // "downloads" folder.
-constexpr const char *kDownloads[] = {"cp/brixo/Setup_CatalogPDF2011_Ver190219.exe", "BRIXOW/Brixo_Upd1xx_243.exe"};
+constexpr const char *kCatalogueSetup = "cp/brixo/Setup_CatalogPDF2011_Ver190219.exe";
+constexpr const char *kUpdate = "BRIXOW/Brixo_Upd1xx_243.exe";
+constexpr const char *kDownloads[] = {kCatalogueSetup, kUpdate};
 
 template <class T, void (*Free)(T *)> struct Deleter {
     void operator()(T *p) const { Free(p); }
@@ -67,7 +72,11 @@ void addDownloads(HttpRouter &router, SiteContext &site)
         const fs::path file = root + name;
         if (!fs::exists(file)) {
             fs::create_directories(file.parent_path());
-            std::ofstream(file, std::ios::binary) << "Brixo stand-in test payload: " << name << "\n";
+            std::ofstream out(file, std::ios::binary);
+            if (std::string_view(name) == kUpdate)
+                out << standInInstaller();
+            else
+                out << "Brixo stand-in test payload: " << name << "\n";
         }
         const std::string path = std::string("/") + name;
         router.Get(path, [file = file.string()](const httplib::Request &, httplib::Response &res) {

@@ -2,7 +2,7 @@
 // The downloads (catalogue-PDF set-up, installers) served from the folder
 // "downloads" of the data folder, each with a detached CMS signature (DER)
 // of the test publisher at its address + ".p7s". Missing files get a small
-// test payload on first start.
+// test payload on first start; the update address the stand-in installer.
 #include "NetworkFront.h"
 #include "SiteContext.h"
 

@@ -1,6 +1,7 @@
 #include "VersionFile.h"
 
 #include "AnsiCodec.h"
+#include "StandInInstaller.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,7 +11,7 @@ namespace maker::site {
 
 std::string defaultVersionText(int port)
 {
-    return "2000\r\n0\r\n最新のバージョンです。\r\nNewLogin=ON\r\nHTTPS=ON\r\n9999,https://127.0.0.1:" +
+    return std::string(kStandInInstallerVersion) + "\r\n0\r\n最新のバージョンです。\r\nNewLogin=ON\r\nHTTPS=ON\r\n9999,https://127.0.0.1:" +
            std::to_string(port) + "/BRIXOW/Brixo_Upd1xx_243.exe\r\n";
 }
 

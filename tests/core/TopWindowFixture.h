@@ -112,7 +112,7 @@ protected:
         testsupport::writeFile(options.UserFolder + "/Control.ini",
                                QByteArray("[SETTING]\r\nInternetCheckUrl1=") +
                                    (reachable ? server.url("/").c_str() : "http://127.0.0.1:1/") +
-                                   "\r\nInternetCheckUrl2=\r\n");
+                                   "\r\nInternetCheckUrl2=\r\n" + controlIni);
         {
             std::lock_guard lock(mutex);
             versionBody = version;
@@ -125,6 +125,8 @@ protected:
         context.Arguments = QStringList{root + "/program/BrixoW"} + extraArguments;
         context.StartProgram = [this](const QString &program, const QStringList &arguments) {
             started << program + "|" + arguments.join('|');
+            if (starter)
+                return starter(program, arguments);
             platform::StartResult result;
             result.started = starterWorks;
             result.error = "no such program";
@@ -184,6 +186,9 @@ protected:
     std::atomic<int> versionRequests{0};
     QString root;
     QByteArray brixowIni = "VerCheck=0\r\n";
+    QByteArray controlIni; // further Control.ini [SETTING] lines
+    // Starts the programs for real when set.
+    std::function<platform::StartResult(const QString &, const QStringList &)> starter;
     std::string version = kCurrent;
     TCommDataOptions options;
     platform::ScriptedUserInterface ui;

@@ -3,8 +3,7 @@
 // so nothing reaches the build's default port.
 #include "Folders.h"
 #include "IniFile.h"
-#include "MakerServer.h"
-#include "MakerSite.h"
+#include "MakerStandIn.h"
 #include "SingleInstance.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
@@ -38,27 +37,7 @@ bool waitUntil(const std::function<bool()> &condition, int ms)
 }
 
 // The maker's server and site on a free port, for the whole suite.
-class StandIn {
-public:
-    StandIn()
-    {
-        maker::MakerServer::Options options;
-        options.dataDir = testsupport::freshFolder("maker").toStdString();
-        server_ = std::make_unique<maker::MakerServer>(options);
-        maker::site::SiteOptions siteOptions;
-        siteOptions.dataDir = options.dataDir;
-        site_ = std::make_unique<maker::site::MakerSite>(*server_, siteOptions);
-        server_->start();
-    }
-    ~StandIn() { server_->stop(); }
-
-    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
-    QString caFile() const { return QString::fromStdString(server_->certificates().caCert); }
-
-private:
-    std::unique_ptr<maker::MakerServer> server_;
-    std::unique_ptr<maker::site::MakerSite> site_;
-};
+using StandIn = testsupport::MakerStandIn;
 
 // A server for one start-up step: it answers every request with an error
 // status and counts the requests.

@@ -309,6 +309,29 @@ TEST_F(HttpClientTest, ProgressReportsTotalsAndCanAbort)
     EXPECT_EQ(platform::httpSend(request).failure, HttpFailure::Aborted);
 }
 
+// Large downloads go to the sink as they arrive, not into the result; a
+// sink that cannot take them (a full disk) fails the transfer.
+TEST_F(HttpClientTest, BodySinkTakesTheBodyAndCanRefuseIt)
+{
+    std::string taken;
+    int pieces = 0;
+    HttpRequest request = get(http_->url("/big"));
+    request.bodySink = [&](std::string_view bytes) {
+        taken.append(bytes);
+        ++pieces;
+        return true;
+    };
+    const HttpResult full = platform::httpSend(request);
+    ASSERT_TRUE(full.isSuccess()) << full.errorText;
+    EXPECT_EQ(taken, kBigBody);
+    EXPECT_GT(pieces, 1);
+    EXPECT_TRUE(full.body.empty());
+
+    request.bodySink = [](std::string_view) { return false; };
+    const HttpResult refused = platform::httpSend(request);
+    EXPECT_EQ(refused.failure, HttpFailure::Transfer) << refused.errorText;
+}
+
 TEST_F(HttpClientTest, EnvironmentProxyUsedExceptForLoopback)
 {
     testsupport::CountingProxy proxy;

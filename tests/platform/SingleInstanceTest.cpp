@@ -122,6 +122,27 @@ TEST(SingleInstance, LeftoverFilesWithoutOwnerAreTakenOver)
     EXPECT_TRUE(platform::isRunning(name));
 }
 
+// A window's class is found while the window holds it, by no other name,
+// and no longer once it is gone.
+TEST(WindowClassMark, FoundWhileTheWindowExists)
+{
+    const QString cls = uniqueName("TfrmClass");
+    EXPECT_FALSE(platform::windowClassExists(cls));
+    {
+        platform::WindowClassMark first(cls);
+        platform::WindowClassMark second(cls);
+        EXPECT_TRUE(first.isHeld());
+        EXPECT_FALSE(second.isHeld());
+        EXPECT_TRUE(platform::windowClassExists(cls));
+        EXPECT_FALSE(platform::windowClassExists(cls + "2"));
+        // A guard of the same text is another name.
+        SingleInstance guard;
+        EXPECT_TRUE(guard.tryAcquire(cls));
+        EXPECT_TRUE(guard.isFirst());
+    }
+    EXPECT_FALSE(platform::windowClassExists(cls));
+}
+
 TEST(LocalChannel, CarriesIdentifierAndTextFromAnotherProcess)
 {
     const QString name = uniqueName("TfrmEbookBMain");

@@ -1,0 +1,34 @@
+// Updraft: waits until the main program is gone, downloads the installer of
+// the new version, checks its signature and starts it.
+#include "CommHttp.h"
+#include "CommWait.h"
+#include "Folders.h"
+#include "SingleInstance.h"
+#include "UpdraftMain.h"
+#include "UpdraftSettings.h"
+#include "WidgetUserInterface.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Updraft"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Updraft"));
+    platform::WidgetUserInterface::install();
+
+    TUpdraftContext context;
+    context.Arguments = QCoreApplication::arguments().mid(1);
+    context.DownloadRoot = platform::folders::perUserFolder(platform::Product::Updraft);
+    context.Settings = ReadUpdraftSettings(platform::folders::perUserFolder(platform::Product::BrixoW));
+    context.SystemProxy = [](QString &host, int &port) { return GetSystemProxy(host, port); };
+    context.WindowClassExists = platform::windowClassExists;
+    context.StartProgram = [](const QString &program) { return platform::startProgram(program, {}); };
+    context.Wait = [](int milliseconds) { WaitWithMessages(milliseconds); };
+
+    TfrmMain form(std::move(context));
+    // A tool window does not end the run by itself when it closes.
+    QObject::connect(&form, &TfrmMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The maker's server and site in-process on a free loopback port, with a
+// data folder of their own. Header only: the test programs that use it link
+// the stand-in (maker_site).
+#include "MakerServer.h"
+#include "MakerSite.h"
+#include "TestSupport.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace testsupport {
+
+class MakerStandIn {
+public:
+    MakerStandIn()
+    {
+        maker::MakerServer::Options options;
+        options.dataDir = freshFolder("maker").toStdString();
+        server_ = std::make_unique<maker::MakerServer>(options);
+        maker::site::SiteOptions siteOptions;
+        siteOptions.dataDir = options.dataDir;
+        site_ = std::make_unique<maker::site::MakerSite>(*server_, siteOptions);
+        server_->start();
+    }
+    ~MakerStandIn() { server_->stop(); }
+    MakerStandIn(const MakerStandIn &) = delete;
+    MakerStandIn &operator=(const MakerStandIn &) = delete;
+
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
+    QString caFile() const { return QString::fromStdString(server_->certificates().caCert); }
+
+private:
+    std::unique_ptr<maker::MakerServer> server_;
+    std::unique_ptr<maker::site::MakerSite> site_;
+};
+
+} // namespace testsupport
