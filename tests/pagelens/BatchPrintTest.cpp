@@ -29,7 +29,7 @@ QString writeBatch(int count, const QStringList &entries)
     return path;
 }
 
-struct BatchFixture : ::testing::Test {
+struct PagelensBatch : ::testing::Test {
     RecordingDialog dialog;
     QStringList printed;
     std::function<void(const QString &)> onPrint;
@@ -50,7 +50,7 @@ struct BatchFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(BatchFixture, EmptyEntryIsLoggedAndTheOthersPrinted)
+TEST_F(PagelensBatch, EmptyEntryIsLoggedAndTheOthersPrinted)
 {
     // Windows paths pass unchanged, backslashes and all.
     run.BatchPath = writeBatch(3, {"C:\\tif\\a.tif", "", "C:\\tif\\new\\b.tif"});
@@ -66,7 +66,7 @@ TEST_F(BatchFixture, EmptyEntryIsLoggedAndTheOthersPrinted)
     EXPECT_TRUE(dialog.closed);
 }
 
-TEST_F(BatchFixture, CancelDuringAnEntryStopsBeforeTheNext)
+TEST_F(PagelensBatch, CancelDuringAnEntryStopsBeforeTheNext)
 {
     run.BatchPath = writeBatch(3, {"a.tif", "b.tif", "c.tif"});
     // The user clicks "キャンセル" while entry 1 prints.
@@ -82,7 +82,7 @@ TEST_F(BatchFixture, CancelDuringAnEntryStopsBeforeTheNext)
     EXPECT_EQ(dialog.caption, "閉じる");
 }
 
-TEST_F(BatchFixture, NoEntriesWarnsAndCloses)
+TEST_F(PagelensBatch, NoEntriesWarnsAndCloses)
 {
     for (const QString &path : {writeBatch(0, {}), QString(), testsupport::freshFolder() + "/missing.ini"}) {
         RecordingDialog fresh;
@@ -99,7 +99,7 @@ TEST_F(BatchFixture, NoEntriesWarnsAndCloses)
     EXPECT_TRUE(printed.isEmpty());
 }
 
-TEST_F(BatchFixture, FailedEntryIsLoggedAndEndsTheRun)
+TEST_F(PagelensBatch, FailedEntryIsLoggedAndEndsTheRun)
 {
     run.BatchPath = writeBatch(3, {"a.tif", "bad.tif", "c.tif"});
     onPrint = [](const QString &path) {
@@ -115,7 +115,7 @@ TEST_F(BatchFixture, FailedEntryIsLoggedAndEndsTheRun)
     EXPECT_EQ(ui.messages()[0].kind, platform::MessageKind::Error);
 }
 
-TEST_F(BatchFixture, ListWithACountAndNoEntries)
+TEST_F(PagelensBatch, ListWithACountAndNoEntries)
 {
     run.BatchPath = writeBatch(1000, {});
     run.FormActivate();

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(CommandLine, ModesAndArguments)
+TEST(PagelensCommandLine, ModesAndArguments)
 {
     const struct {
         QStringList args;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(PrintLayout, TargetRectForEachMode)
+TEST(PagelensPrintLayout, TargetRectForEachMode)
 {
     // A 600 x 300 dpi page of 3000 x 6000 device pixels (5 x 10 inches).
     const QRectF page(0, 0, 3000, 6000);
@@ -36,7 +36,7 @@ TEST(PrintLayout, TargetRectForEachMode)
     EXPECT_TRUE(TargetRect({}, {}, page, 600, 1, 5, 3).isNull());
 }
 
-TEST(PrintLayout, PagesToPrint)
+TEST(PagelensPrintLayout, PagesToPrint)
 {
     const struct {
         const char *name;

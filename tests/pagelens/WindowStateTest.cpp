@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(WindowState, DefaultsWhenTheFileIsEmpty)
+TEST(PagelensWindowState, DefaultsWhenTheFileIsEmpty)
 {
     const platform::IniFile ini;
     const TWindowState state = LoadWindowState(ini);
@@ -14,7 +14,7 @@ TEST(WindowState, DefaultsWhenTheFileIsEmpty)
     EXPECT_TRUE(state.lastFolder.isEmpty());
 }
 
-TEST(WindowState, MaximisedKeepsTheNormalPlace)
+TEST(PagelensWindowState, MaximisedKeepsTheNormalPlace)
 {
     const QString path = PagelensIniPath(testsupport::freshFolder());
     {
