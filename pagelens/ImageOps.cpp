@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -45,6 +46,8 @@ QImage rotateMono90(const QImage &src, const TProgress &progress)
     dst.setDotsPerMeterX(src.dotsPerMeterY());
     dst.setDotsPerMeterY(src.dotsPerMeterX());
     const int srcBytes = (w + 7) / 8, dstBytes = (h + 7) / 8;
+    uchar *const dstBits = dst.bits();
+    const qsizetype dstLine = dst.bytesPerLine();
     const uchar *rows[8];
     int lastPercent = -1;
     for (int bxd = 0; bxd < dstBytes; ++bxd) {
@@ -60,8 +63,9 @@ QImage rotateMono90(const QImage &src, const TProgress &progress)
             block = transpose8(block);
             const int dy0 = 8 * bx;
             const int n = qMin(8, w - dy0);
-            for (int j = 0; j < n; ++j)
-                dst.scanLine(dy0 + j)[bxd] = uchar(block >> (56 - 8 * j));
+            uchar *out = dstBits + dy0 * dstLine + bxd;
+            for (int j = 0; j < n; ++j, out += dstLine)
+                *out = uchar(block >> (56 - 8 * j));
         }
         const int percent = int(qint64(bxd) * 100 / dstBytes);
         if (percent != lastPercent)
@@ -119,19 +123,32 @@ bool isMono(const QImage &image)
     return image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB;
 }
 
-// Set bits of row between x0 and x1 (exclusive).
-inline int countBits(const uchar *row, int x0, int x1)
+// Set bits of row between x0 and x1 (exclusive); rowBytes is the row's
+// length in memory, so that a wide load never reads past it.
+inline int countBits(const uchar *row, qsizetype rowBytes, int x0, int x1)
 {
+    const int b0 = x0 >> 3;
+    const int shift = x0 & 7;
+    const int n = x1 - x0;
+    if (shift + n <= 64 && b0 + 8 <= rowBytes) {
+        // One big-endian load covers the span.
+        uint64_t word;
+        std::memcpy(&word, row + b0, 8);
+        word = __builtin_bswap64(word) << shift;
+        if (n < 64)
+            word &= ~uint64_t(0) << (64 - n);
+        return __builtin_popcountll(word);
+    }
     int count = 0;
-    int b0 = x0 >> 3;
+    int b = b0;
     const int b1 = (x1 - 1) >> 3;
-    const uchar firstMask = uchar(0xFF >> (x0 & 7));
+    const uchar firstMask = uchar(0xFF >> shift);
     const uchar lastMask = uchar(0xFF << (7 - ((x1 - 1) & 7)));
-    if (b0 == b1)
-        return __builtin_popcount(row[b0] & firstMask & lastMask);
-    count += __builtin_popcount(row[b0] & firstMask);
-    for (++b0; b0 < b1; ++b0)
-        count += __builtin_popcount(row[b0]);
+    if (b == b1)
+        return __builtin_popcount(row[b] & firstMask & lastMask);
+    count += __builtin_popcount(row[b] & firstMask);
+    for (++b; b < b1; ++b)
+        count += __builtin_popcount(row[b]);
     return count + __builtin_popcount(row[b1] & lastMask);
 }
 
@@ -241,6 +258,7 @@ QImage ScaleMonoRegion(const QImage &mono, const QRect &src, QSize dst, bool smo
         x1[size_t(x)] = qMax(x0[size_t(x)] + 1, area.left() + int(sw * (x + 1) / dst.width()));
     }
     std::vector<int> counts(size_t(dst.width()));
+    const qsizetype rowBytes = mono.bytesPerLine();
     for (int y = 0; y < dst.height(); ++y) {
         uchar *line = out.scanLine(y);
         const int y0 = area.top() + int(sh * y / dst.height());
@@ -258,7 +276,7 @@ QImage ScaleMonoRegion(const QImage &mono, const QRect &src, QSize dst, bool smo
         for (int sy = y0; sy < y1; ++sy) {
             const uchar *row = mono.constScanLine(sy);
             for (int x = 0; x < dst.width(); ++x)
-                counts[size_t(x)] += countBits(row, x0[size_t(x)], x1[size_t(x)]);
+                counts[size_t(x)] += countBits(row, rowBytes, x0[size_t(x)], x1[size_t(x)]);
         }
         const int rows = y1 - y0;
         for (int x = 0; x < dst.width(); ++x) {

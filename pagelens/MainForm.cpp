@@ -194,7 +194,8 @@ void TfrmMain::buildToolBar()
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setRange(0, 100);
     ProgressBar->setMaximumWidth(160);
-    bar->addWidget(ProgressBar)->setVisible(false);
+    progressAction_ = bar->addWidget(ProgressBar);
+    progressAction_->setVisible(false);
 }
 
 QAction *TfrmMain::addItem(QMenu *menu, const QString &text, const QKeySequence &key,
@@ -309,10 +310,7 @@ void TfrmMain::fit(TFitMode mode)
 void TfrmMain::setProgress(int percent)
 {
     const bool show = percent < 100;
-    for (QAction *a : findChild<QToolBar *>(QStringLiteral("TopPanel"))->actions())
-        if (a->isSeparator() == false && findChild<QToolBar *>(QStringLiteral("TopPanel"))->widgetForAction(a) ==
-                                             ProgressBar)
-            a->setVisible(show);
+    progressAction_->setVisible(show);
     if (show) {
         ProgressBar->setValue(percent);
         // The bar is drawn while the transform runs on this thread.

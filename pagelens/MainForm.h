@@ -90,7 +90,7 @@ private:
     brixo::IFileDialogs *fileDialogs_;
     std::unique_ptr<TPagelensController> controller_;
     QList<QAction *> pictureActions_;
-    QAction *undoAction_ = nullptr, *pasteAction_ = nullptr;
+    QAction *undoAction_ = nullptr, *pasteAction_ = nullptr, *progressAction_ = nullptr;
     QAction *antiAliasAction_ = nullptr, *centreAction_ = nullptr, *dragAction_ = nullptr, *selectAction_ = nullptr;
     bool shown_ = false;
 };
