@@ -123,33 +123,35 @@ bool isMono(const QImage &image)
     return image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB;
 }
 
-// Set bits of row between x0 and x1 (exclusive); rowBytes is the row's
-// length in memory, so that a wide load never reads past it.
-inline int countBits(const uchar *row, qsizetype rowBytes, int x0, int x1)
+// The 64 pixels of a row from byteOffset on, first pixel in the top bit;
+// bytes past the row's end read as zero.
+inline uint64_t loadWord(const uchar *row, qsizetype rowBytes, qsizetype byteOffset)
 {
-    const int b0 = x0 >> 3;
-    const int shift = x0 & 7;
-    const int n = x1 - x0;
-    if (shift + n <= 64 && b0 + 8 <= rowBytes) {
-        // One big-endian load covers the span.
-        uint64_t word;
-        std::memcpy(&word, row + b0, 8);
-        word = __builtin_bswap64(word) << shift;
-        if (n < 64)
-            word &= ~uint64_t(0) << (64 - n);
-        return __builtin_popcountll(word);
+    uint64_t word;
+    if (byteOffset + 8 <= rowBytes) {
+        std::memcpy(&word, row + byteOffset, 8);
+        return __builtin_bswap64(word);
     }
-    int count = 0;
-    int b = b0;
-    const int b1 = (x1 - 1) >> 3;
-    const uchar firstMask = uchar(0xFF >> shift);
-    const uchar lastMask = uchar(0xFF << (7 - ((x1 - 1) & 7)));
-    if (b == b1)
-        return __builtin_popcount(row[b] & firstMask & lastMask);
-    count += __builtin_popcount(row[b] & firstMask);
-    for (++b; b < b1; ++b)
-        count += __builtin_popcount(row[b]);
-    return count + __builtin_popcount(row[b1] & lastMask);
+    uchar bytes[8] = {};
+    const qsizetype n = qMin<qsizetype>(8, rowBytes - byteOffset);
+    if (n > 0)
+        std::memcpy(bytes, row + byteOffset, size_t(n));
+    std::memcpy(&word, bytes, 8);
+    return __builtin_bswap64(word);
+}
+
+// Set bits between bit a and bit b (exclusive) of a run of such words.
+inline int countSpan(const uint64_t *words, int a, int b)
+{
+    const int wa = a >> 6, wb = (b - 1) >> 6;
+    const uint64_t first = ~uint64_t(0) >> (a & 63);
+    const uint64_t last = ~uint64_t(0) << (63 - ((b - 1) & 63));
+    if (wa == wb)
+        return __builtin_popcountll(words[wa] & first & last);
+    int count = __builtin_popcountll(words[wa] & first);
+    for (int w = wa + 1; w < wb; ++w)
+        count += __builtin_popcountll(words[w]);
+    return count + __builtin_popcountll(words[wb] & last);
 }
 
 } // namespace
@@ -257,8 +259,10 @@ QImage ScaleMonoRegion(const QImage &mono, const QRect &src, QSize dst, bool smo
         x0[size_t(x)] = area.left() + int(sw * x / dst.width());
         x1[size_t(x)] = qMax(x0[size_t(x)] + 1, area.left() + int(sw * (x + 1) / dst.width()));
     }
-    std::vector<int> counts(size_t(dst.width()));
     const qsizetype rowBytes = mono.bytesPerLine();
+    const int firstWord = area.left() >> 6;
+    const int words = (area.right() >> 6) - firstWord + 1;
+    std::vector<uint64_t> planes(size_t(32) * size_t(words));
     for (int y = 0; y < dst.height(); ++y) {
         uchar *line = out.scanLine(y);
         const int y0 = area.top() + int(sh * y / dst.height());
@@ -272,16 +276,29 @@ QImage ScaleMonoRegion(const QImage &mono, const QRect &src, QSize dst, bool smo
             continue;
         }
         const int y1 = qMax(y0 + 1, area.top() + int(sh * (y + 1) / dst.height()));
-        std::fill(counts.begin(), counts.end(), 0);
+        const int rows = y1 - y0;
+        // Column counts over the rows as bit-sliced binary counters: plane
+        // p holds bit p of every column's count, 64 columns a word.
+        const int planeCount = 32 - __builtin_clz(unsigned(rows));
+        std::fill(planes.begin(), planes.begin() + qsizetype(planeCount) * words, 0);
         for (int sy = y0; sy < y1; ++sy) {
             const uchar *row = mono.constScanLine(sy);
-            for (int x = 0; x < dst.width(); ++x)
-                counts[size_t(x)] += countBits(row, rowBytes, x0[size_t(x)], x1[size_t(x)]);
+            for (int w = 0; w < words; ++w) {
+                uint64_t carry = loadWord(row, rowBytes, qsizetype(firstWord + w) * 8);
+                for (int p = 0; carry && p < planeCount; ++p) {
+                    uint64_t &plane = planes[size_t(p * words + w)];
+                    const uint64_t next = plane & carry;
+                    plane ^= carry;
+                    carry = next;
+                }
+            }
         }
-        const int rows = y1 - y0;
         for (int x = 0; x < dst.width(); ++x) {
-            const int total = rows * (x1[size_t(x)] - x0[size_t(x)]);
-            const int set = counts[size_t(x)];
+            const int a = x0[size_t(x)] - firstWord * 64, b = x1[size_t(x)] - firstWord * 64;
+            int set = 0;
+            for (int p = 0; p < planeCount; ++p)
+                set += countSpan(&planes[size_t(p * words)], a, b) << p;
+            const int total = rows * (b - a);
             const int inked = ink ? set : total - set;
             line[x] = uchar(255 - (255 * inked + total / 2) / total);
         }

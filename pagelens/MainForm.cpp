@@ -37,7 +37,9 @@ QValidator::State TPageSpinBox::validate(QString &text, int &) const
     for (QChar c : digits)
         if (!c.isDigit())
             return QValidator::Invalid;
-    return QValidator::Acceptable;
+    // A page beyond the file is never taken: the field goes back.
+    const std::optional<int> page = TPagelensController::PageNumberOf(digits);
+    return page && *page >= minimum() && *page <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
 int TPageSpinBox::valueFromText(const QString &text) const

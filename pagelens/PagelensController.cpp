@@ -166,10 +166,20 @@ void TPagelensController::PageEditChange(int page)
 {
     if (PageSource.isEmpty() || page < 1 || page > PageCount || page == Page)
         return;
+    // Another page replaces the edited one: ask first, as opening does.
+    if (!ConfirmSaveChanges()) {
+        view_.setPageControl(Page, PageCount);
+        return;
+    }
+    if (page > PageCount || page == Page)
+        return;
     try {
         QImage image = doc_.loadPage(page);
         Picture = std::move(image);
         Page = page;
+        // The new page has no edits, and undo would bring back another page.
+        UndoImage = QImage();
+        Changed = false;
         view_.showPicture(Picture);
     } catch (const std::exception &e) {
         ShowErrorMessage(ErrorMessageOf(e));
@@ -200,7 +210,7 @@ void TPagelensController::showList()
 void TPagelensController::sbtnPriorClick()
 {
     const int count = ListMode ? ListCount : int(FileList.size());
-    if (count <= 0)
+    if (count <= 0 || !ConfirmSaveChanges())
         return;
     ListIndex = ListIndex > 0 ? ListIndex - 1 : count - 1;
     showList();
@@ -209,7 +219,7 @@ void TPagelensController::sbtnPriorClick()
 void TPagelensController::sbtnNextClick()
 {
     const int count = ListMode ? ListCount : int(FileList.size());
-    if (count <= 0)
+    if (count <= 0 || !ConfirmSaveChanges())
         return;
     ListIndex = ListIndex + 1 < count ? ListIndex + 1 : 0;
     showList();

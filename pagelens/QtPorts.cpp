@@ -24,6 +24,26 @@ void TQtClipboard::setImage(const QImage &image)
     QGuiApplication::clipboard()->setImage(image);
 }
 
+namespace {
+
+// Qt's print engines keep a 1-bit picture at 1 bit only when its table is
+// black, white; the other order would go out as a 24-bit (even JPEG) copy.
+// Flipping the bits keeps it 1-bit.
+QImage printable(const QImage &picture)
+{
+    if (picture.format() != QImage::Format_Mono && picture.format() != QImage::Format_MonoLSB)
+        return picture;
+    QImage mono = picture.convertToFormat(QImage::Format_Mono);
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    if (mono.colorTable() == QList<QRgb>{white, black}) {
+        mono.invertPixels();
+        mono.setColorTable({black, white});
+    }
+    return mono;
+}
+
+} // namespace
+
 void TQtPrintPort::printPicture(const QImage &picture, const TPrintOptions &options)
 {
     printer_.setDocName(QStringLiteral("Pagelens"));
@@ -38,7 +58,7 @@ void TQtPrintPort::printPicture(const QImage &picture, const TPrintOptions &opti
     const QRectF target = TargetRect(picture.size(), ownDpi ? dpi : QSizeF(), page, printer_.resolution(),
                                      options.mode, options.width, options.height);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, picture);
+    painter.drawImage(target, printable(picture));
     if (!painter.end())
         throw TBrixoError(QStringLiteral("印刷できませんでした：") + printer);
 }

@@ -285,6 +285,31 @@ TEST(PagelensSave, EditedMultiPageFileIsAskedAboutAndSavedWhole)
     EXPECT_TRUE(sameBilevel(again.loadPage(3), NegativeImage(bilevelPage(60, 40, 3))));
 }
 
+TEST(PagelensSave, PageChangeAsksAboutAnEditedPage)
+{
+    const QString dir = testsupport::freshFolder();
+    ControllerRig rig;
+    rig.controller.OpenImageFile(drawing(dir, "three.tif", 3));
+    rig.controller.PageEditChange(2);
+    rig.controller.Negative();
+    const QImage edited = rig.controller.Picture;
+
+    rig.ui.queueAnswer(MessageAnswer::Cancel);
+    rig.controller.PageEditChange(3);
+    EXPECT_EQ(rig.controller.Page, 2);
+    EXPECT_EQ(rig.view.page, 2); // the field goes back
+    EXPECT_EQ(rig.controller.Picture, edited);
+
+    rig.ui.queueAnswer(MessageAnswer::No);
+    rig.controller.PageEditChange(3);
+    EXPECT_EQ(rig.controller.Page, 3);
+    EXPECT_FALSE(rig.controller.Changed);
+    EXPECT_EQ(rig.ui.messages().size(), 2);
+    // An unedited page changes without a question.
+    rig.controller.PageEditChange(1);
+    EXPECT_EQ(rig.ui.messages().size(), 2);
+}
+
 TEST(PagelensSave, OpenFailureKeepsThePicture)
 {
     const QString dir = testsupport::freshFolder();

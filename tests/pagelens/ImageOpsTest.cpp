@@ -119,3 +119,38 @@ TEST(ImageOpsScale, OneBitRegionToGrey)
     inverted.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     EXPECT_EQ(qGray(ScaleMonoRegion(inverted, inverted.rect(), QSize(8, 4), true).pixel(0, 0)), 255);
 }
+
+// The screen's averages against a plain count, over regions and sizes that
+// cut words and bytes anywhere.
+TEST(ImageOpsScale, AveragesMatchAPlainCount)
+{
+    const QImage image = randomMono(203, 77, 11);
+    const struct {
+        QRect src;
+        QSize dst;
+    } rows[] = {
+        {{0, 0, 203, 77}, {20, 7}},   {{0, 0, 203, 77}, {203, 77}}, {{5, 3, 150, 60}, {13, 11}},
+        {{63, 1, 70, 40}, {9, 40}},   {{130, 10, 73, 67}, {1, 1}},  {{1, 0, 200, 77}, {199, 3}},
+        {{0, 0, 203, 77}, {406, 154}},
+    };
+    for (const auto &row : rows) {
+        const QImage grey = ScaleMonoRegion(image, row.src, row.dst, true);
+        ASSERT_EQ(grey.size(), row.dst);
+        const qint64 sw = row.src.width(), sh = row.src.height();
+        for (int y = 0; y < row.dst.height(); ++y)
+            for (int x = 0; x < row.dst.width(); ++x) {
+                const int x0 = row.src.left() + int(sw * x / row.dst.width());
+                const int x1 = qMax(x0 + 1, row.src.left() + int(sw * (x + 1) / row.dst.width()));
+                const int y0 = row.src.top() + int(sh * y / row.dst.height());
+                const int y1 = qMax(y0 + 1, row.src.top() + int(sh * (y + 1) / row.dst.height()));
+                int black = 0;
+                for (int sy = y0; sy < y1; ++sy)
+                    for (int sx = x0; sx < x1; ++sx)
+                        black += image.pixelIndex(sx, sy);
+                const int total = (x1 - x0) * (y1 - y0);
+                ASSERT_EQ(grey.pixelColor(x, y).red(), 255 - (255 * black + total / 2) / total)
+                    << row.src.x() << "," << row.src.y() << " to " << row.dst.width() << "x" << row.dst.height()
+                    << " at " << x << "," << y;
+            }
+    }
+}

@@ -7,6 +7,9 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -34,11 +37,11 @@ struct PagelensWindow : ::testing::Test {
         return std::make_unique<TfrmMain>(options);
     }
 
-    QString drawing(int pages)
+    QString drawing(int pages, QSize size = QSize(400, 300))
     {
         QList<QImage> list;
         for (int i = 0; i < pages; ++i)
-            list << bilevelPage(400, 300, i + 1);
+            list << bilevelPage(size.width(), size.height(), i + 1);
         const QString path = dir + "/drawing" + QString::number(pages) + ".tif";
         writeTiff(path, list, COMPRESSION_CCITTFAX4);
         return path;
@@ -106,6 +109,12 @@ TEST_F(PagelensWindow, OpensPagesAndKeepsItsState)
         window->PageEdit->findChild<QLineEdit *>()->setText("1,1");
         window->PageEdit->interpretText();
         EXPECT_EQ(window->controller().Page, 11);
+        // Beyond the last page, or no number: the field keeps its page.
+        for (const char *text : {"99", "x", ""}) {
+            window->PageEdit->findChild<QLineEdit *>()->setText(text);
+            window->PageEdit->interpretText();
+            EXPECT_EQ(window->controller().Page, 11) << text;
+        }
         // Up from the last page wraps to the first.
         window->PageEdit->setValue(12);
         window->PageEdit->stepUp();
@@ -144,4 +153,42 @@ TEST_F(PagelensWindow, PrintsOnePageToPdf)
             dark += qGray(page.pixel(x, y)) < 128;
     EXPECT_GT(dark, 20);
     EXPECT_LT(dark, page.width() * page.height() / 4);
+    // The 1-bit page went into the PDF as 1 bit per pixel, not widened.
+    const QStringList images = run("pdfimages", {"-list", pdf}).split('\n').mid(2);
+    ASSERT_FALSE(images.isEmpty());
+    const QStringList columns = images[0].split(' ', Qt::SkipEmptyParts);
+    ASSERT_GE(columns.size(), 8) << images[0].toStdString();
+    EXPECT_EQ(columns[3], "400");
+    EXPECT_EQ(columns[7], "1") << images[0].toStdString();
+}
+
+TEST_F(PagelensWindow, QuickSelectionAndDrag)
+{
+    const auto window = open({drawing(1, QSize(1200, 900))});
+    window->resize(500, 400);
+    window->show();
+    QApplication::processEvents();
+    TImageView *box = window->imageBox();
+    box->fit(TFitMode::Actual);
+    box->setCentred(false);
+    box->setMouseMode(TImageView::MouseMode::Select);
+    QWidget *vp = box->viewport();
+    ui.queueAnswer(platform::MessageAnswer::Yes);
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseMove(vp, QPoint(60, 50));
+    EXPECT_EQ(window->BandLabel->text(), "(10,20),(60,50)");
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(60, 50));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(50, 30));
+
+    // Drag: the picture follows the hand.
+    box->setMouseMode(TImageView::MouseMode::Drag);
+    EXPECT_EQ(vp->cursor().shape(), Qt::OpenHandCursor);
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(200, 200));
+    EXPECT_EQ(vp->cursor().shape(), Qt::ClosedHandCursor);
+    QTest::mouseMove(vp, QPoint(170, 180));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(170, 180));
+    EXPECT_EQ(box->horizontalScrollBar()->value(), 30);
+    EXPECT_EQ(box->verticalScrollBar()->value(), 20);
+    EXPECT_EQ(vp->cursor().shape(), Qt::OpenHandCursor);
 }
