@@ -19,11 +19,12 @@ public:
     void AddStatusLine(const QString &text) override;
     void setButtonCaption(const QString &text) override;
     void closeDialog() override;
+    // Escape and the close box: during the run they ask it to stop.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     TBatchPrintRun run_;
