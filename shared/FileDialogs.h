@@ -12,6 +12,9 @@ struct FileDialogOptions {
     QString startDir;
     QString proposedName; // a file name or a full path
     QString defaultSuffix;
+    // The save dialog's own question before an existing file is replaced;
+    // off for callers that ask their own.
+    bool confirmOverwrite = true;
 };
 
 class IFileDialogs {
@@ -19,7 +22,8 @@ public:
     virtual ~IFileDialogs() = default;
     // The chosen file, or empty when the user cancels.
     virtual QString openFile(const FileDialogOptions &options) = 0;
-    // Asks before an existing file is overwritten; empty when cancelled.
+    // Asks before an existing file is overwritten (unless the options say
+    // not to); empty when cancelled.
     virtual QString saveFile(const FileDialogOptions &options) = 0;
 };
 

@@ -24,6 +24,13 @@ QCursor LoadCursorResource(const QString &name)
     // as every other program's copy drag does.
     if (name == QLatin1String("CURCOPY"))
         return QCursor(Qt::DragCopyCursor);
+    // The drawing viewer's hands: the desktop's own grab shapes.
+    if (name == QLatin1String("HANDOPENEDCURSOR"))
+        return QCursor(Qt::OpenHandCursor);
+    if (name == QLatin1String("HANDCLOSEDCURSOR"))
+        return QCursor(Qt::ClosedHandCursor);
+    if (name == QLatin1String("HANDCURSOR"))
+        return QCursor(Qt::PointingHandCursor);
     return QCursor(Qt::ArrowCursor);
 }
 

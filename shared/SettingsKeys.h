@@ -15,6 +15,7 @@ enum class Store {
     ControlIni,     // Control.ini in the per-user folder
     NaviTanIni,     // NaviTan_Data.ini in the per-user folder
     Kapa1ManIni,    // Kapa1Man.ini in the per-user folder
+    PagelensIni,    // Pagelens.ini in the viewer's per-user folder
     BrowserIni,     // Browser.ini beside the program
     Registry,       // user and machine stores, below kRegistryKey
     SystemRegistry, // the Internet settings of the machine store
@@ -95,6 +96,14 @@ inline constexpr TextKey Sekkei{Store::BrixoWIni, "BrixoSetInfo", "Sekkei", ""};
 inline constexpr TextKey Seizu{Store::BrixoWIni, "BrixoSetInfo", "Seizu", ""};
 inline constexpr IntKey OrunOpenNum{Store::BrixoWIni, "BrixoSetInfo", "OrunOpenNum", 3};
 inline constexpr IntKey PeltOpenNum{Store::BrixoWIni, "BrixoSetInfo", "PeltOpenNum", 3};
+
+// Pagelens.ini [STATUS]: the viewer's window and the folder of its last file.
+inline constexpr IntKey PagelensTop{Store::PagelensIni, "STATUS", "top", 0};
+inline constexpr IntKey PagelensLeft{Store::PagelensIni, "STATUS", "left", 0};
+inline constexpr IntKey PagelensWidth{Store::PagelensIni, "STATUS", "Width", 700};
+inline constexpr IntKey PagelensHeight{Store::PagelensIni, "STATUS", "Height", 480};
+inline constexpr TextKey PagelensFIniDir{Store::PagelensIni, "STATUS", "FIniDir", ""};
+inline constexpr BoolKey PagelensMaximized{Store::PagelensIni, "STATUS", "Maximized", false};
 
 // Control.ini [SETTING]
 inline constexpr BoolKey DebugMode{Store::ControlIni, "SETTING", "DEBUGMODE", false};

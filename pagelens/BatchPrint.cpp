@@ -1,0 +1,86 @@
+#include "BatchPrint.h"
+
+#include "BrixoError.h"
+#include "CommMessages.h"
+#include "IniFile.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString kCancelCaption = QStringLiteral("キャンセル");
+const QString kCloseCaption = QStringLiteral("閉じる");
+} // namespace
+
+TBatchPrintRun::TBatchPrintRun(TBatchPrintView &view, std::function<void(const QString &)> printFile,
+                               std::function<void()> pump)
+    : view_(view), printFile_(std::move(printFile)), pump_(std::move(pump)), caption_(kCancelCaption)
+{
+}
+
+void TBatchPrintRun::finish()
+{
+    view_.AddStatusLine(QStringLiteral("*** 印刷終了"));
+    caption_ = kCloseCaption;
+    view_.setButtonCaption(caption_);
+    finished_ = true;
+}
+
+void TBatchPrintRun::FormActivate()
+{
+    if (started_)
+        return;
+    started_ = true;
+    std::unique_ptr<platform::IniFile> ini;
+    int count = 0;
+    if (!BatchPath.isEmpty()) {
+        try {
+            // Paths stand in the file as written, backslashes and all.
+            ini = std::make_unique<platform::IniFile>(BatchPath);
+            count = ini->readInteger(QStringLiteral("TIFFILES"), QStringLiteral("CNT"), 0);
+        } catch (const std::exception &e) {
+            ShowErrorMessage(ErrorMessageOf(e));
+        }
+    }
+    if (count <= 0) {
+        ShowWarningMessage(QStringLiteral("ファイル登録数が０です"));
+        finished_ = true;
+        view_.closeDialog();
+        return;
+    }
+    for (int i = 1; i <= count; ++i) {
+        view_.AddStatusLine(QStringLiteral("*** 印刷開始"));
+        const QString key = QStringLiteral("F") + QString::number(i);
+        const QString path = ini->readString(QStringLiteral("TIFFILES"), key, QString());
+        if (path.isEmpty()) {
+            view_.AddStatusLine(key + QStringLiteral("番目のデータは空です"));
+            continue;
+        }
+        if (pump_)
+            pump_();
+        if (Cancelled) {
+            view_.AddStatusLine(path + QStringLiteral("：印刷キャンセル"));
+            break;
+        }
+        view_.AddStatusLine(path + QStringLiteral("：印刷開始"));
+        try {
+            printFile_(path);
+        } catch (const std::exception &e) {
+            // The run ends at the entry that failed.
+            view_.AddStatusLine(path + QStringLiteral("：") + ErrorMessageOf(e));
+            ShowErrorMessage(ErrorMessageOf(e));
+            break;
+        }
+        view_.AddStatusLine(path + QStringLiteral("：印刷終了"));
+        if (pump_)
+            pump_();
+    }
+    finish();
+}
+
+void TBatchPrintRun::BitBtn1Click()
+{
+    if (caption_ == kCancelCaption)
+        Cancelled = true;
+    else
+        view_.closeDialog();
+}

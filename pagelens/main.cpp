@@ -1,0 +1,21 @@
+// Pagelens: the drawing viewer. Several may run at once.
+#include "Folders.h"
+#include "MainForm.h"
+#include "WidgetUserInterface.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pagelens"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Pagelens"));
+    platform::WidgetUserInterface::install();
+
+    TfrmMainOptions options;
+    options.settingsFolder = platform::folders::perUserFolder(platform::Product::Pagelens);
+    options.args = QApplication::arguments().mid(1);
+    TfrmMain window(options);
+    window.show();
+    return app.exec();
+}
