@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kPollMs = 100;
 // How long an opener may take to say that it cannot open a document.
-constexpr int kOpenerFailureMs = 1500;
+int openerFailureMs = 1500;
 
 // xdg-open's exit codes in words.
 QString openerFailure(int exitCode)
@@ -89,6 +89,11 @@ StartResult startProgram(const QString &program, const QStringList &arguments, c
     return result;
 }
 
+void setOpenerFailureWindowMs(int ms)
+{
+    openerFailureMs = ms;
+}
+
 StartResult openDocument(const QString &fileOrUrl)
 {
     StartResult result;
@@ -133,7 +138,7 @@ StartResult openDocument(const QString &fileOrUrl)
         return result;
     }
     result.pid = process->processId();
-    const QDeadlineTimer deadline(kOpenerFailureMs);
+    const QDeadlineTimer deadline(openerFailureMs);
     waitWithEvents(*process, deadline);
     if (process->state() == QProcess::NotRunning &&
         (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)) {

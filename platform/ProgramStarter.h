@@ -22,6 +22,9 @@ StartResult startProgram(const QString &program, const QStringList &arguments,
 // error (no program associated) is a failure; events are processed while it
 // is waited for.
 StartResult openDocument(const QString &fileOrUrl);
+// How long openDocument waits for the opener to fail (1500 ms). Tests make it
+// long, so that a slow machine cannot take a failure for a start.
+void setOpenerFailureWindowMs(int ms);
 
 struct WaitResult {
     enum Status { Finished, TimedOut, FailedToStart, Crashed };

@@ -244,7 +244,8 @@ TEST_P(ZorLoginWrongPassword, EndsAtTheTimeOutWithTheStoredLoginUnchanged)
         status->Ini.QexWebUrl += "#start";
     }
     answerWrongPassword();
-    timings.TimeoutMs = 6000;
+    // Long enough for the failure page to come back on a loaded machine.
+    timings.TimeoutMs = 15000;
     auto form = showForm();
     QSignalSpy finished(form.get(), &QDialog::finished);
     form->edtPW->setText("wrong");

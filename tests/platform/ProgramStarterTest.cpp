@@ -84,12 +84,16 @@ protected:
         savedPath_ = qgetenv("PATH");
         qputenv("PATH", bin.toLocal8Bit() + ":" + savedPath_);
         qputenv("BRIXO_HELPER_OUT", out_.toLocal8Bit());
+        // The stand-in opener ends at once, so a long window costs nothing
+        // and a loaded machine cannot turn its failure into a start.
+        setOpenerFailureWindowMs(60000);
     }
     void TearDown() override
     {
         qputenv("PATH", savedPath_);
         qunsetenv("BRIXO_HELPER_OUT");
         qunsetenv("BRIXO_HELPER_EXIT");
+        setOpenerFailureWindowMs(1500);
     }
     QString out_;
     QByteArray savedPath_;
