@@ -42,12 +42,14 @@ public:
     QStringList scripts;
     // Reacts to a script once it "ran", e.g. by navigating to an answer.
     std::function<void(const QString &script)> onScript;
+    QObject alive;
 
     bool HasDocument() const override { return loaded; }
     void RunScript(const QString &script, std::function<void(const QString &)> done) override
     {
         scripts << script;
-        QTimer::singleShot(0, [this, script, done] {
+        // Tied to the page, so that a page gone with its test fires nothing.
+        QTimer::singleShot(0, &alive, [this, script, done] {
             if (onScript)
                 onScript(script);
             done(failWith);
