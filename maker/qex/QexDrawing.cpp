@@ -122,7 +122,7 @@ bool WritePdf(const QString &path, const JobFields &job, const CheckOutcome &par
         p.restore();
     }
 
-    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    QFont font(QStringLiteral("IPAGothic"));
     font.setPointSizeF(9);
     p.setFont(font);
     QStringList dims;

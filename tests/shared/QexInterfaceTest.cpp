@@ -75,7 +75,7 @@ TEST_P(JobFileTest, WritesTheJobOfItsKind)
     EXPECT_EQ(result, -1);
     EXPECT_EQ(qex.LastMessage(), QStringLiteral("実行エラー:2"));
     const QString tmp = QDir(f.user).filePath("tmp");
-    EXPECT_EQ(jobText(qex), expectedJob(tmp, c.control, c.data));
+    EXPECT_EQ(jobText(qex).toStdString(), expectedJob(tmp, c.control, c.data).toStdString());
 }
 
 const QString kLong = QString(75, 'A');
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 {"A4", "1", "60", "1", "$TMP", "OFF"},
                 {kCode, QStringLiteral("ストレートシャフト"), QStringLiteral("軸TEMP_PATH=/etc"), "",
-                 QStringLiteral("ノヴァリ工業株式会社ノヴァリ"), QStringLiteral("佐藤"), "", "", "", "", "", "", "",
+                 QStringLiteral("ノヴァリ工業株式会社ノヴァリ工"), QStringLiteral("佐藤"), "", "", "", "", "", "", "",
                  QStringLiteral("ブリクソ Ver2.00"), "", kCode, "ON", "ON", kCode, "123"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -228,9 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"GRA-POM-M0.5-Z40-T5", 20, "該当形状のXMLかPHPファイルの読み込み失敗(Code=20)"},
                       RunCase{"PLB-A5052-W50-L100-T9-S10-E30", 21, "PDFファイル生成失敗(Code=21)"}));
 
-bool havePoppler()
+// pdfinfo's exit code for a file (its report is not needed).
+int pdfinfo(const QString &pdf)
 {
-    return QProcess::execute(QStringLiteral("pdfinfo"), {QStringLiteral("-v")}) == 0;
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(30000))
+        return -1;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
 QString pdfText(const QString &pdf)
@@ -256,8 +261,7 @@ TEST(QexStandInPrint, DrawingIsAPdfWithCodeAndTitleFields)
     EXPECT_TRUE(pdf.startsWith(qex.WorkFolder()));
     EXPECT_TRUE(qex.GetDxfName().isEmpty());
     EXPECT_EQ(qex.LastMessage(), QStringLiteral("DXF名がありません"));
-    ASSERT_TRUE(havePoppler());
-    EXPECT_EQ(QProcess::execute(QStringLiteral("pdfinfo"), {pdf}), 0);
+    EXPECT_EQ(pdfinfo(pdf), 0);
     const QString text = pdfText(pdf);
     for (const QString &want : {kCode, QStringLiteral("DWG-0042"), QStringLiteral("ノヴァリ工業"),
                                 QStringLiteral("佐藤"), QStringLiteral("370 g"), QStringLiteral("ストレートシャフト")})
