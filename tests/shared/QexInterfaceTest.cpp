@@ -316,11 +316,13 @@ protected:
             ASSERT_TRUE(QFile::copy(kRun + "/select-parts/" + name, parts + '/' + name));
         QDir().mkpath(parts + "/S/SFA");
         ASSERT_TRUE(QFile::copy(kRun + "/select-parts/S/SFA/parts_SFA.xml", parts + "/S/SFA/parts_SFA.xml"));
-        testsupport::writeFile(parts + "/QexRules.ini", "[RESULT]\r\n"
-                                                        "SFA-CRASH=crash\r\n"
-                                                        "SFA-ODD=23\r\n"
-                                                        "SFA-NOMSG=5\r\n"
-                                                        "SFA-MSG=22,Ｍ寸法が大きすぎます\r\n");
+        // The rule table is CP932, as the maker's tables are.
+        testsupport::writeFile(parts + "/QexRules.ini",
+                               platform::ansi::fromUnicode(QStringLiteral("[RESULT]\r\n"
+                                                                          "SFA-CRASH=crash\r\n"
+                                                                          "SFA-ODD=23\r\n"
+                                                                          "SFA-NOMSG=5\r\n"
+                                                                          "SFA-MSG=22,Ｍ寸法が大きすぎます\r\n")));
         testsupport::writeFile(parts + "/S/SFB/parts_SFB.xml", "<shape type=\"SFB\"");
     }
     Folders f;
