@@ -11,3 +11,14 @@ configure_file(cmake/runfolder/Registry.ini.in "${BRIXO_MACHINE_STORE_DIR}/Regis
 
 # The calendar library's settings file, which it must find to start.
 configure_file(cmake/runfolder/NCALENDAR.INI "${BRIXO_RUN_DIR}/NCALENDAR.INI" COPYONLY)
+
+# One document folder "doc"; "Doc" names it too, as the program and its
+# settings use both spellings. An older build's real "Doc" folder is merged.
+file(MAKE_DIRECTORY "${BRIXO_RUN_DIR}/doc")
+if(IS_DIRECTORY "${BRIXO_RUN_DIR}/Doc" AND NOT IS_SYMLINK "${BRIXO_RUN_DIR}/Doc")
+  file(COPY "${BRIXO_RUN_DIR}/Doc/" DESTINATION "${BRIXO_RUN_DIR}/doc")
+  file(REMOVE_RECURSE "${BRIXO_RUN_DIR}/Doc")
+endif()
+if(NOT EXISTS "${BRIXO_RUN_DIR}/Doc" AND NOT IS_SYMLINK "${BRIXO_RUN_DIR}/Doc")
+  file(CREATE_LINK "doc" "${BRIXO_RUN_DIR}/Doc" SYMBOLIC)
+endif()

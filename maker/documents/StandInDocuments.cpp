@@ -71,7 +71,7 @@ int main(int argc, char **argv)
          QStringList{QStringLiteral("インターネットに接続できないときのお問合せ用紙です。"),
                      QStringLiteral("ご記入のうえ、受付デスクへFAXしてください。"), QString()} +
              fields + QStringList{QStringLiteral("□カタログコード・注文コード"), QStringLiteral("□お問合せ内容")}},
-        {"Doc/novaricp/BrixoMenu.pdf",
+        {"doc/novaricp/BrixoMenu.pdf",
          "ブリクソ メニューの説明",
          {QStringLiteral("検索：カタログ、ブラケット、標準コード変換から部品を探します。"),
           QStringLiteral("設計：注文コードから設計、ブラケット設計、保存部品の再設計。"),
