@@ -1,11 +1,14 @@
-// Reading a record set of 100,000 rows x 10 columns (inflate, row streams and
-// a cursor walk reading every field by name) against inflating the same block
-// alone.
+// Reading a record set of 100,000 rows x 10 fields (inflate, row streams and
+// a cursor walk reading every field by name) against zlib's own uncompress of
+// the same block into a buffer of the right size. The rows are as real
+// answers have them: Japanese values in Shift-JIS and values longer than the
+// small-string size.
+#include "ComponentStream.h"
 #include "RecordSet.h"
-#include "RowStream.h"
 #include "Zlib.h"
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 namespace {
 
@@ -16,34 +19,80 @@ const std::vector<std::string> &fieldNames()
     return names;
 }
 
-const std::string &block()
+// One row stream; items starting with '\x83' are Shift-JIS bytes, written
+// with the plain string tag as the server writes them.
+void appendRow(std::string &raw, const std::vector<std::string> &items)
 {
-    static const std::string b = [] {
-        std::vector<remdb::Row> rows{fieldNames()};
+    remdb::StreamWriter w(raw);
+    w.beginComponent("TSQLRow");
+    w.propertyName("ValueList.Strings");
+    raw += char(remdb::kTagList);
+    for (const std::string &item : items) {
+        if (!item.empty() && item[0] == '\x83') {
+            raw += char(remdb::kTagString);
+            raw += char(item.size());
+            raw += item;
+        } else {
+            w.stringItem(item);
+        }
+    }
+    raw += '\0';
+    w.endComponent();
+}
+
+struct Block {
+    std::string raw;
+    std::string compressed;
+};
+
+const Block &block()
+{
+    static const Block b = [] {
+        const std::string shaft = "\x83\x56\x83\x83\x83\x74\x83\x67";          // シャフト
+        const std::string memo = "\x83\x81\x83\x82\x83\x81\x83\x82\x83\x81\x83\x82"; // メモメモメモ
+        Block out;
+        appendRow(out.raw, fieldNames());
         for (int i = 0; i < 100000; ++i)
-            rows.push_back({std::to_string(i), "T1-SFJ-" + std::to_string(240000 + i), "SFJ" + std::to_string(i % 97),
-                            i % 3 ? "シャフト" : "SHAFT", std::to_string(i % 3), "1", std::to_string(1200 + i % 500),
-                            "5", i % 7 ? "" : "memo text", "20261215093000"});
-        return remdb::encodeRecordSetBlock(rows);
+            appendRow(out.raw, {std::to_string(i), "T1-SFJ-" + std::to_string(240000 + i), "SFJ" + std::to_string(i % 97),
+                                i % 3 ? shaft : "SHAFT", std::to_string(i % 3), "1",
+                                "https://catalog.example/parts/T1-SFJ-" + std::to_string(240000 + i) + ".pdf", "5",
+                                i % 7 ? "" : memo, "20261215093000"});
+        out.compressed = remdb::zlibCompress(out.raw);
+        return out;
     }();
     return b;
 }
 
-void InflateOnly(benchmark::State &state)
+void ZlibUncompress(benchmark::State &state)
 {
-    block(); // built outside the timed loop
-    for (auto _ : state)
-        benchmark::DoNotOptimize(remdb::zlibInflate(block(), remdb::kMaxInflatedBlock));
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(block().size()));
+    const Block &b = block(); // built outside the timed loop
+    for (auto _ : state) {
+        std::string out(b.raw.size(), '\0');
+        uLongf length = uLongf(out.size());
+        if (uncompress(reinterpret_cast<Bytef *>(out.data()), &length,
+                       reinterpret_cast<const Bytef *>(b.compressed.data()), uLong(b.compressed.size())) != Z_OK)
+            state.SkipWithError("uncompress failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(b.compressed.size()));
 }
-BENCHMARK(InflateOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZlibUncompress)->Unit(benchmark::kMillisecond);
+
+void InflateWrapper(benchmark::State &state)
+{
+    const Block &b = block();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(remdb::zlibInflate(b.compressed, remdb::kMaxInflatedBlock));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(b.compressed.size()));
+}
+BENCHMARK(InflateWrapper)->Unit(benchmark::kMillisecond);
 
 void ReadRecordSet(benchmark::State &state)
 {
-    block();
+    const Block &b = block();
     for (auto _ : state) {
         remdb::TSQLRS set;
-        set.rows.LoadFromBlock(block());
+        set.rows.LoadFromBlock(b.compressed);
         std::size_t total = 0;
         for (; !set.IsEof(); set.MoveNext()) {
             for (const std::string &name : fieldNames())
@@ -51,17 +100,17 @@ void ReadRecordSet(benchmark::State &state)
         }
         benchmark::DoNotOptimize(total);
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(block().size()));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(b.compressed.size()));
 }
 BENCHMARK(ReadRecordSet)->Unit(benchmark::kMillisecond);
 
 // Inflate and row streams without the walk, to see where the time goes.
 void LoadRecordSet(benchmark::State &state)
 {
-    block();
+    const Block &b = block();
     for (auto _ : state) {
         remdb::TSQLRS set;
-        set.rows.LoadFromBlock(block());
+        set.rows.LoadFromBlock(b.compressed);
         benchmark::DoNotOptimize(set.GetRecordCount());
     }
 }

@@ -4,7 +4,7 @@
 // insert request. The ratio is the cost of HTTP, the codec and the rewriter.
 #include "AnsiCodec.h"
 #include "MakerServer.h"
-#include "RowStream.h"
+#include "RecordSet.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -87,20 +87,32 @@ Fixture &fixture()
     return f;
 }
 
-// Posts one request and decodes its record sets as the client library does.
+// Posts one request and reads its record sets as the client library does:
+// the answer's blocks into record sets, then every field of every row through
+// the cursor.
 std::size_t postQuery(httplib::Client &c, const std::string &body)
 {
     auto res = c.Post("/cgi-bin/SQLV3.EXE/Query", body, "application/octet-stream");
     if (!res || res->get_header_value("SQLV2_RESULT") != "OK")
         throw std::runtime_error("request failed");
-    std::size_t rows = 0, pos = 0;
-    const int n = std::stoi(res->get_header_value("SQLV2_NUM"));
-    for (int i = 1; i <= n; ++i) {
-        const std::size_t len = std::stoul(res->get_header_value(("SQLV2_RS" + std::to_string(i)).c_str()));
-        rows += remdb::decodeRecordSetBlock(std::string_view(res->body).substr(pos, len)).size();
-        pos += len;
+    remdb::ResponseHeaders headers;
+    for (const auto &[name, value] : res->headers)
+        headers.add(name, value);
+    std::vector<std::unique_ptr<remdb::TSQLRS>> sets;
+    remdb::readRecordSets(headers, res->body, sets);
+    std::size_t bytes = 0;
+    for (const auto &set : sets) {
+        if (set->GetRecordCount() < 0)
+            continue;
+        std::vector<std::string> names;
+        for (int f = 0; f < set->GetFieldCount(); ++f)
+            names.push_back(set->GetFieldName(f));
+        for (; !set->IsEof(); set->MoveNext()) {
+            for (const std::string &name : names)
+                bytes += set->GetValueAsString(name).size();
+        }
     }
-    return rows;
+    return bytes;
 }
 
 void BM_Select1000_Server(benchmark::State &state)

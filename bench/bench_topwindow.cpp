@@ -4,9 +4,10 @@
 //
 // The program handles a stop signal only from its event loop, which runs
 // once the top window is shown and its show handler (network and version
-// checks) has returned. So the bench sends SIGTERM as soon as the program
-// owns its single-instance channel and times spawn to exit: start to the
-// shown window plus a close that writes the settings back.
+// checks) has returned. So a stop sent as soon as the handler is in place
+// ends the program at the shown window plus the close; the close alone is
+// timed on a second start left idle in its event loop first, and taken off.
+// The figure is start to the shown window.
 #include "LocalChannel.h"
 #include "MakerServer.h"
 #include "MakerSite.h"
@@ -109,9 +110,14 @@ struct Fixture {
         fs::remove_all(dir, ignored);
     }
 
-    // One start: spawn, stop signal once the program is set up, exit.
-    // Returns the seconds from spawn to exit; negative on failure.
-    double startOnce()
+    struct Times {
+        double toExit = -1;  // spawn to exit
+        double toClose = -1; // stop signal to exit
+    };
+
+    // One start: spawn, stop signal once the program is set up (after
+    // idleFirst, if given), exit. Negative times on failure.
+    Times startOnce(std::chrono::milliseconds idleFirst = {})
     {
         std::error_code ignored;
         fs::remove(socket, ignored); // left by the last run
@@ -119,13 +125,13 @@ struct Fixture {
         pid_t pid = 0;
         char *argv[] = {program.data(), nullptr};
         if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
-            return -1;
+            return {};
         const auto deadline = begin + std::chrono::seconds(30);
         while (!fs::exists(socket, ignored)) {
             if (std::chrono::steady_clock::now() > deadline) {
                 kill(pid, SIGKILL);
                 waitpid(pid, nullptr, 0);
-                return -1;
+                return {};
             }
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
@@ -135,15 +141,16 @@ struct Fixture {
                 break;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
+        std::this_thread::sleep_for(idleFirst);
+        const auto stopAt = std::chrono::steady_clock::now();
         kill(pid, SIGTERM);
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
         const auto end = std::chrono::steady_clock::now();
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            return -1;
-        }
-        return std::chrono::duration<double>(end - begin).count();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return {};
+        return {std::chrono::duration<double>(end - begin).count(), std::chrono::duration<double>(end - stopAt).count()};
     }
 
     fs::path dir;
@@ -163,18 +170,25 @@ void BM_StartToTopWindow(benchmark::State &state)
 {
     Fixture &f = fixture();
     // The first start sets the user up (folders, settings): not timed.
-    if (f.startOnce() < 0) {
+    if (f.startOnce().toExit < 0) {
         state.SkipWithError("BrixoW did not start and stop cleanly");
         return;
     }
+    double exits = 0, closes = 0;
     for (auto _ : state) {
-        const double seconds = f.startOnce();
-        if (seconds < 0) {
+        const Fixture::Times started = f.startOnce();
+        const Fixture::Times idle = f.startOnce(std::chrono::milliseconds(1500));
+        if (started.toExit < 0 || idle.toClose < 0) {
             state.SkipWithError("BrixoW did not start and stop cleanly");
             return;
         }
-        state.SetIterationTime(seconds);
+        exits += started.toExit;
+        closes += idle.toClose;
+        state.SetIterationTime(started.toExit - idle.toClose);
     }
+    // Milliseconds, for the record: spawn to exit and the close alone.
+    state.counters["to_exit_ms"] = exits * 1000 / double(state.iterations());
+    state.counters["close_ms"] = closes * 1000 / double(state.iterations());
 }
 BENCHMARK(BM_StartToTopWindow)
     ->UseManualTime()

@@ -1,6 +1,7 @@
 #include "FileAssociations.h"
 
 #include "Folders.h"
+#include "MimeDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,6 +231,25 @@ bool writePackage(const QString &path, const std::vector<MimeEntry> &entries, QS
     return true;
 }
 
+// The unescaped Exec value of a desktop entry file; empty when it has none.
+QString execOf(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    bool inEntry = false;
+    for (const QByteArray &rawLine : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.startsWith('[')) {
+            inEntry = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (inEntry && line.startsWith(QLatin1String("Exec=")))
+            return unescapeDesktopString(line.mid(5).trimmed());
+    }
+    return {};
+}
+
 } // namespace
 
 FileAssociations::FileAssociations(QString dataHome, QString configHome)
@@ -430,34 +450,17 @@ QString FileAssociations::findDesktopFile(const QString &desktopId) const
 
 QString FileAssociations::defaultApplication(const QString &mimeType) const
 {
-    if (mimeType.isEmpty())
-        return {};
-    QString output;
-    QString error;
-    if (!runTool("xdg-mime", {"query", "default", mimeType}, &output, &error))
-        return {};
-    const QString id = output.section('\n', 0, 0).trimmed();
+    const QString id = defaultDesktopEntry(mimeType, {dataHome_, configHome_}, [this](const QString &candidate) {
+        const QString path = findDesktopFile(candidate);
+        return !path.isEmpty() && !QStandardPaths::findExecutable(firstExecWord(execOf(path))).isEmpty();
+    });
     // A default that names a removed entry opens nothing.
     return findDesktopFile(id).isEmpty() ? QString() : id;
 }
 
 QString FileAssociations::defaultExec(const QString &extension) const
 {
-    const QString path = findDesktopFile(defaultApplication(mimeTypeFor(extension)));
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    bool inEntry = false;
-    for (const QByteArray &rawLine : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(rawLine).trimmed();
-        if (line.startsWith('[')) {
-            inEntry = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        if (inEntry && line.startsWith(QLatin1String("Exec=")))
-            return unescapeDesktopString(line.mid(5).trimmed());
-    }
-    return {};
+    return execOf(findDesktopFile(defaultApplication(mimeTypeFor(extension))));
 }
 
 QString FileAssociations::associatedCommand(const QString &extension) const

@@ -444,6 +444,11 @@ int MakerDatabase::execTrusted(const std::string &sql, const std::vector<std::st
     return sqlite3_changes(db_);
 }
 
+long long MakerDatabase::totalChanges() const
+{
+    return sqlite3_total_changes64(db_);
+}
+
 void MakerDatabase::runMakerSide()
 {
     TrustScope trust(*this);

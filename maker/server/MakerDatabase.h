@@ -55,6 +55,9 @@ public:
     // What the maker's side does after each request: prices the waiting
     // price rows and takes up new short codes.
     void runMakerSide();
+    // Rows written through this connection so far; a request that leaves it
+    // unchanged wrote nothing.
+    long long totalChanges() const;
 
     // The administration command's own statements, outside the authorizer.
     std::vector<RecordSet::value_type> queryTrusted(const std::string &sql,

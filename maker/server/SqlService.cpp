@@ -66,12 +66,15 @@ WireAnswer SqlService::query(std::string_view body, const std::string &peer)
             throw RequestError(tooLarge("request", std::to_string(body.size())));
         QueryRequest req = parseQueryBody(body);
         statements = std::move(req.statements);
+        const long long changesBefore = db_.totalChanges();
         const std::vector<RecordSet> sets = db_.runStatements(statements);
         std::vector<std::string> blocks;
         blocks.reserve(sets.size());
         for (const RecordSet &set : sets)
             blocks.push_back(remdb::encodeRecordSetBlock(set));
-        db_.runMakerSide();
+        // Only what a request wrote can leave price rows or codes waiting.
+        if (db_.totalChanges() != changesBefore)
+            db_.runMakerSide();
         log_.write(peer, "Query", "OK " + std::to_string(sets.size()), millisSince(start), statements);
         return success(blocks);
     } catch (const RequestError &e) {
