@@ -147,10 +147,10 @@ TEST_F(OrunTypeInfo, PagesAndDocuments)
         {"BRG-6204", QStringLiteral("<navicd>BRG-6204</navicd><page>0501</page><rtpage>0501</rtpage><path>R/BRG</path>"
                      "<sinaname>深溝玉軸受</sinaname><extra>") + id + QStringLiteral("</extra><site>LOCAL</site>"),
          QStringLiteral("<count>4</count><status>0</status><data>"
-         "<row><title>商品ページ</title><path>doc/pages/P0501.pdf</path></row>")
-         QStringLiteral("<row><title>価格表</title><path>doc/price/K0501.pdf</path></row>"
-         "<row><title>ブリクソ専用オプション</title><path>doc/BRG6204-O.pdf</path></row>")
-         u"<row><title>取扱説明書</title><path>doc/manual.pdf</path></row></data>"_qs},
+         "<row><title>商品ページ</title><path>doc/pages/P0501.pdf</path></row>"
+         "<row><title>価格表</title><path>doc/price/K0501.pdf</path></row>"
+         "<row><title>ブリクソ専用オプション</title><path>doc/BRG6204-O.pdf</path></row>"
+         "<row><title>取扱説明書</title><path>doc/manual.pdf</path></row></data>")},
         // A page "M" without its number is a page of no catalogue.
         {"SFX-1", QStringLiteral("<navicd>SFX-1</navicd><page>9999</page><rtpage>MX1</rtpage><path>S/SFX</path>"
                   "<sinaname>仮</sinaname><extra></extra><site>LOCAL</site>"),

@@ -11,12 +11,15 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ostream>
 #include <functional>
 #include <memory>
 
@@ -65,16 +68,25 @@ public:
         QByteArray bytes;
         for (const QString &line : lines)
             bytes += ScrambleLine(platform::ansi::fromUnicode(line), buildconfig::kScrambleKey) + "\r\n";
-        testsupport::writeFile(base + QStringLiteral("brixodb/") + name, bytes);
+        replace(base + QStringLiteral("brixodb/") + name, bytes);
     }
     void plain(const QString &name, const QStringList &lines) const
     {
-        testsupport::writeFile(base + QStringLiteral("brixodb/") + name,
-                               platform::ansi::fromUnicode(lines.join(QStringLiteral("\r\n"))));
+        replace(base + QStringLiteral("brixodb/") + name, platform::ansi::fromUnicode(lines.join(QStringLiteral("\r\n"))));
     }
     void file(const QString &relative) const { testsupport::writeFile(base + relative, "x"); }
 
     const QString base;
+
+private:
+    // A table written anew takes a new file, so that the shared table cache
+    // sees the change even within one tick of the file system's clock.
+    static void replace(const QString &path, const QByteArray &bytes)
+    {
+        const QString next = path + QStringLiteral(".new");
+        testsupport::writeFile(next, bytes);
+        ASSERT_EQ(::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()), 0);
+    }
 };
 
 // A request as the page sends it, handled by handler over page; the answers
@@ -118,10 +130,10 @@ inline QList<QList<QPair<QString, QString>>> rowsOf(const QString &xml)
         if (r.isStartElement()) {
             ++depth;
             if (r.name() == QStringLiteral("row") && depth == 3)
-                rows.append({});
+                rows.append(QList<QPair<QString, QString>>());
             else if (depth == 4 && !rows.isEmpty()) {
                 const QString name = r.name().toString();
-                rows.last().append({name, r.readElementText()});
+                rows.last().append(qMakePair(name, r.readElementText()));
                 --depth;
             }
         } else if (r.isEndElement()) {
@@ -132,3 +144,9 @@ inline QList<QList<QPair<QString, QString>>> rowsOf(const QString &xml)
 }
 
 } // namespace orunfixtures
+
+// Readable texts in failure messages of these tests.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}

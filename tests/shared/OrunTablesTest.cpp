@@ -34,11 +34,11 @@ protected:
     {
         folder.scrambled(QStringLiteral("TB_SENSOR_MST.ini"),
                          {"[MAKER]", "CNT=2", "1=OMKオムカ", "2=KYNキーン", "[OMK]",
-                          QStringLiteral("OMK") + S + QStringLiteral("N0=N0,m1,m2,m3,m4,m5,ねじ,m7,m8,S0"),
-                          QStringLiteral("OMK") + S + QStringLiteral("N1=N1,m1,m2,m3,m4,m5,丸,m7,m8,S1"), "[KYN]",
-                          QStringLiteral("KYN") + S + QStringLiteral("N2=N2,m1,m2,m3,m4,m5,角,m7,m8,S2"),
-                          QStringLiteral("KYN") + S + QStringLiteral("N3=N3,m1,m2,m3,m4,m5,特殊,m7,m8,S3"),
-                          QStringLiteral("KYN") + S + QStringLiteral("N4=N4,m1,m2,m3,m4,m5,短い,m7,m8,S2")});
+                          QStringLiteral("OMK") + S + QStringLiteral("N0=m1,m2,m3,m4,m5,ねじ,m7,m8,S0"),
+                          QStringLiteral("OMK") + S + QStringLiteral("N1=m1,m2,m3,m4,m5,丸,m7,m8,S1"), "[KYN]",
+                          QStringLiteral("KYN") + S + QStringLiteral("N2=m1,m2,m3,m4,m5,角,m7,m8,S2"),
+                          QStringLiteral("KYN") + S + QStringLiteral("N3=m1,m2,m3,m4,m5,特殊,m7,m8,S3"),
+                          QStringLiteral("KYN") + S + QStringLiteral("N4=m1,m2,m3,m4,m5,短い,m7,m8,S2")});
         folder.scrambled(QStringLiteral("TB_NEJI_SENSOR_DTL.ini"), {"[DATA]", "N0=M12×1", "N4=M8"});
         folder.scrambled(QStringLiteral("TB_MARU_SENSOR_DTL.ini"), {"[DATA]", "N1=6.5,30"});
         folder.scrambled(QStringLiteral("TB_HAKO_SENSOR_DTL.ini"), {"[DATA]", QStringLiteral("N2=") + values("d", 20), "N4=1,2,3"});
@@ -46,7 +46,7 @@ protected:
         folder.scrambled(QStringLiteral("TB_MOTER_DTL.ini"), {"[DATA]", QStringLiteral("T1=") + values("d", 23)});
         folder.scrambled(QStringLiteral("TB_CYLINDER_MST.ini"),
                          {"[MAKER]", "CNT=1", "1=SMK", "[SMK]",
-                          QStringLiteral("SMK") + S + QStringLiteral("C1=C1,m1,m2,#,#,m5,m6,m7,m8,m9,m10,m11,m12,0,1,#")});
+                          QStringLiteral("SMK") + S + QStringLiteral("C1=m1,m2,#,#,m5,m6,m7,m8,m9,m10,m11,m12,0,1,#")});
         folder.scrambled(QStringLiteral("TB_CENTER_CYL_DTL.ini"), {"[DATA]", QStringLiteral("C1") + S + QStringLiteral("0=") + values("c", 16)});
         folder.scrambled(QStringLiteral("TB_TANMEN_CYL_DTL.ini"),
                          {"[DATA]", QStringLiteral("C1") + S + QStringLiteral("1") + S + QStringLiteral("#=") + values("t", 23),
@@ -56,7 +56,7 @@ protected:
     {
         folder.scrambled(QStringLiteral("TB_MOTER_MST.ini"),
                          {"[CONFIG]", QStringLiteral("VER=") + ver, "[MAKER]", "CNT=1", "1=MTB", "[MTB]",
-                          QStringLiteral("MTB") + S + QStringLiteral("T1=T1,m1,#,m3,#,m5,m6,m7,m8,m9")});
+                          QStringLiteral("MTB") + S + QStringLiteral("T1=m1,#,m3,#,m5,m6,m7,m8,m9")});
     }
     QStringList target(const QString &kind, const QString &seq, const QString &rod = QString())
     {
@@ -74,8 +74,8 @@ TEST_F(OrunTargets, SensorAnswerInFull)
 {
     EXPECT_EQ(run(QStringLiteral("orun_gettargetinfo"), {{"kind", "1"}, {"seq", "N0"}}),
               kHead + QStringLiteral("<fname>orun_gettargetinfo</fname><message></message><count>1</count><status>0</status><data>"
-                      "<row><seq>N0</seq><makercd>m1</makercd><makername>m2</makername><model>m3</model>")
-                      QStringLiteral("<name>m4</name><body>m5</body><mountname>ねじ</mountname><width>m7</width>"
+                      "<row><seq>N0</seq><makercd>m1</makercd><makername>m2</makername><model>m3</model>"
+                      "<name>m4</name><body>m5</body><mountname>ねじ</mountname><width>m7</width>"
                       "<height>m8</height><mtype>S0</mtype><thread>M12×1</thread></row></data></response>"));
 }
 
@@ -125,8 +125,8 @@ TEST_F(OrunTargets, MotorTableVersionChoosesTheRowLength)
         } else {
             // The sample column list is that of the longer rows.
             EXPECT_TRUE(xml.contains(QStringLiteral("<message>データ数と項目数が一致しません</message><count>1</count>"
-                                     "<status>-1</status><typecd></typecd><page></page><path></path>")
-                                     u"<sinaname></sinaname></response>"_qs))
+                                     "<status>-1</status><typecd></typecd><page></page><path></path>"
+                                     "<sinaname></sinaname></response>")))
                 << r.ver << xml.toStdString();
         }
     }
@@ -155,6 +155,7 @@ TEST_F(OrunTargets, MissingDataAndWrongKinds)
         EXPECT_EQ(run(QStringLiteral("orun_gettargetinfo"), {{"kind", r.kind}, {"seq", r.seq}, {"rod_def_dir", r.rod}}),
                   r.expected)
             << r.kind << r.seq;
+    run(QStringLiteral("orun_gettargetinfo"), {{"kind", "9"}, {"seq", "N0"}});
     EXPECT_EQ(handler.ErrorText, QStringLiteral("設計対象種別の指定が間違っています。KIND=9"));
 }
 
@@ -165,8 +166,8 @@ TEST_F(OrunTables, MountPatterns)
     folder.scrambled(QStringLiteral("TB_MTYPE_SENSOR.ini"), {"[DATA]", "SA01=short,1"});
     EXPECT_EQ(run(QStringLiteral("orun_getpattern_moter"), {{"mount_type", "MA01"}}),
               kHead + QStringLiteral("<fname>orun_getpattern_moter</fname><message></message><count>1</count><status>0</status>"
-                      "<data><row><mount_type>MA01</mount_type><name>フランジ 標準</name><platewidth>80</platewidth>")
-                      QStringLiteral("<plateheight>80</plateheight><thickness>10</thickness><holepitch>70</holepitch>"
+                      "<data><row><mount_type>MA01</mount_type><name>フランジ 標準</name><platewidth>80</platewidth>"
+                      "<plateheight>80</plateheight><thickness>10</thickness><holepitch>70</holepitch>"
                       "<holedia>5.5</holedia><pilot>50</pilot><note>a&lt;b</note></row></data></response>"));
     const struct {
         const char *fname, *key;
@@ -193,24 +194,24 @@ TEST_F(OrunTables, Materials)
     const QString head = kHead + QStringLiteral("<fname>orun_getmaterial_m</fname><message></message>");
     EXPECT_EQ(run(QStringLiteral("orun_getmaterial_m"), {{"partsid", " sfa "}, {"codename", ""}}),
               head + QStringLiteral("<count>2</count><title3>表面</title3><title4>熱処理</title4><status>0</status><data>"
-                     "<row><partsid>SFA</partsid><codename>S45C</codename><material>S45C</material>")
-                     QStringLiteral("<surface>無処理</surface><heat>無処理</heat><materialname>鋼</materialname>"
-                     "<gravity>7.85</gravity><stock>標準</stock></row>")
-                     QStringLiteral("<row><partsid>SFA</partsid><codename>POM</codename><material>POM</material>"
-                     "<surface>無処理</surface><heat>無処理</heat><materialname>樹脂</materialname>")
-                     QStringLiteral("<gravity>1.41(参考)</gravity><stock>受注(×)</stock></row></data></response>"));
+                     "<row><partsid>SFA</partsid><codename>S45C</codename><material>S45C</material>"
+                     "<surface>無処理</surface><heat>無処理</heat><materialname>鋼</materialname>"
+                     "<gravity>7.85</gravity><stock>標準</stock></row>"
+                     "<row><partsid>SFA</partsid><codename>POM</codename><material>POM</material>"
+                     "<surface>無処理</surface><heat>無処理</heat><materialname>樹脂</materialname>"
+                     "<gravity>1.41(参考)</gravity><stock>受注(×)</stock></row></data></response>"));
     EXPECT_EQ(run(QStringLiteral("orun_getmaterial_m"), {{"partsid", "SFA"}, {"codename", "POM"}}),
               head + QStringLiteral("<count>1</count><title3>表面処理</title3><title4>熱</title4><status>0</status><data>"
-                     "<row><partsid>SFA</partsid><codename>POM</codename><material>POM</material>")
-                     QStringLiteral("<surface>無処理</surface><heat>無処理</heat><materialname>樹脂</materialname>"
+                     "<row><partsid>SFA</partsid><codename>POM</codename><material>POM</material>"
+                     "<surface>無処理</surface><heat>無処理</heat><materialname>樹脂</materialname>"
                      "<gravity>1.41(参考)</gravity><stock>受注(×)</stock></row></data></response>"));
     EXPECT_EQ(run(QStringLiteral("orun_getmaterial_m"), {{"partsid", "GRA"}, {"codename", ""}}),
               head + QStringLiteral("<count>0</count><status>0</status><title3></title3><title4></title4><data><row></row></data>"
                      "</response>"));
     EXPECT_EQ(run(QStringLiteral("orun_getmaterial_m"), {{"partsid", "PLA"}, {"codename", "SS400"}}),
               kHead + QStringLiteral("<fname>orun_getmaterial_m</fname><message>データ数と項目数が一致しません</message>"
-                      "<count>1</count><status>-1</status><typecd></typecd><page></page><path></path>")
-                      QStringLiteral("<sinaname></sinaname></response>"));
+                      "<count>1</count><status>-1</status><typecd></typecd><page></page><path></path>"
+                      "<sinaname></sinaname></response>"));
 }
 
 class OrunHoles : public OrunTables {
@@ -245,10 +246,10 @@ TEST_F(OrunHoles, StandardEntriesInFull)
     table(QStringLiteral("|||||||||0"));
     EXPECT_EQ(run(QStringLiteral("ORUN_GetHoleInfo"), {{"sinacd", "TST-W10"}}),
               kHead + QStringLiteral("<fname>ORUN_GetHoleInfo</fname><status>0</status><message></message><count>3</count><data>"
-                      "<row><params>N</params><prmcount>1</prmcount><format>φ%s</format><values>3.4,4.5,5.5</values>")
-                      QStringLiteral("</row><row><params>Z</params><prmcount>1</prmcount><format>%sサグリ</format>"
-                      "<values>M3,M4,M5</values></row><row><params>F</params><prmcount>1</prmcount>")
-                      QStringLiteral("<format>%s皿</format><values>M3,M4</values></row></data></response>"));
+                      "<row><params>N</params><prmcount>1</prmcount><format>φ%s</format><values>3.4,4.5,5.5</values>"
+                      "</row><row><params>Z</params><prmcount>1</prmcount><format>%sサグリ</format>"
+                      "<values>M3,M4,M5</values></row><row><params>F</params><prmcount>1</prmcount>"
+                      "<format>%s皿</format><values>M3,M4</values></row></data></response>"));
     EXPECT_EQ(run(QStringLiteral("ORUN_GetHoleInfo"), {{"sinacd", " "}}), QStringLiteral("(none)"));
 }
 
