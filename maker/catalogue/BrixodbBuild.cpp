@@ -120,8 +120,12 @@ std::string buildTable(const fs::path &source, bool scrambled)
     if (source.filename() == "FunctionList.ini")
         checkFunctionTable(source, lines);
     int number = 0;
-    for (const std::string &line : lines) {
+    for (std::string line : lines) {
         ++number;
+        // "\x01" stands for the byte 0x01 that joins the parts of a key in
+        // the target tables.
+        for (std::size_t at = line.find("\\x01"); at != std::string::npos; at = line.find("\\x01", at + 1))
+            line.replace(at, 4, 1, '\x01');
         const std::string where = source.string() + ":" + std::to_string(number) + ": ";
         std::string bytes;
         try {
@@ -131,7 +135,7 @@ std::string buildTable(const fs::path &source, bool scrambled)
         }
         for (char &c : bytes) {
             const auto b = static_cast<unsigned char>(c);
-            if (b < 0x20 && b != '\t')
+            if (b < 0x20 && b != '\t' && b != 0x01)
                 throw std::runtime_error(where + "control character in the text");
             if (scrambled)
                 c = static_cast<char>(b ^ key);

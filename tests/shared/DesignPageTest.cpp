@@ -4,6 +4,7 @@
 #include "DesignPage.h"
 #include "FlashSession.h"
 #include "FlashXML.h"
+#include "OrunXML.h"
 #include "SampleCatalogue.h"
 
 #include <QElapsedTimer>
@@ -94,6 +95,8 @@ TEST(DesignPage, ThePartsPageTalksToTheProgram)
     ASSERT_TRUE(waitFor([&] { return evaluate(page, u"Orun.state.sinacd"_qs) == u"SFA-S45C-D20-L150"_qs; }));
     EXPECT_TRUE(page.HasDocument());
     EXPECT_EQ(page.title(), QStringLiteral("部品設計 SFA"));
+    // With its code the page asks for its type data.
+    ASSERT_TRUE(waitFor([&] { return owner.events.contains(u"ORUN_GetTypeInfo:0"_qs); }));
 
     // A part name with characters that percent-encoding and XML both treat
     // specially comes back unchanged.
@@ -123,6 +126,56 @@ TEST(DesignPage, ThePartsPageTalksToTheProgram)
                                        QStringLiteral("0")),
               0);
     EXPECT_EQ(evaluate(page, u"Orun.state.sinacd"_qs), QStringLiteral("PLA-SS400-W60-L100-T9"));
+}
+
+// The page's start values for the real handlers.
+class SampleOwner : public IFlashOwner, public IOrunOwner {
+public:
+    std::shared_ptr<void> BeginBusy() override { return nullptr; }
+    void MarkModified() override {}
+    std::unique_ptr<TFlashXML> CreateHandler() override
+    {
+        auto handler = std::make_unique<TOrunXML>();
+        handler->OwnerForm = this;
+        return handler;
+    }
+    QString StartCode() const override { return QStringLiteral("SFA-S45C-D20-L150"); }
+    bool IsOrderCode() const override { return false; }
+    QString InputParts() const override { return {}; }
+    QString StackPanel() const override { return {}; }
+    QString Position() const override { return {}; }
+};
+
+TEST(DesignPage, ThePartsPageShowsTheCataloguesAnswers)
+{
+    TDesignWebPage page;
+    SampleOwner owner;
+    TFlashSession session(page, owner, 0, kRunDir, true);
+    page.SetSession(&session);
+    page.load(QUrl::fromLocalFile(kRunDir + QStringLiteral("/orun/ORUN.html")));
+
+    // The type data and the material table fill the page.
+    ASSERT_TRUE(waitFor([&] { return evaluate(page, u"document.getElementById('sinaname').textContent"_qs) ==
+                                     u"ストレートシャフト 両端止め輪溝"_qs; }))
+        << session.Log().Lines().join(u'\n').toStdString();
+    ASSERT_TRUE(waitFor([&] { return evaluate(page, u"String(document.querySelectorAll('#items option').length)"_qs) ==
+                                     u"3"_qs; }));
+    EXPECT_EQ(evaluate(page, u"document.querySelector('#items select').value"_qs), QStringLiteral("S45C"));
+    ASSERT_TRUE(waitFor([&] { return !evaluate(page, u"document.getElementById('panel-holes').hidden"_qs)
+                                          .compare(u"false"_qs); }));
+
+    // The code check: the run folder holds no shape files, so the page shows why.
+    evaluate(page, u"document.getElementById('check').click()"_qs);
+    EXPECT_TRUE(waitFor([&] { return evaluate(page, u"document.getElementById('status').textContent"_qs) ==
+                                     u"ご指定の形状SFAは、ご利用できません。"_qs; }))
+        << session.Log().Lines().join(u'\n').toStdString();
+
+    // A target table: the motor's detail row in the target panel.
+    evaluate(page, u"document.getElementById('kind').value = '2'; document.getElementById('seq').value = 'MT0001';"
+                   "document.getElementById('target-get').click()"_qs);
+    EXPECT_TRUE(waitFor([&] { return evaluate(page, u"String(document.querySelectorAll('#target tr').length)"_qs) ==
+                                     u"33"_qs; }))
+        << session.Log().Lines().join(u'\n').toStdString();
 }
 
 } // namespace

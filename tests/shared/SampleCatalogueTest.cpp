@@ -43,7 +43,9 @@ QString built(const QString &name)
 // The same source scrambled here, line by line.
 QString scrambledCopy(const QString &name)
 {
-    const QString text = QString::fromUtf8(testsupport::readFile(source(name)));
+    // "\x01" in a source stands for that byte.
+    const QString text =
+        QString::fromUtf8(testsupport::readFile(source(name))).replace(QStringLiteral("\\x01"), QStringLiteral("\x01"));
     QByteArray bytes;
     for (const QString &line : text.split(u'\n'))
         bytes += ScrambleLine(platform::ansi::fromUnicode(line), buildconfig::kScrambleKey) + '\n';

@@ -5,7 +5,10 @@
 var Orun = (function () {
   'use strict';
   var LIMITS = { inputparts: 512, stackpanel: 512, position: 2000 };
-  var state = { sinacd: '', catalogcd: '', navicode: '', items: [], checkstatus: '0', weight: 0, panel: 'items' };
+  var PATTERNS = { '1': 'orun_getpattern_sensor', '2': 'orun_getpattern_moter', '3': 'orun_getpattern_center_cyl',
+                   '4': 'orun_getpattern_tanmen_cyl', '5': 'orun_getpattern_tanmen_cyl' };
+  var state = { sinacd: '', catalogcd: '', navicode: '', items: [], checkstatus: '0', weight: 0, panel: 'items',
+                materials: [], page: '', kind: '1', seq: '', mount: '' };
 
   function $(id) { return document.getElementById(id); }
 
@@ -42,10 +45,35 @@ var Orun = (function () {
     });
   }
 
+  // The target panel's choice goes with the panel name; each value is a code
+  // of at most 20 characters, so the text stays far below its limit.
+  function stackText() {
+    var text = 'panel=' + state.panel;
+    if (state.seq)
+      text += '&kind=' + state.kind + '&seq=' + encodeURIComponent(state.seq);
+    if (state.mount)
+      text += '&mount=' + encodeURIComponent(state.mount);
+    return text;
+  }
+
+  function readStack(text) {
+    String(text || '').split('&').forEach(function (pair) {
+      var eq = pair.indexOf('=');
+      var name = pair.slice(0, eq), value = decodeURIComponent(pair.slice(eq + 1));
+      if (name === 'panel') state.panel = value;
+      if (name === 'kind') state.kind = value;
+      if (name === 'seq') state.seq = value;
+      if (name === 'mount') state.mount = value;
+    });
+    $('kind').value = state.kind;
+    $('seq').value = state.seq;
+    $('mount').value = state.mount;
+  }
+
   function stateTexts() {
     var texts = {
       inputparts: encodeItems(),
-      stackpanel: 'panel=' + state.panel,
+      stackpanel: stackText(),
       position: 'scroll=' + Math.round(window.scrollX) + ',' + Math.round(window.scrollY)
     };
     for (var k in LIMITS)
@@ -55,6 +83,39 @@ var Orun = (function () {
   }
 
   function show(message) { $('status').textContent = message || ''; }
+
+  function changed() {
+    state.checkstatus = '0';
+    state.weight = 0;
+    render();
+  }
+
+  function materialCell(it, i) {
+    if (!state.materials.length) {
+      return null;
+    }
+    var select = document.createElement('select');
+    var known = false;
+    state.materials.forEach(function (m) {
+      var option = document.createElement('option');
+      option.value = m.codename;
+      option.textContent = m.codename + ' ' + (m.materialname || '') + (m.stock ? '（' + m.stock + '）' : '');
+      if (m.codename === it.value) { option.selected = true; known = true; }
+      select.appendChild(option);
+    });
+    if (!known) {
+      var option = document.createElement('option');
+      option.value = it.value;
+      option.textContent = it.value;
+      option.selected = true;
+      select.insertBefore(option, select.firstChild);
+    }
+    select.addEventListener('change', function () {
+      state.items[i].value = select.value;
+      changed();
+    });
+    return select;
+  }
 
   function render() {
     state.sinacd = joinCode();
@@ -66,42 +127,139 @@ var Orun = (function () {
     state.items.forEach(function (it, i) {
       var tr = body.insertRow();
       tr.insertCell().textContent = it.name || '材質';
-      var input = document.createElement('input');
-      input.value = it.value;
-      input.maxLength = 12;
-      input.dataset.index = String(i);
-      input.addEventListener('change', function () {
-        state.items[i].value = input.value.replace(/[^0-9A-Za-z.]/g, '').toUpperCase();
-        state.checkstatus = '0';
-        render();
-      });
-      tr.insertCell().appendChild(input);
+      var control = it.name ? null : materialCell(it, i);
+      if (!control) {
+        control = document.createElement('input');
+        control.value = it.value;
+        control.maxLength = 12;
+        control.dataset.index = String(i);
+        control.addEventListener('change', function () {
+          state.items[i].value = control.value.replace(/[^0-9A-Za-z.]/g, '').toUpperCase();
+          changed();
+        });
+      }
+      tr.insertCell().appendChild(control);
     });
     $('hint').hidden = state.items.length > 0;
   }
 
+  function fillTable(table, rows) {
+    var body = $(table).tBodies[0];
+    body.textContent = '';
+    rows.forEach(function (row) {
+      for (var name in row) {
+        var tr = body.insertRow();
+        tr.insertCell().textContent = name;
+        tr.insertCell().textContent = row[name];
+      }
+    });
+  }
+
+  function showHoles(rows) {
+    var body = $('holes').tBodies[0];
+    body.textContent = '';
+    rows.forEach(function (row) {
+      if (!row.format)
+        return;
+      var tr = body.insertRow();
+      tr.insertCell().textContent = row.format.replace(/%s/g, '□');
+      tr.insertCell().textContent = row.values;
+    });
+    $('panel-holes').hidden = body.rows.length === 0;
+  }
+
+  function showDocs(rows) {
+    var list = $('docs');
+    list.textContent = '';
+    rows.forEach(function (row) {
+      if (!row.title)
+        return;
+      var li = document.createElement('li');
+      li.textContent = row.title + '：' + row.path;
+      list.appendChild(li);
+    });
+    $('panel-docs').hidden = list.children.length === 0;
+  }
+
   // Takes a code and, when given, the design state it was saved with.
-  function load(sinacd, catalogcd, inputparts) {
+  function load(sinacd, catalogcd, inputparts, stackpanel) {
     var code = sinacd || catalogcd || '';
     var split = splitCode(code);
+    var typeChanged = split.type !== state.navicode;
     state.navicode = split.type;
     state.items = decodeItems(inputparts) || split.items;
     state.catalogcd = catalogcd || code;
+    if (stackpanel)
+      readStack(stackpanel);
     render();
+    if (typeChanged && state.navicode) {
+      state.materials = [];
+      Flash.request('ORUN_GetTypeInfo', [['navicd', state.sinacd]], true);
+    }
+  }
+
+  function onValidity(answer) {
+    var s = answer.status;
+    if (s === '0') {
+      Flash.request('ORUN_TValCheck', [['sinacd', state.sinacd]], true);
+      return;
+    }
+    if (s === '1' && answer.fields.sinacd) {
+      // The type was renamed: the code goes on under the new type.
+      show(answer.message);
+      load('', answer.fields.sinacd);
+      return;
+    }
+    state.checkstatus = '2';
+    show(s === '2' ? 'このコードは設計コード ' + answer.message + ' で入力してください。' : answer.message);
   }
 
   function onAnswer(answer) {
     switch (answer.fname) {
     case 'ORUN_GetInitParam':
-      load(answer.fields.sinacd, answer.fields.catalogcd, answer.fields.inputparts);
+      load(answer.fields.sinacd, answer.fields.catalogcd, answer.fields.inputparts, answer.fields.stackpanel);
       break;
     case 'ORUN_ValidCheck':
-      state.checkstatus = answer.status === '0' ? '1' : '2';
-      show(answer.status === '0' ? 'コードは正しく入力されています。' : answer.message);
+      onValidity(answer);
+      break;
+    case 'ORUN_TValCheck':
+      state.checkstatus = '1';
+      show('コードは正しく入力されています。');
+      break;
+    case 'ORUN_GetTypeInfo':
+      state.page = answer.fields.page || '';
+      $('sinaname').textContent = answer.fields.sinaname || '';
+      showDocs(answer.rows);
+      Flash.request('orun_getmaterial_m', [['partsid', state.navicode], ['codename', '']], true);
+      break;
+    case 'orun_getmaterial_m':
+      state.materials = answer.status === '0' ? answer.rows.filter(function (r) { return r.codename; }) : [];
+      render();
+      Flash.request('ORUN_GetHoleInfo', [['sinacd', state.sinacd]], true);
+      break;
+    case 'ORUN_GetHoleInfo':
+      if (answer.status === '0')
+        showHoles(answer.rows);
+      else
+        show(answer.message);
+      break;
+    case 'orun_gettargetinfo':
+    case 'orun_getpattern_moter':
+    case 'orun_getpattern_center_cyl':
+    case 'orun_getpattern_tanmen_cyl':
+    case 'orun_getpattern_sensor':
+      fillTable('target', answer.rows);
+      show(answer.status === '0' && answer.rows.length && Object.keys(answer.rows[0]).length ? '' :
+           answer.message || '該当するデータがありません。');
       break;
     case 'ORUN_CalcWeight':
       state.weight = answer.status === '0' ? parseInt(answer.fields.weight, 10) || 0 : 0;
       show(answer.status === '0' ? '重量 ' + state.weight + ' g' : answer.message);
+      break;
+    case 'ORUN_MakeDrawing':
+    case 'ORUN_CheckCode':
+      state.checkstatus = answer.status === '0' ? '1' : '2';
+      show(answer.status === '0' ? '規格チェックしました。エラーはありません。' : answer.message);
       break;
     default:
       show(answer.message);
@@ -114,6 +272,22 @@ var Orun = (function () {
     });
     $('weigh').addEventListener('click', function () {
       Flash.request('ORUN_CalcWeight', [['sinacd', state.sinacd]], true);
+    });
+    $('draw').addEventListener('click', function () {
+      Flash.request('ORUN_MakeDrawing', [['sinacd', state.sinacd]], true);
+    });
+    $('target-get').addEventListener('click', function () {
+      state.kind = $('kind').value;
+      state.seq = $('seq').value.trim().slice(0, 20);
+      state.panel = 'target';
+      Flash.request('orun_gettargetinfo', [['kind', state.kind], ['seq', state.seq], ['rod_def_dir', $('rod').value]],
+                    true);
+    });
+    $('pattern-get').addEventListener('click', function () {
+      state.kind = $('kind').value;
+      state.mount = $('mount').value.trim().slice(0, 10);
+      state.panel = 'target';
+      Flash.request(PATTERNS[state.kind], [['mount_type', state.mount]], true);
     });
     render();
     Flash.request('ORUN_GetInitParam', [], true);
@@ -139,7 +313,7 @@ function ORUN_SetResult(status, xml) {
 // page accepts with status 0 and a message element, and refuses without one.
 function ORUN_CodeInput(sinacd, catalogcd, mode, inputparts, stackpanel, position) {
   try {
-    Orun.load(sinacd, catalogcd, inputparts);
+    Orun.load(sinacd, catalogcd, inputparts, stackpanel);
     Flash.respond('ORUN_CodeInput', [['status', '0'], ['message', '']], true);
   } catch (e) {
     Flash.respond('ORUN_CodeInput', [['status', '-1']], true);
@@ -152,7 +326,7 @@ function ORUN_GetPartsInfo(typeid) {
   var texts = Orun.stateTexts();
   Flash.respond('ORUN_GetPartsInfo', [
     ['mode', '0'], ['navicode', s.navicode], ['sinacd', s.sinacd], ['catalogcd', s.sinacd],
-    ['partsname', document.getElementById('partsname').value || document.title], ['page', ''],
+    ['partsname', document.getElementById('partsname').value || document.title], ['page', s.page],
     ['checkstatus', s.checkstatus], ['inputparts', texts.inputparts], ['stackpanel', texts.stackpanel],
     ['position', texts.position], ['weight', String(s.weight)]
   ], true);

@@ -1,0 +1,52 @@
+#pragma once
+// What the parts and bracket pages' handlers share: the comma lists of the
+// catalogue tables, the table answer built from rows of double-quoted values,
+// and the row readers of the mount and material tables.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace pageanswers {
+
+// A table's comma list: items separated by commas or blanks, an item in
+// double quotes taken whole ("" inside standing for one quote).
+QStringList SplitCommaText(const QString &text);
+// The items joined by commas, an item holding a comma, blank or quote put in
+// double quotes.
+QString JoinCommaText(const QStringList &items);
+// Every value double-quoted, joined by commas: one answer row.
+QString QuotedRow(const QStringList &values);
+// Empty for "#", the value otherwise.
+QString NullIfHash(const QString &value);
+
+struct TTableAnswer {
+    QString FunctionName; // as the page sent it
+    QString ColumnKey;    // the FUNCTION_RES_LIST key, lower case
+    QString ErrorText;    // the answer's message
+    // Elements between message and count (the type data's head).
+    QList<QPair<QString, QString>> HeadExtra;
+    bool DropNone = false;       // pattern rows: values "無し" are left out
+    bool MaterialTitles = false; // title3 and title4 go into the head
+};
+
+// The table answer of rows (each a QuotedRow) into xml. False with errorText
+// when the column list is missing or empty.
+bool BuildTableAnswer(const TTableAnswer &answer, const QStringList &rows, const QString &baseFolder, QString &xml,
+                      QString &errorText);
+
+// The mount row of key in table (a scrambled table of brixodb): the key and
+// the values of its DATA entry. 1 when the row has itemCount values (the row
+// is added to rows), 0 when it has another count, -1 when the entry is
+// missing.
+int ReadMountRow(const QString &tablePath, const QString &key, int itemCount, QStringList &rows);
+
+// The material rows of a part type (and one material when codeName is not
+// empty) from the plain table at tablePath, marked as the page shows them.
+void ReadMaterialRows(const QString &tablePath, const QString &partsId, const QString &codeName, QStringList &rows);
+
+// The product name of a code's type from "brixodb/TB_TYPE_INFO.ini" below
+// baseFolder; empty when the table or the type is missing.
+QString GetTypeName(const QString &baseFolder, const QString &code);
+
+} // namespace pageanswers
