@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,21 @@ QString pdfText(const QString &file, int page = 0)
     if (page > 0)
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     return run(QStringLiteral("pdftotext"), args << file << QStringLiteral("-"));
+}
+
+// The text without its blanks: the writer draws no glyph for a space, so the
+// extracted text holds gaps of its own where a text had spaces. The IPA fonts
+// give U+FF5E and U+301C one glyph, read back as the second.
+QString squeezed(QString text)
+{
+    text.replace(QChar(0x301C), QChar(0xFF5E));
+    text.remove(QRegularExpression(QStringLiteral("[\\s\\x{3000}]")));
+    return text;
+}
+
+bool holds(const QString &extracted, const char *want)
+{
+    return squeezed(extracted).contains(squeezed(QString::fromUtf8(want)));
 }
 
 int pageCount(const QString &file)
@@ -216,7 +232,7 @@ TEST_F(MakePdfTest, PriceSheetHoldsTheTiersTheCodeAndTheNotes)
           "SFT10-D20-L100-M8", "単価及び実動出荷日：", "数　量", "単　価", "納期（実動）", "備　考", "1～9個",
           "10個", "11～49個", "1,250", "987,654", "3日目出荷", "7日目出荷", "特別価格です。", "数量限定。",
           "ブリクソ Ver1.234", "株式会社ノヴァリ"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+        EXPECT_TRUE(holds(text, want)) << want << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("10～10")));
     EXPECT_EQ(pageCount(sheet.FileName()), 1);
     EXPECT_TRUE(ui.messages().isEmpty());
@@ -252,13 +268,13 @@ TEST_F(MakePdfTest, PriceSheetTierRowsFollowTheFlagAndStop)
         TKakakuPDF sheet(p, ctx);
         ASSERT_TRUE(sheet.Build());
         const QString text = pdfText(sheet.FileName());
-        ASSERT_TRUE(text.contains(QStringLiteral("備　考")));
+        ASSERT_TRUE(holds(text, "備　考"));
         for (int i = 0; i < 7; ++i) {
             const QString tier = QStringLiteral("%1～%2個").arg(100 + i).arg(200 + i);
-            EXPECT_EQ(text.contains(tier), i < c.shown) << tier.toStdString();
+            EXPECT_EQ(squeezed(text).contains(tier), i < c.shown) << tier.toStdString();
             EXPECT_FALSE(text.contains(QStringLiteral("%1個").arg(500 + i)));
         }
-        EXPECT_FALSE(text.contains(QStringLiteral("300～301個")));
+        EXPECT_FALSE(squeezed(text).contains(QStringLiteral("300～301個")));
     }
 }
 
@@ -364,7 +380,7 @@ TEST_F(MakePdfTest, EstimateOfSevenLinesHasTwoPagesWithTheirSubtotals)
                                  "「ブリクソ」概算見積書", "見本精機株式会社", "山田 様", "TEL：03-1111-2222",
                                  "小計：", "項番", "ﾌﾞﾘｸｿ V1.234", "年末年始は休業します。", "ご了承ください。",
                                  "※お見積りには各種値引きは含まれておりません。"})
-            EXPECT_TRUE(page.contains(QString::fromUtf8(want))) << want << "\n" << page.toStdString();
+            EXPECT_TRUE(holds(page, want)) << want << "\n" << page.toStdString();
     }
     EXPECT_TRUE(page1.contains(QStringLiteral("1／2")));
     EXPECT_TRUE(page2.contains(QStringLiteral("2／2")));
@@ -386,7 +402,7 @@ TEST_F(MakePdfTest, UnpricedLinesShowEstimateAskedAndAddNothing)
         const char *name;
         std::vector<TOderParts> lines;
         const char *total;
-        int asked; // "お見積" in the line cells and the grand total
+        int asked; // "お見積" in the cells and the grand total
     } cases[] = {
         {"all unpriced",
          {line(QStringLiteral("A1"), 0, 5, QStringLiteral("価格未設定")), line(QStringLiteral("A2"), 0, 1)},
@@ -397,6 +413,12 @@ TEST_F(MakePdfTest, UnpricedLinesShowEstimateAskedAndAddNothing)
          "総　計　\\1,000 （外税）",
          3},
     };
+    // The header's and the footer's own texts, from an estimate fully priced.
+    const TOrderFILERec priced = documents({line(QStringLiteral("P1"), 10, 1)});
+    TMitumoriPDF reference(priced, ctx);
+    ASSERT_TRUE(reference.Build());
+    const qsizetype fixedTexts = squeezed(pdfText(reference.FileName())).count(QStringLiteral("お見積"));
+    EXPECT_GT(fixedTexts, 0);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ++nextRandom;
@@ -404,14 +426,11 @@ TEST_F(MakePdfTest, UnpricedLinesShowEstimateAskedAndAddNothing)
         TMitumoriPDF estimate(docs, ctx);
         ASSERT_TRUE(estimate.Build());
         const QString text = pdfText(estimate.FileName());
-        EXPECT_TRUE(text.contains(QString::fromUtf8(c.total))) << text.toStdString();
-        EXPECT_EQ(text.count(QStringLiteral("お見積")) - text.count(QStringLiteral("お見積申し上げます")) -
-                      text.count(QStringLiteral("お見積り")) - text.count(QStringLiteral("お見積書")) -
-                      text.count(QStringLiteral("お見積条件")) - text.count(QStringLiteral("「お見積」")),
-                  c.asked);
+        EXPECT_TRUE(holds(text, c.total)) << text.toStdString();
+        EXPECT_EQ(squeezed(text).count(QStringLiteral("お見積")) - fixedTexts, c.asked);
         for (const TOderParts &l : c.lines)
             if (!l.ERRMES.isEmpty())
-                EXPECT_TRUE(text.contains(QStringLiteral("＊＊＊＊") + l.ERRMES));
+                EXPECT_TRUE(squeezed(text).contains(QStringLiteral("＊＊＊＊") + l.ERRMES));
     }
 }
 
