@@ -1,9 +1,11 @@
 // Writes the stand-in documents of the run folder: the two FAX forms and the
-// menu guide, each a one-page A4 PDF of our own text.
+// menu guide, each a one-page A4 PDF of our own text, and the maker's logo
+// of the price sheet.
 //   brixo-documents <run folder>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -49,6 +51,24 @@ bool write(const QString &path, const Document &doc)
     return painter.end();
 }
 
+// Our own logo: the maker's name on a blue band.
+bool writeLogo(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage logo(320, 96, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    QPainter painter(&logo);
+    painter.fillRect(QRect(0, 24, 320, 48), QColor(0, 70, 150));
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(34);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 24, 320, 48), Qt::AlignCenter, QStringLiteral("NOVARI"));
+    painter.end();
+    return logo.save(path, "JPG", 90);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -86,6 +106,11 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "brixo-documents: cannot write %s\n", qPrintable(path));
             return 1;
         }
+    }
+    const QString logo = run + QStringLiteral("/doc/novarilogo.jpg");
+    if (!writeLogo(logo)) {
+        std::fprintf(stderr, "brixo-documents: cannot write %s\n", qPrintable(logo));
+        return 1;
     }
     return 0;
 }

@@ -1,0 +1,31 @@
+#pragma once
+// The maker's contact data printed on the price sheet and the rough
+// estimate. Settings of the build: invented texts of our own.
+#include <QString>
+#include <QStringList>
+
+namespace contacts {
+
+// Company and division, postcode, street address, "TEL" and "FAX".
+inline QStringList PriceSheetAddress()
+{
+    return {QStringLiteral("株式会社ノヴァリ　ブリクソ事業部"), QStringLiteral("〒100-0000"),
+            QStringLiteral("東京都千代田区見本町1-2-3　見本ビル5階"),
+            QStringLiteral("TEL 03-0000-1234　FAX 03-0000-5678")};
+}
+
+// Street address, company, division, "TEL：" and "FAX：".
+inline QStringList EstimateAddress()
+{
+    return {QStringLiteral("東京都千代田区見本町1-2-3　見本ビル5階"), QStringLiteral("株式会社ノヴァリ"),
+            QStringLiteral("カスタマー・サービス・センター"), QStringLiteral("TEL：03-0000-1234"),
+            QStringLiteral("FAX：03-0000-5678")};
+}
+
+// The customer-service telephone and fax line of the estimate's footer.
+inline QString CustomerServiceLine()
+{
+    return QStringLiteral("ノヴァリ カスタマー・サービス・センター　TEL：0120-000-123　FAX：0120-000-456");
+}
+
+} // namespace contacts
