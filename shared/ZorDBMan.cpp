@@ -46,7 +46,7 @@ QString flagOf(const QString &text)
 
 QStringList priceFields()
 {
-    QStringList f{QStringLiteral("STATUS"), QStringLiteral("ERRMES"), QStringLiteral("SIIRECD"),
+    QStringList f{QStringLiteral("STATUS"),  QStringLiteral("ERRMES"),      QStringLiteral("SIIRECD"),
                   QStringLiteral("STOK_V3"), QStringLiteral("PRICE_BIKOU"), QStringLiteral("MITUMORI_MES"),
                   QStringLiteral("NBK_FLG")};
     for (int k = 1; k <= int(brixo::kPriceTierCount); ++k)
@@ -144,7 +144,8 @@ void TZorDBMan::WriteLog(const QString &Msg)
 
 QString TZorDBMan::estimateNumber(const QDateTime &now, qint64 seq)
 {
-    const QString erno = QStringLiteral("BPM%1-%2").arg(now.toString(QStringLiteral("yy"))).arg(seq, 6, 10, QChar(u'0'));
+    const QString erno =
+        QStringLiteral("BPM%1-%2").arg(now.toString(QStringLiteral("yy"))).arg(seq, 6, 10, QChar(u'0'));
     // A longer number would be cut in the part and no longer name its rows.
     if (seq < 0 || erno.size() > kErnoWidth)
         throw TBrixoError(QStringLiteral("見積番号を採番できません（番号＝%1）").arg(seq));
@@ -154,9 +155,8 @@ QString TZorDBMan::estimateNumber(const QDateTime &now, qint64 seq)
 QString TZorDBMan::shortCode(const QString &orderCode, const QDateTime &now, qint64 seq)
 {
     const QString head = orderCode.section(u'-', 0, 0);
-    const QString code = QStringLiteral("B1-%1-%2%3")
-                             .arg(head, now.toString(QStringLiteral("yy")))
-                             .arg(seq, 6, 10, QChar(u'0'));
+    const QString code =
+        QStringLiteral("B1-%1-%2%3").arg(head, now.toString(QStringLiteral("yy"))).arg(seq, 6, 10, QChar(u'0'));
     if (seq < 0 || code.size() > kNaviTanWidth)
         throw TBrixoError(QStringLiteral("ナビ短コードが長すぎます：") + code);
     return code;
@@ -443,6 +443,24 @@ int TZorDBMan::UpdateCALC_PRICE_TBL(TOrunFILERec &Files, QString &Msg)
     }
 }
 
+void TZorDBMan::rewritePartFile(const QString &path, const OrunPartsRecord &from,
+                                const std::function<void(OrunPartsRecord &)> &change) const
+{
+    brixo::TBrixoNVF nvf(context_.PartFiles);
+    TOrunFILE stored;
+    if (nvf.ReadFile(path, stored) != brixo::kPartFileRead || stored.Parts.empty())
+        throw TBrixoError(nvf.ErrorText.isEmpty() ? QStringLiteral("ファイルを読み込めません：") + path
+                                                  : nvf.ErrorText);
+    OrunPartsRecord &to = stored.Parts.front();
+    std::copy(std::begin(from.PriceTiers), std::end(from.PriceTiers), std::begin(to.PriceTiers));
+    std::copy(std::begin(from.NbkPriceTiers), std::end(from.NbkPriceTiers), std::begin(to.NbkPriceTiers));
+    to.ERRMES = from.ERRMES;
+    to.NBK_FLG = from.NBK_FLG;
+    change(to);
+    to.UpdatedStamp.setText(now().toString(QStringLiteral("yyMMddHHmmss")));
+    nvf.WriteFile(path, stored);
+}
+
 int TZorDBMan::FileUpdate(TOrunFILERec &Files, QString &Msg)
 {
     const QString p = QStringLiteral("FileUpdate:");
@@ -459,25 +477,16 @@ int TZorDBMan::FileUpdate(TOrunFILERec &Files, QString &Msg)
         WriteLog(p + QStringLiteral("更新中→") + n + QStringLiteral("番目のファイル：") + path);
         try {
             if (QFileInfo::exists(path)) {
-                brixo::TBrixoNVF nvf(context_.PartFiles);
-                TOrunFILE stored;
-                if (nvf.ReadFile(path, stored) != brixo::kPartFileRead || stored.Parts.empty())
-                    throw TBrixoError(nvf.ErrorText.isEmpty() ? QStringLiteral("ファイルを読み込めません：") + path
-                                                              : nvf.ErrorText);
                 const OrunPartsRecord &from = Files[i].Parts.front();
-                OrunPartsRecord &to = stored.Parts.front();
-                to.ERNO = from.ERNO;
-                to.IDX = from.IDX;
-                std::copy(std::begin(from.PriceTiers), std::end(from.PriceTiers), std::begin(to.PriceTiers));
-                std::copy(std::begin(from.NbkPriceTiers), std::end(from.NbkPriceTiers), std::begin(to.NbkPriceTiers));
-                to.ERRMES = from.ERRMES;
-                to.STOK_V3 = from.STOK_V3;
-                to.NBK_FLG = from.NBK_FLG;
-                to.UpdatedStamp.setText(now().toString(QStringLiteral("yyMMddHHmmss")));
-                nvf.WriteFile(path, stored);
+                rewritePartFile(path, from, [&from](OrunPartsRecord &to) {
+                    to.ERNO = from.ERNO;
+                    to.IDX = from.IDX;
+                    to.STOK_V3 = from.STOK_V3;
+                });
                 WriteLog(p + QStringLiteral("更新完了→") + n + QStringLiteral("番目のファイル：") + path);
             } else {
-                WriteLog(p + QStringLiteral("エラー発生！：") + n + QStringLiteral("番目のファイルが見つかりませんでした。"));
+                WriteLog(p + QStringLiteral("エラー発生！：") + n +
+                         QStringLiteral("番目のファイルが見つかりませんでした。"));
             }
             handled = true;
         } catch (const std::exception &e) {
@@ -584,8 +593,8 @@ void TZorDBMan::GetNavitanCode(TOrunFILE &File, QString &Msg, QString &Code)
             Msg = QStringLiteral("既存");
         } else {
             WriteLog(p + QStringLiteral("ナビ短コード採番開始"));
-            const auto sets = sql.execute({QStringLiteral("Select BRIXO_DRAW_SEQ.NEXTVAL SEQ From DUAL")},
-                                          {{QStringLiteral("SEQ")}});
+            const auto sets =
+                sql.execute({QStringLiteral("Select BRIXO_DRAW_SEQ.NEXTVAL SEQ From DUAL")}, {{QStringLiteral("SEQ")}});
             WriteLog(p + QStringLiteral("ナビ短コード採番終了"));
             if (sets.empty() || sets[0].Rows.isEmpty())
                 throw TBrixoError(QStringLiteral("ナビ短コードを採番できませんでした"));
@@ -620,8 +629,7 @@ int TZorDBMan::InsertKapa1Draw(TOrunFILE &File, QString &Msg)
         const QString cstNo = user ? user->CST_NO.trimmed() : QString();
         // Only a plain number goes in unquoted; anything else counts as none.
         const QString customerNo = allDigits(cstNo) ? SqlNumber(cstNo) : QStringLiteral("NULL");
-        const QString supplier =
-            first.SIIRECD.text().size() == 4 ? first.SIIRECD.text() : context_.DefaultSupplierCode;
+        const QString supplier = first.SIIRECD.text().size() == 4 ? first.SIIRECD.text() : context_.DefaultSupplierCode;
         const QString today = SqlQuoted(now().toString(QStringLiteral("yyyyMMdd")));
         QStringList values{QStringLiteral("'941'"),
                            QStringLiteral("'8'"),
@@ -648,11 +656,11 @@ int TZorDBMan::InsertKapa1Draw(TOrunFILE &File, QString &Msg)
             values.join(u',') + QStringLiteral(")");
         WriteLog(p + QStringLiteral("インサート実行開始"));
         context_.Sql->execute({insert}, {});
-        const auto sets = context_.Sql->execute(
-            {QStringLiteral("Select * from ASSYUSER.KAPA1DRAW Where  TOKUCD = ") + SqlQuoted(customer) +
-             QStringLiteral(" AND SINACD = ") + SqlQuoted(part.NaviTanCode.text()) +
-             QStringLiteral(" AND DELFLG = '0' AND MUKOU = '0' ORDER BY SEQ DESC")},
-            {shortCodeFields()});
+        const auto sets = context_.Sql->execute({QStringLiteral("Select * from ASSYUSER.KAPA1DRAW Where  TOKUCD = ") +
+                                                 SqlQuoted(customer) + QStringLiteral(" AND SINACD = ") +
+                                                 SqlQuoted(part.NaviTanCode.text()) +
+                                                 QStringLiteral(" AND DELFLG = '0' AND MUKOU = '0' ORDER BY SEQ DESC")},
+                                                {shortCodeFields()});
         if (!sets.empty() && !sets[0].Rows.isEmpty()) {
             const TSqlRecordSet &set = sets[0];
             const QString nbk = flagOf(set.value(0, QStringLiteral("NBK_FLG")));
@@ -685,20 +693,7 @@ int TZorDBMan::NaviTanSetToFile(const TOrunFILE &File, const QString &Code, QStr
     WriteLog(p + QStringLiteral("更新中→ファイル：") + path);
     try {
         if (QFileInfo::exists(path)) {
-            brixo::TBrixoNVF nvf(context_.PartFiles);
-            TOrunFILE stored;
-            if (nvf.ReadFile(path, stored) != brixo::kPartFileRead || stored.Parts.empty())
-                throw TBrixoError(nvf.ErrorText.isEmpty() ? QStringLiteral("ファイルを読み込めません：") + path
-                                                          : nvf.ErrorText);
-            const OrunPartsRecord &from = File.Parts.front();
-            OrunPartsRecord &to = stored.Parts.front();
-            to.NaviTanCode.setText(Code);
-            to.UpdatedStamp.setText(now().toString(QStringLiteral("yyMMddHHmmss")));
-            to.NBK_FLG = from.NBK_FLG;
-            std::copy(std::begin(from.PriceTiers), std::end(from.PriceTiers), std::begin(to.PriceTiers));
-            std::copy(std::begin(from.NbkPriceTiers), std::end(from.NbkPriceTiers), std::begin(to.NbkPriceTiers));
-            to.ERRMES = from.ERRMES;
-            nvf.WriteFile(path, stored);
+            rewritePartFile(path, File.Parts.front(), [&Code](OrunPartsRecord &to) { to.NaviTanCode.setText(Code); });
             WriteLog(p + QStringLiteral("更新完了→ファイル：") + path);
         } else {
             WriteLog(p + QStringLiteral("エラー発生！：ファイルが見つかりませんでした:") + path);

@@ -38,11 +38,11 @@ public:
 
 struct TZorDBManContext {
     TRemoteSql *Sql = nullptr;
-    const TClock *Clock = nullptr;          // none: the system's clock
-    const TNowUserInfo *User = nullptr;     // the logged-in user
-    brixo::PartFileEnv PartFiles;           // for reading and writing the part files
-    QString DefaultCustomerCode;            // empty: the build's
-    QString DefaultSupplierCode;            // empty: the build's
+    const TClock *Clock = nullptr;      // none: the system's clock
+    const TNowUserInfo *User = nullptr; // the logged-in user
+    brixo::PartFileEnv PartFiles;       // for reading and writing the part files
+    QString DefaultCustomerCode;        // empty: the build's
+    QString DefaultSupplierCode;        // empty: the build's
 };
 
 class TZorDBMan {
@@ -99,6 +99,10 @@ private:
     QString insertPriceRow(brixo::OrunPartsRecord &part, const QString &erno, int idx);
     QString updatePriceRow(brixo::OrunPartsRecord &part);
     QString partPath(const brixo::TOrunFILE &file) const;
+    // Reads the part file, gives its first part the prices, error and
+    // customer-price flag of from and what change sets, stamps and writes it.
+    void rewritePartFile(const QString &path, const brixo::OrunPartsRecord &from,
+                         const std::function<void(brixo::OrunPartsRecord &)> &change) const;
 
     TZorDBManContext context_;
 };

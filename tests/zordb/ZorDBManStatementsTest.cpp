@@ -10,17 +10,9 @@ using namespace zortest;
 
 namespace {
 
-TSqlRecordSet rows(const QStringList &fields, const QList<QStringList> &values)
-{
-    TSqlRecordSet set;
-    set.Fields = fields;
-    set.Rows = values;
-    return set;
-}
-
 TSqlRecordSet oneValue(const QString &field, const QString &value)
 {
-    return rows({field}, {{value}});
+    return TSqlRecordSet{{field}, {{value}}};
 }
 
 // A priced row: tier k has NUMMIN k*10, prices 1000+k and days k.
@@ -138,8 +130,7 @@ TEST(ZorFormats, NumbersStampsAndKinds)
     for (const KindCase &c : {KindCase{"KAPA1-SFJ-1", "B1-X-19000001", "3", "KAPA1-SFJ-1"},
                               KindCase{"K1-SFJ-000001", "", "3", "K1-SFJ-000001"},
                               KindCase{"SFJ20-100", "B1-SFJ20-19000003", "2", "B1-SFJ20-19000003"},
-                              KindCase{"SFJ20-100", "", "1", "SFJ20-100"},
-                              KindCase{"K1", "", "1", "K1"}}) {
+                              KindCase{"SFJ20-100", "", "1", "SFJ20-100"}, KindCase{"K1", "", "1", "K1"}}) {
         brixo::TOrunParts part;
         part.sinacd.setText(c.code);
         part.NaviTanCode.setText(c.shortCode);
@@ -363,7 +354,7 @@ TEST_F(ZorStatements, ShortCodeLookupNumbersOrReusesByCatalogueCode)
                 fields << QString::fromLatin1(col) + QString::number(k);
                 row << QString::number(QString::fromLatin1(col).startsWith("NBK") ? 500 + k : 100 * k);
             }
-        sql.answers.push_back({rows(fields, {row})});
+        sql.answers.push_back({TSqlRecordSet{fields, {row}}});
         brixo::TOrunFILE again = partFile("ABC-10-20");
         manager().GetNavitanCode(again, msg, code);
         EXPECT_EQ(msg, "既存");
@@ -379,14 +370,16 @@ TEST_F(ZorStatements, ShortCodeLookupNumbersOrReusesByCatalogueCode)
         EXPECT_EQ(tiers[5].NUMMIN.get(), 0);
         ASSERT_EQ(sql.requests.size(), 3u);
         EXPECT_EQ(sql.requests[1][0], "Update KAPA1DRAW SET  KOUSINDAY = '20190405', KBN = '941', SEND_TO_DRAW = "
-                                      "'1'  where  " + c);
+                                      "'1'  where  " +
+                                          c);
         EXPECT_EQ(sql.requests[2][0], "Select *  From KAPA1DRAW Where " + c + " order by SEQ DESC");
     }
 
     // A row that fails half way leaves no code behind.
     sql.answers.push_back({oneValue("CNT", "1")});
     sql.answers.push_back({});
-    sql.answers.push_back({rows({"SINACD", "SIIRECD", "NBK_FLG", "NUMMIN1"}, {{"B1-ABC-18000002", "S", "0", "x"}})});
+    sql.answers.push_back(
+        {TSqlRecordSet{{"SINACD", "SIIRECD", "NBK_FLG", "NUMMIN1"}, {{"B1-ABC-18000002", "S", "0", "x"}}}});
     brixo::TOrunFILE broken = partFile("ABC-10-20");
     manager().GetNavitanCode(broken, msg, code);
     EXPECT_EQ(code, "");
@@ -431,14 +424,15 @@ TEST_F(ZorStatements, ShortCodeRegistrationStatement)
         QString msg;
         ASSERT_EQ(manager().InsertKapa1Draw(file, msg), 0) << c.name << msg.toStdString();
         ASSERT_EQ(sql.requests.size(), 2u) << c.name;
-        const QString values = QStringLiteral(
-                                   "'941','8','%1','B1-O''X-19000001','シャフト','O''X-1','%2',1,2,100,60,3,2,3,200,"
-                                   "120,3,3,4,300,180,3,4,5,400,240,3,5,6,500,300,3,'20190405','20190405','0','0','1',"
-                                   "'U''1','','2',%3,'DC','1')")
-                                   .arg(c.customer, c.writtenSupplier, c.customerNo);
+        const QString values =
+            QStringLiteral("'941','8','%1','B1-O''X-19000001','シャフト','O''X-1','%2',1,2,100,60,3,2,3,200,"
+                           "120,3,3,4,300,180,3,4,5,400,240,3,5,6,500,300,3,'20190405','20190405','0','0','1',"
+                           "'U''1','','2',%3,'DC','1')")
+                .arg(c.customer, c.writtenSupplier, c.customerNo);
         EXPECT_TRUE(sql.requests[0][0].startsWith("INSERT INTO ASSYUSER.KAPA1DRAW (KBN, GYOUMKBN, TOKUCD,")) << c.name;
         EXPECT_TRUE(sql.requests[0][0].endsWith("BRIXOCD, BAITAI_KBN) VALUES (" + values))
-            << c.name << "\n" << sql.requests[0][0].toStdString();
+            << c.name << "\n"
+            << sql.requests[0][0].toStdString();
         EXPECT_EQ(sql.requests[1][0], QStringLiteral("Select * from ASSYUSER.KAPA1DRAW Where  TOKUCD = '%1' AND SINACD "
                                                      "= 'B1-O''X-19000001' AND DELFLG = '0' AND MUKOU = '0' ORDER BY "
                                                      "SEQ DESC")
