@@ -454,7 +454,7 @@ void MakerDatabase::runMakerSide()
     TrustScope trust(*this);
     static const std::string kPriceUpdate = [] {
         std::string sql = "UPDATE BRIXO_CALC_PRICE_TBL SET STATUS = ?1, ERRMES = ?2, SIIRECD = ?3, SINANM = ?4, "
-                          "TANKA = ?5, NOUKI = ?6, STOK_V3 = ?7, PRICE_BIKOU = '', MITUMORI_MES = '', NBK_FLG = '0'";
+                          "TANKA = ?5, NOUKI = ?6, STOK_V3 = ?7, PRICE_BIKOU = '', MITUMORI_MES = '', NBK_FLG = ?58";
         int n = 9;
         for (int k = 1; k <= 7; ++k) {
             for (const char *col : {"NUMMIN", "NUMMAX", "URI", "SITANKA", "NOUKI", "NBK_URI", "NBK_SITANKA"})
@@ -473,6 +473,7 @@ void MakerDatabase::runMakerSide()
                 p = {"1", q.error, "", "", "0", "0", "", row[0]};
                 for (int k = 0; k < 49; ++k)
                     p.push_back("0");
+                p.push_back("0");
             } else {
                 long long quantity = 1;
                 try {
@@ -493,6 +494,7 @@ void MakerDatabase::runMakerSide()
                          {tier.numMin, tier.numMax, tier.uri, tier.sitanka, tier.nouki, tier.nbkUri, tier.nbkSitanka})
                         p.push_back(std::to_string(v));
                 }
+                p.push_back(customerPriced(row[1]) ? "1" : "0");
             }
             execTrusted(kPriceUpdate, p);
         }

@@ -95,4 +95,9 @@ std::string priceFunctionAnswer(std::string_view code, std::string_view internal
     return text;
 }
 
+bool customerPriced(std::string_view code)
+{
+    return code.substr(0, 3) == "NBK";
+}
+
 } // namespace maker

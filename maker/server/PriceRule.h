@@ -5,7 +5,8 @@
 // 20-49, 50-99, 100-9999) at 100, 97, 94, 91, 88, 85 and 80 per cent of it,
 // the second price table at 95 per cent of the first, purchase prices at 60
 // per cent, and 3 to 5 working days growing by one every two tiers. Codes
-// beginning "ERR" (and empty codes) cannot be priced and give an error text.
+// beginning "ERR" (and empty codes) cannot be priced and give an error text;
+// codes beginning "NBK" carry customer prices, so the second table applies.
 // Amounts are whole yen in integers.
 #include <array>
 #include <cstdint>
@@ -29,6 +30,9 @@ struct PriceQuote {
 };
 
 PriceQuote quotePrice(std::string_view code);
+
+// Whether the customer's own prices (the second table) hold for the code.
+bool customerPriced(std::string_view code);
 
 // The answer of brixo_calcprice_pkg.brixopcalc: "INI" gives "R1_URI=" and
 // "R1_NOUKI=" lines, "TXT" a readable sheet that names its "作成日時".

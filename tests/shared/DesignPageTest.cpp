@@ -164,10 +164,11 @@ TEST(DesignPage, ThePartsPageShowsTheCataloguesAnswers)
     ASSERT_TRUE(waitFor([&] { return !evaluate(page, u"document.getElementById('panel-holes').hidden"_qs)
                                           .compare(u"false"_qs); }));
 
-    // The code check: the run folder holds no shape files, so the page shows why.
+    // The code check: valid (the run folder has the type's shape file), then
+    // the thickness check, whose answer the page shows.
     evaluate(page, u"document.getElementById('check').click()"_qs);
     EXPECT_TRUE(waitFor([&] { return evaluate(page, u"document.getElementById('status').textContent"_qs) ==
-                                     u"ご指定の形状SFAは、ご利用できません。"_qs; }))
+                                     u"コードは正しく入力されています。"_qs; }))
         << session.Log().Lines().join(u'\n').toStdString();
 
     // A target table: the motor's detail row in the target panel.
