@@ -1,3 +1,4 @@
+#include "BrixoMakePDF.h"
 #include "MakerStandIn.h"
 #include "NowUserInfo.h"
 #include "RemdbSql.h"
@@ -7,6 +8,9 @@
 #include "ZorFixtures.h"
 
 #include <QDir>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,58 @@ TEST_F(ZorServer, PricesOnePartAndWritesTheFileInBatchMode)
     ASSERT_EQ(manager()->CalcPriceAtWeb(2, files, msg), 0) << msg.toStdString();
     EXPECT_EQ(files[0].Parts.front().ERNO.text(), erno);
     EXPECT_EQ(sqlValue("SELECT COUNT(*) N FROM BRIXO_CALC_PRICE_TBL", "N"), "1");
+}
+
+// The text of a PDF without its blanks (the writer draws no glyph for a
+// space); the IPA fonts read U+FF5E back as U+301C.
+QString pdfText(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    text.replace(QChar(0x301C), QChar(0xFF5E));
+    text.remove(QRegularExpression(QStringLiteral("[\\s\\x{3000}]")));
+    return text;
+}
+
+TEST_F(ZorServer, APricedPartGivesItsPriceSheet)
+{
+    brixo::TOrunFILERec files{savedPart("SFJ20-100", "sheet.nvf")};
+    QString msg;
+    ASSERT_EQ(manager()->CalcPriceAtWeb(1, files, msg), 0) << msg.toStdString();
+    const brixo::TOrunParts &part = files[0].Parts.front();
+    expectPriced(part, "SFJ20-100");
+
+    brixo::TMakePdfContext pdf;
+    pdf.PdfFolder = testsupport::freshFolder("pdfs");
+    pdf.ProgramFolder = folder;
+    QStringList opened;
+    pdf.OpenDocument = [&](const QString &file) {
+        opened << file;
+        platform::StartResult started;
+        started.started = true;
+        return started;
+    };
+    brixo::TKakakuPDF sheet(part, pdf);
+    ASSERT_TRUE(sheet.Build());
+    EXPECT_EQ(opened, QStringList{sheet.FileName()});
+    // The sheet shows the server's prices of the first five tiers as the
+    // part holds them, with their quantities and shipping days.
+    const QString text = pdfText(sheet.FileName());
+    EXPECT_TRUE(text.contains(QStringLiteral("SFJ20-100"))) << text.toStdString();
+    const QLocale c(QLocale::English);
+    for (std::size_t k = 0; k < 5; ++k) {
+        const auto &tier = part.PriceTiers[k];
+        const int from = tier.NUMMIN.get(), to = tier.NUMMAX.get();
+        const QString quantity =
+            from == to ? QStringLiteral("%1個").arg(from) : QStringLiteral("%1～%2個").arg(from).arg(to);
+        EXPECT_TRUE(text.contains(quantity)) << quantity.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(c.toString(tier.URI.get()))) << k << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("%1日目出荷").arg(tier.NOUKI.get()))) << k;
+    }
+    EXPECT_TRUE(scripted.messages().isEmpty());
 }
 
 TEST_F(ZorServer, PricesAHundredPartsInOneCall)
