@@ -293,7 +293,8 @@ TEST(QexStandInPrint, SpecialPartIsDrawnWithItsMessage)
 }
 
 // The stand-in that never ends is stopped at the (shortened) time-out, and
-// the driver is usable for the next job.
+// nothing of it is left to answer the next job in the same folders. The next
+// job has the usual time-out: a stand-in built with sanitizers starts slowly.
 TEST(QexStandInRun, HangIsStoppedAtTheTimeout)
 {
     const Folders f;
@@ -302,7 +303,9 @@ TEST(QexStandInRun, HangIsStoppedAtTheTimeout)
     TQexInterMan qex(c);
     EXPECT_EQ(qex.RunCheck("BKB-A7075-W40-L60-H30-T10"), 998);
     EXPECT_EQ(qex.LastMessage(), QStringLiteral("タイムアウトエラー(Code=998)"));
-    EXPECT_EQ(qex.RunCheck(kCode), 0);
+    c.TimeoutMs = 60000;
+    TQexInterMan next(c);
+    EXPECT_EQ(next.RunCheck(kCode), 0);
 }
 
 // A program folder of its own with a rule table for the failures.
