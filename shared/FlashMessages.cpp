@@ -148,18 +148,21 @@ int TFlashData::LookupFunctionNo(const QString &name)
 
 QString TFlashData::Param(const QString &name) const
 {
-    for (const Pair &p : Params)
-        if (p.first == name)
-            return p.second;
-    return QString();
+    const QString *value = flash::FindValue(Params, name);
+    return value ? *value : QString();
 }
 
 bool TFlashData::HasParam(const QString &name) const
 {
-    for (const Pair &p : Params)
-        if (p.first == name)
-            return true;
-    return false;
+    return flash::FindValue(Params, name) != nullptr;
+}
+
+const QString *flash::FindValue(const TFlashData::Pairs &pairs, QStringView name)
+{
+    for (const auto &[n, value] : pairs)
+        if (n == name)
+            return &value;
+    return nullptr;
 }
 
 namespace {

@@ -96,5 +96,8 @@ namespace flash {
 // (name, text) in their order; nothing when the XML does not load or its
 // root has another name.
 std::optional<TFlashData::Pairs> ChildElements(const QString &xml, QStringView rootName);
+// The text of the first pair of that name; nothing when there is none (an
+// empty text is a pair that is there).
+const QString *FindValue(const TFlashData::Pairs &pairs, QStringView name);
 
 } // namespace flash

@@ -25,14 +25,6 @@ QString requestXml(const TFlashData &request)
     return xml + QStringLiteral("</request>");
 }
 
-const QString *find(const TFlashData::Pairs &elements, QStringView name)
-{
-    for (const auto &[n, text] : elements)
-        if (n == name)
-            return &text;
-    return nullptr;
-}
-
 // The first byte of a text's stored form; 0 when it is empty.
 std::uint8_t firstByte(const QString &text)
 {
@@ -169,10 +161,10 @@ int TFlashXML::RequestCodeInput(const QString &sinacd, const QString &catalogcd,
     const auto elements = flash::ChildElements(response, QStringLiteral("response"));
     if (!elements)
         return result;
-    const QString *fname = find(*elements, QStringLiteral("fname"));
+    const QString *fname = flash::FindValue(*elements, QStringLiteral("fname"));
     if (fname && *fname != kCodeInput)
         return result;
-    const QString *status = find(*elements, QStringLiteral("status"));
+    const QString *status = flash::FindValue(*elements, QStringLiteral("status"));
     if (!status)
         return result;
     if (!status->isEmpty()) {
@@ -180,7 +172,7 @@ int TFlashXML::RequestCodeInput(const QString &sinacd, const QString &catalogcd,
         const int value = status->toInt(&ok);
         result = ok ? value : -998;
     }
-    if (const QString *text = find(*elements, QStringLiteral("message"))) {
+    if (const QString *text = flash::FindValue(*elements, QStringLiteral("message"))) {
         if (!text->isEmpty())
             message = *text;
         result = 0;
@@ -209,7 +201,7 @@ int TFlashXML::RequestPartsInfo(brixo::TOrunParts &part, const QString &typeid_,
     const auto elements = flash::ChildElements(response, QStringLiteral("response"));
     if (!elements)
         return -1;
-    const QString *fname = find(*elements, QStringLiteral("fname"));
+    const QString *fname = flash::FindValue(*elements, QStringLiteral("fname"));
     if (!fname || *fname != kPartsInfo)
         return -1;
 
@@ -219,9 +211,9 @@ int TFlashXML::RequestPartsInfo(brixo::TOrunParts &part, const QString &typeid_,
                                       QStringLiteral("checkstatus"), QStringLiteral("inputparts"),
                                       QStringLiteral("stackpanel"),  QStringLiteral("position")};
     for (const QString &name : kNeeded)
-        if (!find(*elements, name))
+        if (!flash::FindValue(*elements, name))
             return -1;
-    const auto text = [&](const QString &name) { return *find(*elements, name); };
+    const auto text = [&](const QString &name) { return *flash::FindValue(*elements, name); };
 
     // Filled in a copy, so that an answer that does not read leaves the part
     // in hand as it was.
@@ -252,7 +244,7 @@ int TFlashXML::RequestPartsInfo(brixo::TOrunParts &part, const QString &typeid_,
     // A weight out of the field's range is not known (0): the drawing job
     // then weighs the code again.
     int weight = 0;
-    if (const QString *w = find(*elements, QStringLiteral("weight"))) {
+    if (const QString *w = flash::FindValue(*elements, QStringLiteral("weight"))) {
         bool ok = false;
         const int value = w->toInt(&ok);
         if (ok && value >= 0 && value <= 65535)
