@@ -2,6 +2,7 @@
 
 #include "AnsiQt.h"
 #include "FileStamp.h"
+#include "IniTable.h"
 #include "IniText.h"
 
 #include <QFile>
@@ -19,21 +20,6 @@ namespace {
 
 // ---- text at the file boundary -------------------------------------------
 
-bool isAscii(const char *p, qsizetype n)
-{
-    for (qsizetype i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80)
-            return false;
-    return true;
-}
-
-QString decodeBytes(const char *p, qsizetype n)
-{
-    if (isAscii(p, n))
-        return QString::fromLatin1(p, n);
-    return QString::fromStdString(ansi::decode(std::string_view(p, std::size_t(n))));
-}
-
 QByteArray encodeText(const QString &s)
 {
     bool ascii = true;
@@ -43,16 +29,6 @@ QByteArray encodeText(const QString &s)
             break;
         }
     return ascii ? s.toLatin1() : ansi::fromUnicode(s);
-}
-
-QString foldKey(const QString &s)
-{
-    return s.toCaseFolded();
-}
-
-bool isBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= 0x20;
 }
 
 // ---- files -----------------------------------------------------------------
@@ -176,27 +152,8 @@ FileStamp writeFileAtomically(const QString &path, const QByteArray &bytes)
 
 // ---- the table ---------------------------------------------------------------
 
-// One stored line. Loaded lines point into the file's bytes and are decoded
-// when read; written lines own their text.
-struct Line {
-    enum Kind : unsigned char { Pair, Bare, Comment };
-    struct Owned {
-        QString name, value;
-    };
-    qsizetype nameOff = 0, nameLen = 0;   // Pair: the name; Bare and Comment: the whole line
-    qsizetype valueOff = 0, valueLen = 0; // Pair: the value
-    Kind kind = Pair;
-    std::unique_ptr<Owned> owned;
-};
-
-struct Section {
-    QString name;
-    QByteArray rawName; // the name's bytes as loaded, written back unchanged
-    bool fromFile = false;
-    std::vector<Line> lines;
-    QHash<QString, qsizetype> index; // folded key name -> last line of that name
-    bool indexValid = false;
-};
+using Line = IniTable::Line;
+using Section = IniTable::Section;
 
 void checkStorable(const QString &section, const QString &ident, const QString &value)
 {
@@ -217,143 +174,18 @@ void checkStorable(const QString &section, const QString &ident, const QString &
 
 } // namespace
 
-struct IniFile::Impl {
+struct IniFile::Impl : IniTable {
     QString fileName;
     Mode mode = Mode::InMemory;
-    QByteArray raw;
-    std::vector<Line> preamble; // lines before the first section, kept for writing
-    std::vector<Section> sections;
-    QHash<QString, qsizetype> sectionIndex; // folded name -> last section of that name
-    bool sectionIndexValid = false;
     FileStamp stamp;
     bool stale = false; // the table no longer matches the file (a failed save)
 
-    QString lineName(const Line &l) const
-    {
-        if (l.owned)
-            return l.owned->name;
-        return decodeBytes(raw.constData() + l.nameOff, l.nameLen);
-    }
-    QString lineValue(const Line &l) const
-    {
-        if (l.owned)
-            return l.owned->value;
-        return decodeBytes(raw.constData() + l.valueOff, l.valueLen);
-    }
-    QString lineText(const Line &l) const
-    {
-        if (l.kind == Line::Pair)
-            return lineName(l) + u'=' + lineValue(l);
-        return decodeBytes(raw.constData() + l.nameOff, l.nameLen);
-    }
-
-    void parse(QByteArray bytes);
     QByteArray serialize() const;
     void load();
     void save();
     void refresh(bool forWrite);
     void changed();
-
-    qsizetype findSection(const QString &name);
-    qsizetype findLine(Section &s, const QString &ident);
-    Section &sectionForWrite(const QString &name);
 };
-
-void IniFile::Impl::parse(QByteArray bytes)
-{
-    raw = std::move(bytes);
-    preamble.clear();
-    sections.clear();
-    sectionIndex.clear();
-    sectionIndexValid = false;
-
-    const char *const begin = raw.constData();
-    const char *const end = begin + raw.size();
-    const char *p = begin;
-    // Next CR and LF, each searched again only once passed, so that a file
-    // with one kind of line end is scanned once.
-    const char *nextCr = begin - 1, *nextLf = begin - 1;
-    Section *current = nullptr;
-    while (p < end) {
-        if (nextCr < p) {
-            nextCr = static_cast<const char *>(std::memchr(p, '\r', std::size_t(end - p)));
-            if (!nextCr)
-                nextCr = end;
-        }
-        if (nextLf < p) {
-            nextLf = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p)));
-            if (!nextLf)
-                nextLf = end;
-        }
-        const char *lineEnd = nextCr < nextLf ? nextCr : nextLf;
-        const char *next = lineEnd + 1;
-        if (lineEnd == nextCr && next < end && *next == '\n')
-            ++next;
-        const char *ls = p;
-        const char *le = lineEnd;
-        p = next;
-        if (const void *nul = std::memchr(ls, '\0', std::size_t(le - ls)))
-            le = static_cast<const char *>(nul);
-        while (ls < le && isBlank(*ls))
-            ++ls;
-        while (le > ls && isBlank(le[-1]))
-            --le;
-        if (ls == le)
-            continue;
-
-        Line line;
-        line.nameOff = ls - begin;
-        line.nameLen = le - ls;
-        if (*ls == ';') {
-            line.kind = Line::Comment;
-        } else if (*ls == '[' && le - ls >= 2 && le[-1] == ']') {
-            // A "]" that is the second byte of a two-byte character closes nothing.
-            const char *q = ls;
-            while (q < le - 1)
-                q += ansi::isLeadByte(static_cast<unsigned char>(*q)) ? 2 : 1;
-            if (q == le - 1) {
-                const char *ns = ls + 1, *ne = le - 1;
-                while (ns < ne && isBlank(*ns))
-                    ++ns;
-                while (ne > ns && isBlank(ne[-1]))
-                    --ne;
-                Section s;
-                s.rawName = QByteArray(ns, ne - ns);
-                // A name ending in a lone lead byte would swallow the "]" when
-                // written back: such a name is written in its decoded form.
-                const char *r = ns;
-                while (r < ne)
-                    r += ansi::isLeadByte(static_cast<unsigned char>(*r)) ? 2 : 1;
-                s.fromFile = r == ne;
-                s.name = decodeBytes(ns, ne - ns);
-                sections.push_back(std::move(s));
-                current = &sections.back();
-                continue;
-            }
-            line.kind = Line::Bare;
-        } else if (const char *eq = static_cast<const char *>(std::memchr(ls, '=', std::size_t(le - ls)))) {
-            const char *ne = eq;
-            while (ne > ls && isBlank(ne[-1]))
-                --ne;
-            const char *vs = eq + 1;
-            while (vs < le && isBlank(*vs))
-                ++vs;
-            line.kind = Line::Pair;
-            line.nameLen = ne - ls;
-            line.valueOff = vs - begin;
-            line.valueLen = le - vs;
-        } else {
-            line.kind = Line::Bare;
-        }
-        if (!current) {
-            line.kind = Line::Comment; // before the first section: kept, never read
-            line.nameLen = le - ls;
-            preamble.push_back(std::move(line));
-        } else {
-            current->lines.push_back(std::move(line));
-        }
-    }
-}
 
 QByteArray IniFile::Impl::serialize() const
 {
@@ -433,44 +265,6 @@ void IniFile::Impl::changed()
         stale = true;
         throw;
     }
-}
-
-qsizetype IniFile::Impl::findSection(const QString &name)
-{
-    if (!sectionIndexValid) {
-        sectionIndex.clear();
-        sectionIndex.reserve(qsizetype(sections.size()));
-        for (std::size_t i = 0; i < sections.size(); ++i)
-            sectionIndex.insert(foldKey(sections[i].name), qsizetype(i));
-        sectionIndexValid = true;
-    }
-    return sectionIndex.value(foldKey(name), -1);
-}
-
-qsizetype IniFile::Impl::findLine(Section &s, const QString &ident)
-{
-    if (!s.indexValid) {
-        s.index.clear();
-        s.index.reserve(qsizetype(s.lines.size()));
-        for (std::size_t i = 0; i < s.lines.size(); ++i)
-            if (s.lines[i].kind == Line::Pair)
-                s.index.insert(foldKey(lineName(s.lines[i])), qsizetype(i));
-        s.indexValid = true;
-    }
-    return s.index.value(foldKey(ident), -1);
-}
-
-Section &IniFile::Impl::sectionForWrite(const QString &name)
-{
-    const qsizetype i = findSection(name);
-    if (i >= 0)
-        return sections[std::size_t(i)];
-    Section s;
-    s.name = name;
-    s.indexValid = true;
-    sections.push_back(std::move(s));
-    sectionIndex.insert(foldKey(name), qsizetype(sections.size() - 1));
-    return sections.back();
 }
 
 // ---- public interface ---------------------------------------------------------
@@ -603,18 +397,7 @@ void IniFile::writeString(const QString &section, const QString &ident, const QS
 {
     checkStorable(section, ident, value);
     d->refresh(true);
-    Section &sec = d->sectionForWrite(section);
-    const qsizetype l = d->findLine(sec, ident);
-    auto owned = std::make_unique<Line::Owned>(Line::Owned{ident, value});
-    if (l >= 0) {
-        sec.lines[std::size_t(l)].owned = std::move(owned);
-    } else {
-        Line line;
-        line.kind = Line::Pair;
-        line.owned = std::move(owned);
-        sec.lines.push_back(std::move(line));
-        sec.index.insert(foldKey(ident), qsizetype(sec.lines.size() - 1));
-    }
+    d->putPair(d->sectionForWrite(section), ident, value);
     d->changed();
 }
 

@@ -38,11 +38,6 @@ std::optional<QString> dateText(const QString &value)
     return text;
 }
 
-QString foldCase(const QString &s)
-{
-    return s.toUpper();
-}
-
 // Only "0x" marks hexadecimal here, at the very start: the tables' own rule,
 // narrower than StrToIntDef's "$", "x" and signed forms of the INI files.
 bool parseInt(const QString &text, int &out)
@@ -208,196 +203,93 @@ void TEncCustomIniFile::WriteTime(const QString &section, const QString &ident, 
 
 // ---------------------------------------------------------------------------
 
-qsizetype TEncMemIniFile::Section::indexOf(const QString &ident, const QString &buffer) const
-{
-    if (!indexed) {
-        index.clear();
-        index.reserve(qsizetype(lines.size()));
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].eq >= 0)
-                index.insert(QStringView(buffer).sliced(lines[i].start, lines[i].eq).toString().toUpper(),
-                             qsizetype(i));
-        indexed = true;
-    }
-    return index.value(foldCase(ident), -1);
-}
-
-TEncMemIniFile::Line TEncMemIniFile::store(QStringView name, QStringView value)
-{
-    Line l{text_.size(), name.size() + 1 + value.size(), name.size()};
-    text_.append(name).append(u'=').append(value);
-    return l;
-}
-
-TEncMemIniFile::Line TEncMemIniFile::storeBare(QStringView line)
-{
-    Line l{text_.size(), line.size(), -1};
-    text_.append(line);
-    return l;
-}
-
 TEncMemIniFile::TEncMemIniFile(const QString &fileName) : TEncCustomIniFile(fileName), key_(buildconfig::kScrambleKey)
 {
+    table_.form = platform::IniTable::Form::Scrambled;
+    table_.key = key_;
     if (fileName.isEmpty() || !QFile::exists(fileName))
         return;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw TBrixoError(
             QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw TBrixoError(
             QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
-    ParseScrambledLines(bytes);
+    table_.parse(std::move(bytes));
 }
 
 TEncMemIniFile::~TEncMemIniFile() = default;
 
 void TEncMemIniFile::ParseScrambledLines(QByteArrayView fileBytes)
 {
-    sections_.clear();
-    sectionsIndexed_ = false;
-    text_.clear();
-    text_.reserve(fileBytes.size());
-    Section *current = nullptr;
-    std::string plain; // reused for every line
-    // Decoded lines go into one scratch buffer: a CP932 byte never makes more
-    // than one UTF-16 unit.
-    QString scratch(fileBytes.size(), Qt::Uninitialized);
-    const qsizetype n = fileBytes.size();
-    qsizetype pos = 0;
-    while (pos < n) {
-        qsizetype end = pos;
-        while (end < n && fileBytes[end] != '\r' && fileBytes[end] != '\n')
-            ++end;
-        QByteArrayView raw = fileBytes.sliced(pos, end - pos);
-        pos = end;
-        if (pos < n && fileBytes[pos] == '\r') {
-            ++pos;
-            if (pos < n && fileBytes[pos] == '\n')
-                ++pos;
-        } else if (pos < n) {
-            ++pos;
-        }
-        if (const qsizetype nul = raw.indexOf('\0'); nul >= 0)
-            raw = raw.first(nul);
-        if (raw.isEmpty())
-            continue;
-
-        plain.resize(size_t(raw.size()));
-        for (qsizetype i = 0; i < raw.size(); ++i)
-            plain[size_t(i)] = static_cast<char>(static_cast<unsigned char>(raw[i]) ^ key_);
-        const std::size_t units = platform::ansi::decodeUtf16(plain, reinterpret_cast<char16_t *>(scratch.data()));
-        const QStringView line = TrimBlanks(QStringView(scratch.constData(), qsizetype(units)));
-        if (line.isEmpty() || line.startsWith(u';'))
-            continue;
-        if (line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']')) {
-            current = &addSection(TrimBlanks(line.sliced(1, line.size() - 2)).toString());
-            continue;
-        }
-        if (!current)
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        const Line stored = eq < 0 ? storeBare(line) : store(TrimBlanks(line.first(eq)), TrimBlanks(line.sliced(eq + 1)));
-        current->lines.push_back(stored);
-    }
-}
-
-qsizetype TEncMemIniFile::sectionIndex(const QString &name) const
-{
-    if (!sectionsIndexed_) {
-        sectionIndex_.clear();
-        sectionIndex_.reserve(qsizetype(sections_.size()));
-        for (size_t i = 0; i < sections_.size(); ++i)
-            sectionIndex_.insert(foldCase(sections_[i]->name), qsizetype(i));
-        sectionsIndexed_ = true;
-    }
-    return sectionIndex_.value(foldCase(name), -1);
-}
-
-const TEncMemIniFile::Section *TEncMemIniFile::findSection(const QString &name) const
-{
-    const qsizetype i = sectionIndex(name);
-    return i < 0 ? nullptr : sections_[size_t(i)].get();
-}
-
-TEncMemIniFile::Section *TEncMemIniFile::findSection(const QString &name)
-{
-    const qsizetype i = sectionIndex(name);
-    return i < 0 ? nullptr : sections_[size_t(i)].get();
-}
-
-TEncMemIniFile::Section &TEncMemIniFile::addSection(const QString &name)
-{
-    auto s = std::make_unique<Section>();
-    s->name = name;
-    sections_.push_back(std::move(s));
-    sectionsIndexed_ = false;
-    return *sections_.back();
+    table_.parse(fileBytes.toByteArray());
 }
 
 QString TEncMemIniFile::ReadString(const QString &section, const QString &ident, const QString &defaultValue) const
 {
-    const Section *s = findSection(section);
-    const qsizetype i = s ? s->indexOf(ident, text_) : -1;
-    return i < 0 ? defaultValue : lineValue(s->lines[size_t(i)]);
+    const qsizetype s = table_.findSection(section);
+    if (s < 0)
+        return defaultValue;
+    platform::IniTable::Section &sec = table_.sections[size_t(s)];
+    const qsizetype i = table_.findLine(sec, ident);
+    return i < 0 ? defaultValue : table_.lineValue(sec.lines[size_t(i)]);
 }
 
 void TEncMemIniFile::WriteString(const QString &section, const QString &ident, const QString &value)
 {
-    Section *s = findSection(section);
-    if (!s)
-        s = &addSection(section);
-    const Line line = store(ident, value);
-    const qsizetype i = s->indexOf(ident, text_);
-    if (i >= 0) {
-        s->lines[size_t(i)] = line;
-    } else {
-        s->lines.push_back(line);
-    }
-    s->indexed = false;
+    table_.putPair(table_.sectionForWrite(section), ident, value);
 }
 
 void TEncMemIniFile::ReadSection(const QString &section, QStringList &strings) const
 {
     strings.clear();
-    if (const Section *s = findSection(section))
-        for (const Line &l : s->lines)
-            strings.append(lineName(l));
+    const qsizetype s = table_.findSection(section);
+    if (s < 0)
+        return;
+    for (const auto &l : table_.sections[size_t(s)].lines)
+        strings.append(l.kind == platform::IniTable::Line::Pair ? table_.lineName(l) : QString());
 }
 
 void TEncMemIniFile::ReadSections(QStringList &strings) const
 {
     strings.clear();
-    for (const auto &s : sections_)
-        strings.append(s->name);
+    strings.reserve(qsizetype(table_.sections.size()));
+    for (const auto &s : table_.sections)
+        strings.append(s.name);
 }
 
 void TEncMemIniFile::ReadSectionValues(const QString &section, QStringList &strings) const
 {
     strings.clear();
-    if (const Section *s = findSection(section))
-        for (const Line &l : s->lines)
-            strings.append(lineText(l));
+    const qsizetype s = table_.findSection(section);
+    if (s < 0)
+        return;
+    for (const auto &l : table_.sections[size_t(s)].lines)
+        strings.append(table_.lineText(l));
 }
 
 void TEncMemIniFile::EraseSection(const QString &section)
 {
-    const qsizetype i = sectionIndex(section);
+    const qsizetype i = table_.findSection(section);
     if (i < 0)
         return;
-    sections_.erase(sections_.begin() + i);
-    sectionsIndexed_ = false;
+    table_.sections.erase(table_.sections.begin() + i);
+    table_.sectionIndexValid = false;
 }
 
 void TEncMemIniFile::DeleteKey(const QString &section, const QString &ident)
 {
-    Section *s = findSection(section);
-    const qsizetype i = s ? s->indexOf(ident, text_) : -1;
+    const qsizetype s = table_.findSection(section);
+    if (s < 0)
+        return;
+    platform::IniTable::Section &sec = table_.sections[size_t(s)];
+    const qsizetype i = table_.findLine(sec, ident);
     if (i < 0)
         return;
-    s->lines.erase(s->lines.begin() + i);
-    s->indexed = false;
+    sec.lines.erase(sec.lines.begin() + i);
+    sec.indexValid = false;
 }
 
 void TEncMemIniFile::UpdateFile()
@@ -407,10 +299,10 @@ void TEncMemIniFile::UpdateFile()
         out += ScrambleLine(platform::ansi::fromUnicode(text), key_);
         out += "\r\n";
     };
-    for (const auto &s : sections_) {
-        put(u'[' + s->name + u']');
-        for (const Line &l : s->lines)
-            put(lineText(l));
+    for (const auto &s : table_.sections) {
+        put(u'[' + s.name + u']');
+        for (const auto &l : s.lines)
+            put(table_.lineText(l));
         out += "\r\n";
     }
     QFile file(FileName());

@@ -2,17 +2,17 @@
 // The catalogue tables in "brixodb": INI files whose every line is XOR-ed with
 // a one-byte key (buildconfig::kScrambleKey). The scrambling only keeps the
 // tables from being read at a glance; it is no protection.
+#include "IniTable.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTime>
 
 #include <memory>
-#include <vector>
 
 class QIODevice;
 
@@ -85,37 +85,9 @@ public:
     void ParseScrambledLines(QByteArrayView fileBytes);
 
 private:
-    // Lines are kept as ranges of one text buffer, so that a large table
-    // costs a few allocations rather than one per line.
-    struct Line {
-        qsizetype start = 0;
-        qsizetype size = 0;
-        qsizetype eq = -1; // offset of "=" in the line, -1 when there is none
-    };
-    struct Section {
-        QString name;
-        std::vector<Line> lines;
-        mutable QHash<QString, qsizetype> index; // upper-cased name -> last line
-        mutable bool indexed = false;
-        qsizetype indexOf(const QString &ident, const QString &buffer) const;
-    };
-
-    Line store(QStringView name, QStringView value);
-    Line storeBare(QStringView line);
-    QString lineText(const Line &l) const { return text_.sliced(l.start, l.size); }
-    QString lineName(const Line &l) const { return l.eq < 0 ? QString() : text_.sliced(l.start, l.eq); }
-    QString lineValue(const Line &l) const { return text_.sliced(l.start + l.eq + 1, l.size - l.eq - 1); }
-
-    const Section *findSection(const QString &name) const;
-    Section *findSection(const QString &name);
-    qsizetype sectionIndex(const QString &name) const;
-    Section &addSection(const QString &name);
-
     unsigned char key_;
-    QString text_; // the text of every line
-    std::vector<std::unique_ptr<Section>> sections_;
-    mutable QHash<QString, qsizetype> sectionIndex_; // upper-cased name -> last section
-    mutable bool sectionsIndexed_ = false;
+    // Mutable: lookups build their indexes on first use.
+    mutable platform::IniTable table_;
 };
 
 // The table of a file, shared by every reader while the file stays as it was:

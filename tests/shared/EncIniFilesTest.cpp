@@ -88,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"JapaneseTextReadsBack", "[種類]\n名前=ストレートシャフト ①\n", "種類", "名前",
                                "ストレートシャフト ①"},
                       ReadCase{"MissingSection", "[S]\nk=1\n", "T", "k", nullptr},
-                      ReadCase{"LineWithoutEqualsIsNoKey", "[S]\nlonely\n", "S", "lonely", nullptr}),
+                      ReadCase{"LineWithoutEqualsIsNoKey", "[S]\nlonely\n", "S", "lonely", nullptr},
+                      ReadCase{"UnclosedBracketLineIsAKey", "[S]\n[k=v\n", "S", "[k", "v"},
+                      // The last byte is the "]" of a two-byte character: no header.
+                      ReadCase{"BracketInATwoByteCharacterClosesNothing", "[S]\n[k=‐\n", "S", "[k", "‐"},
+                      ReadCase{"BracketAfterATwoByteCharacterClosesTheHeader", "[表]\nk=v\n", "表", "k", "v"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct IntegerCase {
