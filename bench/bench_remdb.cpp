@@ -1,5 +1,5 @@
 // Reading a record set of 100,000 rows x 10 fields (inflate, row streams and
-// a cursor walk reading every field by name) against zlib's own uncompress of
+// a cursor walk reading every field by name, as the library's exports do) against zlib's own uncompress of
 // the same block into a buffer of the right size. The rows are as real
 // answers have them: Japanese values in Shift-JIS and values longer than the
 // small-string size.
@@ -96,13 +96,30 @@ void ReadRecordSet(benchmark::State &state)
         std::size_t total = 0;
         for (; !set.IsEof(); set.MoveNext()) {
             for (const std::string &name : fieldNames())
-                total += set.GetValueAsString(name).size();
+                total += set.ValueView(name).size();
         }
         benchmark::DoNotOptimize(total);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(b.compressed.size()));
 }
 BENCHMARK(ReadRecordSet)->Unit(benchmark::kMillisecond);
+
+// The same walk taking a copy of every value, as GetValueAsString hands it out.
+void ReadRecordSetCopies(benchmark::State &state)
+{
+    const Block &b = block();
+    for (auto _ : state) {
+        remdb::TSQLRS set;
+        set.rows.LoadFromBlock(b.compressed);
+        std::size_t total = 0;
+        for (; !set.IsEof(); set.MoveNext()) {
+            for (const std::string &name : fieldNames())
+                total += set.GetValueAsString(name).size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(ReadRecordSetCopies)->Unit(benchmark::kMillisecond);
 
 // Inflate and row streams without the walk, to see where the time goes.
 void LoadRecordSet(benchmark::State &state)

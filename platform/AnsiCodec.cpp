@@ -185,12 +185,9 @@ inline void walkCp932(const Tables &t, std::string_view in, Emit &&emit)
 }
 
 template <bool Strict>
-std::string decodeImpl(std::string_view in)
+std::size_t decodeTo(std::string_view in, char *out)
 {
-    // Every CP932 character lies in the BMP, so one input byte never makes
-    // more than three output bytes.
-    std::string out(in.size() * 3, '\0');
-    char *o = out.data();
+    char *o = out;
     walkCp932(tables(), in, [&o](char32_t cp, std::size_t at) {
         if (cp == kInvalid) {
             if constexpr (Strict)
@@ -199,7 +196,16 @@ std::string decodeImpl(std::string_view in)
         }
         o += putUtf8(o, cp);
     });
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    return static_cast<std::size_t>(o - out);
+}
+
+template <bool Strict>
+std::string decodeImpl(std::string_view in)
+{
+    // Every CP932 character lies in the BMP, so one input byte never makes
+    // more than three output bytes.
+    std::string out(in.size() * 3, '\0');
+    out.resize(decodeTo<Strict>(in, out.data()));
     return out;
 }
 
@@ -257,6 +263,7 @@ std::size_t decodeUtf16(std::string_view cp932, char16_t *out) noexcept
     return static_cast<std::size_t>(o - out);
 }
 std::string decodeStrict(std::string_view cp932) { return decodeImpl<true>(cp932); }
+std::size_t decodeStrictTo(std::string_view cp932, char *out) { return decodeTo<true>(cp932, out); }
 std::string encode(std::string_view utf8) { return encodeImpl<false>(utf8); }
 std::string encodeStrict(std::string_view utf8) { return encodeImpl<true>(utf8); }
 

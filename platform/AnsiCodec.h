@@ -26,6 +26,9 @@ public:
 // CP932 bytes to UTF-8.
 std::string decode(std::string_view cp932);       // invalid bytes -> U+FFFD
 std::string decodeStrict(std::string_view cp932); // throws CodecError
+// The strict form written at out, which must have room for 3 * cp932.size()
+// bytes; returns the number of bytes written.
+std::size_t decodeStrictTo(std::string_view cp932, char *out);
 
 // CP932 bytes to UTF-16 (lenient) written at out, which must have room for
 // cp932.size() units: every CP932 character is one BMP unit. Returns the

@@ -23,10 +23,9 @@ inline bool sameText(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
-    if (a == b)
-        return true;
+    // Names are short: a byte loop beats a call to memcmp first.
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i]))
+        if (a[i] != b[i] && asciiLower(a[i]) != asciiLower(b[i]))
             return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "CodecError.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace remdb {
 
@@ -72,7 +73,18 @@ bool isValidUtf8(std::string_view s)
 
 bool isAscii(std::string_view text) noexcept
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Eight bytes at a time: most values are ASCII.
+    const char *p = text.data();
+    std::size_t n = text.size();
+    std::uint64_t high = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        high |= w;
+    }
+    for (; n > 0; ++p, --n)
+        high |= static_cast<unsigned char>(*p);
+    return (high & 0x8080808080808080ull) == 0;
 }
 
 // --- writer ---
@@ -288,29 +300,58 @@ bool StreamReader::appendListItem(std::string &out)
     return true;
 }
 
-bool StreamReader::nextListItem(std::string_view &item, std::string &scratch)
+bool StreamReader::nextListItem(std::string_view &item, TextArena &arena)
 {
     const unsigned char tag = byte();
     if (tag == kTagNull)
         return false;
     if (tag == kTagString || tag == kTagLString) {
-        const std::size_t start = pos_;
         const std::size_t length = tag == kTagString ? byte() : uint32();
         item = take(length);
         if (isAscii(item))
             return true;
-        pos_ = start;
-    } else if (tag == kTagUtf8String) {
+        // Decoded straight into the arena: no temporary, no zero-fill.
+        char *to = arena.room(item.size() * 3);
+        try {
+            item = arena.commit(platform::ansi::decodeStrictTo(item, to));
+        } catch (const platform::ansi::CodecError &) {
+            fail("text that is not Shift-JIS");
+        }
+        return true;
+    }
+    if (tag == kTagUtf8String) {
         const std::size_t start = pos_;
         item = take(uint32());
         if (isValidUtf8(item))
             return true;
         pos_ = start;
     }
-    scratch.clear();
-    appendStringOf(tag, scratch);
-    item = scratch;
+    std::string text;
+    appendStringOf(tag, text);
+    char *to = arena.room(text.size());
+    std::memcpy(to, text.data(), text.size());
+    item = arena.commit(text.size());
     return true;
+}
+
+char *TextArena::room(std::size_t n)
+{
+    if (n > left_) {
+        constexpr std::size_t kChunk = 64 * 1024;
+        const std::size_t size = std::max(n, kChunk);
+        chunks_.push_back(std::unique_ptr<char[]>(new char[size]));
+        at_ = chunks_.back().get();
+        left_ = size;
+    }
+    return at_;
+}
+
+std::string_view TextArena::commit(std::size_t used)
+{
+    const std::string_view kept(at_, used);
+    at_ += used;
+    left_ -= used;
+    return kept;
 }
 
 std::vector<std::string> StreamReader::stringList()

@@ -7,6 +7,7 @@
 // or 0x0C (long) when it is pure ASCII, with tag 0x14 (UTF-8) otherwise; on
 // reading, 0x06/0x0C hold CP932 bytes and 0x12 UTF-16LE code units.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,20 @@ private:
     std::string &out_;
 };
 
+// Texts decoded out of a stream, kept in chunks that never move, so that
+// views of them stay valid while the arena lives.
+class TextArena {
+public:
+    // Room for n bytes; commit keeps the first used of them.
+    char *room(std::size_t n);
+    std::string_view commit(std::size_t used);
+
+private:
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    char *at_ = nullptr;
+    std::size_t left_ = 0;
+};
+
 class StreamReader {
 public:
     explicit StreamReader(std::string_view data) : data_(data) {}
@@ -71,9 +86,9 @@ public:
     void beginList();
     bool appendListItem(std::string &out);
     // The next item's text without a copy where the data holds it as it is
-    // (ASCII or UTF-8); otherwise decoded into scratch, and the view shows
-    // scratch. False at the list's end.
-    bool nextListItem(std::string_view &item, std::string &scratch);
+    // (ASCII or UTF-8); otherwise decoded into the arena, and the view shows
+    // it there. False at the list's end.
+    bool nextListItem(std::string_view &item, TextArena &arena);
 
 private:
     unsigned char byte()

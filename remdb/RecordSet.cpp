@@ -15,14 +15,26 @@ void throwIndexError(long long index)
     throw RemdbError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
+void TSQLRows::reserveFor(std::size_t rowsRead, std::size_t bytesRead, std::size_t bytesLeft, std::size_t fields)
+{
+    // The rows ahead guessed from those read so far, with room for rows a
+    // little longer or shorter than these: no regrowth copy in the common case.
+    if (rowsRead == 0 || bytesRead == 0)
+        return;
+    const std::size_t ahead = bytesLeft / (bytesRead / rowsRead + 1) * 5 / 4 + 16;
+    rowStart_.reserve(rowStart_.size() + ahead);
+    values_.reserve(values_.size() + ahead * fields);
+}
+
 void TSQLRows::LoadFromBlock(std::string_view block)
 {
     constexpr std::string_view kValueList = "ValueList.Strings";
-    const std::size_t values = values_.size(), rows = rowStart_.size(), decoded = decoded_.size();
+    const std::size_t values = values_.size(), rows = rowStart_.size();
     try {
-        auto raw = std::make_unique<const std::string>(zlibInflate(block, kMaxInflatedBlock));
-        StreamReader r(*raw);
-        std::string scratch;
+        Block b{zlibInflateBytes(block, kMaxInflatedBlock), {}};
+        const std::string_view data = b.raw.view();
+        StreamReader r(data);
+        std::size_t firstRecord = 0; // where the block's first record starts
         while (!r.atEnd()) {
             r.beginComponent();
             rowStart_.push_back(values_.size());
@@ -32,22 +44,22 @@ void TSQLRows::LoadFromBlock(std::string_view block)
                 // A repeated list replaces the row's values.
                 values_.resize(rowStart_.back());
                 r.beginList();
-                for (std::string_view item; r.nextListItem(item, scratch);) {
-                    if (!item.empty() && item.data() == scratch.data()) {
-                        decoded_.push_back(std::move(scratch));
-                        scratch = std::string();
-                        item = decoded_.back();
-                    }
+                for (std::string_view item; r.nextListItem(item, b.texts);)
                     values_.push_back(item);
-                }
             }
             r.endComponent();
+            // After the field names and the first few records, reserve for the rest.
+            const std::size_t read = rowStart_.size() - rows;
+            if (read == 1)
+                firstRecord = r.position();
+            else if (read == 9)
+                reserveFor(read - 1, r.position() - firstRecord, data.size() - r.position(),
+                           values_.size() - rowStart_.back());
         }
-        blocks_.push_back(std::move(raw));
+        blocks_.push_back(std::move(b));
     } catch (const CodecError &e) {
         values_.resize(values);
         rowStart_.resize(rows);
-        decoded_.resize(decoded);
         throw RemdbError(std::string("record set damaged: ") + e.what());
     }
 }
@@ -76,13 +88,10 @@ std::string TSQLRS::GetFieldName(int index) const
     return std::string(rows.value(0, std::size_t(index)));
 }
 
-int TSQLRS::IndexOfField(std::string_view name) const
+int TSQLRS::findField(std::string_view name) const
 {
     if (rows.empty())
         return -1;
-    // Callers read a row's fields in the same order on every row: the field
-    // after the last one found is tried first, and taken when no earlier
-    // field has the same name.
     const std::size_t count = rows.fieldCount(0);
     if (firstOfName_.size() != count) {
         firstOfName_.assign(count, 1);
@@ -90,11 +99,6 @@ int TSQLRS::IndexOfField(std::string_view name) const
             for (std::size_t j = 0; j < i && firstOfName_[i]; ++j)
                 firstOfName_[i] = !sameText(rows.value(0, i), rows.value(0, j));
         }
-    }
-    const std::size_t next = lastField_ + 1 < count ? lastField_ + 1 : 0;
-    if (next < count && firstOfName_[next] && sameText(rows.value(0, next), name)) {
-        lastField_ = next;
-        return int(next);
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (sameText(rows.value(0, i), name)) {
@@ -107,14 +111,12 @@ int TSQLRS::IndexOfField(std::string_view name) const
 
 std::string TSQLRS::GetValueAsString(std::string_view name) const
 {
-    if (IsEof())
-        return {};
-    const int field = IndexOfField(name);
-    if (field < 0)
-        throw RemdbError("列名が無効です。 " + std::string(name));
-    if (std::size_t(field) >= rows.fieldCount(std::size_t(cursor_)))
-        throwIndexError(field);
-    return std::string(rows.value(std::size_t(cursor_), std::size_t(field)));
+    return std::string(ValueView(name));
+}
+
+void TSQLRS::throwUnknownField(std::string_view name)
+{
+    throw RemdbError("列名が無効です。 " + std::string(name));
 }
 
 std::string TSQLRS::GetValueAsStream(std::string_view name) const

@@ -1,10 +1,12 @@
 #pragma once
 // Record sets of a query answer: rows of text values with a cursor; row 0
 // holds the field names. Values are UTF-8 in memory.
+#include "AsciiText.h"
+#include "ComponentStream.h"
 #include "RowStream.h"
+#include "Zlib.h"
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -49,8 +51,13 @@ private:
         return row + 1 < rowStart_.size() ? rowStart_[row + 1] : values_.size();
     }
 
-    std::vector<std::unique_ptr<const std::string>> blocks_; // inflated, as read
-    std::deque<std::string> decoded_;
+    void reserveFor(std::size_t rowsRead, std::size_t bytesRead, std::size_t bytesLeft, std::size_t fields);
+
+    struct Block {
+        InflatedBytes raw; // as read
+        TextArena texts;   // values that had to be decoded
+    };
+    std::vector<Block> blocks_;
     std::vector<std::string_view> values_;
     std::vector<std::size_t> rowStart_; // index of each row's first value
 };
@@ -68,9 +75,34 @@ public:
     int GetFieldCount() const;
     std::string GetFieldName(int index) const;
     // First field of that name without regard to letter case; -1 when none.
-    int IndexOfField(std::string_view name) const;
+    int IndexOfField(std::string_view name) const
+    {
+        // Callers read a row's fields in the same order on every row: the
+        // field after the last one found is tried first, and taken when no
+        // earlier field has the same name.
+        if (!rows.empty() && firstOfName_.size() == rows.fieldCount(0)) {
+            const std::size_t next = lastField_ + 1 < firstOfName_.size() ? lastField_ + 1 : 0;
+            if (next < firstOfName_.size() && firstOfName_[next] && sameText(rows.value(0, next), name)) {
+                lastField_ = next;
+                return int(next);
+            }
+        }
+        return findField(name);
+    }
     // Empty at the end of the data; an unknown name fails otherwise.
     std::string GetValueAsString(std::string_view name) const;
+    // The same without a copy: valid while the rows are.
+    std::string_view ValueView(std::string_view name) const
+    {
+        if (IsEof())
+            return {};
+        const int field = IndexOfField(name);
+        if (field < 0)
+            throwUnknownField(name);
+        if (std::size_t(field) >= rows.fieldCount(std::size_t(cursor_)))
+            throwIndexError(field);
+        return rows.value(std::size_t(cursor_), std::size_t(field));
+    }
     // The value Base64-decoded, and for draw data then inflated.
     std::string GetValueAsStream(std::string_view name) const;
     std::string GetDrawDataStream(std::string_view name) const;
@@ -80,6 +112,9 @@ public:
     TSQLRows rows;
 
 private:
+    int findField(std::string_view name) const;
+    [[noreturn]] static void throwUnknownField(std::string_view name);
+
     int cursor_ = 1;
     mutable std::size_t lastField_ = 0;
     mutable std::vector<char> firstOfName_; // per field: no earlier field has its name

@@ -94,7 +94,7 @@ std::string utf8Of(const std::string &cp932)
 }
 
 // UTF-8 to the caller's CP932.
-std::string ansiOf(const std::string &utf8)
+std::string ansiOf(std::string_view utf8)
 {
     return platform::ansi::encode(utf8);
 }
@@ -109,14 +109,14 @@ char *copyOut(const std::string &bytes)
     return p;
 }
 
-void textOut(char **out, const std::string &utf8)
+void textOut(char **out, std::string_view utf8)
 {
     if (!out)
         throw RemdbError("no place for the result");
     *out = copyOut(ansiOf(utf8));
 }
 
-void bufferOut(Remdb0Buffer *out, const std::string &utf8)
+void bufferOut(Remdb0Buffer *out, std::string_view utf8)
 {
     if (!out)
         throw RemdbError("no place for the result");
@@ -210,9 +210,9 @@ void setSid(const std::string &sid)
     client(); // an unknown id is no error, but a missing client is
 }
 
-std::string valueAsString(int rs, const std::string &field)
+std::string_view valueAsString(int rs, const std::string &field)
 {
-    return client().GetRecordSet(rs).GetValueAsString(utf8Of(field));
+    return client().GetRecordSet(rs).ValueView(utf8Of(field));
 }
 
 std::string cp(const char *t)

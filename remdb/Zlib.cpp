@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
 namespace remdb {
 
@@ -29,7 +30,12 @@ std::string zlibCompress(std::string_view bytes, int level)
     return out;
 }
 
-std::string zlibInflate(std::string_view stream, std::size_t maxOutput)
+namespace {
+
+// Inflates into a buffer that grow(n) enlarges to n bytes (returning its
+// start), doubling as it fills: no chunk copies, a few enlargements for a
+// large answer. The result's size is the stream's inflated size.
+template <class Grow> std::size_t inflateInto(std::string_view stream, std::size_t maxOutput, Grow &&grow)
 {
     if (stream.size() > 0xFFFFFFFFu)
         throw CodecError("zlib: the compressed data is too large");
@@ -38,24 +44,29 @@ std::string zlibInflate(std::string_view stream, std::size_t maxOutput)
         throw CodecError("zlib: cannot start decompression");
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(stream.data()));
     z.avail_in = static_cast<uInt>(stream.size());
-    // Inflated straight into the result, which doubles as it fills: no
-    // chunk copies, and a few reallocations for a large answer.
-    std::string out;
     // One byte past the limit tells a stream that is too large.
     const std::size_t limit = maxOutput < SIZE_MAX ? maxOutput + 1 : maxOutput;
     std::size_t size = std::min(std::max<std::size_t>(stream.size() * 4, 64 * 1024), limit);
+    std::size_t capacity = 0;
+    char *out = nullptr;
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
-        if (z.total_out == out.size()) {
-            if (out.size() > maxOutput) {
+        if (z.total_out == capacity) {
+            if (capacity > maxOutput) {
                 inflateEnd(&z);
                 throw CodecError("zlib: the data inflates beyond " + std::to_string(maxOutput) + " bytes");
             }
-            out.resize(size);
+            try {
+                out = grow(size);
+            } catch (...) {
+                inflateEnd(&z);
+                throw;
+            }
+            capacity = size;
             size = size > limit / 2 ? limit : size * 2;
         }
-        const std::size_t room = std::min<std::size_t>(out.size() - z.total_out, 0x40000000u);
-        z.next_out = reinterpret_cast<Bytef *>(out.data() + z.total_out);
+        const std::size_t room = std::min<std::size_t>(capacity - z.total_out, 0x40000000u);
+        z.next_out = reinterpret_cast<Bytef *>(out + z.total_out);
         z.avail_out = static_cast<uInt>(room);
         rc = inflate(&z, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) {
@@ -64,15 +75,40 @@ std::string zlibInflate(std::string_view stream, std::size_t maxOutput)
                                                : "zlib: the compressed data is damaged");
         }
     }
-    if (z.total_out > maxOutput) {
-        inflateEnd(&z);
-        throw CodecError("zlib: the data inflates beyond " + std::to_string(maxOutput) + " bytes");
-    }
-    out.resize(z.total_out);
+    const std::size_t total = z.total_out;
     const bool trailing = z.avail_in != 0;
     inflateEnd(&z);
+    if (total > maxOutput)
+        throw CodecError("zlib: the data inflates beyond " + std::to_string(maxOutput) + " bytes");
     if (trailing)
         throw CodecError("zlib: bytes follow the end of the compressed data");
+    return total;
+}
+
+} // namespace
+
+std::string zlibInflate(std::string_view stream, std::size_t maxOutput)
+{
+    std::string out;
+    out.resize(inflateInto(stream, maxOutput, [&out](std::size_t n) {
+        out.resize(n);
+        return out.data();
+    }));
+    return out;
+}
+
+InflatedBytes zlibInflateBytes(std::string_view stream, std::size_t maxOutput)
+{
+    InflatedBytes out;
+    out.size_ = inflateInto(stream, maxOutput, [&out](std::size_t n) {
+        // realloc moves a large buffer by remapping its pages, not by copying.
+        char *p = static_cast<char *>(std::realloc(out.data_.get(), n));
+        if (!p)
+            throw std::bad_alloc();
+        out.data_.release();
+        out.data_.reset(p);
+        return p;
+    });
     return out;
 }
 

@@ -2,6 +2,8 @@
 // One-piece zlib (RFC 1950) streams, as the record-set blocks and upload
 // bodies carry them.
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,23 @@ std::string zlibCompress(std::string_view bytes, int level = -1);
 // Inflates one whole stream. A damaged or truncated stream, bytes after its
 // end, or an output above maxOutput throw CodecError.
 std::string zlibInflate(std::string_view stream, std::size_t maxOutput = std::size_t(1) << 30);
+
+// Inflated bytes in a buffer that is grown in place (realloc) and never
+// zero-filled, for blocks that are only read.
+class InflatedBytes {
+public:
+    std::string_view view() const { return {data_.get(), size_}; }
+
+private:
+    struct Free {
+        void operator()(char *p) const { std::free(p); }
+    };
+    std::unique_ptr<char, Free> data_;
+    std::size_t size_ = 0;
+    friend InflatedBytes zlibInflateBytes(std::string_view, std::size_t);
+};
+
+// The same rules as zlibInflate.
+InflatedBytes zlibInflateBytes(std::string_view stream, std::size_t maxOutput);
 
 } // namespace remdb
