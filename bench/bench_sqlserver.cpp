@@ -2,18 +2,22 @@
 // blocks decoded as a client would) against the same statements run through
 // the sqlite3 C API directly, for a 1,000-row SELECT and a 100-statement
 // insert request. The ratio is the cost of HTTP, the codec and the rewriter.
-#include "AnsiCodec.h"
-#include "MakerServer.h"
+#include "MakerDatabase.h"
 #include "RecordSet.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <spawn.h>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -27,6 +31,8 @@ std::string insertStatement(int i)
            std::to_string(10000 + i) + ", '10001', 'user1', '1', '200', '200')";
 }
 
+// The stand-in runs as its own program, as in use: its allocator and threads
+// are its own, and this process holds only the client.
 struct Fixture {
     Fixture()
     {
@@ -34,12 +40,14 @@ struct Fixture {
         if (!mkdtemp(pattern))
             throw std::runtime_error("mkdtemp");
         dir = pattern;
-        maker::MakerServer::Options options;
-        options.dataDir = dir + "/server";
-        server = std::make_unique<maker::MakerServer>(options);
-        for (int i = 0; i < 1000; ++i)
-            fill(server->database(), i);
-        server->start();
+        const std::string data = dir + "/server";
+        std::filesystem::create_directories(data);
+        {
+            maker::MakerDatabase seeded(data + "/maker.sqlite3");
+            for (int i = 0; i < 1000; ++i)
+                fill(seeded, i);
+        }
+        startServer(data);
 
         // The direct side: its own database with the same schema, settings and rows.
         {
@@ -54,8 +62,45 @@ struct Fixture {
     ~Fixture()
     {
         sqlite3_close(direct);
-        server.reset();
+        if (serverPid > 0) {
+            ::kill(serverPid, SIGTERM);
+            ::waitpid(serverPid, nullptr, 0);
+        }
         std::filesystem::remove_all(dir);
+    }
+    // Starts the program on a free port and reads the port and the CA file
+    // from its first line.
+    void startServer(const std::string &data)
+    {
+        int out[2];
+        if (::pipe(out) != 0)
+            throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::string program = MAKER_SERVER_PROGRAM;
+        std::vector<std::string> args = {program, "--data", data, "--port", "0"};
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int rc = posix_spawn(&serverPid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        if (rc != 0)
+            throw std::runtime_error("cannot start " + program);
+        std::string line;
+        char c = 0;
+        while (::read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        ::close(out[0]);
+        const std::string at = "127.0.0.1:", ca = " CA ";
+        const std::size_t p = line.find(at), q = line.find(ca);
+        if (p == std::string::npos || q == std::string::npos)
+            throw std::runtime_error("the stand-in did not start: " + line);
+        port = std::stoi(line.substr(p + at.size()));
+        caCert = line.substr(q + ca.size());
     }
     static void fill(maker::MakerDatabase &db, int i)
     {
@@ -66,9 +111,9 @@ struct Fixture {
     std::unique_ptr<httplib::Client> client(bool tls)
     {
         auto c = std::make_unique<httplib::Client>((tls ? "https://127.0.0.1:" : "http://127.0.0.1:") +
-                                                   std::to_string(server->port()));
+                                                   std::to_string(port));
         if (tls) {
-            c->set_ca_cert_path(server->certificates().caCert.c_str());
+            c->set_ca_cert_path(caCert.c_str());
             c->enable_server_certificate_verification(true);
         }
         c->set_keep_alive(true);
@@ -77,7 +122,9 @@ struct Fixture {
     }
 
     std::string dir;
-    std::unique_ptr<maker::MakerServer> server;
+    pid_t serverPid = -1;
+    int port = 0;
+    std::string caCert;
     sqlite3 *direct = nullptr;
 };
 
@@ -109,7 +156,7 @@ std::size_t postQuery(httplib::Client &c, const std::string &body)
             names.push_back(set->GetFieldName(f));
         for (; !set->IsEof(); set->MoveNext()) {
             for (const std::string &name : names)
-                bytes += set->GetValueAsString(name).size();
+                bytes += set->ValueView(name).size();
         }
     }
     return bytes;

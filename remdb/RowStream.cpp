@@ -41,10 +41,18 @@ std::vector<Row> readRowStreams(std::string_view data)
 
 std::string encodeRecordSetBlock(const std::vector<Row> &rows)
 {
+    // Reserved once: a row costs its values and a few bytes around each.
+    std::size_t size = 0;
+    for (const Row &row : rows) {
+        size += 40 + 5 * row.size();
+        for (const std::string &value : row)
+            size += value.size();
+    }
     std::string raw;
+    raw.reserve(size);
     for (const Row &row : rows)
         appendRowStream(raw, row);
-    return zlibCompress(raw);
+    return zlibCompress(raw, 1);
 }
 
 std::vector<Row> decodeRecordSetBlock(std::string_view block, std::size_t maxInflated)

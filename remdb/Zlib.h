@@ -9,7 +9,8 @@
 
 namespace remdb {
 
-// Level 1 is what uploads use; record sets use the default level.
+// Uploads and record-set blocks use level 1: the answers are built per
+// request, and the fastest level costs a fraction of the default.
 std::string zlibCompress(std::string_view bytes, int level = -1);
 
 // Inflates one whole stream. A damaged or truncated stream, bytes after its

@@ -95,6 +95,34 @@ void bindTexts(sqlite3_stmt *st, const std::vector<std::string> &params)
                           SQLITE_TRANSIENT);
 }
 
+// The statements prepared ahead when every one of them only reads (none
+// writes, none draws a sequence number); empty otherwise, and when any fails
+// to prepare, which the request then reports in its order.
+std::vector<Statement> prepareReadOnly(sqlite3 *db, const std::vector<std::string> &statements,
+                                       bool &writesThroughFunction, std::string &denial)
+{
+    std::vector<Statement> ready(statements.size());
+    try {
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            const std::string sql = rewriteOracleSql(statements[i]);
+            const char *tail = nullptr;
+            writesThroughFunction = false;
+            if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &ready[i].st, &tail) != SQLITE_OK)
+                return {};
+            for (; tail && *tail; ++tail) {
+                if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';')
+                    return {};
+            }
+            if (ready[i].st && (!sqlite3_stmt_readonly(ready[i].st) || writesThroughFunction))
+                return {};
+        }
+    } catch (...) {
+        return {}; // the request's own run reports it
+    }
+    denial.clear();
+    return ready;
+}
+
 } // namespace
 
 MakerDatabase::MakerDatabase(const std::string &file)
@@ -182,7 +210,7 @@ void MakerDatabase::execScript(const char *sql)
     }
 }
 
-int MakerDatabase::authorize(void *self, int action, const char *a1, const char *, const char *, const char *inner)
+int MakerDatabase::authorize(void *self, int action, const char *a1, const char *a2, const char *, const char *inner)
 {
     auto *db = static_cast<MakerDatabase *>(self);
     if (db->trusted_ > 0)
@@ -195,8 +223,11 @@ int MakerDatabase::authorize(void *self, int action, const char *a1, const char 
         return SQLITE_DENY;
     };
     switch (action) {
-    case SQLITE_SELECT:
     case SQLITE_FUNCTION:
+        if (a2 && upper(a2) == "NEXTVAL")
+            db->writesThroughFunction_ = true;
+        return SQLITE_OK;
+    case SQLITE_SELECT:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     case SQLITE_READ:
@@ -316,9 +347,9 @@ RecordSet MakerDatabase::stepAll(sqlite3_stmt *st, bool wantRows)
     }
 }
 
-template <class F> void MakerDatabase::inTransaction(F &&work)
+template <class F> void MakerDatabase::inTransaction(const char *begin, F &&work)
 {
-    execScript("BEGIN IMMEDIATE");
+    execScript(begin);
     deadline_ = std::chrono::steady_clock::now() + timeLimit_;
     timedOut_ = false;
     answerBytes_ = 0;
@@ -343,22 +374,29 @@ void MakerDatabase::rollbackQuietly()
 std::vector<RecordSet> MakerDatabase::runStatements(const std::vector<std::string> &statements)
 {
     std::vector<RecordSet> sets;
-    inTransaction([&] {
+    // A request that only reads takes a read transaction and waits for no writer.
+    std::vector<Statement> ready = prepareReadOnly(db_, statements, writesThroughFunction_, denial_);
+    const bool readOnly = !statements.empty() && !ready.empty();
+    inTransaction(readOnly ? "BEGIN" : "BEGIN IMMEDIATE", [&] {
         for (std::size_t i = 0; i < statements.size(); ++i) {
-            const std::string sql = rewriteOracleSql(statements[i]);
             try {
                 Statement s;
-                const char *tail = nullptr;
-                denial_.clear();
-                const int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &s.st, &tail);
-                if (rc != SQLITE_OK)
-                    throw RequestError(errorText());
+                if (readOnly) {
+                    std::swap(s.st, ready[i].st);
+                } else {
+                    const std::string sql = rewriteOracleSql(statements[i]);
+                    const char *tail = nullptr;
+                    denial_.clear();
+                    const int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &s.st, &tail);
+                    if (rc != SQLITE_OK)
+                        throw RequestError(errorText());
+                    for (; tail && *tail; ++tail) {
+                        if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';')
+                            throw RequestError("one line holds more than one statement");
+                    }
+                }
                 if (!s.st)
                     continue; // only blanks or a comment
-                for (; tail && *tail; ++tail) {
-                    if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';')
-                        throw RequestError("one line holds more than one statement");
-                }
                 const bool rowsWanted = sqlite3_column_count(s.st) > 0;
                 RecordSet rows = stepAll(s.st, rowsWanted);
                 if (rowsWanted)
@@ -374,7 +412,7 @@ std::vector<RecordSet> MakerDatabase::runStatements(const std::vector<std::strin
 void MakerDatabase::runUploads(const std::vector<remdb::DrawCommand> &commands)
 {
     static const std::regex kCriteria(R"(\s*([A-Za-z_][A-Za-z0-9_]*)\s*=\s*(\d{1,18})\s*)");
-    inTransaction([&] {
+    inTransaction("BEGIN IMMEDIATE", [&] {
         for (std::size_t i = 0; i < commands.size(); ++i) {
             const remdb::DrawCommand &cmd = commands[i];
             const std::string where = "upload " + std::to_string(i + 1) + ": ";

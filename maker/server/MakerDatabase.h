@@ -74,7 +74,7 @@ private:
     void keyUnsaltedPasswords();
     std::string errorText() const;
     RecordSet stepAll(sqlite3_stmt *st, bool wantRows);
-    template <class F> void inTransaction(F &&work);
+    template <class F> void inTransaction(const char *begin, F &&work);
     void rollbackQuietly();
 
     sqlite3 *db_ = nullptr;
@@ -86,6 +86,7 @@ private:
     std::chrono::milliseconds timeLimit_{30000};
     std::chrono::steady_clock::time_point deadline_{};
     bool timedOut_ = false;
+    bool writesThroughFunction_ = false; // a statement prepared since the flag was cleared calls nextval
     std::size_t answerBytes_ = 0; // of the request's record sets so far
 };
 

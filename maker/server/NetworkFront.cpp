@@ -207,6 +207,20 @@ public:
     bool is_writable() const override { return waitFor(c_.fd, POLLOUT, until()); }
     ssize_t read(char *ptr, size_t size) override
     {
+        // The head is read a byte at a time: plain sockets go through the
+        // connection's buffer, so that a request costs a few receives, not
+        // one per byte. What is read ahead stays there for the next request.
+        if (!c_.ssl && c_.used == c_.input.size() && size < kReadAhead) {
+            if (!is_readable())
+                return -1;
+            c_.input.clear();
+            c_.used = 0;
+            char buffer[kReadAhead];
+            const ssize_t n = ::recv(c_.fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return n;
+            c_.input.append(buffer, static_cast<std::size_t>(n));
+        }
         if (c_.used < c_.input.size()) {
             const std::size_t n = std::min(size, c_.input.size() - c_.used);
             std::memcpy(ptr, c_.input.data() + c_.used, n);
@@ -234,6 +248,8 @@ public:
     socket_t socket() const override { return c_.fd; }
 
 private:
+    static constexpr std::size_t kReadAhead = 16384;
+
     Clock::time_point until() const { return std::min(deadline_, Clock::now() + std::chrono::seconds(ioSeconds_)); }
 
     NetworkFront::Connection &c_;

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <malloc.h>
 #include <pthread.h>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,11 @@ bool readNumber(const char *option, const std::string &text, long min, long max,
 
 int main(int argc, char **argv)
 {
+    // A request's rows, row streams and zlib's buffers take a few megabytes;
+    // glibc would hand them back after every request and fault them in again
+    // on the next one, which costs more than the query itself.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     maker::MakerServer::Options options;
     maker::site::SiteOptions siteOptions;
     std::vector<std::string> admin;

@@ -6,8 +6,10 @@
 #include "MakerDatabase.h"
 #include "MakerTestSupport.h"
 #include "OracleDate.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sstream>
 
@@ -127,6 +129,25 @@ TEST_F(MakerDb, SysdateMinusTwelveKeepsTheLastTwelveDays)
     ASSERT_EQ(sets.size(), 1u);
     ASSERT_EQ(sets[0].size(), 2u);
     EXPECT_EQ(sets[0][1][0], "IN");
+}
+
+// A request that only reads does not wait for a writer (the administration
+// command, say) that holds the database, and sees what was committed.
+TEST(MakerDbFile, AReadingRequestIsAnsweredWhileAnotherWriterHoldsTheDatabase)
+{
+    const std::string file = testsupport::freshFolder("reader").toStdString() + "/maker.sqlite3";
+    maker::MakerDatabase db(file);
+    sqlite3 *writer = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &writer), SQLITE_OK);
+    const std::string write = std::string("BEGIN IMMEDIATE; ") + kUsageRow + ";";
+    ASSERT_EQ(sqlite3_exec(writer, write.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    std::vector<maker::RecordSet> sets;
+    EXPECT_NO_THROW(sets = db.runStatements({"SELECT count(*) N FROM BRIXO_USER_UPDATE", "SELECT 1 X FROM DUAL"}));
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(value(sets[0], "N"), "0");
+    EXPECT_EQ(value(sets[1], "X"), "1");
 }
 
 TEST_F(MakerDb, ARequestOverTheTimeLimitFailsAndIsRolledBack)
