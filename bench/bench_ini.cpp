@@ -21,6 +21,7 @@ struct Sample {
     QString path;
     std::string nativePath;
     std::vector<std::pair<QString, QString>> keys;
+    std::vector<std::pair<std::string, std::string>> nativeKeys; // the same names for inih
 };
 
 const Sample &sample()
@@ -43,6 +44,7 @@ const Sample &sample()
                     line += char('a' + line.size() % 26);
                 file += line + "\r\n";
                 out.keys.emplace_back(QString::fromLatin1(section), QString::fromLatin1(key));
+                out.nativeKeys.emplace_back(section.toStdString(), key.toStdString());
             }
             file += "\r\n";
         }
@@ -112,9 +114,25 @@ void BM_InihReaderLoad(benchmark::State &state)
     setBytes(state);
 }
 
+// inih's C++ reader: the parse stored in a map, then every value read.
+void BM_InihReaderLoadReadAll(benchmark::State &state)
+{
+    const Sample &s = sample();
+    for (auto _ : state) {
+        INIReader reader(s.nativePath);
+        for (const auto &[section, key] : s.nativeKeys)
+            benchmark::DoNotOptimize(reader.Get(section, key, ""));
+    }
+    setBytes(state);
+}
+
 } // namespace
 
+// The fair pairs: IniFileLoadReadAll against InihReaderLoadReadAll (both
+// read every value), and IniFileLoad against InihParse (one value read
+// against inih's full parse with nothing kept).
 BENCHMARK(BM_IniFileLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IniFileLoadReadAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InihParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InihReaderLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InihReaderLoadReadAll)->Unit(benchmark::kMillisecond);

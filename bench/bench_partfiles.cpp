@@ -1,8 +1,11 @@
 // Writing and reading back 1,000 part files with a 64 KiB blob each, against
-// zlib compressing and inflating the same bytes alone.
+// zlib compressing and inflating the same bytes alone, in memory and through
+// files saved the same way.
 #include "BrixoNVF.h"
 #include "PartFileBody.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -78,25 +81,62 @@ void BM_PartFilesInMemory(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
-void BM_ZlibAloneSameBytes(benchmark::State &state)
+// The body of the benchmark's part file, inflated.
+std::vector<std::uint8_t> partBody()
 {
     brixo::TOrunFILE f = image();
     const QByteArray file = brixo::encodeNvf(f);
-    const auto body = brixo::inflateBody(file.constData() + 6, std::size_t(file.size() - 6));
+    return *brixo::inflateBody(file.constData() + 6, std::size_t(file.size() - 6));
+}
+
+// Compresses the body at level 9, hands the bytes to store (which gives back
+// what was stored) and inflates them again, once per file.
+template <class Store> void zlibRoundTrips(benchmark::State &state, Store store)
+{
+    const std::vector<std::uint8_t> body = partBody();
     for (auto _ : state) {
         for (int i = 0; i < kFiles; ++i) {
-            uLongf len = compressBound(uLong(body->size()));
+            uLongf len = compressBound(uLong(body.size()));
             std::vector<Bytef> z(len);
-            compress2(z.data(), &len, body->data(), uLong(body->size()), Z_BEST_COMPRESSION);
-            uLongf outLen = uLongf(body->size());
+            compress2(z.data(), &len, body.data(), uLong(body.size()), Z_BEST_COMPRESSION);
+            const QByteArray stored =
+                store(i, QByteArray::fromRawData(reinterpret_cast<const char *>(z.data()), qsizetype(len)));
+            uLongf outLen = uLongf(body.size());
             std::vector<Bytef> back(outLen);
-            uncompress(back.data(), &outLen, z.data(), len);
+            uncompress(back.data(), &outLen, reinterpret_cast<const Bytef *>(stored.constData()), uLong(stored.size()));
             benchmark::DoNotOptimize(back.data());
         }
     }
     state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
+void BM_ZlibAloneSameBytes(benchmark::State &state)
+{
+    zlibRoundTrips(state, [](int, const QByteArray &bytes) { return bytes; });
+    brixo::TOrunFILE f = image();
+    const QByteArray file = brixo::encodeNvf(f);
+    const std::vector<std::uint8_t> body = partBody();
     state.counters["compressed_bytes"] = double(file.size() - 6);
-    state.counters["body_bytes"] = double(body->size());
+    state.counters["body_bytes"] = double(body.size());
+}
+
+// The floor of BM_PartFilesWriteRead: the same compressed bytes saved the
+// same way (a save file renamed into place) and read back, so that the
+// format's and the disk's costs show apart from the level-9 compression
+// both pay: format = InMemory - ZlibAlone, disk = WriteRead - InMemory.
+void BM_ZlibAloneSameBytesWithFiles(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    zlibRoundTrips(state, [&](int i, const QByteArray &bytes) {
+        const QString path = dir.path() + QStringLiteral("/z%1.bin").arg(i);
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+            state.SkipWithError("write failed");
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly))
+            state.SkipWithError("read failed");
+        return in.readAll();
+    });
 }
 
 } // namespace
@@ -104,3 +144,4 @@ void BM_ZlibAloneSameBytes(benchmark::State &state)
 BENCHMARK(BM_PartFilesWriteRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartFilesInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibAloneSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibAloneSameBytesWithFiles)->Unit(benchmark::kMillisecond);

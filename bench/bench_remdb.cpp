@@ -48,13 +48,13 @@ struct Block {
 const Block &block()
 {
     static const Block b = [] {
-        const std::string shaft = "\x83\x56\x83\x83\x83\x74\x83\x67";          // シャフト
+        const std::string shaft = "\x83\x56\x83\x83\x83\x74\x83\x67";                // シャフト
         const std::string memo = "\x83\x81\x83\x82\x83\x81\x83\x82\x83\x81\x83\x82"; // メモメモメモ
         Block out;
         appendRow(out.raw, fieldNames());
         for (int i = 0; i < 100000; ++i)
-            appendRow(out.raw, {std::to_string(i), "T1-SFJ-" + std::to_string(240000 + i), "SFJ" + std::to_string(i % 97),
-                                i % 3 ? shaft : "SHAFT", std::to_string(i % 3), "1",
+            appendRow(out.raw, {std::to_string(i), "T1-SFJ-" + std::to_string(240000 + i),
+                                "SFJ" + std::to_string(i % 97), i % 3 ? shaft : "SHAFT", std::to_string(i % 3), "1",
                                 "https://catalog.example/parts/T1-SFJ-" + std::to_string(240000 + i) + ".pdf", "5",
                                 i % 7 ? "" : memo, "20261215093000"});
         out.compressed = remdb::zlibCompress(out.raw);
@@ -87,7 +87,8 @@ void InflateWrapper(benchmark::State &state)
 }
 BENCHMARK(InflateWrapper)->Unit(benchmark::kMillisecond);
 
-void ReadRecordSet(benchmark::State &state)
+// Loads the block and reads every field of every row by name with read.
+template <class Read> void walkRecordSet(benchmark::State &state, Read read)
 {
     const Block &b = block();
     for (auto _ : state) {
@@ -96,28 +97,23 @@ void ReadRecordSet(benchmark::State &state)
         std::size_t total = 0;
         for (; !set.IsEof(); set.MoveNext()) {
             for (const std::string &name : fieldNames())
-                total += set.ValueView(name).size();
+                total += read(set, name).size();
         }
         benchmark::DoNotOptimize(total);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(b.compressed.size()));
+}
+
+void ReadRecordSet(benchmark::State &state)
+{
+    walkRecordSet(state, [](const remdb::TSQLRS &set, const std::string &name) { return set.ValueView(name); });
 }
 BENCHMARK(ReadRecordSet)->Unit(benchmark::kMillisecond);
 
 // The same walk taking a copy of every value, as GetValueAsString hands it out.
 void ReadRecordSetCopies(benchmark::State &state)
 {
-    const Block &b = block();
-    for (auto _ : state) {
-        remdb::TSQLRS set;
-        set.rows.LoadFromBlock(b.compressed);
-        std::size_t total = 0;
-        for (; !set.IsEof(); set.MoveNext()) {
-            for (const std::string &name : fieldNames())
-                total += set.GetValueAsString(name).size();
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    walkRecordSet(state, [](const remdb::TSQLRS &set, const std::string &name) { return set.GetValueAsString(name); });
 }
 BENCHMARK(ReadRecordSetCopies)->Unit(benchmark::kMillisecond);
 

@@ -153,7 +153,8 @@ void IniTable::parse(QByteArray bytes)
             if (scrambled)
                 continue;
             line.kind = Line::Comment;
-        } else if (bracketed && (scrambled ? openScrambledSection(sections, ls, le) : openPlainSection(sections, ls, le))) {
+        } else if (bracketed &&
+                   (scrambled ? openScrambledSection(sections, ls, le) : openPlainSection(sections, ls, le))) {
             current = &sections.back();
             continue;
         } else if (bracketed && !scrambled) {

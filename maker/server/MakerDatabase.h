@@ -87,7 +87,7 @@ private:
     std::chrono::steady_clock::time_point deadline_{};
     bool timedOut_ = false;
     bool writesThroughFunction_ = false; // a statement prepared since the flag was cleared calls nextval
-    std::size_t answerBytes_ = 0; // of the request's record sets so far
+    std::size_t answerBytes_ = 0;        // of the request's record sets so far
 };
 
 } // namespace maker

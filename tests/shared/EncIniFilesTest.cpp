@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
