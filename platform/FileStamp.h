@@ -1,8 +1,6 @@
 #pragma once
 // What identifies a file's contents on disk: a rename gives a new inode, an
 // edit in place a new size, modification or change time.
-#include <QByteArray>
-
 #include <sys/stat.h>
 
 namespace platform {
@@ -28,12 +26,18 @@ struct FileStamp {
 
 // The stamp of the file at an encoded path; a file that cannot be looked at
 // gives the stamp of no file.
-inline FileStamp stampOf(const QByteArray &path)
+inline FileStamp stampOf(const char *path)
 {
     struct stat st;
-    if (::stat(path.constData(), &st) != 0)
+    if (::stat(path, &st) != 0)
         return {};
     return FileStamp::of(st);
+}
+
+// The same for a path held in a byte array (QByteArray and the like).
+template <class Bytes> FileStamp stampOf(const Bytes &path)
+{
+    return stampOf(path.constData());
 }
 
 } // namespace platform

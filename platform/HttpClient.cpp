@@ -1,6 +1,9 @@
 #include "HttpClient.h"
 
+#include "FileStamp.h"
+
 #include <curl/curl.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
@@ -10,8 +13,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 
@@ -96,6 +101,8 @@ struct Transfer {
     HttpResult *result = nullptr;
     const HttpRequest *request = nullptr;
     std::string caFile;
+    std::string bundle;     // the system bundle, added with caFile
+    std::string unreadable; // the CA file that could not be read
 };
 
 // Nothing may throw through curl: a short count or a non-zero answer makes it
@@ -142,13 +149,107 @@ int onProgress(void *user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTo
     }
 }
 
-// Adds the extra CA file to the store curl filled from the system bundle.
+// The certificates and revocation lists of a PEM file, as X509_STORE_load_file
+// would add them.
+class PemItems {
+public:
+    PemItems() = default;
+    PemItems(const PemItems &) = delete;
+    PemItems &operator=(const PemItems &) = delete;
+    ~PemItems()
+    {
+        for (X509 *c : certs_)
+            X509_free(c);
+        for (X509_CRL *c : crls_)
+            X509_CRL_free(c);
+    }
+
+    // Nothing when the file cannot be read or holds no item.
+    static std::shared_ptr<const PemItems> read(const std::string &path)
+    {
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(path.c_str(), "r"), &BIO_free);
+        if (!bio)
+            return nullptr;
+        STACK_OF(X509_INFO) *infos = PEM_X509_INFO_read_bio(bio.get(), nullptr, nullptr, nullptr);
+        if (!infos)
+            return nullptr;
+        auto items = std::make_shared<PemItems>();
+        for (int i = 0; i < sk_X509_INFO_num(infos); ++i) {
+            X509_INFO *info = sk_X509_INFO_value(infos, i);
+            if (info->x509 && X509_up_ref(info->x509) == 1)
+                items->certs_.push_back(info->x509);
+            if (info->crl && X509_CRL_up_ref(info->crl) == 1)
+                items->crls_.push_back(info->crl);
+        }
+        sk_X509_INFO_pop_free(infos, X509_INFO_free);
+        if (items->certs_.empty() && items->crls_.empty())
+            return nullptr;
+        return items;
+    }
+
+    bool addTo(X509_STORE *store) const
+    {
+        for (X509 *c : certs_)
+            if (X509_STORE_add_cert(store, c) != 1)
+                return false;
+        for (X509_CRL *c : crls_)
+            if (X509_STORE_add_crl(store, c) != 1)
+                return false;
+        return true;
+    }
+
+private:
+    std::vector<X509 *> certs_;
+    std::vector<X509_CRL *> crls_;
+};
+
+// A PEM file parsed once and again only when it changes: the system bundle
+// takes tens of milliseconds to parse, and every https transfer with an
+// extra CA file needs it.
+std::shared_ptr<const PemItems> pemItems(const std::string &path)
+{
+    struct Kept {
+        FileStamp stamp;
+        std::shared_ptr<const PemItems> items;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Kept> kept;
+    const FileStamp stamp = stampOf(path.c_str());
+    if (!stamp.exists)
+        return nullptr;
+    {
+        std::lock_guard lock(mutex);
+        if (const auto it = kept.find(path); it != kept.end() && it->second.stamp == stamp)
+            return it->second.items;
+    }
+    auto items = PemItems::read(path);
+    std::lock_guard lock(mutex);
+    if (items) {
+        if (kept.size() >= 16)
+            kept.clear();
+        kept[path] = Kept{stamp, items};
+    } else {
+        kept.erase(path);
+    }
+    return items;
+}
+
+// Fills the store with the system bundle and the extra CA file.
 CURLcode onSslContext(CURL *, void *sslContext, void *user)
 {
-    const auto *transfer = static_cast<Transfer *>(user);
+    auto *transfer = static_cast<Transfer *>(user);
     X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(sslContext));
-    if (!store || X509_STORE_load_file(store, transfer->caFile.c_str()) != 1)
+    if (!store)
         return CURLE_SSL_CACERT_BADFILE;
+    for (const std::string *file : {&transfer->bundle, &transfer->caFile}) {
+        if (file->empty())
+            continue;
+        const auto items = pemItems(*file);
+        if (!items || !items->addTo(store)) {
+            transfer->unreadable = *file;
+            return CURLE_SSL_CACERT_BADFILE;
+        }
+    }
     return CURLE_OK;
 }
 
@@ -344,7 +445,7 @@ HttpResult httpSend(const HttpRequest &request)
     CURL *h = curl.get();
 
     HttpResult result;
-    Transfer transfer{&result, &request, request.caFile ? *request.caFile : defaultCaFile()};
+    Transfer transfer{&result, &request, request.caFile ? *request.caFile : defaultCaFile(), {}, {}};
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -367,6 +468,13 @@ HttpResult httpSend(const HttpRequest &request)
     curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(h, CURLOPT_PROXY_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     if (!transfer.caFile.empty()) {
+        // The system bundle comes from its parsed copy, with the extra file,
+        // rather than from curl parsing it again for every transfer.
+        const char *bundle = nullptr;
+        if (curl_easy_getinfo(h, CURLINFO_CAINFO, &bundle) == CURLE_OK && bundle) {
+            transfer.bundle = bundle;
+            curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+        }
         // A cached CA store from an earlier transfer would lack the extra file.
         curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
         curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &transfer);
@@ -422,7 +530,9 @@ HttpResult httpSend(const HttpRequest &request)
                             : "redirect to an unsupported scheme refused: ") +
                      detail;
         else if (code == CURLE_SSL_CACERT_BADFILE && !transfer.caFile.empty())
-            detail = "CA file cannot be read: " + transfer.caFile + ": " + detail;
+            detail =
+                "CA file cannot be read: " + (transfer.unreadable.empty() ? transfer.caFile : transfer.unreadable) +
+                ": " + detail;
         result.errorText = detail + where;
         result.status = 0;
         result.statusLine.clear();

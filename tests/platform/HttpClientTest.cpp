@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -162,6 +163,30 @@ TEST_F(HttpClientTest, HttpsTrustsOnlyTheSystemStoreAndTheExtraCaFile)
         }
     }
     platform::setDefaultCaFile("");
+}
+
+// The CA files are read again once they change, so that a replaced file
+// counts from the next transfer.
+TEST_F(HttpClientTest, AReplacedCaFileCountsFromTheNextTransfer)
+{
+    const auto otherCa = testsupport::makeTestCertificates(testsupport::freshFolder("other-pki").toStdString());
+    const std::string caFile = testsupport::freshFolder("ca-copy").toStdString() + "/ca.pem";
+    const auto copyTo = [&](const std::string &from) {
+        std::filesystem::copy_file(from, caFile, std::filesystem::copy_options::overwrite_existing);
+    };
+    const auto send = [&] {
+        HttpRequest request = get(https_->url("/hello"), false);
+        request.caFile = caFile;
+        return platform::httpSend(request);
+    };
+    copyTo(certs_->caCertFile);
+    EXPECT_EQ(send().failure, HttpFailure::None);
+    EXPECT_EQ(send().failure, HttpFailure::None);
+    copyTo(otherCa.caCertFile);
+    const HttpResult refused = send();
+    EXPECT_EQ(refused.failure, HttpFailure::Tls) << refused.errorText;
+    copyTo(certs_->caCertFile);
+    EXPECT_EQ(send().failure, HttpFailure::None);
 }
 
 TEST_F(HttpClientTest, NotFoundIsAResponseButNoSuccess)
