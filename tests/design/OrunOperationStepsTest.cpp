@@ -28,10 +28,10 @@ QString materialTable()
 {
     const QString path = testsupport::freshFolder("materials") + QStringLiteral("/TB_NAME_MATERIAL_M.ini");
     const QStringList lines = {
-        QStringLiteral("; materials"),   QStringLiteral("[OTHER]"),       QStringLiteral("SFA-NOPE=x"),
-        QStringLiteral("[DATA]"),        QStringLiteral("SF-S45C=a"),     QStringLiteral("SFA-S45C=b"),
-        QStringLiteral("SFA-SUS304=c"),  QStringLiteral("sfa-SUJ2=d"),    QStringLiteral("SFB-S45C=e"),
-        QStringLiteral("SFA-LATE=f"),    QStringLiteral("PLA-SS400=g"),   QStringLiteral("PLA-A5052=h"),
+        QStringLiteral("; materials"),  QStringLiteral("[OTHER]"),     QStringLiteral("SFA-NOPE=x"),
+        QStringLiteral("[DATA]"),       QStringLiteral("SF-S45C=a"),   QStringLiteral("SFA-S45C=b"),
+        QStringLiteral("SFA-SUS304=c"), QStringLiteral("sfa-SUJ2=d"),  QStringLiteral("SFB-S45C=e"),
+        QStringLiteral("SFA-LATE=f"),   QStringLiteral("PLA-SS400=g"), QStringLiteral("PLA-A5052=h"),
     };
     testsupport::writeFile(path, platform::ansi::fromUnicode(lines.join(QStringLiteral("\r\n"))));
     return path;
@@ -48,8 +48,8 @@ TEST(MaterialList, TakesTheNaviCodesBlockAndStopsAtItsEnd)
     const MaterialCase cases[] = {
         {"SFA-S45C-D20-L150", {"S45C", "SUS304", "SUJ2"}}, // the late SFA key lies past the block
         {"SFA", {"S45C", "SUS304", "SUJ2"}},
-        {"SF-S45C-D20", {"S45C"}},                         // "SF-" is not "SFA-"
-        {"PLA-SS400-W50", {"SS400", "A5052"}},             // a block at the end of the section
+        {"SF-S45C-D20", {"S45C"}},             // "SF-" is not "SFA-"
+        {"PLA-SS400-W50", {"SS400", "A5052"}}, // a block at the end of the section
         {"SFB-S45C", {"S45C"}},
         {"XYZ-S45C", {}},
         {"-S45C", {}},
