@@ -1,0 +1,94 @@
+// The price of the part in hand against the maker's stand-in server over
+// HTTPS: the real order database manager, a real price sheet.
+#include "OrunOperationsFixture.h"
+
+#include "MakerStandIn.h"
+#include "RemdbSql.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace opsfixture;
+
+namespace {
+
+// The text of a PDF without its blanks (the writer draws no glyph for a
+// space); the IPA fonts read U+FF5E back as U+301C.
+QString pdfText(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    text.replace(QChar(0x301C), QChar(0xFF5E));
+    text.remove(QRegularExpression(QStringLiteral("[\\s\\x{3000}]")));
+    return text;
+}
+
+TEST(OrunPriceRoad, APriceOfThePartInHandGivesItsPriceSheet)
+{
+    testsupport::MakerStandIn standIn;
+    TRemdbSql session;
+    TRemoteSessionSettings settings;
+    settings.Host = standIn.host();
+    settings.CAFile = standIn.caFile();
+    settings.ConnectTimeoutMs = 2000;
+    settings.TimeoutMs = 20000;
+    session.open(settings);
+
+    Rig rig;
+    rig.context.NewDBMan = nullptr; // the real manager
+    rig.context.Sql = &session;
+    rig.start();
+    rig.page.described = part(QStringLiteral("SFJ20-100"));
+    rig.view.serverLog.lines << QStringLiteral("from before");
+
+    rig.ops->btnCalcPriceClick();
+    session.close();
+
+    EXPECT_TRUE(rig.ui.messages().isEmpty()) << rig.shown().join(" | ").toStdString();
+    const brixo::TOrunParts &held = rig.screen->CurrentPart;
+    EXPECT_TRUE(held.ERNO.text().startsWith(QStringLiteral("BPM"))) << held.ERNO.text().toStdString();
+    EXPECT_EQ(held.sinacd.text(), QStringLiteral("SFJ20-100"));
+    ASSERT_EQ(rig.opened.size(), 1);
+    const QString sheet = rig.opened[0];
+    EXPECT_TRUE(sheet.startsWith(rig.dir + QStringLiteral("/pdfs/SFJ20_"))) << sheet.toStdString();
+    QFile file(sheet);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+
+    // The sheet shows the server's first tier as the part holds it.
+    const QString text = pdfText(sheet);
+    EXPECT_TRUE(text.contains(QStringLiteral("SFJ20-100"))) << text.toStdString();
+    const auto &tier = held.PriceTiers[0];
+    ASSERT_GT(tier.URI.get(), 0);
+    EXPECT_TRUE(text.contains(QLocale(QLocale::English).toString(tier.URI.get()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("%1日目出荷").arg(tier.NOUKI.get()))) << text.toStdString();
+
+    // The server log starts afresh and holds the operation's steps in order.
+    QStringList steps;
+    for (const QString &line : rig.view.serverLog.lines)
+        steps << line.section(u']', 1);
+    EXPECT_EQ(steps, (QStringList{
+                         u8("btnCalcPriceClick:オンラインチェック開始"),
+                         u8("btnCalcPriceClick:Navigate:ＵＲＬコール"),
+                         u8("btnCalcPriceClick:オンラインチェック終了"),
+                         u8("btnCalcPriceClick:ORUN_GetPartsInfo:開始"),
+                         u8("btnCalcPriceClick:ORUN_GetPartsInfo:終了"),
+                         u8("KakakuSho:オンラインチェック"),
+                         u8("KakakuSho:CalcAndDispKakaku Start"),
+                         u8("KakakuSho:CalcAndDispKakaku End"),
+                         u8("KakakuSho:オンラインチェック"),
+                         u8("KakakuSho:Navigate:ＵＲＬコール"),
+                         u8("KakakuSho:処理終了！！"),
+                         u8("btnCalcPriceClick:KakakuSho:終了"),
+                     }));
+    EXPECT_EQ(rig.view.calcNavigations, (QStringList{rig.status->Ini.ControlPageUrl, rig.status->Ini.ControlPageUrl}));
+}
+
+} // namespace
