@@ -151,6 +151,9 @@ private:
     bool debugMode() const;
     QString brixodbDir() const;
     void openDocument(const QString &fileOrUrl) const;
+    // Asks the page for its part data into part; true when the whole answer
+    // came (part is left as it was otherwise).
+    bool partsInfo(brixo::TOrunParts &part, const QString &typeId) const;
 
     QPointer<TOrunController> screen_;
     TOrunOperationsView &view_;

@@ -19,6 +19,7 @@
 #include "WorkStatus.h"
 #include "ZorDBMan.h"
 
+#include "../zordb/ZorFixtures.h"
 #include "OrunFixtures.h"
 
 #include <QDir>
@@ -156,19 +157,8 @@ private:
     }
 };
 
-class FakeBrowser : public IBrowserHost {
-public:
-    void setLoadedHandler(std::function<void(const QString &)> handler) override { loaded = std::move(handler); }
-    std::function<void(const QString &)> loaded;
-};
-
-class MemoLog : public ILogSink {
-public:
-    int lineCount() const override { return int(lines.size()); }
-    void clear() override { lines.clear(); }
-    void appendLine(const QString &line) override { lines << line; }
-    QStringList lines;
-};
+using zortest::FakeBrowser;
+using zortest::MemoLog;
 
 class FakeForm : public TBrixoCustomForm {};
 

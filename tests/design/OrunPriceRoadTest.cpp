@@ -3,12 +3,11 @@
 #include "OrunOperationsFixture.h"
 
 #include "MakerStandIn.h"
+#include "PdfText.h"
 #include "RemdbSql.h"
 
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -16,19 +15,7 @@ using namespace opsfixture;
 
 namespace {
 
-// The text of a PDF without its blanks (the writer draws no glyph for a
-// space); the IPA fonts read U+FF5E back as U+301C.
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    if (!p.waitForFinished(-1) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    text.replace(QChar(0x301C), QChar(0xFF5E));
-    text.remove(QRegularExpression(QStringLiteral("[\\s\\x{3000}]")));
-    return text;
-}
+using testsupport::pdfText;
 
 TEST(OrunPriceRoad, APriceOfThePartInHandGivesItsPriceSheet)
 {
