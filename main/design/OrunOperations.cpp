@@ -173,6 +173,9 @@ int TOrunOperations::KakakuSho(const QString &code)
     s.WriteWebLog(QStringLiteral("KakakuSho:オンラインチェック"));
     const bool online = s.CheckInternet();
     if (online) {
+        // A login the server's pages ask for runs on the calculation browser.
+        if (TWorkStatus *status = s.Status())
+            status->CalcBrowser = s.View().CalcBrowserObject();
         s.WriteWebLog(QStringLiteral("KakakuSho:CalcAndDispKakaku Start"));
         QString msg;
         if (CalcAndDispKakaku(code, msg) == 0) {

@@ -96,7 +96,8 @@ public:
     TOrunOperations(TOrunController &screen, TOrunOperationsView &view, TOrunOperationsContext context = {});
 
     // Whether the button's operation can run in this program; false for the
-    // buttons whose screen, window or program is missing.
+    // buttons whose screen, window or program is missing. The view shows a
+    // button only while it is offered and the controller shows it.
     bool Offered(TOrunButton button) const;
 
     // "価格を確認"
