@@ -322,46 +322,49 @@ void TOrunOperations::btnDXFClick()
             tell(MessageKind::Error, kPartsInfoFailed);
         } else if (checkStatus(s.CurrentPart) == '0') {
             tell(MessageKind::Warning, QStringLiteral("DXF出力の前に、「チェック実行」ボタンをクリックしてください"));
-        } else if (checkStatus(s.CurrentPart) == '2' &&
+        } else if (checkStatus(s.CurrentPart) != '2' ||
                    tell(MessageKind::Warning,
                         QStringLiteral("設計中の商品は、現在「規格外」となっています。\r\n"
                                        "形状によってはDXFが作成できない場合があります。DXF出力しますか？"),
-                        MessageButtons::YesCancel) != MessageAnswer::Yes) {
-        } else {
-            const auto handler = s.NewHandler();
-            s.FillDrawingTitle(handler->PrintData);
-            const QString code = s.CurrentPart.sinacd.text();
-            // The request goes to the handler as the page would send it, the
-            // code escaped and encoded; the page itself takes no part.
-            TFlashData request(s.ProgramFolder());
-            request.Parse(orunops::DxfRequest(code));
-            handler->DxfMode = true;
-            handler->SetFlashData(&request);
-            const bool done = handler->Execute();
-            handler->Data = nullptr;
-            if (!alive())
-                return;
-            if (!done) {
-                tell(MessageKind::Error,
-                     handler->ErrorText.isEmpty() ? QStringLiteral("DXF名がありません") : handler->ErrorText);
-            } else {
-                s.EnableResultButtons(true);
-                if (handler->DxfFile.isEmpty()) {
-                    // No file came back: the driver's message says why.
-                    if (handler->Qex)
-                        tell(MessageKind::Error, handler->Qex->LastMessage());
-                } else {
-                    brixo::TBrixoDXF saver(s.PartFiles());
-                    if (!saver.SaveAs(handler->DxfFile, code + QStringLiteral(".dxf")) && !saver.ErrorText.isEmpty())
-                        tell(MessageKind::Error, saver.ErrorText);
-                }
-            }
+                        MessageButtons::YesCancel) == MessageAnswer::Yes) {
+            makeDxf();
         }
     } catch (const std::exception &e) {
         showError(e);
     }
     if (alive())
         s.EnableResultButtons(true);
+}
+
+void TOrunOperations::makeDxf()
+{
+    TOrunController &s = screen();
+    const auto handler = s.NewHandler();
+    s.FillDrawingTitle(handler->PrintData);
+    const QString code = s.CurrentPart.sinacd.text();
+    // The request goes to the handler as the page would send it, the code
+    // escaped and encoded; the page itself takes no part.
+    TFlashData request(s.ProgramFolder());
+    request.Parse(orunops::DxfRequest(code));
+    handler->DxfMode = true;
+    handler->SetFlashData(&request);
+    const bool done = handler->Execute();
+    handler->Data = nullptr;
+    if (!alive())
+        return;
+    if (!done && !handler->ErrorText.isEmpty()) {
+        tell(MessageKind::Error, handler->ErrorText);
+        return;
+    }
+    if (handler->DxfFile.isEmpty()) {
+        // No file came back: the driver's message says why.
+        tell(MessageKind::Error, handler->Qex ? handler->Qex->LastMessage() : QStringLiteral("DXF名がありません"));
+        return;
+    }
+    brixo::TBrixoDXF saver(s.PartFiles());
+    if (!saver.SaveAs(handler->DxfFile, TOrunController::ProposedFileName(code, QStringLiteral(".dxf"))) &&
+        !saver.ErrorText.isEmpty())
+        tell(MessageKind::Error, saver.ErrorText);
 }
 
 // Add-on machining ------------------------------------------------------------

@@ -155,6 +155,9 @@ private:
     // Asks the page for its part data into part; true when the whole answer
     // came (part is left as it was otherwise).
     bool partsInfo(brixo::TOrunParts &part, const QString &typeId) const;
+    // The DXF of the part in hand, made by the handler and saved where the
+    // user chooses.
+    void makeDxf();
 
     QPointer<TOrunController> screen_;
     TOrunOperationsView &view_;
