@@ -1,10 +1,14 @@
-// The price of the part in hand against the maker's stand-in server over
-// HTTPS: the real order database manager, a real price sheet.
+// The operations against the stand-ins: the price of the part in hand from
+// the maker's server over HTTPS with the real order database manager and a
+// real price sheet; the drawing and the DXF from the stand-in drawing
+// programs of the run folder.
 #include "OrunOperationsFixture.h"
 
 #include "MakerStandIn.h"
 #include "PdfText.h"
+#include "QexInterface.h"
 #include "RemdbSql.h"
+#include "SampleCatalogue.h"
 
 #include <QFile>
 #include <QLocale>
@@ -76,6 +80,42 @@ TEST(OrunPriceRoad, APriceOfThePartInHandGivesItsPriceSheet)
                          u8("btnCalcPriceClick:KakakuSho:終了"),
                      }));
     EXPECT_EQ(rig.view.calcNavigations, (QStringList{rig.status->Ini.ControlPageUrl, rig.status->Ini.ControlPageUrl}));
+}
+
+TEST(OrunDrawingRoad, TheDrawingAndTheDxfComeFromTheDrawingPrograms)
+{
+    const QString run = QString::fromUtf8(samplecatalogue::kRunDir);
+    TQexContext programs;
+    programs.ProgramFolder = run;
+    programs.UserFolder = testsupport::freshFolder(QStringLiteral("NOVARI CORP BrixoW"));
+    programs.BrixodbDir = QString::fromUtf8(samplecatalogue::kBuiltDir);
+    programs.TimeoutMs = 20000;
+    TQexInterMan qex(programs);
+
+    Rig rig;
+    rig.context.Qex = &qex;
+    rig.context.ProgramFolder = run;
+    rig.start();
+    const QString code = QStringLiteral("PLA-SS400-W50-L100-T9");
+    rig.page.described = part(code);
+    rig.screen->CurrentPart = rig.page.described;
+    rig.view.fields.UserPartCode = QStringLiteral("dwg-0042");
+
+    rig.ops->btnPrintClick();
+    ASSERT_EQ(rig.opened.size(), 1) << rig.shown().join(" | ").toStdString();
+    const QString text = pdfText(rig.opened[0]);
+    EXPECT_TRUE(text.contains(code)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("DWG-0042"))) << text.toStdString();
+
+    const QString target = rig.dir + QStringLiteral("/dxf/copy.dxf");
+    rig.dialogs.saves.push_back(target);
+    rig.ops->btnDXFClick();
+    const QByteArray dxf = testsupport::readFile(target);
+    EXPECT_TRUE(dxf.startsWith("0\r\nSECTION\r\n")) << dxf.left(40).toStdString();
+    EXPECT_TRUE(dxf.contains(code.toLatin1()));
+    ASSERT_EQ(rig.dialogs.saveOptions.size(), 1);
+    EXPECT_EQ(rig.dialogs.saveOptions[0].proposedName, code + QStringLiteral(".dxf"));
+    EXPECT_TRUE(rig.ui.messages().isEmpty()) << rig.shown().join(" | ").toStdString();
 }
 
 } // namespace
