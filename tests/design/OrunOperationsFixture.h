@@ -72,6 +72,8 @@ public:
     QString codeInputStatus = QStringLiteral("0");
     QStringList scripts;
     QList<QStringList> codeInputs; // the values of each ORUN_CodeInput as the page's script reads them
+    // Runs before the page answers a script (a test may close the screen).
+    std::function<void(const QString &script)> beforeAnswer;
     QObject alive;
 
     bool HasDocument() const override { return true; }
@@ -83,6 +85,8 @@ public:
                 done(QStringLiteral("ReferenceError"));
                 return;
             }
+            if (beforeAnswer)
+                beforeAnswer(script);
             react(script);
             done(QString());
         });
@@ -166,7 +170,8 @@ class FakeView : public TOrunView {
 public:
     explicit FakeView(FakePage &page) : page_(page) {}
 
-    FakeForm form;
+    std::unique_ptr<FakeForm> formHolder = std::make_unique<FakeForm>();
+    FakeForm &form = *formHolder; // gone once formHolder is reset
     FakeBrowser calc;
     MemoLog serverLog;
     std::map<TOrunButton, bool> enabled, visible;
@@ -176,7 +181,7 @@ public:
     int formDisabled = 0;
     QStringList calcNavigations;
 
-    TBrixoCustomForm &Form() override { return form; }
+    TBrixoCustomForm &Form() override { return *formHolder; }
     IPageHost &PageHost() override { return page_; }
     IBrowserHost *CalcBrowser() override { return &calc; }
     QObject *CalcBrowserObject() override { return nullptr; }

@@ -189,6 +189,43 @@ TEST(OrunOperations, EachOperationRefusesOrGoesOnByTheChecksStatus)
     }
 }
 
+// A screen closed while an operation waits for the page: the operation ends
+// there and does nothing more.
+TEST(OrunOperations, AScreenGoneDuringThePagesAnswerEndsTheOperation)
+{
+    using Operation = std::function<void(TOrunOperations &, const QString &file)>;
+    const Operation operations[] = {
+        [](TOrunOperations &o, const QString &) { o.btnCalcPriceClick(); },
+        [](TOrunOperations &o, const QString &) { o.btnPrintClick(); },
+        [](TOrunOperations &o, const QString &) { o.btnDXFClick(); },
+        [](TOrunOperations &o, const QString &) { o.btnKapa1Click(); },
+        [](TOrunOperations &o, const QString &) { o.btnKikakugaiClick(); },
+        [](TOrunOperations &o, const QString &) { o.btnOpenOrderClick(); },
+        [](TOrunOperations &o, const QString &file) { o.ReadRecentFile(file); },
+    };
+    int row = 0;
+    for (const auto &operation : operations) {
+        Rig rig;
+        rig.qex.pdf = rig.dir + QStringLiteral("/drawing.pdf");
+        rig.start();
+        const QString path = rig.dir + QStringLiteral("/parts/one.nvf");
+        writePart(path, rig.page.described);
+        rig.holdSaved(rig.page.described, path);
+        rig.ui.queueAnswer(MessageAnswer::Yes); // the read's question
+        rig.page.beforeAnswer = [&rig](const QString &) { rig.view.formHolder.reset(); };
+        operation(*rig.ops, path);
+        const bool read = ++row == int(std::size(operations));
+        EXPECT_FALSE(rig.view.formHolder) << row;
+        EXPECT_EQ(rig.page.scripts.size(), 1) << row;
+        EXPECT_TRUE(rig.manager.calls.empty()) << row;
+        EXPECT_TRUE(rig.qex.runs.empty()) << row;
+        EXPECT_TRUE(rig.starts.isEmpty()) << row;
+        EXPECT_TRUE(rig.work.specials.empty() && rig.work.esteOrders.isEmpty()) << row;
+        EXPECT_EQ(rig.ui.messages().size(), read ? 1 : 0) << row << ": " << rig.shown().join(" | ").toStdString();
+        EXPECT_EQ(rig.ui.busyDepth(), 0) << row;
+    }
+}
+
 // Add-on machining ------------------------------------------------------------
 
 TEST(OrunOperations, TheAddOnManagerGetsExactlyItsFourArguments)
