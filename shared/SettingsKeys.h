@@ -97,6 +97,8 @@ inline constexpr TextKey Seizu{Store::BrixoWIni, "BrixoSetInfo", "Seizu", ""};
 inline constexpr IntKey OrunOpenNum{Store::BrixoWIni, "BrixoSetInfo", "OrunOpenNum", 3};
 inline constexpr IntKey PeltOpenNum{Store::BrixoWIni, "BrixoSetInfo", "PeltOpenNum", 3};
 
+// BrixoW.ini [frmORUN]: the parts design screen's save button was used once.
+inline constexpr BoolKey OrunFSaveClick{Store::BrixoWIni, "frmORUN", "FSaveClick", false};
 // Pagelens.ini [STATUS]: the viewer's window and the folder of its last file.
 inline constexpr IntKey PagelensTop{Store::PagelensIni, "STATUS", "top", 0};
 inline constexpr IntKey PagelensLeft{Store::PagelensIni, "STATUS", "left", 0};
@@ -121,6 +123,9 @@ inline constexpr TextKey UpdatePublisher{Store::ControlIni, "SETTING", "UpdatePu
 inline constexpr IntKey ConnectTimeout{Store::ControlIni, "SETTING", "ConnectTimeout", 5000}; // ms
 inline constexpr IntKey Timeout{Store::ControlIni, "SETTING", "Timeout", 60000};              // ms
 inline constexpr IntKey StartupTimeout{Store::ControlIni, "SETTING", "StartupTimeout", 5000}; // ms
+// Customer codes (comma-separated) whose users may open the design screens'
+// hidden maintenance tools.
+inline constexpr TextKey MaintenanceCustomers{Store::ControlIni, "SETTING", "MenteCustomers", ""};
 
 // Browser.ini [URLS]
 inline constexpr TextKey UrlVerInfoDat{Store::BrowserIni, "URLS", "URLVerInfoDat", nullptr}; // the production file

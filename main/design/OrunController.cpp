@@ -1,0 +1,565 @@
+#include "OrunController.h"
+
+#include "BrixoCustomForm.h"
+#include "BrixoError.h"
+#include "BrixoNVF.h"
+#include "Clock.h"
+#include "CommData.h"
+#include "CommWait.h"
+#include "IniFile.h"
+#include "OrunPrompt.h"
+#include "PageAnswers.h"
+#include "QexInterface.h"
+#include "SettingsKeys.h"
+#include "WorkStatus.h"
+#include "ZorDBMan.h"
+
+#include <QFileInfo>
+
+using platform::MessageAnswer;
+using platform::MessageButtons;
+using platform::MessageKind;
+
+namespace {
+
+QPointer<TOrunController> lastInstance;
+
+// The page functions whose success changes the screen.
+constexpr int kMakeDrawing = 53;
+constexpr int kOwnerReset = 54;
+constexpr int kGetTypeInfo = 60;
+constexpr int kCallPelt = 66;
+
+// The busy mark of one page message or operation: the form's count and the
+// hourglass.
+class TOrunBusyMark {
+public:
+    TOrunBusyMark(TBrixoCustomForm &form, platform::UserInterface &ui) : scope_(form), ui_(ui) { ui_.beginBusy(); }
+    ~TOrunBusyMark() { ui_.endBusy(); }
+    TOrunBusyMark(const TOrunBusyMark &) = delete;
+    TOrunBusyMark &operator=(const TOrunBusyMark &) = delete;
+
+private:
+    TBrixoBusyScope scope_;
+    platform::UserInterface &ui_;
+};
+
+// The real order database manager over the remote SQL interface.
+class TOrunZorDBMan : public IOrunDBMan {
+public:
+    explicit TOrunZorDBMan(const TZorDBManContext &context) : man_(context) {}
+    void BindBrowser(IBrowserHost *browser) override { man_.BindBrowser(browser); }
+    void SetLogMemo(ILogSink *log) override { man_.LogMemo = log; }
+    void WriteLog(const QString &text) override { man_.WriteLog(text); }
+    int NaviTanAtWeb(brixo::TOrunFILERec &files, QString &msg) override { return man_.NaviTanAtWeb(files, msg); }
+    int CalcPriceAtWeb(int mode, brixo::TOrunFILERec &files, QString &msg) override
+    {
+        return man_.CalcPriceAtWeb(mode, files, msg);
+    }
+    QString PriceRemark() const override { return man_.PriceRemark; }
+    QString EstimateMessage() const override { return man_.EstimateMessage; }
+
+private:
+    TZorDBMan man_;
+};
+
+} // namespace
+
+// The handler of the page's own requests: after its answer went out, the
+// screen follows what the request did.
+class TOrunScreenXML : public TOrunXML {
+public:
+    explicit TOrunScreenXML(TOrunController &screen) : screen_(&screen) {}
+
+protected:
+    bool RunFunction(int functionNo) override
+    {
+        if (screen_ && functionNo == kMakeDrawing) {
+            SkipDrawing = screen_->SkipFirstCheck;
+            screen_->SkipFirstCheck = false;
+            screen_->view_.SetButtonEnabled(TOrunButton::Kikakugai, false);
+            screen_->FillDrawingTitle(PrintData);
+        } else {
+            SkipDrawing = false;
+        }
+        if (!TOrunXML::RunFunction(functionNo))
+            return false;
+        const bool ok = TOrunXML::AnsweredItself() || SendResult(ResultXml);
+        answered_ = true;
+        if (ok && screen_)
+            screen_->applyEffects(*this, functionNo);
+        if (screen_ && screen_->Alive())
+            screen_->SetTitleFieldsEditable(true);
+        return ok;
+    }
+    bool AnsweredItself() const override { return answered_ || TOrunXML::AnsweredItself(); }
+
+private:
+    QPointer<TOrunController> screen_;
+    bool answered_ = false;
+};
+
+TOrunController *LastOrunController()
+{
+    return lastInstance.data();
+}
+
+TOrunController::TOrunController(TOrunContext context, TOrunView &view, TOrunWorkLink &work, const QString &code,
+                                 const QString &inputParts_, const QString &stackPanel_, const QString &position_,
+                                 QObject *parent)
+    : QObject(parent), ctx_(std::move(context)), view_(view), work_(work)
+{
+    Code = code;
+    inputParts = inputParts_;
+    stackPanel = stackPanel_;
+    position = position_;
+    form_ = &view_.Form();
+    session_ = std::make_unique<TFlashSession>(view_.PageHost(), *this, 0, ProgramFolder(), true, this);
+    session_->SetClock(&Clock());
+    timer1_.setInterval(kBlinkMs);
+    connect(&timer1_, &QTimer::timeout, this, &TOrunController::Timer1Timer);
+    FileImage.Parts.resize(1);
+    lastInstance = this;
+}
+
+TOrunController::~TOrunController()
+{
+    timer1_.stop();
+}
+
+// ---------------------------------------------------------------- settings
+
+platform::UserInterface &TOrunController::Ui() const
+{
+    return ctx_.Ui ? *ctx_.Ui : platform::UserInterface::current();
+}
+
+const TClock &TOrunController::Clock() const
+{
+    return ctx_.Clock ? *ctx_.Clock : TClock::system();
+}
+
+TWorkStatus *TOrunController::Status() const
+{
+    return ctx_.Status ? ctx_.Status : WorkStatus;
+}
+
+platform::IniFile *TOrunController::Ini() const
+{
+    if (ctx_.Ini)
+        return ctx_.Ini;
+    return CommDataM ? CommDataM->IniCtrl.get() : nullptr;
+}
+
+platform::IniFile *TOrunController::NaviTanIni() const
+{
+    if (ctx_.NaviTanIni)
+        return ctx_.NaviTanIni;
+    return CommDataM ? CommDataM->NaviTanIniCtrl.get() : nullptr;
+}
+
+QString TOrunController::ProgramFolder() const
+{
+    QString folder = ctx_.ProgramFolder;
+    if (folder.isEmpty() && Status())
+        folder = Status()->ExeDir;
+    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
+        folder.chop(1);
+    return folder;
+}
+
+brixo::PartFileEnv TOrunController::PartFiles() const
+{
+    if (ctx_.PartFiles)
+        return ctx_.PartFiles();
+    brixo::PartFileEnv env;
+    env.programDir = ProgramFolder();
+    if (TWorkStatus *status = Status()) {
+        env.partDir = status->Ini.PartFolder;
+        env.dxfDir = status->Ini.DxfFolder;
+        env.bracketDir = status->Ini.BracketFolder;
+        env.sysVersionNo = std::uint16_t(status->GetSysVersionNo());
+    }
+    return env;
+}
+
+bool TOrunController::CheckInternet()
+{
+    if (ctx_.CheckInternet)
+        return ctx_.CheckInternet();
+    TWorkStatus *status = Status();
+    return status && status->CheckInternet();
+}
+
+bool TOrunController::Login()
+{
+    if (ctx_.Login)
+        return ctx_.Login();
+    TWorkStatus *status = Status();
+    if (!status)
+        return false;
+    status->CalcBrowser = view_.CalcBrowserObject();
+    return status->Login(QString());
+}
+
+std::unique_ptr<IOrunDBMan> TOrunController::NewDBMan()
+{
+    if (ctx_.NewDBMan)
+        return ctx_.NewDBMan();
+    TZorDBManContext context;
+    TWorkStatus *status = Status();
+    context.Sql = ctx_.Sql ? ctx_.Sql : (status ? status->context().Sql : nullptr);
+    context.Clock = &Clock();
+    context.User = status ? &status->UserInfo : nullptr;
+    context.PartFiles = PartFiles();
+    return std::make_unique<TOrunZorDBMan>(context);
+}
+
+bool TOrunController::OpenPdfViewer() const
+{
+    if (ctx_.OpenPdfViewer)
+        return ctx_.OpenPdfViewer();
+    return CommDataM && CommDataM->OpenPDFViewer;
+}
+
+QString TOrunController::ControlPageUrl() const
+{
+    TWorkStatus *status = Status();
+    return status ? status->Ini.ControlPageUrl : QString();
+}
+
+int TOrunController::naviTanKeta() const
+{
+    TWorkStatus *status = Status();
+    return status ? status->SetInfo.NaviTanKeta : settings::NaviTanKeta.fallback;
+}
+
+MessageAnswer TOrunController::Tell(MessageKind kind, const QString &text, MessageButtons buttons,
+                                    std::optional<MessageAnswer> focused) const
+{
+    platform::MessageRequest request;
+    request.kind = kind;
+    request.caption = QStringLiteral("部品設計");
+    request.text = text;
+    request.buttons = buttons;
+    request.defaultAnswer = focused;
+    return Ui().showMessage(request);
+}
+
+bool TOrunController::Alive() const
+{
+    return !form_.isNull();
+}
+
+bool TOrunController::Wait(int ms)
+{
+    QPointer<TOrunController> self(this);
+    WaitWithMessages(ms);
+    return self && self->Alive();
+}
+
+// ------------------------------------------------------ creation and display
+
+void TOrunController::FormCreate()
+{
+    FSaveClick = false;
+    DebugShown = false;
+    const bool debug = ctx_.DebugMode ? ctx_.DebugMode() : (CommDataM && CommDataM->DebugMode);
+    view_.SetButtonVisible(TOrunButton::Log, debug);
+    for (TOrunButton hidden : {TOrunButton::DebugInput, TOrunButton::WeightCalc, TOrunButton::DebugPrice,
+                               TOrunButton::Kapa1})
+        view_.SetButtonVisible(hidden, false);
+    for (TOrunButton off : {TOrunButton::SaveNew, TOrunButton::CalcPrice, TOrunButton::DXF, TOrunButton::Print,
+                            TOrunButton::OpenOrder, TOrunButton::Kapa1, TOrunButton::Kikakugai})
+        view_.SetButtonEnabled(off, false);
+    view_.SetShortCodeVisible(false);
+    FileImage = brixo::TOrunFILE();
+    FileImage.Parts.resize(1);
+    ResetPanelColors();
+    if (platform::IniFile *ini = Ini())
+        FSaveClick = settings::read(*ini, settings::OrunFSaveClick);
+    if (CheckInternet()) {
+        view_.NavigateCalcBrowser(ControlPageUrl());
+        Wait(100);
+    }
+}
+
+void TOrunController::FormShow()
+{
+    const QString path = view_.FilePath();
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        if (!ReadPartFile(FileImage, path)) {
+            Tell(MessageKind::Error, QStringLiteral("部品ファイル情報の取得に失敗しました\r\n") + path);
+            return;
+        }
+        CurrentPart = FileImage.Parts.front();
+        SavedPart = CurrentPart;
+        ShowTitleFields(CurrentPart, true);
+        const QString shortCode = CurrentPart.NaviTanCode.text();
+        view_.SetShortCode(shortCode);
+        view_.SetShortCodeVisible(!shortCode.isEmpty());
+        PartLoaded = true;
+        return;
+    }
+    TOrunTitleFields fields = view_.TitleFields();
+    if (TWorkStatus *status = Status()) {
+        fields.Company = status->SetInfo.MakerName;
+        fields.Checker = status->SetInfo.Kenzu;
+        fields.Designer = status->SetInfo.Sekkei;
+        fields.Drafter = status->SetInfo.Seizu;
+    }
+    view_.ShowTitleFields(fields);
+}
+
+QString TOrunController::DesignPageFile() const
+{
+    return ProgramFolder() + QStringLiteral("/orun/ORUN.html");
+}
+
+bool TOrunController::ReadPartFile(brixo::TOrunFILE &image, const QString &path)
+{
+    if (QFileInfo(path).suffix().toLower() != QLatin1String("nvf"))
+        return false;
+    brixo::TBrixoNVF nvf(PartFiles());
+    if (!nvf.LoadFromFile(path))
+        return false;
+    nvf.GetFileData(image);
+    if (image.Parts.empty())
+        image.Parts.resize(1);
+    return true;
+}
+
+void TOrunController::OrunBrowserTitleChange(const QString &title)
+{
+    view_.SetCaption(title);
+    work_.SetTabCaption(title);
+}
+
+// ------------------------------------------------------------ page messages
+
+bool TOrunController::OrunBrowserBeforeNavigate2(const QString &address)
+{
+    try {
+        return session_->Navigate(address);
+    } catch (const std::exception &e) {
+        Tell(MessageKind::Error, ErrorMessageOf(e));
+        return false;
+    }
+}
+
+bool TOrunController::HandlePageMessage(const QString &text)
+{
+    TFlashData probe(ProgramFolder());
+    if (!probe.Parse(text))
+        return false;
+    session_->HandleMessage(text);
+    return true;
+}
+
+std::shared_ptr<void> TOrunController::BeginBusy()
+{
+    if (!form_)
+        return nullptr;
+    return std::make_shared<TOrunBusyMark>(*form_, Ui());
+}
+
+void TOrunController::MarkModified()
+{
+    if (form_)
+        form_->Modified = true;
+}
+
+void TOrunController::configure(TOrunXML &handler)
+{
+    session_->Connect(handler);
+    handler.OwnerForm = this;
+    if (!ctx_.Prompt && !ownPrompt_)
+        ownPrompt_ = std::make_unique<TOrunMessagePrompt>();
+    handler.Prompt = ctx_.Prompt ? ctx_.Prompt : ownPrompt_.get();
+    if (!ctx_.Qex && !ownQex_)
+        ownQex_ = std::make_unique<TQexInterMan>();
+    handler.Qex = ctx_.Qex ? ctx_.Qex : ownQex_.get();
+    if (TWorkStatus *status = Status())
+        handler.SystemVersion = status->GetSysVersionNo();
+}
+
+std::unique_ptr<TOrunXML> TOrunController::NewHandler()
+{
+    auto handler = std::make_unique<TOrunXML>();
+    configure(*handler);
+    return handler;
+}
+
+std::unique_ptr<TFlashXML> TOrunController::CreateHandler()
+{
+    auto handler = std::make_unique<TOrunScreenXML>(*this);
+    configure(*handler);
+    return handler;
+}
+
+void TOrunController::applyEffects(TOrunXML &handler, int functionNo)
+{
+    switch (functionNo) {
+    case kGetTypeInfo: {
+        const bool allowed = IsKapa1Allowed(handler.ResultCode);
+        CurrentPart.Kapa1Flag.set(allowed ? 1 : 0);
+        view_.SetButtonVisible(TOrunButton::Kapa1, allowed);
+        break;
+    }
+    case kOwnerReset:
+        resetDesign();
+        return;
+    case kMakeDrawing: {
+        EnableResultButtons(true);
+        const int result = handler.CheckResult;
+        const bool passed = result == 0;
+        if (passed)
+            SetTitleFieldsEditable(true);
+        view_.SetButtonEnabled(TOrunButton::Kikakugai, !passed && result != -1 && result <= 100);
+        for (TOrunButton button : {TOrunButton::SaveNew, TOrunButton::CalcPrice, TOrunButton::DXF,
+                                   TOrunButton::OpenOrder, TOrunButton::Kapa1})
+            view_.SetButtonEnabled(button, passed);
+        timer1_.start();
+        if (!handler.ResultCode.isEmpty())
+            CurrentPart.sinacd.setText(handler.ResultCode);
+        // No drawing window exists in this program, so the hint always shows.
+        if (passed && !FSaveClick)
+            view_.ShowHint(TOrunHintTarget::SaveButton,
+                           QStringLiteral("この部品を保存する場合はここをクリックします\r\n"
+                                          "保存する前に「名称」「図番」等を入力可能です"));
+        break;
+    }
+    default:
+        break;
+    }
+    if (!handler.DrawingFile.isEmpty())
+        OpenDrawing(handler.DrawingFile);
+    if (!Alive())
+        return;
+    if (functionNo == kGetTypeInfo) {
+        CurrentPart.Kapa1Flag.set(handler.Kapa1Flag ? 1 : 0);
+        const QStringList items = pageanswers::SplitCommaText(handler.TypeInfo);
+        if (items.size() == 3)
+            view_.SetPartNameLabel(items.at(2));
+    }
+    if (functionNo == kCallPelt)
+        callPelt(handler.PeltInput);
+}
+
+void TOrunController::resetDesign()
+{
+    timer1_.stop();
+    ResetPanelColors();
+    EnableResultButtons(false);
+    view_.SetFilePath(QString());
+    CurrentPart = brixo::TOrunParts();
+    SavedPart = brixo::TOrunParts();
+    Code.clear();
+    view_.SetButtonVisible(TOrunButton::Kapa1, false);
+    view_.SetShortCodeVisible(false);
+    view_.SetShortCode(QString());
+}
+
+void TOrunController::callPelt(const QString &peltInput)
+{
+    QPointer<TOrunController> self(this);
+    const MessageAnswer where =
+        Tell(MessageKind::Confirmation, QStringLiteral("別の画面で開きますか？"), MessageButtons::YesNo);
+    if (!self || !Alive())
+        return;
+    if (where == MessageAnswer::Yes) {
+        work_.OpenPeltForm(peltInput);
+        return;
+    }
+    if (form_->Modified) {
+        const MessageAnswer discard =
+            Tell(MessageKind::Warning, QStringLiteral("設計中のデータは破棄されます。\r\nよろしいですか？"),
+                 MessageButtons::YesNo, MessageAnswer::No);
+        if (!self || !Alive() || discard != MessageAnswer::Yes)
+            return;
+    }
+    work_.OpenPeltForm(peltInput);
+    // Replacing this tab needs the bracket screen to replace it with.
+    if (!work_.CanOpenPelt())
+        return;
+    work_.SetSkipConfirm(true);
+    work_.CloseTabLater();
+}
+
+void TOrunController::OpenDrawing(const QString &file)
+{
+    // Until the program has its drawing window, every drawing opens with its
+    // associated program, whatever the viewer switch says.
+    const platform::StartResult result = ctx_.OpenDocument ? ctx_.OpenDocument(file) : platform::openDocument(file);
+    if (result.started)
+        return;
+    QString text = QStringLiteral("起動に失敗しました：") + file;
+    if (!result.error.isEmpty())
+        text += QStringLiteral("\r\n") + result.error;
+    Tell(MessageKind::Error, text);
+}
+
+// ------------------------------------------------------------ button states
+
+void TOrunController::EnableResultButtons(bool enable)
+{
+    const bool standard = CurrentPart.checkstatus.ch() == '1';
+    view_.SetButtonEnabled(TOrunButton::Print, enable);
+    view_.SetButtonEnabled(TOrunButton::DXF, enable);
+    view_.SetButtonEnabled(TOrunButton::Kapa1, enable && standard);
+    for (TOrunButton button : {TOrunButton::SaveNew, TOrunButton::CalcPrice, TOrunButton::OpenOrder})
+        view_.SetButtonEnabled(button, enable && standard);
+}
+
+void TOrunController::ResetPanelColors()
+{
+    view_.SetPanelColor(TOrunPanel::Save, kLightBlue);
+    view_.SetPanelColor(TOrunPanel::Toku, kLightBlue);
+}
+
+void TOrunController::Timer1Timer()
+{
+    if (!timer1_.isActive()) {
+        ResetPanelColors();
+        return;
+    }
+    TOrunPanel steady;
+    TOrunPanel blinking;
+    if (view_.ButtonEnabled(TOrunButton::SaveNew)) {
+        steady = TOrunPanel::Toku;
+        blinking = TOrunPanel::Save;
+    } else if (view_.ButtonEnabled(TOrunButton::Kikakugai)) {
+        steady = TOrunPanel::Save;
+        blinking = TOrunPanel::Toku;
+    } else {
+        return;
+    }
+    blinkOn_ = !blinkOn_;
+    view_.SetPanelColor(steady, kLightBlue);
+    view_.SetPanelColor(blinking, blinkOn_ ? kYellow : kLightBlue);
+}
+
+// ------------------------------------------------------------------ closing
+
+bool TOrunController::FormCloseQuery()
+{
+    QPointer<TOrunController> self(this);
+    timer1_.stop();
+    session_->Stack().Release();
+    view_.BlankDesignPage();
+    if (!Wait(300) || !self)
+        return true;
+    if (platform::IniFile *ini = Ini()) {
+        try {
+            settings::write(*ini, settings::OrunFSaveClick, FSaveClick);
+        } catch (const std::exception &e) {
+            Tell(MessageKind::Error, ErrorMessageOf(e));
+        }
+    }
+    return true;
+}
+
+void TOrunController::sbtnCloseClick()
+{
+    work_.CloseTabLater();
+}
