@@ -4,12 +4,14 @@
 #include "DesignPage.h"
 #include "WebProfile.h"
 
-#include <QIntValidator>
+#include <QValidator>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTabBar>
 #include <QTimer>
 #include <QWebEngineView>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,16 +19,44 @@ namespace {
 class UpperCaseValidator : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString &input, int &) const override
+    State validate(QString &input, int &pos) const override
     {
         input = input.toUpper();
+        pos = std::min(pos, int(input.size()));
         return Acceptable;
     }
 };
 
-// The quantity is a 16-bit count in the part record: a larger number cannot
-// be typed.
-constexpr int kMaxQuantity = 65535;
+// The comment is one line: pasted line breaks are dropped.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        for (qsizetype i = input.size() - 1; i >= 0; --i) {
+            if (input[i] == u'\r' || input[i] == u'\n') {
+                input.remove(i, 1);
+                if (i < pos)
+                    --pos;
+            }
+        }
+        return Acceptable;
+    }
+};
+
+// The quantity is a 16-bit count in the part record: digits only, and no
+// number above 65535.
+class QuantityValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        for (const QChar c : input)
+            if (c < u'0' || c > u'9')
+                return Invalid;
+        return input.isEmpty() || input.toInt() <= 65535 ? Acceptable : Invalid;
+    }
+};
 
 } // namespace
 
@@ -60,9 +90,8 @@ QList<QLineEdit *> TfrmOrun::TitleEdits() const
 void TfrmOrun::setTitleFieldRules()
 {
     ui_->edtUSinacd->setValidator(new UpperCaseValidator(ui_->edtUSinacd));
-    auto *quantity = new QIntValidator(0, kMaxQuantity, ui_->edtSuryo);
-    quantity->setLocale(QLocale::c());
-    ui_->edtSuryo->setValidator(quantity);
+    ui_->edtSuryo->setValidator(new QuantityValidator(ui_->edtSuryo));
+    ui_->memBikou->setValidator(new OneLineValidator(ui_->memBikou));
     for (QLineEdit *edit : TitleEdits())
         edit->installEventFilter(this);
 }
