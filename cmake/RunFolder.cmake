@@ -12,6 +12,10 @@ configure_file(cmake/runfolder/Registry.ini.in "${BRIXO_MACHINE_STORE_DIR}/Regis
 # The calendar library's settings file, which it must find to start.
 configure_file(cmake/runfolder/NCALENDAR.INI "${BRIXO_RUN_DIR}/NCALENDAR.INI" COPYONLY)
 
+# The empty offline short-code queue, copied into the per-user folder on the
+# first run so that the first offline save finds its counters.
+configure_file(cmake/runfolder/NaviTan_Data.ini "${BRIXO_RUN_DIR}/NaviTan_Data.ini" COPYONLY)
+
 # One document folder "doc"; "Doc" names it too, as the program and its
 # settings use both spellings. An older build's real "Doc" folder is merged.
 file(MAKE_DIRECTORY "${BRIXO_RUN_DIR}/doc")

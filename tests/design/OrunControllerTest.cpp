@@ -1,0 +1,8 @@
+#include "OrunController.h"
+
+#include <gtest/gtest.h>
+
+TEST(OrunShortCodeRule, NeedsShortCodeCompiles)
+{
+    (void)&TOrunController::NeedsShortCode;
+}
