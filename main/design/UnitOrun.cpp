@@ -1,14 +1,18 @@
 #include "UnitOrun.h"
 #include "ui_UnitOrun.h"
 
+#include "BrixoWork.h"
 #include "DesignPage.h"
+#include "OrunWorkLink.h"
 #include "WebProfile.h"
+#include "ZorBrowserHost.h"
 
-#include <QValidator>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTabBar>
-#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+#include <QValidator>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -44,26 +48,24 @@ public:
     }
 };
 
-// The quantity is a 16-bit count in the part record: digits only, and no
-// number above 65535.
+// The quantity is a 16-bit count in the part record.
 class QuantityValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString &input, int &) const override
     {
-        for (const QChar c : input)
-            if (c < u'0' || c > u'9')
-                return Invalid;
-        return input.isEmpty() || input.toInt() <= 65535 ? Acceptable : Invalid;
+        return TOrunController::IsQuantityText(input) ? Acceptable : Invalid;
     }
 };
+
+// The labels of the clear menu's single fields, as the controller takes them.
+const char *const kClearItems[] = {"名称", "図番", "部番", "数量", "社名", "検図", "設計", "製図", "備考"};
 
 } // namespace
 
 TfrmOrun::TfrmOrun(QWidget *Owner, const QString &Code, const QString &InputParts, const QString &StackPanel,
-                   const QString &Position)
-    : TBrixoOrunScreen(Owner), ui_(std::make_unique<Ui::TfrmOrun>()), code_(Code), inputParts_(InputParts),
-      stackPanel_(StackPanel), position_(Position)
+                   const QString &Position, TOrunContext context, const TBrixoJobFactory *jobs)
+    : TBrixoOrunScreen(Owner), ui_(std::make_unique<Ui::TfrmOrun>()), prompt_(this)
 {
     ui_->setupUi(this);
     // The browser sheet alone until the maintenance tabs are asked for.
@@ -74,12 +76,24 @@ TfrmOrun::TfrmOrun(QWidget *Owner, const QString &Code, const QString &InputPart
     setTitleFieldRules();
     buildBrowsers();
     buildMenus();
+    serverLog_ = std::make_unique<TZorLogMemo>(ui_->memLog);
+    work_ = std::make_unique<TOrunWorkWindowLink>(*this, qobject_cast<TfrmBrixoWork *>(Owner), jobs);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
+    if (!context.Prompt)
+        context.Prompt = &prompt_;
+    ctrl_ = std::make_unique<TOrunController>(std::move(context), *this, *work_, Code, InputParts, StackPanel,
+                                              Position);
+    OrunPage->SetSession(&ctrl_->Session());
+    connectControls();
+    ctrl_->FormCreate();
 }
 
-TfrmOrun::~TfrmOrun() = default;
+TfrmOrun::~TfrmOrun()
+{
+    // The page must not hand the session a navigation while it goes.
+    OrunPage->SetSession(nullptr);
+    ctrl_.reset();
+}
 
 QList<QLineEdit *> TfrmOrun::TitleEdits() const
 {
@@ -89,11 +103,17 @@ QList<QLineEdit *> TfrmOrun::TitleEdits() const
 
 void TfrmOrun::setTitleFieldRules()
 {
+    using L = TOrunTitleLimits;
+    const int limits[] = {L::UserPartName, L::UserPartCode, L::PartNo,   L::Quantity, L::Company,
+                          L::Checker,      L::Designer,     L::Drafter, L::Comment};
+    const QList<QLineEdit *> edits = TitleEdits();
+    for (int i = 0; i < edits.size(); ++i) {
+        edits[i]->setMaxLength(limits[i]);
+        edits[i]->installEventFilter(this);
+    }
     ui_->edtUSinacd->setValidator(new UpperCaseValidator(ui_->edtUSinacd));
     ui_->edtSuryo->setValidator(new QuantityValidator(ui_->edtSuryo));
     ui_->memBikou->setValidator(new OneLineValidator(ui_->memBikou));
-    for (QLineEdit *edit : TitleEdits())
-        edit->installEventFilter(this);
 }
 
 void TfrmOrun::buildBrowsers()
@@ -104,22 +124,23 @@ void TfrmOrun::buildBrowsers()
     OrunBrowser->setPage(OrunPage);
     ui_->layBrowser->addWidget(OrunBrowser);
 
-    CalcBrowser = new QWebEngineView(this);
-    CalcBrowser->setObjectName(QStringLiteral("CalcBrowser"));
-    CalcPage = new TBrixoWebPage(CalcBrowser);
-    CalcBrowser->setPage(CalcPage);
-    CalcBrowser->setGeometry(-24, 101, 24, 14);
-    CalcBrowser->setFocusPolicy(Qt::NoFocus);
+    CalcBrowserView = new QWebEngineView(this);
+    CalcBrowserView->setObjectName(QStringLiteral("CalcBrowser"));
+    CalcPage = new TBrixoWebPage(CalcBrowserView);
+    CalcBrowserView->setPage(CalcPage);
+    CalcBrowserView->setGeometry(-24, 101, 24, 14);
+    CalcBrowserView->setFocusPolicy(Qt::NoFocus);
+    calcHost_ = std::make_unique<TZorBrowserHost>(CalcPage);
 }
 
 void TfrmOrun::buildMenus()
 {
     pmClear = new QMenu(ui_->btnClear);
     pmClear->setObjectName(QStringLiteral("pmClear"));
-    pmClear->addAction(QStringLiteral("全て"));
+    pmClear->addAction(QStringLiteral("全て"))->setData(QString());
     pmClear->addSeparator();
-    for (const char *caption : {"名称", "図番", "部番", "数量", "社名", "検図", "設計", "製図", "備考"})
-        pmClear->addAction(QString::fromUtf8(caption));
+    for (const char *caption : kClearItems)
+        pmClear->addAction(QString::fromUtf8(caption))->setData(QString::fromUtf8(caption));
     ui_->btnClear->setMenu(pmClear);
 
     MRUList1 = new QMenu(ui_->sbtnReadParts);
@@ -131,6 +152,22 @@ void TfrmOrun::buildMenus()
     for (const char *caption : {"価格計算（本体＋OPT＋FREE = 合計）", "全材質で価格計算（本体＋OPT＋FREE = 合計）", "材質別１個単価"})
         popCalcPrice->addAction(QString::fromUtf8(caption));
     ui_->sbtnCalcPrice->setMenu(popCalcPrice);
+}
+
+void TfrmOrun::connectControls()
+{
+    TOrunController *c = ctrl_.get();
+    connect(ui_->btnSaveNew, &QPushButton::clicked, c, &TOrunController::btnSaveNewClick);
+    connect(ui_->sbtnClose, &QToolButton::clicked, c, &TOrunController::sbtnCloseClick);
+    connect(ui_->LMDButton1, &QPushButton::clicked, c, &TOrunController::sbtnCloseClick);
+    connect(pmClear, &QMenu::triggered, c, [c](QAction *action) { c->pmClear(action->data().toString()); });
+    connect(OrunPage, &QWebEnginePage::titleChanged, c, &TOrunController::OrunBrowserTitleChange);
+
+    // The bridge log, which starts afresh above its line limit.
+    TFlashLog &log = c->Session().Log();
+    connect(&log, &TFlashLog::lineAdded, ui_->Memo1, &QPlainTextEdit::appendPlainText);
+    connect(&log, &TFlashLog::cleared, ui_->Memo1, &QPlainTextEdit::clear);
+    connect(ui_->btnClearMemo, &QPushButton::clicked, &log, &TFlashLog::Clear);
 }
 
 bool TfrmOrun::eventFilter(QObject *watched, QEvent *event)
@@ -146,15 +183,208 @@ bool TfrmOrun::eventFilter(QObject *watched, QEvent *event)
     return TBrixoOrunScreen::eventFilter(watched, event);
 }
 
-void TfrmOrun::OpenDesignPage() {}
+void TfrmOrun::showEvent(QShowEvent *event)
+{
+    TBrixoOrunScreen::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        ctrl_->FormShow();
+    }
+}
+
+void TfrmOrun::OpenDesignPage()
+{
+    OrunBrowser->load(QUrl::fromLocalFile(ctrl_->DesignPageFile()));
+}
 
 void TfrmOrun::ShowPartFile(const QString &path)
+{
+    SetFilePath(path);
+    ctrl_->AddRecentFile(path);
+}
+
+void TfrmOrun::SetSkipFirstCheck(bool skip)
+{
+    ctrl_->SkipFirstCheck = skip;
+}
+
+void TfrmOrun::SetIsOrderCode(bool orderCode)
+{
+    ctrl_->isOrderCode = orderCode;
+}
+
+void TfrmOrun::FormClose()
+{
+    ctrl_->FormCloseQuery();
+}
+
+IPageHost &TfrmOrun::PageHost()
+{
+    return *OrunPage;
+}
+
+IBrowserHost *TfrmOrun::CalcBrowser()
+{
+    return calcHost_.get();
+}
+
+QObject *TfrmOrun::CalcBrowserObject()
+{
+    return CalcBrowserView;
+}
+
+void TfrmOrun::NavigateCalcBrowser(const QString &url)
+{
+    CalcBrowserView->load(QUrl(url));
+}
+
+void TfrmOrun::BlankDesignPage()
+{
+    OrunBrowser->load(QUrl(QStringLiteral("about:blank")));
+}
+
+QList<QWidget *> TfrmOrun::buttonWidgets(TOrunButton button) const
+{
+    switch (button) {
+    case TOrunButton::SaveNew:
+        return {ui_->btnSaveNew};
+    case TOrunButton::CalcPrice:
+        return {ui_->btnCalcPrice};
+    case TOrunButton::Print:
+        return {ui_->btnPrint};
+    case TOrunButton::DXF:
+        return {ui_->btnDXF};
+    case TOrunButton::Kapa1:
+        return {ui_->btnKapa1, ui_->imgYa2};
+    case TOrunButton::Kikakugai:
+        return {ui_->btnKikakugai};
+    case TOrunButton::OpenOrder:
+        return {ui_->btnOpenOrder};
+    case TOrunButton::ReadParts:
+        return {ui_->sbtnReadParts};
+    case TOrunButton::Settei:
+        return {ui_->sbtnSettei};
+    case TOrunButton::ErrOrun:
+        return {ui_->sbtnErrOrun};
+    case TOrunButton::Close:
+        return {ui_->sbtnClose, ui_->LMDButton1};
+    case TOrunButton::Clear:
+        return {ui_->btnClear};
+    case TOrunButton::DebugInput:
+        return {ui_->btnDebugInput};
+    case TOrunButton::WeightCalc:
+        return {ui_->sbtnWeightCalc};
+    case TOrunButton::DebugPrice:
+        return {ui_->sbtnCalcPrice};
+    case TOrunButton::Log:
+        return {ui_->sbtnLog};
+    }
+    return {};
+}
+
+void TfrmOrun::SetButtonEnabled(TOrunButton button, bool enabled)
+{
+    for (QWidget *w : buttonWidgets(button))
+        w->setEnabled(enabled);
+}
+
+bool TfrmOrun::ButtonEnabled(TOrunButton button) const
+{
+    const QList<QWidget *> widgets = buttonWidgets(button);
+    return !widgets.isEmpty() && widgets.first()->isEnabled();
+}
+
+void TfrmOrun::SetButtonVisible(TOrunButton button, bool visible)
+{
+    for (QWidget *w : buttonWidgets(button))
+        w->setVisible(visible);
+}
+
+void TfrmOrun::SetPanelColor(TOrunPanel panel, const QColor &color)
+{
+    QWidget *w = panel == TOrunPanel::Save ? ui_->plSave : ui_->plToku;
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Window, color);
+    w->setPalette(palette);
+}
+
+TOrunTitleFields TfrmOrun::TitleFields() const
+{
+    return {ui_->edtUSinanm->text(), ui_->edtUSinacd->text(), ui_->edtBuban->text(),
+            ui_->edtSuryo->text(),   ui_->edtCompany->text(), ui_->edtKenzu->text(),
+            ui_->edtSekkei->text(),  ui_->edtSeizu->text(),   ui_->memBikou->text()};
+}
+
+void TfrmOrun::ShowTitleFields(const TOrunTitleFields &f)
+{
+    const QString texts[] = {f.UserPartName, f.UserPartCode, f.PartNo,  f.Quantity, f.Company,
+                             f.Checker,      f.Designer,     f.Drafter, f.Comment};
+    const QList<QLineEdit *> edits = TitleEdits();
+    for (int i = 0; i < edits.size(); ++i)
+        edits[i]->setText(texts[i]);
+}
+
+void TfrmOrun::SetTitleFieldsEditable(bool editable)
+{
+    for (QLineEdit *edit : TitleEdits()) {
+        edit->setReadOnly(!editable);
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, editable ? QColor(Qt::white) : this->palette().color(QPalette::Button));
+        edit->setPalette(palette);
+    }
+}
+
+QString TfrmOrun::FilePath() const
+{
+    return ui_->lbFilePath->text();
+}
+
+void TfrmOrun::SetFilePath(const QString &path)
 {
     ui_->lbFilePath->setText(path);
 }
 
-void TfrmOrun::SetSkipFirstCheck(bool) {}
+void TfrmOrun::SetShortCodeVisible(bool visible)
+{
+    ui_->plNavitan->setVisible(visible);
+}
 
-void TfrmOrun::SetIsOrderCode(bool) {}
+void TfrmOrun::SetShortCode(const QString &code)
+{
+    ui_->edtNaviTanCode->setText(code);
+}
 
-void TfrmOrun::FormClose() {}
+QString TfrmOrun::PartNameLabel() const
+{
+    return ui_->lbSinaName->text();
+}
+
+void TfrmOrun::SetPartNameLabel(const QString &name)
+{
+    ui_->lbSinaName->setText(name);
+}
+
+void TfrmOrun::SetCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void TfrmOrun::ShowHint(TOrunHintTarget target, const QString &text)
+{
+    QWidget *at = target == TOrunHintTarget::SaveButton ? static_cast<QWidget *>(ui_->btnSaveNew)
+                                                         : static_cast<QWidget *>(ui_->lbFilePath);
+    QToolTip::showText(at->mapToGlobal(QPoint(at->width() / 2, at->height())), text, at, QRect(), 10000);
+}
+
+void TfrmOrun::SetFormEnabled(bool enabled)
+{
+    setEnabled(enabled);
+}
+
+void AddOrunScreen(TBrixoJobScreens &screens, std::function<TOrunContext()> context)
+{
+    screens.Add(TBrixoScreen::Orun, [&screens, context](const TBrixoOpenRequest &request, QWidget *owner) {
+        return new TfrmOrun(owner, request.Code, request.InputParts, request.StackPanel, request.Position,
+                            context ? context() : TOrunContext{}, &screens);
+    });
+}

@@ -3,37 +3,69 @@
 // machined part is designed on the embedded parts page. The form shows what
 // its controller tells it and hands every control's event to it.
 #include "BrixoJobScreens.h"
+#include "OrunController.h"
+#include "OrunPrompt.h"
+#include "ZorLogMemo.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
 class QMenu;
-class QTimer;
 class QWebEngineView;
-class TDesignWebPage;
 class TBrixoWebPage;
+class TDesignWebPage;
+class TZorBrowserHost;
 
 namespace Ui {
 class TfrmOrun;
 }
 
-class TfrmOrun : public TBrixoOrunScreen {
+class TfrmOrun : public TBrixoOrunScreen, public TOrunView {
     Q_OBJECT
 public:
     // The code (catalogue or order code, or the design code of a read part)
-    // and the page state the design starts with.
+    // and the page state the design starts with. Owner: the work window the
+    // screen is a tab of; jobs: the screens that window can open.
     TfrmOrun(QWidget *Owner, const QString &Code, const QString &InputParts, const QString &StackPanel,
-             const QString &Position);
+             const QString &Position, TOrunContext context = {}, const TBrixoJobFactory *jobs = nullptr);
     ~TfrmOrun() override;
 
+    TOrunController &Controller() { return *ctrl_; }
+
+    // TBrixoOrunScreen
     void OpenDesignPage() override;
     void ShowPartFile(const QString &path) override;
     void SetSkipFirstCheck(bool skip) override;
     void SetIsOrderCode(bool orderCode) override;
 
-    Ui::TfrmOrun &Form() const { return *ui_; }
+    // TOrunView
+    TBrixoCustomForm &Form() override { return *this; }
+    IPageHost &PageHost() override;
+    IBrowserHost *CalcBrowser() override;
+    QObject *CalcBrowserObject() override;
+    void NavigateCalcBrowser(const QString &url) override;
+    void BlankDesignPage() override;
+    void SetButtonEnabled(TOrunButton button, bool enabled) override;
+    bool ButtonEnabled(TOrunButton button) const override;
+    void SetButtonVisible(TOrunButton button, bool visible) override;
+    void SetPanelColor(TOrunPanel panel, const QColor &color) override;
+    TOrunTitleFields TitleFields() const override;
+    void ShowTitleFields(const TOrunTitleFields &fields) override;
+    void SetTitleFieldsEditable(bool editable) override;
+    QString FilePath() const override;
+    void SetFilePath(const QString &path) override;
+    void SetShortCodeVisible(bool visible) override;
+    void SetShortCode(const QString &code) override;
+    QString PartNameLabel() const override;
+    void SetPartNameLabel(const QString &name) override;
+    void SetCaption(const QString &caption) override;
+    void ShowHint(TOrunHintTarget target, const QString &text) override;
+    void SetFormEnabled(bool enabled) override;
+    ILogSink &ServerLog() override { return *serverLog_; }
+
     // The nine title edits in their tab order.
     QList<QLineEdit *> TitleEdits() const;
 
@@ -41,25 +73,34 @@ public:
     TDesignWebPage *OrunPage = nullptr;
     // Holds the maker's control page and the order database manager's web
     // calls; out of sight off the left edge.
-    QWebEngineView *CalcBrowser = nullptr;
+    QWebEngineView *CalcBrowserView = nullptr;
     TBrixoWebPage *CalcPage = nullptr;
-    QTimer *Timer1 = nullptr;
     QMenu *pmClear = nullptr;
     QMenu *MRUList1 = nullptr;
     QMenu *popCalcPrice = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void FormClose() override;
 
 private:
     void buildBrowsers();
     void buildMenus();
     void setTitleFieldRules();
+    void connectControls();
+    QList<QWidget *> buttonWidgets(TOrunButton button) const;
 
     std::unique_ptr<Ui::TfrmOrun> ui_;
-    QString code_;
-    QString inputParts_;
-    QString stackPanel_;
-    QString position_;
+    std::unique_ptr<TZorBrowserHost> calcHost_;
+    std::unique_ptr<TZorLogMemo> serverLog_;
+    TOrunMessagePrompt prompt_;
+    std::unique_ptr<TOrunWorkLink> work_;
+    bool shown_ = false;
+    // Last: it goes first, while the controls it speaks to still exist.
+    std::unique_ptr<TOrunController> ctrl_;
 };
+
+// Adds the parts design screen to the job screens; context gives each new
+// screen what it works with (unset: the program's own).
+void AddOrunScreen(TBrixoJobScreens &screens, std::function<TOrunContext()> context = {});
