@@ -97,6 +97,8 @@ inline constexpr TextKey Seizu{Store::BrixoWIni, "BrixoSetInfo", "Seizu", ""};
 inline constexpr IntKey OrunOpenNum{Store::BrixoWIni, "BrixoSetInfo", "OrunOpenNum", 3};
 inline constexpr IntKey PeltOpenNum{Store::BrixoWIni, "BrixoSetInfo", "PeltOpenNum", 3};
 
+// BrixoW.ini [frmORUN]: the parts design screen's save button was used once.
+inline constexpr BoolKey OrunFSaveClick{Store::BrixoWIni, "frmORUN", "FSaveClick", false};
 // Pagelens.ini [STATUS]: the viewer's window and the folder of its last file.
 inline constexpr IntKey PagelensTop{Store::PagelensIni, "STATUS", "top", 0};
 inline constexpr IntKey PagelensLeft{Store::PagelensIni, "STATUS", "left", 0};

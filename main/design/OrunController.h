@@ -344,10 +344,12 @@ signals:
 
 private:
     // The screen's effects of a page request that its handler ran.
-    void applyEffects(TOrunXML &handler, const QString &functionName);
+    void applyEffects(TOrunXML &handler, int functionNo);
     void callPelt(const QString &inputParts);
     void resetDesign();
     void saveSteps();
+    void configure(TOrunXML &handler);
+    int naviTanKeta() const;
 
     TOrunContext ctx_;
     TOrunView &view_;
@@ -356,6 +358,8 @@ private:
     std::unique_ptr<TFlashSession> session_;
     QTimer timer1_;
     bool blinkOn_ = false;
+    std::unique_ptr<IQexDriver> ownQex_;
+    std::unique_ptr<IUserPrompt> ownPrompt_;
 
     friend class TOrunScreenXML;
 };

@@ -2,12 +2,90 @@
 
 #include "IniFile.h"
 
-QString ShortCodeQueueRow(const brixo::TOrunParts &)
+namespace {
+
+const QString kSetting = QStringLiteral("SETTING");
+const QString kData = QStringLiteral("DATA");
+
+// A quote inside a field would end it early and shift every field after it.
+QString quoted(QString field)
 {
-    return QString();
+    field.replace(u'"', QChar(0xFF02));
+    return u'"' + field + u'"';
 }
 
-TShortCodeQueueOutcome QueueShortCodeRequest(platform::IniFile &, const brixo::TOrunParts &)
+} // namespace
+
+QString ShortCodeQueueRow(const brixo::TOrunParts &part)
 {
-    return {};
+    const QStringList fields{QStringLiteral("1"),
+                             QString(),
+                             part.sinacd.text(),
+                             part.catalogcd.text(),
+                             part.DesignCode.text(),
+                             part.USER_SINANM.text(),
+                             part.USER_SINACD.text(),
+                             part.DRAW_PART_NO.text(),
+                             QString::number(part.AMOUNT.get()),
+                             part.DRAWING_CHECK.text(),
+                             part.DESIGN.text(),
+                             part.DRAFTING.text(),
+                             part.MEMO.text(),
+                             part.COMPANY_NAME.text(),
+                             part.CreatedStamp.text(),
+                             part.UpdatedStamp.text()};
+    QStringList out;
+    out.reserve(fields.size());
+    for (const QString &field : fields)
+        out << quoted(field);
+    return out.join(u',');
+}
+
+TShortCodeQueueOutcome QueueShortCodeRequest(platform::IniFile &ini, const brixo::TOrunParts &part)
+{
+    TShortCodeQueueOutcome outcome;
+    try {
+        // The whole change is made on a copy read from disk and written in
+        // one replacement, so that a failure leaves the queue as it was.
+        const bool inMemory = ini.mode() == platform::IniFile::Mode::InMemory;
+        platform::IniFile work = inMemory ? platform::IniFile()
+                                          : platform::IniFile(ini.fileName(), platform::IniFile::Mode::InMemory);
+        if (inMemory)
+            work.setText(ini.text());
+        const int seq = work.readInteger(kSetting, QStringLiteral("SEQ"), -1);
+        if (seq == -1) {
+            outcome.Result = TShortCodeQueueResult::BadSeq;
+            outcome.Message = QStringLiteral("シーケンスデータSEQが不正です");
+            return outcome;
+        }
+        const int cnt = work.readInteger(kData, QStringLiteral("CNT"), -1);
+        if (cnt == -1) {
+            outcome.Result = TShortCodeQueueResult::BadCnt;
+            outcome.Message = QStringLiteral("カウントデータCNTが不正です");
+            return outcome;
+        }
+        const int mishori = work.readInteger(kData, QStringLiteral("MISHORI"), 0);
+        work.writeInteger(kSetting, QStringLiteral("SEQ"), seq + 1);
+        work.writeString(kData, QString::number(cnt + 1), ShortCodeQueueRow(part));
+        work.writeInteger(kData, QStringLiteral("CNT"), cnt + 1);
+        work.writeInteger(kData, QStringLiteral("MISHORI"), mishori + 1);
+        if (inMemory) {
+            // The caller's table keeps its file; it is written as it stands.
+            const QByteArray before = ini.text();
+            ini.setText(work.text());
+            try {
+                ini.updateFile();
+            } catch (...) {
+                ini.setText(before);
+                throw;
+            }
+        } else {
+            work.updateFile();
+        }
+        outcome.Result = TShortCodeQueueResult::Queued;
+    } catch (const std::exception &e) {
+        outcome.Result = TShortCodeQueueResult::WriteFailed;
+        outcome.Message = QString::fromUtf8(e.what());
+    }
+    return outcome;
 }
