@@ -341,7 +341,9 @@ QString TfrmOrun::FilePath() const
 
 void TfrmOrun::SetFilePath(const QString &path)
 {
+    // A long path is cut by the label's width; its hint shows it whole.
     ui_->lbFilePath->setText(path);
+    ui_->lbFilePath->setToolTip(path);
 }
 
 void TfrmOrun::SetShortCodeVisible(bool visible)
