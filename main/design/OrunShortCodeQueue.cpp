@@ -1,18 +1,12 @@
 #include "OrunShortCodeQueue.h"
 
 #include "IniFile.h"
+#include "PageAnswers.h"
 
 namespace {
 
 const QString kSetting = QStringLiteral("SETTING");
 const QString kData = QStringLiteral("DATA");
-
-// A quote inside a field would end it early and shift every field after it.
-QString quoted(QString field)
-{
-    field.replace(u'"', QChar(0xFF02));
-    return u'"' + field + u'"';
-}
 
 } // namespace
 
@@ -34,11 +28,13 @@ QString ShortCodeQueueRow(const brixo::TOrunParts &part)
                              part.COMPANY_NAME.text(),
                              part.CreatedStamp.text(),
                              part.UpdatedStamp.text()};
-    QStringList out;
-    out.reserve(fields.size());
+    // The reader takes the row apart without unescaping: a quote inside a
+    // field would end it early and shift every field after it.
+    QStringList safe;
+    safe.reserve(fields.size());
     for (const QString &field : fields)
-        out << quoted(field);
-    return out.join(u',');
+        safe << QString(field).replace(u'"', QChar(0xFF02));
+    return pageanswers::QuotedRow(safe);
 }
 
 TShortCodeQueueOutcome QueueShortCodeRequest(platform::IniFile &ini, const brixo::TOrunParts &part)

@@ -1,8 +1,410 @@
-#include "OrunController.h"
+// The parts design screen's rules: the button states that follow the page's
+// check, the page requests that change the screen, the title fields, the log
+// and the screen's settings.
+#include "BrixoTabRegistry.h"
+#include "OrunScreenFixture.h"
 
-#include <gtest/gtest.h>
+using namespace orunscreen;
+using platform::MessageAnswer;
 
-TEST(OrunShortCodeRule, NeedsShortCodeCompiles)
+namespace {
+
+const QColor kLightBlue(202, 231, 255);
+const QColor kYellow(255, 255, 0);
+
+TEST(OrunShortCodeRule, ByLengthAndDigitSetting)
 {
-    (void)&TOrunController::NeedsShortCode;
+    const struct {
+        int length;
+        int keta;
+        bool needs;
+    } rows[] = {
+        {74, 74, false}, {75, 74, true}, {21, 20, true}, {20, 20, false}, {17, 17, false},
+        {18, 17, true},  {75, 80, true}, {74, 80, false}, {0, 74, false},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(TOrunController::NeedsShortCode(QString(r.length, u'A'), r.keta), r.needs)
+            << r.length << " digits, setting " << r.keta;
 }
+
+TEST(OrunTitleRules, QuantityTextAndProposedName)
+{
+    const struct {
+        const char *text;
+        bool accepted;
+    } quantities[] = {{"", true}, {"0", true}, {"65535", true}, {"65536", false}, {"99999", false},
+                      {"123456", false}, {"12a", false}, {"-1", false}, {" 5", false}};
+    for (const auto &q : quantities)
+        EXPECT_EQ(TOrunController::IsQuantityText(QString::fromUtf8(q.text)), q.accepted) << q.text;
+
+    EXPECT_EQ(TOrunController::ProposedFileName(QStringLiteral("SFA-D20/L150"), QStringLiteral(".nvf")),
+              QStringLiteral("SFA-D20／L150.nvf"));
+    EXPECT_EQ(TOrunController::ProposedFileName(QStringLiteral("A//B"), QStringLiteral(".nvf")),
+              QStringLiteral("A／／B.nvf"));
+}
+
+// After a drawing check of each result, for a part of each check status:
+// which operations are open and which panel blinks.
+TEST_F(Screen, CheckResultSetsButtonsAndBlink)
+{
+    enum class Blink { None, Save, Toku };
+    const struct {
+        int result;
+        char status;
+        bool operations; // save, price, DXF, order, add-on
+        bool special;
+        Blink blink;
+    } rows[] = {
+        {0, '1', true, false, Blink::Save},   {0, '2', true, false, Blink::Save},
+        {0, '0', true, false, Blink::Save},   {-1, '1', false, false, Blink::None},
+        {1, '1', false, true, Blink::Toku},   {1, '2', false, true, Blink::Toku},
+        {100, '2', false, true, Blink::Toku}, {101, '2', false, false, Blink::None},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "result " << r.result << ", status " << r.status);
+        c->ResetPanelColors();
+        check(r.result, r.status);
+        for (TOrunButton b : {TOrunButton::SaveNew, TOrunButton::CalcPrice, TOrunButton::DXF, TOrunButton::OpenOrder,
+                              TOrunButton::Kapa1})
+            EXPECT_EQ(view.on(b), r.operations) << int(b);
+        EXPECT_TRUE(view.on(TOrunButton::Print));
+        EXPECT_EQ(view.on(TOrunButton::Kikakugai), r.special);
+        EXPECT_TRUE(c->Timer1().isActive());
+        // The page heard the check's result.
+        ASSERT_FALSE(page.answers.isEmpty());
+        EXPECT_TRUE(page.answers.last().contains(QStringLiteral("<status>") + QString::number(r.result)));
+
+        c->Timer1Timer();
+        const QColor save1 = view.colors[TOrunPanel::Save], toku1 = view.colors[TOrunPanel::Toku];
+        c->Timer1Timer();
+        const QColor save2 = view.colors[TOrunPanel::Save], toku2 = view.colors[TOrunPanel::Toku];
+        switch (r.blink) {
+        case Blink::Save:
+            EXPECT_EQ(toku1, kLightBlue);
+            EXPECT_EQ(toku2, kLightBlue);
+            EXPECT_NE(save1, save2);
+            EXPECT_TRUE((save1 == kYellow && save2 == kLightBlue) || (save1 == kLightBlue && save2 == kYellow));
+            break;
+        case Blink::Toku:
+            EXPECT_EQ(save1, kLightBlue);
+            EXPECT_EQ(save2, kLightBlue);
+            EXPECT_NE(toku1, toku2);
+            break;
+        case Blink::None:
+            EXPECT_EQ(save2, kLightBlue);
+            EXPECT_EQ(toku2, kLightBlue);
+            break;
+        }
+        c->Timer1().stop();
+        c->Timer1Timer();
+        EXPECT_EQ(view.colors[TOrunPanel::Save], kLightBlue);
+        EXPECT_EQ(view.colors[TOrunPanel::Toku], kLightBlue);
+    }
+}
+
+// After a later operation only a standard part reopens save, price, order
+// and add-on; drawing and DXF follow the flag alone.
+TEST_F(Screen, ResultButtonsFollowTheCheckStatus)
+{
+    for (const char status : {'0', '1', '2', '3'}) {
+        c->CurrentPart.checkstatus.setCh(status);
+        c->EnableResultButtons(true);
+        for (TOrunButton b :
+             {TOrunButton::SaveNew, TOrunButton::CalcPrice, TOrunButton::OpenOrder, TOrunButton::Kapa1})
+            EXPECT_EQ(view.on(b), status == '1') << status << " button " << int(b);
+        EXPECT_TRUE(view.on(TOrunButton::Print));
+        EXPECT_TRUE(view.on(TOrunButton::DXF));
+        c->EnableResultButtons(false);
+        for (TOrunButton b : {TOrunButton::SaveNew, TOrunButton::CalcPrice, TOrunButton::OpenOrder,
+                              TOrunButton::Kapa1, TOrunButton::Print, TOrunButton::DXF})
+            EXPECT_FALSE(view.on(b)) << status << " button " << int(b);
+    }
+}
+
+TEST_F(Screen, FirstCheckSkippedOnceAndSaveHintUntilSaved)
+{
+    c->SkipFirstCheck = true;
+    c->CurrentPart.sinacd.setText(QStringLiteral("SFA-S45C-D20-L150"));
+    check(1, '1');
+    // The skipped check counts as passed and runs no program.
+    EXPECT_TRUE(qex.runs.isEmpty());
+    EXPECT_TRUE(view.on(TOrunButton::SaveNew));
+    EXPECT_FALSE(c->SkipFirstCheck);
+    ASSERT_EQ(view.hints.size(), 1);
+    EXPECT_EQ(view.hints.first().first, TOrunHintTarget::SaveButton);
+
+    check(1, '1');
+    EXPECT_EQ(qex.runs, QStringList{QStringLiteral("check SFA-S45C-D20-L150")});
+    EXPECT_FALSE(view.on(TOrunButton::SaveNew));
+
+    c->FSaveClick = true;
+    check(0, '1');
+    EXPECT_EQ(view.hints.size(), 1);
+}
+
+TEST_F(Screen, DrawingOpensWithItsProgramAndTitleBlockIsFilled)
+{
+    view.fields.UserPartName = QString(90, u'名');
+    view.fields.Company = QStringLiteral("社");
+    view.fields.Quantity = QStringLiteral("12");
+    view.partName = QStringLiteral("ストレートシャフト");
+    prompt.answers = {IUserPrompt::Answer::Yes};
+    qex.pdf = root + "/drawing.pdf";
+    check(0, '1');
+    EXPECT_EQ(opened, QStringList{qex.pdf});
+    EXPECT_EQ(qex.job.USER_SINANM, QString(80, u'名'));
+    EXPECT_EQ(qex.job.TOKUNAME, QStringLiteral("社"));
+    EXPECT_EQ(qex.job.SURYO, QStringLiteral("12"));
+    EXPECT_EQ(qex.job.SINANAME, QStringLiteral("ストレートシャフト"));
+    EXPECT_FALSE(qex.job.VER.isEmpty());
+    EXPECT_TRUE(view.editable);
+}
+
+TEST_F(Screen, OwnerResetEmptiesTheScreen)
+{
+    check(0, '1');
+    view.filePath = QStringLiteral("/x/a.nvf");
+    c->SavedPart.sinacd.setText(QStringLiteral("X"));
+    view.visible[TOrunButton::Kapa1] = true;
+    view.shortCodeVisible = true;
+    view.shortCode = QStringLiteral("B1-X");
+    send(QStringLiteral("ORUN_OwnerReset"));
+    EXPECT_FALSE(c->Timer1().isActive());
+    for (TOrunButton b : {TOrunButton::SaveNew, TOrunButton::CalcPrice, TOrunButton::Print, TOrunButton::DXF,
+                          TOrunButton::OpenOrder, TOrunButton::Kapa1})
+        EXPECT_FALSE(view.on(b)) << int(b);
+    EXPECT_TRUE(view.filePath.isEmpty());
+    EXPECT_TRUE(c->CurrentPart.sinacd.empty());
+    EXPECT_TRUE(c->SavedPart.sinacd.empty());
+    EXPECT_TRUE(c->Code.isEmpty());
+    EXPECT_FALSE(view.shown(TOrunButton::Kapa1));
+    EXPECT_FALSE(view.shortCodeVisible);
+    EXPECT_TRUE(view.shortCode.isEmpty());
+    EXPECT_EQ(view.colors[TOrunPanel::Save], kLightBlue);
+}
+
+TEST_F(Screen, TypeInfoShowsAddOnAndPartName)
+{
+    const struct {
+        const char *navicd;
+        bool addOn;
+        const char *name;
+    } rows[] = {
+        {"SFA", true, "ストレートシャフト 両端止め輪溝"},
+        {"BRG", false, "深溝玉軸受"},
+    };
+    for (const auto &r : rows) {
+        send(QStringLiteral("ORUN_GetTypeInfo"), {{QStringLiteral("navicd"), QString::fromUtf8(r.navicd)}});
+        EXPECT_EQ(view.shown(TOrunButton::Kapa1), r.addOn) << r.navicd;
+        EXPECT_EQ(c->CurrentPart.Kapa1Flag.get(), r.addOn ? 1 : 0) << r.navicd;
+        EXPECT_EQ(view.partName, QString::fromUtf8(r.name)) << r.navicd;
+        EXPECT_TRUE(view.form.Modified);
+    }
+}
+
+TEST_F(Screen, AddOnAllowedByTheTypeTable)
+{
+    folder.scrambled(QStringLiteral("QEX_TYPE_CHECK.ini"),
+                     {QStringLiteral("[KAPA1]"), QStringLiteral("SFA=1"), QStringLiteral("PLA=2"),
+                      QStringLiteral("BKA=0")});
+    const struct {
+        const char *start;
+        const char *order;
+        bool allowed;
+    } rows[] = {
+        {"SFA-S45C", "SFA-S45C-D20", true},  {"PELT-N2FP", "SFA-S45C-D20", true}, {"SFA-S45C", "PLA-SS400-T5", false},
+        {"PELT-N2FP", "PLA-SS400-T5", true}, {"PELT-N2FP", "BKA-A5052", false},  {"SFA-S45C", "GRA-S45C", false},
+        {"SFA-S45C", "", false},
+    };
+    for (const auto &r : rows) {
+        c->Code = QString::fromUtf8(r.start);
+        EXPECT_EQ(c->IsKapa1Allowed(QString::fromUtf8(r.order)), r.allowed) << r.start << " / " << r.order;
+    }
+}
+
+// "別の画面で開きますか？" and, replacing the screen (modified by the request
+// itself), the discard question.
+TEST_F(Screen, BracketCallByTheAnswers)
+{
+    const struct {
+        const char *name;
+        QList<MessageAnswer> answers;
+        bool canOpen;
+        int opened;
+        bool closes;
+    } rows[] = {
+        {"new tab", {MessageAnswer::Yes}, true, 1, false},
+        {"replace, discard", {MessageAnswer::No, MessageAnswer::Yes}, true, 1, true},
+        {"replace, keep", {MessageAnswer::No, MessageAnswer::No}, true, 0, false},
+        {"replace without a bracket screen", {MessageAnswer::No, MessageAnswer::Yes}, false, 1, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        work = FakeWork();
+        work.canOpenPelt = r.canOpen;
+        ui.clear();
+        for (MessageAnswer a : r.answers)
+            ui.queueAnswer(a);
+        send(QStringLiteral("ORUN_CallPELT"), {{QStringLiteral("inputparts"), QStringLiteral("A=1")}});
+        EXPECT_EQ(work.peltOpened.size(), r.opened);
+        if (r.opened)
+            EXPECT_EQ(work.peltOpened.first(), QStringLiteral("A=1"));
+        EXPECT_EQ(work.closeLater, r.closes ? 1 : 0);
+        EXPECT_EQ(work.skipConfirm, r.closes);
+        ASSERT_EQ(ui.messages().size(), r.answers.size());
+        EXPECT_EQ(ui.messages().at(0).text, QStringLiteral("別の画面で開きますか？"));
+        if (ui.messages().size() == 2) {
+            EXPECT_EQ(ui.messages().at(1).text, QStringLiteral("設計中のデータは破棄されます。\r\nよろしいですか？"));
+            EXPECT_EQ(ui.messages().at(1).defaultAnswer, MessageAnswer::No);
+        }
+    }
+}
+
+TEST_F(Screen, TitleFieldsStoredAndShown)
+{
+    const struct {
+        const char *quantity;
+        int stored;
+    } rows[] = {{"12", 12}, {"", 0}, {"abc", 0}, {"65535", 65535}, {"65536", 0}, {"0", 0}};
+    for (const auto &r : rows) {
+        view.fields = TOrunTitleFields{QStringLiteral("名称"), QStringLiteral("dwg-01"), QStringLiteral("P1"),
+                                       QString::fromUtf8(r.quantity), QString(), QStringLiteral("検"),
+                                       QStringLiteral("設"), QStringLiteral("製"), QStringLiteral("一行目\r\n二行目")};
+        brixo::TOrunParts part;
+        c->StoreTitleFields(part);
+        EXPECT_EQ(part.AMOUNT.get(), r.stored) << r.quantity;
+        EXPECT_EQ(part.USER_SINACD.text(), QStringLiteral("DWG-01"));
+        EXPECT_EQ(part.MEMO.text(), QStringLiteral("一行目二行目"));
+        EXPECT_EQ(part.DRAWING_CHECK.text(), QStringLiteral("検"));
+        EXPECT_EQ(part.DRAFTING.text(), QStringLiteral("製"));
+
+        c->ShowTitleFields(part, true);
+        EXPECT_EQ(view.fields.Quantity, r.stored ? QString::number(r.stored) : QString()) << r.quantity;
+        EXPECT_EQ(view.fields.Company, QStringLiteral("株式会社ノヴァリ"));
+        c->ShowTitleFields(part, false);
+        EXPECT_TRUE(view.fields.Company.isEmpty());
+    }
+}
+
+TEST_F(Screen, ClearMenuEmptiesOneOrAll)
+{
+    const TOrunTitleFields full{"a", "b", "c", "1", "e", "f", "g", "h", "i"};
+    const struct {
+        const char *item;
+        QString TOrunTitleFields::*cleared;
+    } rows[] = {
+        {"名称", &TOrunTitleFields::UserPartName}, {"図番", &TOrunTitleFields::UserPartCode},
+        {"部番", &TOrunTitleFields::PartNo},       {"数量", &TOrunTitleFields::Quantity},
+        {"社名", &TOrunTitleFields::Company},      {"検図", &TOrunTitleFields::Checker},
+        {"設計", &TOrunTitleFields::Designer},     {"製図", &TOrunTitleFields::Drafter},
+        {"備考", &TOrunTitleFields::Comment},
+    };
+    for (const auto &r : rows) {
+        view.fields = full;
+        c->pmClear(QString::fromUtf8(r.item));
+        TOrunTitleFields expected = full;
+        (expected.*r.cleared).clear();
+        EXPECT_EQ(view.fields, expected) << r.item;
+    }
+    view.fields = full;
+    c->pmClear(QStringLiteral("全て"));
+    EXPECT_EQ(view.fields, TOrunTitleFields());
+}
+
+TEST_F(Screen, ServerLogStampsAndStartsAfreshAboveItsLimit)
+{
+    c->WriteWebLog(QStringLiteral("btnCalcPriceClick:開始"));
+    c->WriteWebLog(QString());
+    EXPECT_EQ(view.serverLog.lines, QStringList({QStringLiteral("[26/12/15 09:08:07]btnCalcPriceClick:開始"), QString()}));
+    view.serverLog.lines = QStringList(TOrunController::kMaxLogLines, QStringLiteral("x"));
+    c->WriteWebLog(QStringLiteral("a"));
+    EXPECT_EQ(view.serverLog.lines.size(), TOrunController::kMaxLogLines + 1);
+    c->WriteWebLog(QStringLiteral("b"));
+    EXPECT_EQ(view.serverLog.lines, QStringList{QStringLiteral("[26/12/15 09:08:07]b")});
+}
+
+TEST_F(Screen, ShowReadsThePartFileOrTakesTheDefaults)
+{
+    // Without a file the defaults of the set-up.
+    c->FormShow();
+    EXPECT_EQ(view.fields.Company, QStringLiteral("既定社"));
+    EXPECT_EQ(view.fields.Checker, QStringLiteral("検"));
+    EXPECT_EQ(view.fields.Designer, QStringLiteral("設"));
+    EXPECT_EQ(view.fields.Drafter, QStringLiteral("製"));
+    EXPECT_FALSE(c->PartLoaded);
+
+    // A saved part: its fields, its short code, and no company default for a
+    // company it has.
+    brixo::TOrunFILE image;
+    image.Parts.resize(1);
+    image.PartCount.set(1);
+    brixo::TOrunParts &part = image.Parts.front();
+    part.sinacd.setText(QStringLiteral("SFA-S45C-D20-L150"));
+    part.NaviTanCode.setText(QStringLiteral("B1-SFA-1"));
+    part.USER_SINANM.setText(QStringLiteral("軸"));
+    part.COMPANY_NAME.setText(QStringLiteral("自社"));
+    const QString path = partFolder + "/saved.nvf";
+    testsupport::writeFile(path, brixo::encodeNvf(image));
+    view.filePath = path;
+    make(QStringLiteral("SFA"));
+    c->FormShow();
+    EXPECT_TRUE(c->PartLoaded);
+    EXPECT_EQ(c->CurrentPart.sinacd.text(), QStringLiteral("SFA-S45C-D20-L150"));
+    EXPECT_EQ(c->SavedPart.NaviTanCode.text(), QStringLiteral("B1-SFA-1"));
+    EXPECT_EQ(view.fields.UserPartName, QStringLiteral("軸"));
+    EXPECT_EQ(view.fields.Company, QStringLiteral("自社"));
+    EXPECT_TRUE(view.fields.Quantity.isEmpty());
+    EXPECT_TRUE(view.shortCodeVisible);
+    EXPECT_EQ(view.shortCode, QStringLiteral("B1-SFA-1"));
+
+    // A file that does not read.
+    testsupport::writeFile(path, "not a part");
+    make(QStringLiteral("SFA"));
+    c->FormShow();
+    EXPECT_FALSE(c->PartLoaded);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages().last().text, QStringLiteral("部品ファイル情報の取得に失敗しました\r\n") + path);
+    EXPECT_EQ(ui.messages().last().kind, platform::MessageKind::Error);
+}
+
+TEST_F(Screen, SaveClickRememberedAcrossScreens)
+{
+    EXPECT_FALSE(c->FSaveClick);
+    c->FSaveClick = true;
+    EXPECT_TRUE(c->FormCloseQuery());
+    EXPECT_EQ(view.blanked, 1);
+    EXPECT_EQ(statusFolder.ini.readString(QStringLiteral("frmORUN"), QStringLiteral("FSaveClick"), QString()),
+              QStringLiteral("1"));
+    make(QStringLiteral("SFA"));
+    EXPECT_TRUE(c->FSaveClick);
+}
+
+TEST_F(Screen, TitleChangeGoesToCaptionAndTab)
+{
+    c->OrunBrowserTitleChange(QStringLiteral("部品設計 SFA"));
+    EXPECT_EQ(view.caption, QStringLiteral("部品設計 SFA"));
+    EXPECT_EQ(work.tabCaptions, QStringList{QStringLiteral("部品設計 SFA")});
+    c->sbtnCloseClick();
+    EXPECT_EQ(work.closeLater, 1);
+}
+
+TEST_F(Screen, RecentFilesNewestFirstWithoutRepeats)
+{
+    for (const char *path : {"/p/a.nvf", "/p/b.nvf", "/p/a.nvf"})
+        c->AddRecentFile(QString::fromUtf8(path));
+    EXPECT_EQ(c->RecentFiles(), QStringList({QStringLiteral("/p/a.nvf"), QStringLiteral("/p/b.nvf")}));
+    for (int i = 0; i < 12; ++i)
+        c->AddRecentFile(QStringLiteral("/p/%1.nvf").arg(i));
+    const QStringList files = c->RecentFiles();
+    EXPECT_EQ(files.size(), 10);
+    EXPECT_EQ(files.first(), QStringLiteral("/p/11.nvf"));
+}
+
+TEST_F(Screen, LastInstanceIsKnownUntilItGoes)
+{
+    EXPECT_EQ(LastOrunController(), c.get());
+    c.reset();
+    EXPECT_EQ(LastOrunController(), nullptr);
+}
+
+} // namespace
