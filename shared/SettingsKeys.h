@@ -123,6 +123,9 @@ inline constexpr TextKey UpdatePublisher{Store::ControlIni, "SETTING", "UpdatePu
 inline constexpr IntKey ConnectTimeout{Store::ControlIni, "SETTING", "ConnectTimeout", 5000}; // ms
 inline constexpr IntKey Timeout{Store::ControlIni, "SETTING", "Timeout", 60000};              // ms
 inline constexpr IntKey StartupTimeout{Store::ControlIni, "SETTING", "StartupTimeout", 5000}; // ms
+// Customer codes (comma-separated) whose users may open the design screens'
+// hidden maintenance tools.
+inline constexpr TextKey MaintenanceCustomers{Store::ControlIni, "SETTING", "MenteCustomers", ""};
 
 // Browser.ini [URLS]
 inline constexpr TextKey UrlVerInfoDat{Store::BrowserIni, "URLS", "URLVerInfoDat", nullptr}; // the production file
