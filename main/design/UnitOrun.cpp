@@ -7,7 +7,10 @@
 #include "WebProfile.h"
 #include "ZorBrowserHost.h"
 
+#include <QApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolTip>
@@ -64,8 +67,8 @@ const char *const kClearItems[] = {"名称", "図番", "部番", "数量", "社�
 } // namespace
 
 TfrmOrun::TfrmOrun(QWidget *Owner, const QString &Code, const QString &InputParts, const QString &StackPanel,
-                   const QString &Position, TOrunContext context, const TBrixoJobFactory *jobs)
-    : TBrixoOrunScreen(Owner), ui_(std::make_unique<Ui::TfrmOrun>()), prompt_(this)
+                   const QString &Position, TOrunScreenContext context, const TBrixoJobFactory *jobs)
+    : TBrixoOrunScreen(Owner), ui_(std::make_unique<Ui::TfrmOrun>()), prompt_(this), jobs_(jobs)
 {
     ui_->setupUi(this);
     // The browser sheet alone until the maintenance tabs are asked for.
@@ -79,12 +82,17 @@ TfrmOrun::TfrmOrun(QWidget *Owner, const QString &Code, const QString &InputPart
     serverLog_ = std::make_unique<TZorLogMemo>(ui_->memLog);
     work_ = std::make_unique<TOrunWorkWindowLink>(*this, qobject_cast<TfrmBrixoWork *>(Owner), jobs);
 
-    if (!context.Prompt)
-        context.Prompt = &prompt_;
-    ctrl_ = std::make_unique<TOrunController>(std::move(context), *this, *work_, Code, InputParts, StackPanel,
-                                              Position);
+    if (!context.Screen.Prompt)
+        context.Screen.Prompt = &prompt_;
+    ctrl_ = std::make_unique<TOrunController>(std::move(context.Screen), *this, *work_, Code, InputParts,
+                                              StackPanel, Position);
+    ops_ = std::make_unique<TOrunOperations>(*ctrl_, *this, std::move(context.Operations));
+    // The buttons of screens and programs this build lacks stay hidden.
+    for (int b = 0; b <= int(TOrunButton::Log); ++b)
+        SetButtonVisible(TOrunButton(b), buttonWidgets(TOrunButton(b)).first()->isVisibleTo(this));
     OrunPage->SetSession(&ctrl_->Session());
     connectControls();
+    connectOperations();
     ctrl_->FormCreate();
 }
 
@@ -167,11 +175,71 @@ void TfrmOrun::connectControls()
     TFlashLog &log = c->Session().Log();
     connect(&log, &TFlashLog::lineAdded, ui_->Memo1, &QPlainTextEdit::appendPlainText);
     connect(&log, &TFlashLog::cleared, ui_->Memo1, &QPlainTextEdit::clear);
-    connect(ui_->btnClearMemo, &QPushButton::clicked, &log, &TFlashLog::Clear);
+}
+
+void TfrmOrun::connectOperations()
+{
+    TOrunOperations *o = ops_.get();
+    const std::pair<QAbstractButton *, void (TOrunOperations::*)()> clicks[] = {
+        {ui_->btnCalcPrice, &TOrunOperations::btnCalcPriceClick},
+        {ui_->btnPrint, &TOrunOperations::btnPrintClick},
+        {ui_->btnDXF, &TOrunOperations::btnDXFClick},
+        {ui_->btnKapa1, &TOrunOperations::btnKapa1Click},
+        {ui_->btnKikakugai, &TOrunOperations::btnKikakugaiClick},
+        {ui_->btnOpenOrder, &TOrunOperations::btnOpenOrderClick},
+        {ui_->sbtnReadParts, &TOrunOperations::sbtnReadPartsClick},
+        {ui_->sbtnErrOrun, &TOrunOperations::sbtnErrOrunClick},
+        {ui_->sbtnSettei, &TOrunOperations::sbtnSetteiClick},
+        {ui_->btnDebugInput, &TOrunOperations::btnDebugInputClick},
+        {ui_->sbtnWeightCalc, &TOrunOperations::sbtnWeightCalcClick},
+        {ui_->sbtnLog, &TOrunOperations::sbtnLogClick},
+        {ui_->btnClearMemo, &TOrunOperations::btnClearMemoClick},
+    };
+    for (const auto &[button, handler] : clicks)
+        connect(button, &QAbstractButton::clicked, ctrl_.get(), [o, handler = handler] { (o->*handler)(); });
+
+    connect(MRUList1, &QMenu::aboutToShow, this, &TfrmOrun::fillRecentFiles);
+    const QList<QAction *> prices = popCalcPrice->actions();
+    const TOrunOperations::PriceCalcItem items[] = {TOrunOperations::PriceCalcItem::CodeAlone,
+                                                    TOrunOperations::PriceCalcItem::AllMaterials,
+                                                    TOrunOperations::PriceCalcItem::PerMaterial};
+    for (int i = 0; i < prices.size(); ++i)
+        connect(prices[i], &QAction::triggered, ctrl_.get(), [o, item = items[i]] { o->popCalcPrice(item); });
+    // The page tabs change only while the maintenance tools show.
+    connect(ui_->PageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index != 0 && !ops_->PageControlChanging())
+            ui_->PageControl->setCurrentIndex(0);
+    });
+    for (QWidget *w : {static_cast<QWidget *>(ui_->lbChageDisp), static_cast<QWidget *>(ui_->Label5),
+                       static_cast<QWidget *>(ui_->plInput)})
+        w->installEventFilter(this);
+}
+
+void TfrmOrun::fillRecentFiles()
+{
+    MRUList1->clear();
+    for (const QString &path : ctrl_->RecentFiles()) {
+        QAction *action = MRUList1->addAction(path);
+        connect(action, &QAction::triggered, ctrl_.get(), [o = ops_.get(), path] { o->ReadRecentFile(path); });
+    }
 }
 
 bool TfrmOrun::eventFilter(QObject *watched, QEvent *event)
 {
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (watched == ui_->lbChageDisp && event->type() == QEvent::MouseButtonRelease &&
+        mouse->button() == Qt::LeftButton && ui_->lbChageDisp->rect().contains(mouse->position().toPoint())) {
+        ops_->lbChageDispClick();
+        return true;
+    }
+    if (watched == ui_->Label5 && event->type() == QEvent::MouseButtonDblClick) {
+        ops_->Label5DblClick();
+        return true;
+    }
+    if (watched == ui_->plInput && event->type() == QEvent::MouseButtonPress) {
+        ops_->plInputMouseDown(mouse->button() == Qt::LeftButton, mouse->modifiers());
+        return false;
+    }
     // Enter in a title edit moves on as Tab does.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -296,6 +364,10 @@ bool TfrmOrun::ButtonEnabled(TOrunButton button) const
 
 void TfrmOrun::SetButtonVisible(TOrunButton button, bool visible)
 {
+    // A button whose screen or program is missing stays hidden; only the
+    // maintenance tools show the special estimate without its list.
+    if (ops_ && button != TOrunButton::Kikakugai)
+        visible = visible && ops_->Offered(button);
     for (QWidget *w : buttonWidgets(button))
         w->setVisible(visible);
 }
@@ -383,10 +455,46 @@ void TfrmOrun::SetFormEnabled(bool enabled)
     setEnabled(enabled);
 }
 
-void AddOrunScreen(TBrixoJobScreens &screens, std::function<TOrunContext()> context)
+std::optional<QString> TfrmOrun::InputBox(const QString &caption, const QString &prompt)
+{
+    QInputDialog box(this);
+    box.setObjectName(QStringLiteral("InputBox"));
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::TextInput);
+    if (ctrl_->Ui().runDialog(box) != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue();
+}
+
+void TfrmOrun::ShowMaintenanceTabs(bool shown)
+{
+    if (!shown)
+        ui_->PageControl->setCurrentIndex(0);
+    ui_->PageControl->tabBar()->setVisible(shown);
+}
+
+void TfrmOrun::CloseTopWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("TfrmBrixowMain"))
+            w->close();
+}
+
+bool TfrmOrun::CanOpenKikakugaiList() const
+{
+    return jobs_ && jobs_->canCreate(TBrixoScreen::KikakugaiList);
+}
+
+bool TfrmOrun::CanOpenEsteOrder() const
+{
+    return jobs_ && jobs_->canCreate(TBrixoScreen::EsteOrder);
+}
+
+void AddOrunScreen(TBrixoJobScreens &screens, std::function<TOrunScreenContext()> context)
 {
     screens.Add(TBrixoScreen::Orun, [&screens, context](const TBrixoOpenRequest &request, QWidget *owner) {
         return new TfrmOrun(owner, request.Code, request.InputParts, request.StackPanel, request.Position,
-                            context ? context() : TOrunContext{}, &screens);
+                            context ? context() : TOrunScreenContext{}, &screens);
     });
 }

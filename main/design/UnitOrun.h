@@ -4,12 +4,14 @@
 // its controller tells it and hands every control's event to it.
 #include "BrixoJobScreens.h"
 #include "OrunController.h"
+#include "OrunOperations.h"
 #include "OrunPrompt.h"
 #include "ZorLogMemo.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QLineEdit;
@@ -23,17 +25,24 @@ namespace Ui {
 class TfrmOrun;
 }
 
-class TfrmOrun : public TBrixoOrunScreen, public TOrunView {
+// What a new screen works with; left empty, the program's own.
+struct TOrunScreenContext {
+    TOrunContext Screen;
+    TOrunOperationsContext Operations;
+};
+
+class TfrmOrun : public TBrixoOrunScreen, public TOrunView, public TOrunOperationsView {
     Q_OBJECT
 public:
     // The code (catalogue or order code, or the design code of a read part)
     // and the page state the design starts with. Owner: the work window the
     // screen is a tab of; jobs: the screens that window can open.
     TfrmOrun(QWidget *Owner, const QString &Code, const QString &InputParts, const QString &StackPanel,
-             const QString &Position, TOrunContext context = {}, const TBrixoJobFactory *jobs = nullptr);
+             const QString &Position, TOrunScreenContext context = {}, const TBrixoJobFactory *jobs = nullptr);
     ~TfrmOrun() override;
 
     TOrunController &Controller() { return *ctrl_; }
+    TOrunOperations &Operations() { return *ops_; }
 
     // TBrixoOrunScreen
     void OpenDesignPage() override;
@@ -66,6 +75,22 @@ public:
     void SetFormEnabled(bool enabled) override;
     ILogSink &ServerLog() override { return *serverLog_; }
 
+    // TOrunOperationsView
+    std::optional<QString> InputBox(const QString &caption, const QString &prompt) override;
+    void ShowMaintenanceTabs(bool shown) override;
+    // The price window, the log viewer, the settings form and the member
+    // registration are not part of this program.
+    bool HasPriceWindow() const override { return false; }
+    void ShowPriceWindow(const TPriceWindowRequest &) override {}
+    bool HasLogViewer() const override { return false; }
+    void ShowLogViewer() override {}
+    bool HasSettingsForm() const override { return false; }
+    bool ShowSettingsForm(int) override { return false; }
+    void CloseTopWindow() override;
+    void OpenMemberRegistration() override {}
+    bool CanOpenKikakugaiList() const override;
+    bool CanOpenEsteOrder() const override;
+
     // The nine title edits in their tab order.
     QList<QLineEdit *> TitleEdits() const;
 
@@ -89,6 +114,8 @@ private:
     void buildMenus();
     void setTitleFieldRules();
     void connectControls();
+    void connectOperations();
+    void fillRecentFiles();
     QList<QWidget *> buttonWidgets(TOrunButton button) const;
 
     std::unique_ptr<Ui::TfrmOrun> ui_;
@@ -96,11 +123,13 @@ private:
     std::unique_ptr<TZorLogMemo> serverLog_;
     TOrunMessagePrompt prompt_;
     std::unique_ptr<TOrunWorkLink> work_;
+    const TBrixoJobFactory *jobs_;
     bool shown_ = false;
-    // Last: it goes first, while the controls it speaks to still exist.
+    // Last: they go first, while the controls they speak to still exist.
     std::unique_ptr<TOrunController> ctrl_;
+    std::unique_ptr<TOrunOperations> ops_;
 };
 
 // Adds the parts design screen to the job screens; context gives each new
 // screen what it works with (unset: the program's own).
-void AddOrunScreen(TBrixoJobScreens &screens, std::function<TOrunContext()> context = {});
+void AddOrunScreen(TBrixoJobScreens &screens, std::function<TOrunScreenContext()> context = {});

@@ -1,57 +1,120 @@
 // What the parts design form adds to its controller: the title edits' limits
-// and typing rules, Enter moving on, and what a user sees at the start.
+// and typing rules, Enter moving on, what a user sees at the start, which
+// buttons stay hidden, and which control reaches which operation.
+#include "BrixoTabSet.h"
+#include "BrixoWork.h"
+#include "IniFile.h"
+#include "Registry.h"
+#include "ScriptedUserInterface.h"
+#include "TestSupport.h"
 #include "UnitOrun.h"
+#include "WorkStatus.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QTest>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace {
 
+const QStringList kTitleEdits = {u"edtUSinanm"_qs, u"edtUSinacd"_qs, u"edtBuban"_qs,  u"edtSuryo"_qs, u"edtCompany"_qs,
+                                 u"edtKenzu"_qs,   u"edtSekkei"_qs,  u"edtSeizu"_qs, u"memBikou"_qs};
+
+// A parts design tab of a work window that has the special-estimate list
+// and the estimate and order screen.
 class OrunForm : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TfrmOrun>(nullptr, QStringLiteral("SFA-S45C-D20-L150"), QString(), QString(),
-                                          QString());
-        form->resize(900, 540);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        const auto none = [](const TBrixoOpenRequest &, QWidget *) -> TBrixoCustomForm * { return nullptr; };
+        jobs.Add(TBrixoScreen::KikakugaiList, none);
+        jobs.Add(TBrixoScreen::EsteOrder, none);
+        AddOrunScreen(jobs, [this] { return context(); });
+        setInfo.OrunOpenNum = 3;
+        TBrixoWorkContext work;
+        work.Jobs = &jobs;
+        work.Ini = &ini;
+        work.SetInfo = &setInfo;
+        work.WorkTopGamen = &topGamen;
+        window = new TfrmBrixoWork(work);
+        window->resize(900, 600);
+        window->show();
+        TBrixoOpenRequest request;
+        request.Code = QStringLiteral("SFA-S45C-D20-L150");
+        window->Open(TBrixoScreen::Orun, request);
+        form = qobject_cast<TfrmOrun *>(window->TabSet()->FormAt(0));
+        ASSERT_NE(form, nullptr);
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
-    template <class T = QWidget> T *control(const char *name) const
+    void TearDown() override
     {
-        T *w = form->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
+        delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TOrunScreenContext context()
+    {
+        TOrunScreenContext c;
+        c.Screen.Ini = &ini;
+        c.Screen.MruStore = &mru;
+        c.Screen.ProgramFolder = folder;
+        c.Screen.CheckInternet = [] { return false; };
+        c.Operations.AskPdfViewer = [this] { ++pdfViewerAsked; };
+        return c;
+    }
+
+    template <class T = QWidget> T *control(const QString &name) const
+    {
+        T *w = form->findChild<T *>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
+    template <class T = QWidget> T *control(const char *name) const { return control<T>(QString::fromLatin1(name)); }
 
-    std::unique_ptr<TfrmOrun> form;
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const platform::MessageRequest &m : ui.messages())
+            texts << m.text;
+        return texts;
+    }
+
+    const QString folder = testsupport::freshFolder(QStringLiteral("orunform"));
+    platform::IniFile ini{folder + QStringLiteral("/BrixoW.ini")};
+    platform::Registry mru{folder + QStringLiteral("/registry")};
+    TBrixoJobScreens jobs;
+    TBrixoSetInfo setInfo;
+    bool topGamen = false;
+    int pdfViewerAsked = 0;
+    platform::ScriptedUserInterface ui;
+    platform::ScopedUserInterface scope{ui};
+    QPointer<TfrmBrixoWork> window;
+    QPointer<TfrmOrun> form;
 };
 
 TEST_F(OrunForm, TitleEditsTakeNoMoreThanTheirFields)
 {
-    const struct {
-        const char *edit;
-        int limit;
-    } rows[] = {{"edtUSinanm", 60}, {"edtUSinacd", 74}, {"edtBuban", 4},  {"edtSuryo", 5},  {"edtCompany", 30},
-                {"edtKenzu", 10},   {"edtSekkei", 10},  {"edtSeizu", 10}, {"memBikou", 200}};
-    for (const auto &row : rows) {
-        auto *edit = control<QLineEdit>(row.edit);
+    const int limits[] = {60, 74, 4, 5, 30, 10, 10, 10, 200};
+    for (int i = 0; i < kTitleEdits.size(); ++i) {
+        auto *edit = control<QLineEdit>(kTitleEdits[i]);
         edit->setFocus();
         // Nines: the quantity takes digits only, and 99999 is above its range.
-        QTest::keyClicks(edit, QString(row.limit + 3, u'9'));
-        EXPECT_EQ(edit->text().size(), row.edit == std::string_view("edtSuryo") ? 4 : row.limit) << row.edit;
+        QTest::keyClicks(edit, QString(limits[i] + 3, u'9'));
+        EXPECT_EQ(edit->text().size(), kTitleEdits[i] == u"edtSuryo"_qs ? 4 : limits[i]) << kTitleEdits[i].toStdString();
     }
 }
 
@@ -86,22 +149,19 @@ TEST_F(OrunForm, TypedTextFollowsTheFieldsRules)
     auto *comment = control<QLineEdit>("memBikou");
     comment->clear();
     comment->paste();
-    EXPECT_FALSE(comment->text().contains(u'\n'));
-    EXPECT_FALSE(comment->text().contains(u'\r'));
+    EXPECT_EQ(comment->text(), QStringLiteral("一行目二行目"));
 }
 
 TEST_F(OrunForm, EnterMovesOnThroughTheTitleEdits)
 {
-    const QStringList order = {u"edtUSinanm"_qs, u"edtUSinacd"_qs, u"edtBuban"_qs,  u"edtSuryo"_qs, u"edtCompany"_qs,
-                               u"edtKenzu"_qs,   u"edtSekkei"_qs,  u"edtSeizu"_qs, u"memBikou"_qs};
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        for (int i = 0; i + 1 < order.size(); ++i) {
-            auto *edit = form->findChild<QLineEdit *>(order[i]);
+        for (int i = 0; i + 1 < kTitleEdits.size(); ++i) {
+            auto *edit = control<QLineEdit>(kTitleEdits[i]);
             edit->setFocus();
             edit->setText(QStringLiteral("7"));
             QTest::keyClick(edit, key);
             ASSERT_NE(QApplication::focusWidget(), nullptr);
-            EXPECT_EQ(QApplication::focusWidget()->objectName(), order[i + 1]) << "key " << key;
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), kTitleEdits[i + 1]) << "key " << key;
             EXPECT_EQ(edit->text(), QStringLiteral("7"));
         }
     }
@@ -114,9 +174,9 @@ TEST_F(OrunForm, AtTheStartOnlyReadingSettingsClearAndCloseCanBeUsed)
         EXPECT_TRUE(control(name)->isVisible()) << name;
     }
     for (const char *name : {"btnKapa1", "imgYa2", "plNavitan", "lbSinaName", "btnDebugInput", "sbtnWeightCalc",
-                             "sbtnCalcPrice"})
+                             "sbtnCalcPrice", "sbtnLog"})
         EXPECT_FALSE(control(name)->isVisible()) << name;
-    for (const char *name : {"sbtnReadParts", "btnClear", "sbtnClose", "LMDButton1"})
+    for (const char *name : {"sbtnReadParts", "btnClear", "sbtnErrOrun", "sbtnClose", "LMDButton1"})
         EXPECT_TRUE(control(name)->isVisible() && control(name)->isEnabled()) << name;
 
     // The page shows alone: the log sheets have no tabs to reach them.
@@ -125,12 +185,110 @@ TEST_F(OrunForm, AtTheStartOnlyReadingSettingsClearAndCloseCanBeUsed)
     EXPECT_FALSE(pages->tabBar()->isVisible());
     EXPECT_EQ(pages->tabText(1), QStringLiteral("ログ"));
     EXPECT_EQ(pages->tabText(2), QStringLiteral("Web連携ログ"));
+    pages->setCurrentIndex(1);
+    EXPECT_EQ(pages->currentIndex(), 0);
 
     // The calculation browser is there for its pages, out of the user's sight.
     auto *calc = control<QWebEngineView>("CalcBrowser");
     EXPECT_FALSE(form->rect().intersects(calc->geometry()));
     EXPECT_EQ(calc->size(), QSize(24, 14));
     EXPECT_EQ(calc->page()->profile(), control<QWebEngineView>("OrunBrowser")->page()->profile());
+}
+
+TEST_F(OrunForm, ButtonsOfMissingScreensAndProgramsStayHidden)
+{
+    // A screen on its own: no special-estimate list, no estimate and order
+    // screen; no add-on machining manager in its folder; no settings form,
+    // price window or log viewer in this program.
+    TOrunScreenContext alone;
+    alone.Screen.ProgramFolder = folder;
+    alone.Screen.CheckInternet = [] { return false; };
+    alone.Screen.DebugMode = [] { return true; };
+    TfrmOrun bare(nullptr, QStringLiteral("SFA-S45C-D20-L150"), {}, {}, {}, alone);
+    bare.show();
+    const struct {
+        TOrunButton button;
+        const char *widget;
+    } rows[] = {{TOrunButton::OpenOrder, "btnOpenOrder"}, {TOrunButton::Kapa1, "btnKapa1"},
+                {TOrunButton::Kapa1, "imgYa2"},           {TOrunButton::Settei, "sbtnSettei"},
+                {TOrunButton::DebugPrice, "sbtnCalcPrice"}, {TOrunButton::Log, "sbtnLog"}};
+    for (const auto &row : rows) {
+        bare.SetButtonVisible(row.button, true);
+        EXPECT_FALSE(bare.findChild<QWidget *>(QString::fromLatin1(row.widget))->isVisible()) << row.widget;
+    }
+    // The special estimate is shown by the maintenance tools even so.
+    bare.SetButtonVisible(TOrunButton::Kikakugai, true);
+    EXPECT_TRUE(bare.findChild<QWidget *>(QStringLiteral("btnKikakugai"))->isVisible());
+
+    // With the manager beside the program, the type information may show it.
+    testsupport::writeFile(folder + QStringLiteral("/Kapa1Man"), "#!/bin/sh\n");
+    QFile::setPermissions(folder + QStringLiteral("/Kapa1Man"), QFile::ReadOwner | QFile::ExeOwner);
+    form->SetButtonVisible(TOrunButton::Kapa1, true);
+    EXPECT_TRUE(control("btnKapa1")->isVisible());
+    EXPECT_TRUE(control("imgYa2")->isVisible());
+}
+
+TEST_F(OrunForm, BothCloseButtonsCloseTheTab)
+{
+    for (const char *name : {"sbtnClose", "LMDButton1"}) {
+        TBrixoOpenRequest request;
+        window->Open(TBrixoScreen::Orun, request);
+        ASSERT_EQ(window->TabSet()->Count(), 2);
+        QPointer<TfrmOrun> second = qobject_cast<TfrmOrun *>(window->TabSet()->FormAt(1));
+        second->findChild<QAbstractButton *>(QString::fromLatin1(name))->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->TabSet()->Count() == 1; }, 5000)) << name;
+        EXPECT_EQ(window->TabSet()->FormAt(0), form.data());
+    }
+}
+
+TEST_F(OrunForm, TheClearMenuEmptiesItsFields)
+{
+    const QList<QAction *> items = control<QToolButton>("btnClear")->menu()->actions();
+    QList<QAction *> commands;
+    for (QAction *action : items)
+        if (!action->isSeparator())
+            commands << action;
+    ASSERT_EQ(commands.size(), 10);
+    EXPECT_EQ(commands.first()->text(), QStringLiteral("全て"));
+    for (int i = 0; i < commands.size(); ++i) {
+        for (const QString &name : kTitleEdits)
+            control<QLineEdit>(name)->setText(QStringLiteral("1"));
+        commands[i]->trigger();
+        for (int e = 0; e < kTitleEdits.size(); ++e) {
+            const bool emptied = i == 0 || e == i - 1;
+            EXPECT_EQ(control<QLineEdit>(kTitleEdits[e])->text().isEmpty(), emptied)
+                << commands[i]->text().toStdString() << " " << kTitleEdits[e].toStdString();
+        }
+    }
+}
+
+TEST_F(OrunForm, ClicksReachTheirOperations)
+{
+    // A double click on "図面情報：" opens the special estimate.
+    QTest::mouseDClick(control("Label5"), Qt::LeftButton);
+    EXPECT_TRUE(control("btnKikakugai")->isEnabled());
+    // "切替" asks how drawings are shown.
+    QTest::mouseClick(control("lbChageDisp"), Qt::LeftButton);
+    EXPECT_EQ(pdfViewerAsked, 1);
+
+    // The bridge log fills its memo; its button empties it.
+    form->Controller().Session().Log().Add(QStringLiteral("←Req:<request/>"));
+    EXPECT_EQ(control<QPlainTextEdit>("Memo1")->toPlainText(), QStringLiteral("←Req:<request/>"));
+    control<QAbstractButton>("btnClearMemo")->click();
+    EXPECT_TRUE(control<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
+
+    // The file the tab was opened for is a recent file; choosing it asks
+    // before the design in hand is dropped.
+    const QString path = folder + QStringLiteral("/P.nvf");
+    form->ShowPartFile(path);
+    EXPECT_EQ(form->FilePath(), path);
+    QMenu *recent = control<QToolButton>("sbtnReadParts")->menu();
+    emit recent->aboutToShow();
+    ASSERT_FALSE(recent->actions().isEmpty());
+    EXPECT_EQ(recent->actions().first()->text(), path);
+    ui.queueAnswer(platform::MessageAnswer::No);
+    recent->actions().first()->trigger();
+    EXPECT_EQ(messageTexts(), QStringList{u"設計途中のデータは破棄されます。部品を読込みますか？"_qs});
 }
 
 } // namespace

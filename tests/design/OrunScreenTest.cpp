@@ -87,9 +87,10 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    TOrunContext context()
+    TOrunScreenContext context()
     {
-        TOrunContext c;
+        TOrunScreenContext both;
+        TOrunContext &c = both.Screen;
         c.Ini = &ini;
         c.NaviTanIni = &naviTan;
         c.MruStore = &mru;
@@ -110,7 +111,7 @@ protected:
             env.showError = [this](const QString &text) { errors << text; };
             return env;
         };
-        return c;
+        return both;
     }
 
     TfrmOrun *open(const TBrixoOpenRequest &request)
