@@ -73,9 +73,6 @@ TfrmOrun::TfrmOrun(QWidget *Owner, const QString &Code, const QString &InputPart
     ui_->setupUi(this);
     // The browser sheet alone until the maintenance tabs are asked for.
     ui_->PageControl->tabBar()->setVisible(false);
-    for (QWidget *w : {static_cast<QWidget *>(ui_->sbtnWeightCalc), static_cast<QWidget *>(ui_->sbtnCalcPrice),
-                       static_cast<QWidget *>(ui_->sbtnLog)})
-        w->setVisible(false);
     setTitleFieldRules();
     buildBrowsers();
     buildMenus();
@@ -87,7 +84,8 @@ TfrmOrun::TfrmOrun(QWidget *Owner, const QString &Code, const QString &InputPart
     ctrl_ = std::make_unique<TOrunController>(std::move(context.Screen), *this, *work_, Code, InputParts,
                                               StackPanel, Position);
     ops_ = std::make_unique<TOrunOperations>(*ctrl_, *this, std::move(context.Operations));
-    // The buttons of screens and programs this build lacks stay hidden.
+    // The buttons of screens and programs this build lacks stay hidden (Log
+    // is the last button).
     for (int b = 0; b <= int(TOrunButton::Log); ++b)
         SetButtonVisible(TOrunButton(b), buttonWidgets(TOrunButton(b)).first()->isVisibleTo(this));
     OrunPage->SetSession(&ctrl_->Session());
@@ -100,6 +98,7 @@ TfrmOrun::~TfrmOrun()
 {
     // The page must not hand the session a navigation while it goes.
     OrunPage->SetSession(nullptr);
+    ops_.reset();
     ctrl_.reset();
 }
 

@@ -1,14 +1,8 @@
 // What the parts design form adds to its controller: the title edits' limits
 // and typing rules, Enter moving on, what a user sees at the start, which
 // buttons stay hidden, and which control reaches which operation.
-#include "BrixoTabSet.h"
-#include "BrixoWork.h"
-#include "IniFile.h"
-#include "Registry.h"
-#include "ScriptedUserInterface.h"
-#include "TestSupport.h"
-#include "UnitOrun.h"
-#include "WorkStatus.h"
+#include "BrixoProgramScreens.h"
+#include "OrunTabFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,45 +28,26 @@ const QStringList kTitleEdits = {u"edtUSinanm"_qs, u"edtUSinacd"_qs, u"edtBuban"
 
 // A parts design tab of a work window that has the special-estimate list
 // and the estimate and order screen.
-class OrunForm : public ::testing::Test {
+class OrunForm : public OrunTabFixture {
 protected:
     void SetUp() override
     {
         const auto none = [](const TBrixoOpenRequest &, QWidget *) -> TBrixoCustomForm * { return nullptr; };
         jobs.Add(TBrixoScreen::KikakugaiList, none);
         jobs.Add(TBrixoScreen::EsteOrder, none);
-        AddOrunScreen(jobs, [this] { return context(); });
-        setInfo.OrunOpenNum = 3;
-        TBrixoWorkContext work;
-        work.Jobs = &jobs;
-        work.Ini = &ini;
-        work.SetInfo = &setInfo;
-        work.WorkTopGamen = &topGamen;
-        window = new TfrmBrixoWork(work);
-        window->resize(900, 600);
-        window->show();
+        OrunTabFixture::SetUp();
         TBrixoOpenRequest request;
         request.Code = QStringLiteral("SFA-S45C-D20-L150");
-        window->Open(TBrixoScreen::Orun, request);
-        form = qobject_cast<TfrmOrun *>(window->TabSet()->FormAt(0));
+        form = open(request);
         ASSERT_NE(form, nullptr);
         QApplication::setActiveWindow(window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
-    void TearDown() override
+    TOrunScreenContext context() override
     {
-        delete window.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    TOrunScreenContext context()
-    {
-        TOrunScreenContext c;
-        c.Screen.Ini = &ini;
-        c.Screen.MruStore = &mru;
+        TOrunScreenContext c = OrunTabFixture::context();
         c.Screen.ProgramFolder = folder;
-        c.Screen.CheckInternet = [] { return false; };
         c.Operations.AskPdfViewer = [this] { ++pdfViewerAsked; };
         return c;
     }
@@ -85,24 +60,7 @@ protected:
     }
     template <class T = QWidget> T *control(const char *name) const { return control<T>(QString::fromLatin1(name)); }
 
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const platform::MessageRequest &m : ui.messages())
-            texts << m.text;
-        return texts;
-    }
-
-    const QString folder = testsupport::freshFolder(QStringLiteral("orunform"));
-    platform::IniFile ini{folder + QStringLiteral("/BrixoW.ini")};
-    platform::Registry mru{folder + QStringLiteral("/registry")};
-    TBrixoJobScreens jobs;
-    TBrixoSetInfo setInfo;
-    bool topGamen = false;
     int pdfViewerAsked = 0;
-    platform::ScriptedUserInterface ui;
-    platform::ScopedUserInterface scope{ui};
-    QPointer<TfrmBrixoWork> window;
     QPointer<TfrmOrun> form;
 };
 
@@ -276,6 +234,10 @@ TEST_F(OrunForm, ClicksReachTheirOperations)
     EXPECT_EQ(control<QPlainTextEdit>("Memo1")->toPlainText(), QStringLiteral("←Req:<request/>"));
     control<QAbstractButton>("btnClearMemo")->click();
     EXPECT_TRUE(control<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
+    // A long session starts it afresh rather than growing it without end.
+    for (int i = 0; i <= TFlashLog::kMaxLines; ++i)
+        form->Controller().Session().Log().Add(QString::number(i));
+    EXPECT_LE(control<QPlainTextEdit>("Memo1")->blockCount(), TFlashLog::kMaxLines);
 
     // The file the tab was opened for is a recent file; choosing it asks
     // before the design in hand is dropped.
@@ -289,6 +251,26 @@ TEST_F(OrunForm, ClicksReachTheirOperations)
     ui.queueAnswer(platform::MessageAnswer::No);
     recent->actions().first()->trigger();
     EXPECT_EQ(messageTexts(), QStringList{u"設計途中のデータは破棄されます。部品を読込みますか？"_qs});
+}
+
+} // namespace
+
+namespace {
+
+// The program's screens offer the design screen to the toolbar and make it
+// for the work window.
+TEST(OrunScreens, TheProgramMakesTheDesignScreen)
+{
+    TBrixoProgramScreens program;
+    EXPECT_TRUE(program.canShow(TBrixoScreen::Orun));
+    TBrixoOpenRequest request;
+    request.Code = QStringLiteral("SFA-S45C-D20-L150");
+    std::unique_ptr<TBrixoCustomForm> made(BrixoJobScreens().CreateJobScreen(TBrixoScreen::Orun, request, nullptr));
+    auto *screen = qobject_cast<TfrmOrun *>(made.get());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->ClassName(), QStringLiteral("TfrmOrun"));
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("部品設計"));
+    EXPECT_EQ(screen->Controller().StartCode(), request.Code);
 }
 
 } // namespace

@@ -3,18 +3,10 @@
 // drawing programs, the part is saved, and the saved file opens again in a
 // new screen with the same state.
 #include "BrixoNVF.h"
-#include "BrixoTabSet.h"
-#include "BrixoWork.h"
-#include "DesignPage.h"
 #include "FileDialogs.h"
-#include "IniFile.h"
+#include "OrunTabFixture.h"
 #include "QexInterface.h"
-#include "Registry.h"
 #include "SampleCatalogue.h"
-#include "ScriptedUserInterface.h"
-#include "TestSupport.h"
-#include "UnitOrun.h"
-#include "WorkStatus.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -58,7 +50,7 @@ private:
     QString folder_;
 };
 
-class OrunScreen : public ::testing::Test {
+class OrunScreen : public OrunTabFixture {
 protected:
     void SetUp() override
     {
@@ -68,34 +60,15 @@ protected:
         qexContext.UserFolder = folder + QStringLiteral("/user");
         qexContext.BrixodbDir = kRunDir + QStringLiteral("/brixodb");
         qex = std::make_unique<TQexInterMan>(qexContext);
-        AddOrunScreen(jobs, [this] { return context(); });
-
-        setInfo.OrunOpenNum = 3;
-        TBrixoWorkContext work;
-        work.Jobs = &jobs;
-        work.Ini = &ini;
-        work.SetInfo = &setInfo;
-        work.WorkTopGamen = &topGamen;
-        window = new TfrmBrixoWork(work);
-        window->resize(900, 600);
-        window->show();
+        OrunTabFixture::SetUp();
     }
 
-    void TearDown() override
+    TOrunScreenContext context() override
     {
-        delete window.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    TOrunScreenContext context()
-    {
-        TOrunScreenContext both;
+        TOrunScreenContext both = OrunTabFixture::context();
         TOrunContext &c = both.Screen;
-        c.Ini = &ini;
         c.NaviTanIni = &naviTan;
-        c.MruStore = &mru;
         c.ProgramFolder = kRunDir;
-        c.CheckInternet = [] { return false; };
         c.Qex = qex.get();
         c.OpenDocument = [this](const QString &file) {
             opened << file;
@@ -112,14 +85,6 @@ protected:
             return env;
         };
         return both;
-    }
-
-    TfrmOrun *open(const TBrixoOpenRequest &request)
-    {
-        const int before = window->TabSet()->Count();
-        window->Open(TBrixoScreen::Orun, request);
-        EXPECT_EQ(window->TabSet()->Count(), before + 1);
-        return qobject_cast<TfrmOrun *>(window->TabSet()->FormAt(before));
     }
 
     static QString evaluate(TfrmOrun &screen, const QString &script)
@@ -150,29 +115,12 @@ protected:
         return screen.findChild<QAbstractButton *>(QString::fromLatin1(name));
     }
 
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const platform::MessageRequest &m : ui.messages())
-            texts << m.text;
-        return texts;
-    }
-
-    const QString folder = testsupport::freshFolder(QStringLiteral("orunscreen"));
     const QString parts = folder + QStringLiteral("/parts");
-    platform::IniFile ini{folder + QStringLiteral("/BrixoW.ini")};
     platform::IniFile naviTan{folder + QStringLiteral("/NaviTan_Data.ini")};
-    platform::Registry mru{folder + QStringLiteral("/registry")};
     SaveIntoFolder dialogs{parts};
     std::unique_ptr<TQexInterMan> qex;
     QStringList opened;
     QStringList errors;
-    TBrixoJobScreens jobs;
-    TBrixoSetInfo setInfo;
-    bool topGamen = false;
-    platform::ScriptedUserInterface ui;
-    platform::ScopedUserInterface scope{ui};
-    QPointer<TfrmBrixoWork> window;
 };
 
 TEST_F(OrunScreen, APartDesignedOnThePageIsSavedAndOpensAgainAsItWas)
