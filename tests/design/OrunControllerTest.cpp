@@ -198,7 +198,7 @@ TEST_F(Screen, TypeInfoShowsAddOnAndPartName)
         EXPECT_EQ(view.shown(TOrunButton::Kapa1), r.addOn) << r.navicd;
         EXPECT_EQ(c->CurrentPart.Kapa1Flag.get(), r.addOn ? 1 : 0) << r.navicd;
         EXPECT_EQ(view.partName, QString::fromUtf8(r.name)) << r.navicd;
-        EXPECT_TRUE(view.form.Modified);
+        EXPECT_TRUE(view.form->Modified);
     }
 }
 

@@ -104,8 +104,10 @@ public:
 class FakeView : public TOrunView {
 public:
     explicit FakeView(IPageHost &page) : page_(page) {}
+    ~FakeView() override { delete form.data(); }
 
-    TBrixoCustomForm form;
+    // A test may delete it, as the work window does when the tab closes.
+    QPointer<TBrixoCustomForm> form{new TBrixoCustomForm};
     FakeCalcBrowser calc;
     QObject calcObject;
     FakeLog serverLog;
@@ -126,7 +128,7 @@ public:
     bool on(TOrunButton b) const { return enabled.count(b) && enabled.at(b); }
     bool shown(TOrunButton b) const { return visible.count(b) && visible.at(b); }
 
-    TBrixoCustomForm &Form() override { return form; }
+    TBrixoCustomForm &Form() override { return *form; }
     IPageHost &PageHost() override { return page_; }
     IBrowserHost *CalcBrowser() override { return &calc; }
     QObject *CalcBrowserObject() override { return &calcObject; }
@@ -254,7 +256,7 @@ public:
 class StatusFolder {
 public:
     explicit StatusFolder(const QString &root)
-        : userStore(root + "/user"), machine(root + "/machine"),
+        : installed(install(root)), userStore(root + "/user"), machine(root + "/machine"),
           ini(root + "/BrixoW.ini", platform::IniFile::Mode::WriteThrough), secrets(root + "/secret")
     {
         TWorkStatusContext c;
@@ -267,6 +269,15 @@ public:
         status = std::make_unique<TWorkStatus>(std::move(c));
     }
 
+    // The installer's values, so that the status finds its installation.
+    static bool install(const QString &root)
+    {
+        testsupport::writeFile(root + "/machine/Registry.ini", "[Software\\NOVARI CORP\\BrixoW]\r\nSYS_Version=sz:1.90\r\n"
+                                                               "EXE_Version=sz:1.90\r\nInstallPath=sz:/opt/brixo\r\n");
+        return true;
+    }
+
+    bool installed;
     TCommSwitches switches;
     platform::Registry userStore, machine;
     platform::IniFile ini;
@@ -276,7 +287,7 @@ public:
 
 class Screen : public ::testing::Test {
 protected:
-    static constexpr char kLongCode[] = "SFA-S45C-D20-L150-KC10-KW20-NC30-NW40-PC50-PW60-QC70-QW80-RC90-RW100-SC110";
+    static constexpr char kLongCode[] = "SFA-S45C-D20-L150-KC10-KW20-NC30-NW40-PC50-PW60-QC70-QW80-RC90-RW100-SC110-X";
 
     Screen()
         : root(testsupport::freshFolder(QStringLiteral("orunscreen"))), statusFolder(root), view(page),
