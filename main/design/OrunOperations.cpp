@@ -100,6 +100,12 @@ void TOrunOperations::openDocument(const QString &fileOrUrl) const
     tell(MessageKind::Error, text);
 }
 
+bool TOrunOperations::partsInfo(brixo::TOrunParts &part, const QString &typeId) const
+{
+    QString response;
+    return screen().NewHandler()->RequestPartsInfo(part, typeId, response) == 0;
+}
+
 bool TOrunOperations::Offered(TOrunButton button) const
 {
     switch (button) {
@@ -138,9 +144,7 @@ void TOrunOperations::btnCalcPriceClick()
         }
         s.WriteWebLog(QStringLiteral("btnCalcPriceClick:オンラインチェック終了"));
         s.WriteWebLog(QStringLiteral("btnCalcPriceClick:ORUN_GetPartsInfo:開始"));
-        const auto handler = s.NewHandler();
-        QString response;
-        if (handler->RequestPartsInfo(s.CurrentPart, QStringLiteral("0"), response) != 0) {
+        if (!partsInfo(s.CurrentPart, QStringLiteral("0"))) {
             s.WriteWebLog(QStringLiteral("btnCalcPriceClick:") + kPartsInfoFailed);
             tell(MessageKind::Error, kPartsInfoFailed);
         } else if (checkStatus(s.CurrentPart) == '0') {
@@ -169,6 +173,9 @@ int TOrunOperations::KakakuSho(const QString &code)
     s.WriteWebLog(QStringLiteral("KakakuSho:オンラインチェック"));
     const bool online = s.CheckInternet();
     if (online) {
+        // A login the server's pages ask for runs on the calculation browser.
+        if (TWorkStatus *status = s.Status())
+            status->CalcBrowser = s.View().CalcBrowserObject();
         s.WriteWebLog(QStringLiteral("KakakuSho:CalcAndDispKakaku Start"));
         QString msg;
         if (CalcAndDispKakaku(code, msg) == 0) {
@@ -244,10 +251,8 @@ void TOrunOperations::btnPrintClick()
     s.EnableResultButtons(false);
     try {
         brixo::TOrunParts job = s.CurrentPart;
-        const auto handler = s.NewHandler();
-        QString response;
         // A page that does not answer leaves the part as it stands.
-        if (handler->RequestPartsInfo(job, QStringLiteral("2"), response) == 0 && checkStatus(job) == '0') {
+        if (partsInfo(job, QStringLiteral("2")) && checkStatus(job) == '0') {
             tell(MessageKind::Warning, QStringLiteral("現在「未チェック」状態となっています。先に[チェック実行]ボタン"
                                                       "をクリックしてください。"));
         } else {
@@ -313,51 +318,53 @@ void TOrunOperations::btnDXFClick()
     s.EnableResultButtons(false);
     const auto busy = s.BeginBusy();
     try {
-        const auto handler = s.NewHandler();
-        QString response;
-        if (handler->RequestPartsInfo(s.CurrentPart, QStringLiteral("3"), response) != 0) {
+        if (!partsInfo(s.CurrentPart, QStringLiteral("3"))) {
             tell(MessageKind::Error, kPartsInfoFailed);
         } else if (checkStatus(s.CurrentPart) == '0') {
             tell(MessageKind::Warning, QStringLiteral("DXF出力の前に、「チェック実行」ボタンをクリックしてください"));
-        } else if (checkStatus(s.CurrentPart) == '2' &&
+        } else if (checkStatus(s.CurrentPart) != '2' ||
                    tell(MessageKind::Warning,
                         QStringLiteral("設計中の商品は、現在「規格外」となっています。\r\n"
                                        "形状によってはDXFが作成できない場合があります。DXF出力しますか？"),
-                        MessageButtons::YesCancel) != MessageAnswer::Yes) {
-        } else {
-            s.FillDrawingTitle(handler->PrintData);
-            const QString code = s.CurrentPart.sinacd.text();
-            // The request goes to the handler as the page would send it, the
-            // code escaped and encoded; the page itself takes no part.
-            TFlashData request(s.ProgramFolder());
-            request.Parse(orunops::DxfRequest(code));
-            handler->DxfMode = true;
-            handler->SetFlashData(&request);
-            const bool done = handler->Execute();
-            handler->Data = nullptr;
-            if (!alive())
-                return;
-            if (!done) {
-                tell(MessageKind::Error,
-                     handler->ErrorText.isEmpty() ? QStringLiteral("DXF名がありません") : handler->ErrorText);
-            } else {
-                s.EnableResultButtons(true);
-                if (handler->DxfFile.isEmpty()) {
-                    // No file came back: the driver's message says why.
-                    if (handler->Qex)
-                        tell(MessageKind::Error, handler->Qex->LastMessage());
-                } else {
-                    brixo::TBrixoDXF saver(s.PartFiles());
-                    if (!saver.SaveAs(handler->DxfFile, code + QStringLiteral(".dxf")) && !saver.ErrorText.isEmpty())
-                        tell(MessageKind::Error, saver.ErrorText);
-                }
-            }
+                        MessageButtons::YesCancel) == MessageAnswer::Yes) {
+            makeDxf();
         }
     } catch (const std::exception &e) {
         showError(e);
     }
     if (alive())
         s.EnableResultButtons(true);
+}
+
+void TOrunOperations::makeDxf()
+{
+    TOrunController &s = screen();
+    const auto handler = s.NewHandler();
+    s.FillDrawingTitle(handler->PrintData);
+    const QString code = s.CurrentPart.sinacd.text();
+    // The request goes to the handler as the page would send it, the code
+    // escaped and encoded; the page itself takes no part.
+    TFlashData request(s.ProgramFolder());
+    request.Parse(orunops::DxfRequest(code));
+    handler->DxfMode = true;
+    handler->SetFlashData(&request);
+    const bool done = handler->Execute();
+    handler->Data = nullptr;
+    if (!alive())
+        return;
+    if (!done && !handler->ErrorText.isEmpty()) {
+        tell(MessageKind::Error, handler->ErrorText);
+        return;
+    }
+    if (handler->DxfFile.isEmpty()) {
+        // No file came back: the driver's message says why.
+        tell(MessageKind::Error, handler->Qex ? handler->Qex->LastMessage() : QStringLiteral("DXF名がありません"));
+        return;
+    }
+    brixo::TBrixoDXF saver(s.PartFiles());
+    if (!saver.SaveAs(handler->DxfFile, TOrunController::ProposedFileName(code, QStringLiteral(".dxf"))) &&
+        !saver.ErrorText.isEmpty())
+        tell(MessageKind::Error, saver.ErrorText);
 }
 
 // Add-on machining ------------------------------------------------------------
@@ -369,9 +376,7 @@ void TOrunOperations::btnKapa1Click()
     const auto busy = s.BeginBusy();
     try {
         brixo::TOrunParts part = s.CurrentPart;
-        const auto handler = s.NewHandler();
-        QString response;
-        if (handler->RequestPartsInfo(part, QStringLiteral("1"), response) != 0) {
+        if (!partsInfo(part, QStringLiteral("1"))) {
             tell(MessageKind::Error, kPartsInfoFailed);
         } else if (checkStatus(part) == '0') {
             tell(MessageKind::Warning, QStringLiteral("未チェックのため、[チェック実行]ボタンをクリックしてください"));
@@ -426,9 +431,7 @@ void TOrunOperations::btnKikakugaiClick()
     const auto busy = s.BeginBusy();
     try {
         brixo::TOrunParts part = s.CurrentPart;
-        const auto handler = s.NewHandler();
-        QString response;
-        if (handler->RequestPartsInfo(part, QStringLiteral("5"), response) != 0) {
+        if (!partsInfo(part, QStringLiteral("5"))) {
             tell(MessageKind::Error, kPartsInfoFailed);
         } else if (s.CurrentPart.sinacd.text() != part.sinacd.text()) {
             tell(MessageKind::Warning,
@@ -453,9 +456,7 @@ void TOrunOperations::btnOpenOrderClick()
     const auto busy = s.BeginBusy();
     try {
         brixo::TOrunParts part = s.CurrentPart;
-        const auto handler = s.NewHandler();
-        QString response;
-        if (handler->RequestPartsInfo(part, QStringLiteral("4"), response) == 0 && checkStatus(part) == '0') {
+        if (partsInfo(part, QStringLiteral("4")) && checkStatus(part) == '0') {
             s.PartLoaded = false;
             tell(MessageKind::Warning,
                  QStringLiteral("未チェック状態です。先に[チェック実行]ボタンをクリックしてください。"));

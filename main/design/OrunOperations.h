@@ -96,7 +96,8 @@ public:
     TOrunOperations(TOrunController &screen, TOrunOperationsView &view, TOrunOperationsContext context = {});
 
     // Whether the button's operation can run in this program; false for the
-    // buttons whose screen, window or program is missing.
+    // buttons whose screen, window or program is missing. The view shows a
+    // button only while it is offered and the controller shows it.
     bool Offered(TOrunButton button) const;
 
     // "価格を確認"
@@ -151,6 +152,12 @@ private:
     bool debugMode() const;
     QString brixodbDir() const;
     void openDocument(const QString &fileOrUrl) const;
+    // Asks the page for its part data into part; true when the whole answer
+    // came (part is left as it was otherwise).
+    bool partsInfo(brixo::TOrunParts &part, const QString &typeId) const;
+    // The DXF of the part in hand, made by the handler and saved where the
+    // user chooses.
+    void makeDxf();
 
     QPointer<TOrunController> screen_;
     TOrunOperationsView &view_;

@@ -1,6 +1,7 @@
 #include "BrixoMakePDF.h"
 #include "MakerStandIn.h"
 #include "NowUserInfo.h"
+#include "PdfText.h"
 #include "RemdbSql.h"
 #include "ScriptedUserInterface.h"
 #include "TestHttpServer.h"
@@ -9,8 +10,6 @@
 
 #include <QDir>
 #include <QLocale>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -106,19 +105,7 @@ TEST_F(ZorServer, PricesOnePartAndWritesTheFileInBatchMode)
     EXPECT_EQ(sqlValue("SELECT COUNT(*) N FROM BRIXO_CALC_PRICE_TBL", "N"), "1");
 }
 
-// The text of a PDF without its blanks (the writer draws no glyph for a
-// space); the IPA fonts read U+FF5E back as U+301C.
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    if (!p.waitForFinished(-1) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    text.replace(QChar(0x301C), QChar(0xFF5E));
-    text.remove(QRegularExpression(QStringLiteral("[\\s\\x{3000}]")));
-    return text;
-}
+using testsupport::pdfText;
 
 TEST_F(ZorServer, APricedPartGivesItsPriceSheet)
 {

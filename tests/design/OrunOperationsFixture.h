@@ -1,0 +1,515 @@
+#pragma once
+// One parts design screen for the operations' tests, without widgets: a page
+// that answers the program's requests through bridge navigations as the
+// design page does, a recording view, work window, order database manager,
+// drawing driver and program starter, scripted message answers, a run-time
+// status and folders of its own.
+#include "OrunController.h"
+#include "OrunOperations.h"
+
+#include "BrixoCustomForm.h"
+#include "BrixoNVF.h"
+#include "Clock.h"
+#include "FlashMessages.h"
+#include "IniFile.h"
+#include "Registry.h"
+#include "ScriptedUserInterface.h"
+#include "SecretStore.h"
+#include "TestSupport.h"
+#include "WorkStatus.h"
+#include "ZorDBMan.h"
+
+#include "../zordb/ZorFixtures.h"
+#include "OrunFixtures.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+
+namespace opsfixture {
+
+inline QString u8(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+// A part as a saved file or the page describes it.
+inline brixo::TOrunParts part(const QString &orderCode, char status = '1')
+{
+    brixo::TOrunParts p;
+    p.sinacd.setText(orderCode);
+    p.catalogcd.setText(orderCode);
+    p.navicode.setText(orderCode.section(u'-', 0, 0));
+    p.partsname.setText(QStringLiteral("シャフト"));
+    p.mode.setCh('0');
+    p.checkstatus.setCh(status);
+    p.inputparts.setText(QStringLiteral("D=20&L=150"));
+    return p;
+}
+
+inline void writePart(const QString &path, const brixo::TOrunParts &p)
+{
+    brixo::TOrunFILE file;
+    file.PartCount.set(1);
+    file.Parts = {p};
+    brixo::TBrixoNVF(brixo::PartFileEnv{}).WriteFile(path, file);
+}
+
+// The design page: it answers the program's requests by navigating to the
+// answer, a turn of the event loop later, as ORUN.html does.
+class FakePage : public IPageHost {
+public:
+    TOrunController *screen = nullptr;
+    brixo::TOrunParts described = part(QStringLiteral("SFA-S45C-D20-L150"));
+    bool answers = true; // false: every script fails at once
+    QString codeInputStatus = QStringLiteral("0");
+    QStringList scripts;
+    QList<QStringList> codeInputs; // the values of each ORUN_CodeInput as the page's script reads them
+    QObject alive;
+
+    bool HasDocument() const override { return true; }
+    void RunScript(const QString &script, std::function<void(const QString &)> done) override
+    {
+        scripts << script;
+        QTimer::singleShot(0, &alive, [this, script, done] {
+            if (!answers) {
+                done(QStringLiteral("ReferenceError"));
+                return;
+            }
+            react(script);
+            done(QString());
+        });
+    }
+
+    int count(const QString &function) const
+    {
+        int n = 0;
+        for (const QString &s : scripts)
+            n += s.startsWith(function + u'(');
+        return n;
+    }
+
+    // The arguments of a call whose arguments are script string literals,
+    // read the way a script engine reads them; nothing when they are not
+    // exactly literals.
+    static std::optional<QStringList> literalArguments(const QString &script, const QString &function)
+    {
+        const QString head = function + u'(';
+        if (!script.startsWith(head) || !script.endsWith(u')'))
+            return std::nullopt;
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(
+            (u'[' + script.mid(head.size(), script.size() - head.size() - 1) + u']').toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isArray())
+            return std::nullopt;
+        QStringList values;
+        for (const QJsonValue &v : doc.array()) {
+            if (!v.isString())
+                return std::nullopt;
+            values << v.toString();
+        }
+        return values;
+    }
+
+private:
+    void react(const QString &script)
+    {
+        using flash::XmlElement;
+        if (script.startsWith(QStringLiteral("ORUN_GetPartsInfo("))) {
+            const brixo::TOrunParts &p = described;
+            const QString catalogcd = p.DesignCode.text().isEmpty() ? p.catalogcd.text() : p.DesignCode.text();
+            send(XmlElement(QStringLiteral("fname"), QStringLiteral("ORUN_GetPartsInfo")) +
+                 XmlElement(QStringLiteral("mode"), QString(QChar::fromLatin1(p.mode.ch()))) +
+                 XmlElement(QStringLiteral("navicode"), p.navicode.text()) +
+                 XmlElement(QStringLiteral("sinacd"), p.sinacd.text()) +
+                 XmlElement(QStringLiteral("catalogcd"), catalogcd) +
+                 XmlElement(QStringLiteral("partsname"), p.partsname.text()) +
+                 XmlElement(QStringLiteral("page"), p.page.text()) +
+                 XmlElement(QStringLiteral("checkstatus"), QString(QChar::fromLatin1(p.checkstatus.ch()))) +
+                 XmlElement(QStringLiteral("inputparts"), p.inputparts.text()) +
+                 XmlElement(QStringLiteral("stackpanel"), p.stackpanel.text()) +
+                 XmlElement(QStringLiteral("position"), p.position.text()));
+        } else if (script.startsWith(QStringLiteral("ORUN_CodeInput("))) {
+            codeInputs
+                << literalArguments(script, QStringLiteral("ORUN_CodeInput")).value_or(QStringList{"<not literals>"});
+            // A refusal comes without a message.
+            QString body = XmlElement(QStringLiteral("fname"), QStringLiteral("ORUN_CodeInput")) +
+                           XmlElement(QStringLiteral("status"), codeInputStatus);
+            if (codeInputStatus == QStringLiteral("0"))
+                body += XmlElement(QStringLiteral("message"), QString());
+            send(body);
+        }
+    }
+    void send(const QString &body)
+    {
+        const QString xml =
+            QLatin1String(flash::kXmlDeclaration) + QStringLiteral("<response>") + body + QStringLiteral("</response>");
+        if (screen)
+            screen->OrunBrowserBeforeNavigate2(QStringLiteral("file:///run/orun/$FLASH:") +
+                                               QString::fromLatin1(QUrl::toPercentEncoding(xml)));
+    }
+};
+
+using zortest::FakeBrowser;
+using zortest::MemoLog;
+
+class FakeForm : public TBrixoCustomForm {};
+
+class FakeView : public TOrunView {
+public:
+    explicit FakeView(FakePage &page) : page_(page) {}
+
+    FakeForm form;
+    FakeBrowser calc;
+    MemoLog serverLog;
+    std::map<TOrunButton, bool> enabled, visible;
+    TOrunTitleFields fields;
+    QString filePath, shortCode, partName;
+    bool shortCodeVisible = false, formEnabled = true;
+    int formDisabled = 0;
+    QStringList calcNavigations;
+
+    TBrixoCustomForm &Form() override { return form; }
+    IPageHost &PageHost() override { return page_; }
+    IBrowserHost *CalcBrowser() override { return &calc; }
+    QObject *CalcBrowserObject() override { return nullptr; }
+    void NavigateCalcBrowser(const QString &url) override { calcNavigations << url; }
+    void BlankDesignPage() override {}
+    void SetButtonEnabled(TOrunButton button, bool on) override { enabled[button] = on; }
+    bool ButtonEnabled(TOrunButton button) const override
+    {
+        const auto it = enabled.find(button);
+        return it != enabled.end() && it->second;
+    }
+    void SetButtonVisible(TOrunButton button, bool on) override { visible[button] = on; }
+    void SetPanelColor(TOrunPanel, const QColor &) override {}
+    TOrunTitleFields TitleFields() const override { return fields; }
+    void ShowTitleFields(const TOrunTitleFields &f) override { fields = f; }
+    void SetTitleFieldsEditable(bool) override {}
+    QString FilePath() const override { return filePath; }
+    void SetFilePath(const QString &path) override { filePath = path; }
+    void SetShortCodeVisible(bool on) override { shortCodeVisible = on; }
+    void SetShortCode(const QString &code) override { shortCode = code; }
+    QString PartNameLabel() const override { return partName; }
+    void SetPartNameLabel(const QString &name) override { partName = name; }
+    void SetCaption(const QString &) override {}
+    void ShowHint(TOrunHintTarget, const QString &) override {}
+    void SetFormEnabled(bool on) override
+    {
+        formEnabled = on;
+        formDisabled += !on;
+    }
+    ILogSink &ServerLog() override { return serverLog; }
+
+private:
+    FakePage &page_;
+};
+
+class FakeWork : public TOrunWorkLink {
+public:
+    struct Special {
+        QString code, name;
+        brixo::TOrunParts part;
+    };
+    std::vector<Special> specials;
+    QList<QPair<QString, QString>> esteOrders;
+
+    void SetTabCaption(const QString &) override {}
+    void CloseTabLater() override {}
+    void OpenPeltForm(const QString &) override {}
+    void SetSkipConfirm(bool) override {}
+    void OpenKikakugaiList(const QString &code, const QString &name, const brixo::TOrunParts &p) override
+    {
+        specials.push_back({code, name, p});
+    }
+    void OpenEsteOrder(const QString &folder, const QString &file) override { esteOrders.append({folder, file}); }
+    bool CanOpenPelt() const override { return false; }
+};
+
+class FakeOpsView : public TOrunOperationsView {
+public:
+    std::deque<std::optional<QString>> inputs; // the input boxes' answers
+    QList<QPair<QString, QString>> inputBoxes;
+    QList<bool> tabs;
+    bool priceWindow = true, logViewer = true, settingsForm = true, kikakugaiList = true, esteOrder = true;
+    QList<TPriceWindowRequest> priceWindows;
+    int logViews = 0, topClosed = 0, memberRegistrations = 0;
+    QList<int> settingsPages;
+    bool settingsAskClose = false;
+
+    std::optional<QString> InputBox(const QString &caption, const QString &prompt) override
+    {
+        inputBoxes.append({caption, prompt});
+        if (inputs.empty())
+            return std::nullopt;
+        auto answer = inputs.front();
+        inputs.pop_front();
+        return answer;
+    }
+    void ShowMaintenanceTabs(bool shown) override { tabs << shown; }
+    bool HasPriceWindow() const override { return priceWindow; }
+    void ShowPriceWindow(const TPriceWindowRequest &request) override { priceWindows << request; }
+    bool HasLogViewer() const override { return logViewer; }
+    void ShowLogViewer() override { ++logViews; }
+    bool HasSettingsForm() const override { return settingsForm; }
+    bool ShowSettingsForm(int page) override
+    {
+        settingsPages << page;
+        return settingsAskClose;
+    }
+    void CloseTopWindow() override { ++topClosed; }
+    void OpenMemberRegistration() override { ++memberRegistrations; }
+    bool CanOpenKikakugaiList() const override { return kikakugaiList; }
+    bool CanOpenEsteOrder() const override { return esteOrder; }
+};
+
+// What the order database manager was asked, and how it answers: a price
+// like the server's for the code it was given.
+struct DBManLog {
+    struct Call {
+        int mode;
+        brixo::TOrunFILERec files;
+        bool bound;
+    };
+    std::vector<Call> calls;
+    int result = 0;
+    QString message;
+};
+
+class FakeDBMan : public IOrunDBMan {
+public:
+    explicit FakeDBMan(DBManLog &log) : log_(log) {}
+    void BindBrowser(IBrowserHost *browser) override { bound_ = browser != nullptr; }
+    void SetLogMemo(ILogSink *) override {}
+    void WriteLog(const QString &) override {}
+    int NaviTanAtWeb(brixo::TOrunFILERec &, QString &) override { return -1; }
+    int CalcPriceAtWeb(int mode, brixo::TOrunFILERec &files, QString &msg) override
+    {
+        log_.calls.push_back({mode, files, bound_});
+        msg = log_.message;
+        if (log_.result != 0)
+            return log_.result;
+        for (brixo::TOrunFILE &file : files) {
+            brixo::TOrunParts &p = file.Parts.front();
+            p.ERNO.setText(QStringLiteral("BPM26-000042"));
+            p.PriceTiers[0].NUMMIN.set(1);
+            p.PriceTiers[0].NUMMAX.set(9);
+            p.PriceTiers[0].URI.set(1200);
+            p.PriceTiers[0].NOUKI.set(3);
+            p.STOK_V3.setText(QStringLiteral("在庫"));
+        }
+        return 0;
+    }
+    QString PriceRemark() const override { return QStringLiteral("備考です"); }
+    QString EstimateMessage() const override { return QString(); }
+
+private:
+    DBManLog &log_;
+    bool bound_ = false;
+};
+
+// The drawing programs: a given result code, a drawing and a DXF file.
+class FakeQex : public IQexDriver {
+public:
+    int result = 0;
+    QString pdf, dxf, message = QStringLiteral("規格内です(Code=0)");
+    struct Run {
+        QString kind, orderCode, catalogCode;
+        TQexPrintData data;
+    };
+    std::vector<Run> runs;
+
+    TQexPrintData &PrintData() override { return data_; }
+    int RunCheck(const QString &code) override { return record(QStringLiteral("check"), code, code); }
+    int RunPrint(const QString &order, const QString &catalogue, bool) override
+    {
+        return record(QStringLiteral("print"), order, catalogue);
+    }
+    int RunDxf(const QString &order, const QString &catalogue, bool) override
+    {
+        return record(QStringLiteral("dxf"), order, catalogue);
+    }
+    QString GetPdfName() override { return pdf; }
+    QString GetDxfName() override { return dxf; }
+    QString LastMessage() const override { return message; }
+    int count(const QString &kind) const
+    {
+        int n = 0;
+        for (const Run &r : runs)
+            n += r.kind == kind;
+        return n;
+    }
+
+private:
+    int record(const QString &kind, const QString &order, const QString &catalogue)
+    {
+        runs.push_back({kind, order, catalogue, data_});
+        return result;
+    }
+    TQexPrintData data_;
+};
+
+class FakeDialogs : public brixo::IFileDialogs {
+public:
+    std::deque<QString> opens, saves;
+    QList<brixo::FileDialogOptions> saveOptions;
+    QString openFile(const brixo::FileDialogOptions &) override { return take(opens); }
+    QString saveFile(const brixo::FileDialogOptions &options) override
+    {
+        saveOptions << options;
+        return take(saves);
+    }
+
+private:
+    static QString take(std::deque<QString> &queue)
+    {
+        if (queue.empty())
+            return QString();
+        QString v = queue.front();
+        queue.pop_front();
+        return v;
+    }
+};
+
+// One screen with its operations. The program folder holds the catalogue's
+// function table, so that bridge messages find their function numbers.
+class Rig {
+public:
+    Rig() : ui_(ui), dir(testsupport::freshFolder("ops")), view(page)
+    {
+        QDir().mkpath(dir + QStringLiteral("/user"));
+        QDir().mkpath(dir + QStringLiteral("/machine"));
+        QDir().mkpath(dir + QStringLiteral("/parts"));
+        QDir().mkpath(dir + QStringLiteral("/dxf"));
+        userStore = std::make_unique<platform::Registry>(dir + QStringLiteral("/user"));
+        machineStore = std::make_unique<platform::Registry>(dir + QStringLiteral("/machine"));
+        ini = std::make_unique<platform::IniFile>(dir + QStringLiteral("/BrixoW.ini"),
+                                                  platform::IniFile::Mode::WriteThrough);
+        secrets = std::make_unique<platform::SecretStore>(dir + QStringLiteral("/secret"));
+        TWorkStatusContext sc;
+        sc.UserStore = userStore.get();
+        sc.MachineStore = machineStore.get();
+        sc.UserIni = ini.get();
+        sc.Secrets = secrets.get();
+        sc.Switches = &switches;
+        sc.ProgramFolder = folder.base;
+        status = std::make_unique<TWorkStatus>(std::move(sc));
+        ui.clear(); // what the status says of a folder without an installation
+        status->UserInfo.MemberType = 0;
+        status->UserInfo.CST_NO = QStringLiteral("10001");
+        status->Ini.ServerHost = QStringLiteral("127.0.0.1:4433");
+        status->Ini.ControlPageUrl = QStringLiteral("http://127.0.0.1:4433/control.html");
+
+        TOrunContext c;
+        c.Ui = &ui;
+        c.Clock = &clock;
+        c.Status = status.get();
+        c.Ini = ini.get();
+        c.MruStore = userStore.get();
+        c.ProgramFolder = folder.base;
+        c.PartFiles = [this] {
+            brixo::PartFileEnv env;
+            env.programDir = folder.base;
+            env.partDir = dir + QStringLiteral("/parts");
+            env.dxfDir = dir + QStringLiteral("/dxf");
+            env.dialogs = &dialogs;
+            return env;
+        };
+        c.CheckInternet = [this] { return online; };
+        c.Login = [this] {
+            ++logins;
+            return loginOk;
+        };
+        c.NewDBMan = [this]() -> std::unique_ptr<IOrunDBMan> { return std::make_unique<FakeDBMan>(manager); };
+        c.Qex = &qex;
+        c.OpenDocument = [this](const QString &target) {
+            opened << target;
+            platform::StartResult r;
+            r.started = true;
+            return r;
+        };
+        c.OpenPdfViewer = [] { return false; };
+        c.DebugMode = [this] { return debug; };
+        context = c;
+    }
+
+    // Makes the screen and its operations; the context may be changed before.
+    void start()
+    {
+        screen = std::make_unique<TOrunController>(context, view, work, QStringLiteral("SFA-S45C-D20-L150"), QString(),
+                                                   QString(), QString());
+        page.screen = screen.get();
+        TOrunOperationsContext oc;
+        oc.StartProgram = [this](const QString &program, const QStringList &arguments) {
+            starts.append({program, arguments});
+            platform::StartResult r;
+            r.started = startOk;
+            r.error = startOk ? QString() : QStringLiteral("not found");
+            return r;
+        };
+        oc.WindowId = 4242;
+        oc.PdfFolder = dir + QStringLiteral("/pdfs");
+        oc.ControlIni = &control;
+        oc.AskPdfViewer = [this] { ++pdfViewerQuestions; };
+        oc.ControlPageWaitMs = 0;
+        ops = std::make_unique<TOrunOperations>(*screen, opsView, oc);
+    }
+
+    // A part in hand as after reading it from a saved file.
+    void holdSaved(const brixo::TOrunParts &p, const QString &path)
+    {
+        screen->CurrentPart = p;
+        screen->SavedPart = p;
+        screen->PartLoaded = true;
+        view.filePath = path;
+        page.described = p;
+    }
+
+    // The texts of the messages shown, with their kinds.
+    QStringList shown() const
+    {
+        QStringList out;
+        for (const platform::MessageRequest &m : ui.messages())
+            out << m.text;
+        return out;
+    }
+
+    platform::ScriptedUserInterface ui;
+
+private:
+    platform::ScopedUserInterface ui_;
+
+public:
+    QString dir;
+    orunfixtures::Folder folder;
+    TFixedClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 8, 7))};
+    std::unique_ptr<platform::Registry> userStore, machineStore;
+    std::unique_ptr<platform::IniFile> ini;
+    std::unique_ptr<platform::SecretStore> secrets;
+    platform::IniFile control;
+    TCommSwitches switches;
+    std::unique_ptr<TWorkStatus> status;
+    FakePage page;
+    FakeView view;
+    FakeWork work;
+    FakeOpsView opsView;
+    FakeQex qex;
+    FakeDialogs dialogs;
+    DBManLog manager;
+    TOrunContext context;
+    bool online = true, loginOk = true, debug = false, startOk = true;
+    int logins = 0, pdfViewerQuestions = 0;
+    QStringList opened;
+    QList<QPair<QString, QStringList>> starts;
+    std::unique_ptr<TOrunController> screen;
+    std::unique_ptr<TOrunOperations> ops;
+};
+
+} // namespace opsfixture
