@@ -49,6 +49,12 @@ protected:
         TOrunScreenContext c = OrunTabFixture::context();
         c.Screen.ProgramFolder = folder;
         c.Operations.AskPdfViewer = [this] { ++pdfViewerAsked; };
+        c.Screen.OpenDocument = [this](const QString &file) {
+            opened << file;
+            platform::StartResult result;
+            result.started = true;
+            return result;
+        };
         return c;
     }
 
@@ -61,6 +67,7 @@ protected:
     template <class T = QWidget> T *control(const char *name) const { return control<T>(QString::fromLatin1(name)); }
 
     int pdfViewerAsked = 0;
+    QStringList opened;
     QPointer<TfrmOrun> form;
 };
 
@@ -218,6 +225,43 @@ TEST_F(OrunForm, TheClearMenuEmptiesItsFields)
                 << commands[i]->text().toStdString() << " " << kTitleEdits[e].toStdString();
         }
     }
+}
+
+TEST_F(OrunForm, OperationButtonsRunTheirOperations)
+{
+    // No page answers here: each operation asks the page for the part with
+    // its own type id and stops at its first step, in its own words.
+    const QString noPart = QStringLiteral("設計情報の取得に失敗しました");
+    const struct {
+        const char *button;
+        const char *asked; // the request to the page; none: not asked
+        QString said;
+    } rows[] = {
+        {"btnCalcPrice", "ORUN_GetPartsInfo(0)", noPart},
+        {"btnDXF", "ORUN_GetPartsInfo(3)", noPart},
+        {"btnKikakugai", "ORUN_GetPartsInfo(5)", noPart},
+        {"btnOpenOrder", "ORUN_GetPartsInfo(4)", QStringLiteral("先に部品保存を行ってください")},
+        {"sbtnReadParts", nullptr, QStringLiteral("設計途中のデータは破棄されます。部品を読込みますか？")},
+    };
+    auto *bridgeLog = control<QPlainTextEdit>("Memo1");
+    for (const auto &row : rows) {
+        ui.clear();
+        bridgeLog->clear();
+        ui.queueAnswer(platform::MessageAnswer::No);
+        auto *b = control<QAbstractButton>(row.button);
+        b->setEnabled(true);
+        b->click();
+        EXPECT_EQ(messageTexts().value(0), row.said) << row.button;
+        EXPECT_EQ(bridgeLog->toPlainText(), row.asked ? u"Req→"_qs + QString::fromLatin1(row.asked) : QString())
+            << row.button;
+    }
+
+    // The error report offline points to the communication card.
+    ui.clear();
+    control<QAbstractButton>("sbtnErrOrun")->click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().endsWith(u"/pdf/コミュニケーションカード（お問合せ用ＦＡＸフォーム）.pdf"_qs))
+        << opened.first().toStdString();
 }
 
 TEST_F(OrunForm, ClicksReachTheirOperations)
