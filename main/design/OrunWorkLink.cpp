@@ -21,14 +21,19 @@ void TOrunWorkWindowLink::CloseTabLater()
         work_->CloseTabLater(form_);
 }
 
-void TOrunWorkWindowLink::OpenPeltForm(const QString &inputParts)
+void TOrunWorkWindowLink::open(TBrixoScreen kind, TBrixoOpenRequest request)
 {
     if (!work_)
         return;
-    TBrixoOpenRequest request;
     request.Sender = form_;
+    work_->Open(kind, request);
+}
+
+void TOrunWorkWindowLink::OpenPeltForm(const QString &inputParts)
+{
+    TBrixoOpenRequest request;
     request.InputParts = inputParts;
-    work_->Open(TBrixoScreen::Pelt, request);
+    open(TBrixoScreen::Pelt, request);
 }
 
 void TOrunWorkWindowLink::SetSkipConfirm(bool skip)
@@ -40,25 +45,19 @@ void TOrunWorkWindowLink::SetSkipConfirm(bool skip)
 void TOrunWorkWindowLink::OpenKikakugaiList(const QString &catalogCode, const QString &partName,
                                             const brixo::TOrunParts &part)
 {
-    if (!work_)
-        return;
     TBrixoOpenRequest request;
-    request.Sender = form_;
     request.CatalogCode = catalogCode;
     request.PartName = partName;
     request.Part = &part;
-    work_->Open(TBrixoScreen::KikakugaiList, request);
+    open(TBrixoScreen::KikakugaiList, request);
 }
 
 void TOrunWorkWindowLink::OpenEsteOrder(const QString &folder, const QString &fileName)
 {
-    if (!work_)
-        return;
     TBrixoOpenRequest request;
-    request.Sender = form_;
     request.Folder = folder;
     request.FileName = fileName;
-    work_->Open(TBrixoScreen::EsteOrder, request);
+    open(TBrixoScreen::EsteOrder, request);
 }
 
 bool TOrunWorkWindowLink::CanOpenPelt() const

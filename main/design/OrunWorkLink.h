@@ -1,5 +1,6 @@
 #pragma once
 // The parts design screen's way to the work window that owns its tab.
+#include "BrixoScreens.h"
 #include "OrunController.h"
 
 #include <QPointer>
@@ -24,6 +25,9 @@ public:
     bool CanOpenPelt() const override;
 
 private:
+    // The screen of the kind, asked for by this one.
+    void open(TBrixoScreen kind, TBrixoOpenRequest request);
+
     QPointer<TBrixoCustomForm> form_;
     QPointer<TfrmBrixoWork> work_;
     const TBrixoJobFactory *jobs_;

@@ -32,9 +32,15 @@ class OrunForm : public OrunTabFixture {
 protected:
     void SetUp() override
     {
-        const auto none = [](const TBrixoOpenRequest &, QWidget *) -> TBrixoCustomForm * { return nullptr; };
-        jobs.Add(TBrixoScreen::KikakugaiList, none);
-        jobs.Add(TBrixoScreen::EsteOrder, none);
+        // They record what they are asked to open with, and make nothing.
+        for (TBrixoScreen kind : {TBrixoScreen::KikakugaiList, TBrixoScreen::EsteOrder})
+            jobs.Add(kind, [this, kind](const TBrixoOpenRequest &r, QWidget *) -> TBrixoCustomForm * {
+                asked << QStringList{QString::number(int(kind)), r.Sender == form ? u"form"_qs : u"?"_qs,
+                                     r.CatalogCode, r.PartName, r.Part ? r.Part->sinacd.text() : u"-"_qs,
+                                     r.Folder, r.FileName}
+                             .join(u'|');
+                return nullptr;
+            });
         OrunTabFixture::SetUp();
         TBrixoOpenRequest request;
         request.Code = QStringLiteral("SFA-S45C-D20-L150");
@@ -68,6 +74,7 @@ protected:
 
     int pdfViewerAsked = 0;
     QStringList opened;
+    QStringList asked;
     QPointer<TfrmOrun> form;
 };
 
@@ -262,6 +269,25 @@ TEST_F(OrunForm, OperationButtonsRunTheirOperations)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().endsWith(u"/pdf/コミュニケーションカード（お問合せ用ＦＡＸフォーム）.pdf"_qs))
         << opened.first().toStdString();
+}
+
+TEST_F(OrunForm, TheWorkLinkReachesTheWorkWindow)
+{
+    TOrunWorkLink &link = form->Controller().Work();
+    brixo::TOrunParts part;
+    part.sinacd.setText(u"SFA-S45C-D20-L150"_qs);
+    link.OpenKikakugaiList(u"SFA-S45C-D20-L150"_qs, u"シャフト"_qs, part);
+    link.OpenEsteOrder(QString(), u"/parts/P.nvf"_qs);
+    const auto kind = [](TBrixoScreen s) { return QString::number(int(s)); };
+    EXPECT_EQ(asked, QStringList({kind(TBrixoScreen::KikakugaiList) + u"|form|SFA-S45C-D20-L150|シャフト|SFA-S45C-D20-L150||"_qs,
+                                  kind(TBrixoScreen::EsteOrder) + u"|form|||-||/parts/P.nvf"_qs}));
+    // This window has no bracket design screen.
+    EXPECT_FALSE(link.CanOpenPelt());
+
+    link.SetSkipConfirm(true);
+    EXPECT_TRUE(window->TabSet()->Registry.SkipConfirm);
+    link.SetTabCaption(u"部品設計 SFA"_qs);
+    EXPECT_EQ(window->TabSet()->TabCaption(0), u"部品設計 SFA"_qs);
 }
 
 TEST_F(OrunForm, ClicksReachTheirOperations)
