@@ -261,6 +261,25 @@ TEST_F(OrunScreen, BracketCallByTheAnswers)
     }
 }
 
+// The page may split a message into pieces; it is handled once, when the
+// last piece came.
+TEST_F(OrunScreen, SplitMessageHandledOnceWhole)
+{
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(
+        request(QStringLiteral("ORUN_GetTypeInfo"), {{QStringLiteral("navicd"), QStringLiteral("SFA")}})));
+    const int third = int(encoded.size() / 3);
+    const QStringList pieces{encoded.left(third), encoded.mid(third, third), encoded.mid(2 * third)};
+    for (int i = 0; i < pieces.size(); ++i) {
+        EXPECT_TRUE(c->OrunBrowserBeforeNavigate2(QStringLiteral("file:///run/orun/$FLASH,%1,3:").arg(i + 1) +
+                                                  pieces.at(i)));
+        drain();
+        EXPECT_EQ(page.answers.size(), i == 2 ? 1 : 0) << "after piece " << i + 1;
+    }
+    EXPECT_TRUE(view.shown(TOrunButton::Kapa1));
+    // Any other navigation goes ahead.
+    EXPECT_FALSE(c->OrunBrowserBeforeNavigate2(QStringLiteral("file:///run/orun/help.html")));
+}
+
 TEST_F(OrunScreen, TitleFieldsStoredAndShown)
 {
     const struct {

@@ -197,6 +197,29 @@ TEST_F(OrunSave, ExistingShortCodeKeptOrRenewed)
     }
 }
 
+// A part whose short code must be renewed while the server cannot be
+// reached: it loses its code and its check, and no file is written.
+TEST_F(OrunSave, RenewalOfflineLeavesThePartUnchecked)
+{
+    online = false;
+    c->CurrentPart.NaviTanCode.setText(QStringLiteral("B1-OLD"));
+    c->SavedPart.sinacd.setText(QStringLiteral("SFA-OTHER"));
+    view.shortCodeVisible = true;
+    partsAnswer = partsInfo(QString::fromLatin1(kLongCode), '1');
+    save();
+    EXPECT_EQ(messageTexts(),
+              QStringList({QStringLiteral("ナビ短コード発行済みの部品ですが、違う商品コードに変更されました。\r\n"
+                                          "新しいナビ短コードを発行します"),
+                           QStringLiteral("「ナビ短コード発行」でインターネットに接続できませんでした。"), kIssueFailed}));
+    EXPECT_TRUE(c->CurrentPart.NaviTanCode.empty());
+    EXPECT_EQ(c->CurrentPart.checkstatus.ch(), '0');
+    EXPECT_FALSE(view.shortCodeVisible);
+    EXPECT_TRUE(dialogs.saved.isEmpty());
+    EXPECT_TRUE(db.calls.isEmpty());
+    // The unchecked part no longer opens the save.
+    EXPECT_FALSE(view.on(TOrunButton::SaveNew));
+}
+
 TEST_F(OrunSave, OfflineLongCodeIsQueuedAndNoFileWritten)
 {
     online = false;
