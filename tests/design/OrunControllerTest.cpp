@@ -45,7 +45,7 @@ TEST(OrunTitleRules, QuantityTextAndProposedName)
 
 // After a drawing check of each result, for a part of each check status:
 // which operations are open and which panel blinks.
-TEST_F(Screen, CheckResultSetsButtonsAndBlink)
+TEST_F(OrunScreen, CheckResultSetsButtonsAndBlink)
 {
     enum class Blink { None, Save, Toku };
     const struct {
@@ -104,7 +104,7 @@ TEST_F(Screen, CheckResultSetsButtonsAndBlink)
 
 // After a later operation only a standard part reopens save, price, order
 // and add-on; drawing and DXF follow the flag alone.
-TEST_F(Screen, ResultButtonsFollowTheCheckStatus)
+TEST_F(OrunScreen, ResultButtonsFollowTheCheckStatus)
 {
     for (const char status : {'0', '1', '2', '3'}) {
         c->CurrentPart.checkstatus.setCh(status);
@@ -121,7 +121,7 @@ TEST_F(Screen, ResultButtonsFollowTheCheckStatus)
     }
 }
 
-TEST_F(Screen, FirstCheckSkippedOnceAndSaveHintUntilSaved)
+TEST_F(OrunScreen, FirstCheckSkippedOnceAndSaveHintUntilSaved)
 {
     c->SkipFirstCheck = true;
     c->CurrentPart.sinacd.setText(QStringLiteral("SFA-S45C-D20-L150"));
@@ -142,7 +142,7 @@ TEST_F(Screen, FirstCheckSkippedOnceAndSaveHintUntilSaved)
     EXPECT_EQ(view.hints.size(), 1);
 }
 
-TEST_F(Screen, DrawingOpensWithItsProgramAndTitleBlockIsFilled)
+TEST_F(OrunScreen, DrawingOpensWithItsProgramAndTitleBlockIsFilled)
 {
     view.fields.UserPartName = QString(90, u'名');
     view.fields.Company = QStringLiteral("社");
@@ -160,7 +160,7 @@ TEST_F(Screen, DrawingOpensWithItsProgramAndTitleBlockIsFilled)
     EXPECT_TRUE(view.editable);
 }
 
-TEST_F(Screen, OwnerResetEmptiesTheScreen)
+TEST_F(OrunScreen, OwnerResetEmptiesTheScreen)
 {
     check(0, '1');
     view.filePath = QStringLiteral("/x/a.nvf");
@@ -183,7 +183,7 @@ TEST_F(Screen, OwnerResetEmptiesTheScreen)
     EXPECT_EQ(view.colors[TOrunPanel::Save], kLightBlue);
 }
 
-TEST_F(Screen, TypeInfoShowsAddOnAndPartName)
+TEST_F(OrunScreen, TypeInfoShowsAddOnAndPartName)
 {
     const struct {
         const char *navicd;
@@ -202,7 +202,7 @@ TEST_F(Screen, TypeInfoShowsAddOnAndPartName)
     }
 }
 
-TEST_F(Screen, AddOnAllowedByTheTypeTable)
+TEST_F(OrunScreen, AddOnAllowedByTheTypeTable)
 {
     folder.scrambled(QStringLiteral("QEX_TYPE_CHECK.ini"),
                      {QStringLiteral("[KAPA1]"), QStringLiteral("SFA=1"), QStringLiteral("PLA=2"),
@@ -224,7 +224,7 @@ TEST_F(Screen, AddOnAllowedByTheTypeTable)
 
 // "別の画面で開きますか？" and, replacing the screen (modified by the request
 // itself), the discard question.
-TEST_F(Screen, BracketCallByTheAnswers)
+TEST_F(OrunScreen, BracketCallByTheAnswers)
 {
     const struct {
         const char *name;
@@ -247,8 +247,9 @@ TEST_F(Screen, BracketCallByTheAnswers)
             ui.queueAnswer(a);
         send(QStringLiteral("ORUN_CallPELT"), {{QStringLiteral("inputparts"), QStringLiteral("A=1")}});
         EXPECT_EQ(work.peltOpened.size(), r.opened);
-        if (r.opened)
+        if (r.opened) {
             EXPECT_EQ(work.peltOpened.first(), QStringLiteral("A=1"));
+        }
         EXPECT_EQ(work.closeLater, r.closes ? 1 : 0);
         EXPECT_EQ(work.skipConfirm, r.closes);
         ASSERT_EQ(ui.messages().size(), r.answers.size());
@@ -260,7 +261,26 @@ TEST_F(Screen, BracketCallByTheAnswers)
     }
 }
 
-TEST_F(Screen, TitleFieldsStoredAndShown)
+// The page may split a message into pieces; it is handled once, when the
+// last piece came.
+TEST_F(OrunScreen, SplitMessageHandledOnceWhole)
+{
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(
+        request(QStringLiteral("ORUN_GetTypeInfo"), {{QStringLiteral("navicd"), QStringLiteral("SFA")}})));
+    const int third = int(encoded.size() / 3);
+    const QStringList pieces{encoded.left(third), encoded.mid(third, third), encoded.mid(2 * third)};
+    for (int i = 0; i < pieces.size(); ++i) {
+        EXPECT_TRUE(c->OrunBrowserBeforeNavigate2(QStringLiteral("file:///run/orun/$FLASH,%1,3:").arg(i + 1) +
+                                                  pieces.at(i)));
+        drain();
+        EXPECT_EQ(page.answers.size(), i == 2 ? 1 : 0) << "after piece " << i + 1;
+    }
+    EXPECT_TRUE(view.shown(TOrunButton::Kapa1));
+    // Any other navigation goes ahead.
+    EXPECT_FALSE(c->OrunBrowserBeforeNavigate2(QStringLiteral("file:///run/orun/help.html")));
+}
+
+TEST_F(OrunScreen, TitleFieldsStoredAndShown)
 {
     const struct {
         const char *quantity;
@@ -286,7 +306,7 @@ TEST_F(Screen, TitleFieldsStoredAndShown)
     }
 }
 
-TEST_F(Screen, ClearMenuEmptiesOneOrAll)
+TEST_F(OrunScreen, ClearMenuEmptiesOneOrAll)
 {
     const TOrunTitleFields full{"a", "b", "c", "1", "e", "f", "g", "h", "i"};
     const struct {
@@ -311,7 +331,7 @@ TEST_F(Screen, ClearMenuEmptiesOneOrAll)
     EXPECT_EQ(view.fields, TOrunTitleFields());
 }
 
-TEST_F(Screen, ServerLogStampsAndStartsAfreshAboveItsLimit)
+TEST_F(OrunScreen, ServerLogStampsAndStartsAfreshAboveItsLimit)
 {
     c->WriteWebLog(QStringLiteral("btnCalcPriceClick:開始"));
     c->WriteWebLog(QString());
@@ -323,7 +343,7 @@ TEST_F(Screen, ServerLogStampsAndStartsAfreshAboveItsLimit)
     EXPECT_EQ(view.serverLog.lines, QStringList{QStringLiteral("[26/12/15 09:08:07]b")});
 }
 
-TEST_F(Screen, ShowReadsThePartFileOrTakesTheDefaults)
+TEST_F(OrunScreen, ShowReadsThePartFileOrTakesTheDefaults)
 {
     // Without a file the defaults of the set-up.
     c->FormShow();
@@ -367,7 +387,7 @@ TEST_F(Screen, ShowReadsThePartFileOrTakesTheDefaults)
     EXPECT_EQ(ui.messages().last().kind, platform::MessageKind::Error);
 }
 
-TEST_F(Screen, SaveClickRememberedAcrossScreens)
+TEST_F(OrunScreen, SaveClickRememberedAcrossScreens)
 {
     EXPECT_FALSE(c->FSaveClick);
     c->FSaveClick = true;
@@ -379,7 +399,7 @@ TEST_F(Screen, SaveClickRememberedAcrossScreens)
     EXPECT_TRUE(c->FSaveClick);
 }
 
-TEST_F(Screen, TitleChangeGoesToCaptionAndTab)
+TEST_F(OrunScreen, TitleChangeGoesToCaptionAndTab)
 {
     c->OrunBrowserTitleChange(QStringLiteral("部品設計 SFA"));
     EXPECT_EQ(view.caption, QStringLiteral("部品設計 SFA"));
@@ -388,7 +408,7 @@ TEST_F(Screen, TitleChangeGoesToCaptionAndTab)
     EXPECT_EQ(work.closeLater, 1);
 }
 
-TEST_F(Screen, RecentFilesNewestFirstWithoutRepeats)
+TEST_F(OrunScreen, RecentFilesNewestFirstWithoutRepeats)
 {
     for (const char *path : {"/p/a.nvf", "/p/b.nvf", "/p/a.nvf"})
         c->AddRecentFile(QString::fromUtf8(path));
@@ -400,7 +420,7 @@ TEST_F(Screen, RecentFilesNewestFirstWithoutRepeats)
     EXPECT_EQ(files.first(), QStringLiteral("/p/11.nvf"));
 }
 
-TEST_F(Screen, LastInstanceIsKnownUntilItGoes)
+TEST_F(OrunScreen, LastInstanceIsKnownUntilItGoes)
 {
     EXPECT_EQ(LastOrunController(), c.get());
     c.reset();

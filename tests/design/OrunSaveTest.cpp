@@ -22,9 +22,9 @@ const QString kIssueFailed = QStringLiteral(
     "＊ファイルの保存先の指定や発注などの操作は、\r\n　ナビ短コードの発行後に行う事が出来るようになります。");
 const QString kQueuedPrefix = QStringLiteral("ノヴァリ発注桁数上限の７４桁、または\r\nプロフィールで設定された自動短縮桁数を超えましたが、");
 
-class Save : public Screen {
+class OrunSave : public OrunScreen {
 protected:
-    Save()
+    OrunSave()
     {
         dialogs.answer = partFolder + "/chosen.nvf";
         view.fields = TOrunTitleFields{QStringLiteral("軸"), QStringLiteral("dwg-7"), QStringLiteral("P1"),
@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(Save, OnlineLongCodeGetsShortCodeAndIsWritten)
+TEST_F(OrunSave, OnlineLongCodeGetsShortCodeAndIsWritten)
 {
     partsAnswer = partsInfo(QString::fromLatin1(kLongCode), '1');
     save();
@@ -107,7 +107,7 @@ TEST_F(Save, OnlineLongCodeGetsShortCodeAndIsWritten)
     EXPECT_EQ(ui.busyDepth(), 0);
 }
 
-TEST_F(Save, ShortCodeCodeWithinTheLimitIsSavedUnderItsOrderCode)
+TEST_F(OrunSave, ShortCodeCodeWithinTheLimitIsSavedUnderItsOrderCode)
 {
     partsAnswer = partsInfo(QStringLiteral("SFA-S45C-D20/L150"), '1');
     save();
@@ -124,7 +124,7 @@ TEST_F(Save, ShortCodeCodeWithinTheLimitIsSavedUnderItsOrderCode)
     EXPECT_EQ(dialogs.saved.front().proposedName, db.code + QStringLiteral(".nvf"));
 }
 
-TEST_F(Save, NoShortCodeNoFile)
+TEST_F(OrunSave, NoShortCodeNoFile)
 {
     const struct {
         const char *name;
@@ -156,7 +156,7 @@ TEST_F(Save, NoShortCodeNoFile)
 
 // A part that has a short code keeps it while its codes are those last saved
 // or read; otherwise it gets a new one (long code) or loses it (short code).
-TEST_F(Save, ExistingShortCodeKeptOrRenewed)
+TEST_F(OrunSave, ExistingShortCodeKeptOrRenewed)
 {
     const QString longCode = QString::fromLatin1(kLongCode);
     const struct {
@@ -188,15 +188,39 @@ TEST_F(Save, ExistingShortCodeKeptOrRenewed)
         ASSERT_EQ(dialogs.saved.size(), 1);
         EXPECT_EQ(dialogs.saved.front().proposedName, r.proposed);
         EXPECT_EQ(db.calls.filter(QStringLiteral("NaviTanAtWeb")).size(), r.issued ? 1 : 0);
-        if (r.issued)
+        if (r.issued) {
             EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("ナビ短コード発行済みの部品ですが、違う商品コードに変更されました。"
                                                                  "\r\n新しいナビ短コードを発行します")});
-        else
+        } else {
             EXPECT_TRUE(ui.messages().isEmpty());
+        }
     }
 }
 
-TEST_F(Save, OfflineLongCodeIsQueuedAndNoFileWritten)
+// A part whose short code must be renewed while the server cannot be
+// reached: it loses its code and its check, and no file is written.
+TEST_F(OrunSave, RenewalOfflineLeavesThePartUnchecked)
+{
+    online = false;
+    c->CurrentPart.NaviTanCode.setText(QStringLiteral("B1-OLD"));
+    c->SavedPart.sinacd.setText(QStringLiteral("SFA-OTHER"));
+    view.shortCodeVisible = true;
+    partsAnswer = partsInfo(QString::fromLatin1(kLongCode), '1');
+    save();
+    EXPECT_EQ(messageTexts(),
+              QStringList({QStringLiteral("ナビ短コード発行済みの部品ですが、違う商品コードに変更されました。\r\n"
+                                          "新しいナビ短コードを発行します"),
+                           QStringLiteral("「ナビ短コード発行」でインターネットに接続できませんでした。"), kIssueFailed}));
+    EXPECT_TRUE(c->CurrentPart.NaviTanCode.empty());
+    EXPECT_EQ(c->CurrentPart.checkstatus.ch(), '0');
+    EXPECT_FALSE(view.shortCodeVisible);
+    EXPECT_TRUE(dialogs.saved.isEmpty());
+    EXPECT_TRUE(db.calls.isEmpty());
+    // The unchecked part no longer opens the save.
+    EXPECT_FALSE(view.on(TOrunButton::SaveNew));
+}
+
+TEST_F(OrunSave, OfflineLongCodeIsQueuedAndNoFileWritten)
 {
     online = false;
     view.fields.UserPartName = QStringLiteral("軸 \"A\"");
@@ -235,7 +259,7 @@ TEST_F(Save, OfflineLongCodeIsQueuedAndNoFileWritten)
 }
 
 // A queue that cannot take the row says why, and never that the part was kept.
-TEST_F(Save, QueueFailureIsNeverReportedAsSaved)
+TEST_F(OrunSave, QueueFailureIsNeverReportedAsSaved)
 {
     online = false;
     const struct {
@@ -275,7 +299,7 @@ TEST_F(Save, QueueFailureIsNeverReportedAsSaved)
     EXPECT_EQ(unwritable.readString(QStringLiteral("SETTING"), QStringLiteral("SEQ"), QString()), QStringLiteral("0"));
 }
 
-TEST_F(Save, CheckStatusAndPageAnswerGateTheSave)
+TEST_F(OrunSave, CheckStatusAndPageAnswerGateTheSave)
 {
     const struct {
         const char *name;
@@ -309,7 +333,7 @@ TEST_F(Save, CheckStatusAndPageAnswerGateTheSave)
     }
 }
 
-TEST_F(Save, CancelledDialogLeavesThePartUnsaved)
+TEST_F(OrunSave, CancelledDialogLeavesThePartUnsaved)
 {
     dialogs.answer.clear();
     c->PartLoaded = true;
@@ -325,7 +349,7 @@ TEST_F(Save, CancelledDialogLeavesThePartUnsaved)
 
 // The page sends a request of its own while the save waits for the part:
 // the request waits, the save goes on, and the request is answered after it.
-TEST_F(Save, PageRequestDuringTheSaveWait)
+TEST_F(OrunSave, PageRequestDuringTheSaveWait)
 {
     TBrixoTabRegistry tabs;
     tabs.Append(view.form);
@@ -361,7 +385,7 @@ TEST_F(Save, PageRequestDuringTheSaveWait)
 
 // A page request that asks the user runs while a save is busy: the inner
 // handler's end does not end the outer busy mark.
-TEST_F(Save, BusyCountsNestedMarks)
+TEST_F(OrunSave, BusyCountsNestedMarks)
 {
     TBrixoTabRegistry tabs;
     tabs.Append(view.form);
@@ -395,7 +419,7 @@ TEST_F(Save, BusyCountsNestedMarks)
 
 // The tab may still go while the save waits (a forced close of the work
 // window): the save then touches nothing of it.
-TEST_F(Save, ScreenGoneDuringTheWait)
+TEST_F(OrunSave, ScreenGoneDuringTheWait)
 {
     page.onScript = [&](const QString &script) {
         if (!script.startsWith(QStringLiteral("ORUN_GetPartsInfo(4)")))

@@ -8,6 +8,7 @@
 #include "BrixoNVF.h"
 #include "Clock.h"
 #include "CommSwitches.h"
+#include "DataModuleFolders.h"
 #include "IniFile.h"
 #include "OrunController.h"
 #include "OrunFixtures.h"
@@ -269,11 +270,10 @@ public:
         status = std::make_unique<TWorkStatus>(std::move(c));
     }
 
-    // The installer's values, so that the status finds its installation.
+    // The installed copy the status must find.
     static bool install(const QString &root)
     {
-        testsupport::writeFile(root + "/machine/Registry.ini", "[Software\\NOVARI CORP\\BrixoW]\r\nSYS_Version=sz:1.90\r\n"
-                                                               "EXE_Version=sz:1.90\r\nInstallPath=sz:/opt/brixo\r\n");
+        testsupport::dataModuleFolders(root);
         return true;
     }
 
@@ -285,11 +285,11 @@ public:
     std::unique_ptr<TWorkStatus> status;
 };
 
-class Screen : public ::testing::Test {
+class OrunScreen : public ::testing::Test {
 protected:
     static constexpr char kLongCode[] = "SFA-S45C-D20-L150-KC10-KW20-NC30-NW40-PC50-PW60-QC70-QW80-RC90-RW100-SC110-X";
 
-    Screen()
+    OrunScreen()
         : root(testsupport::freshFolder(QStringLiteral("orunscreen"))), statusFolder(root), view(page),
           naviTan(root + "/user/NaviTan_Data.ini", platform::IniFile::Mode::WriteThrough),
           mru(root + "/mru")

@@ -1,0 +1,187 @@
+// The title fields, the server log, the add-on rule and the recent files of
+// the parts design screen.
+#include "OrunController.h"
+
+#include "Clock.h"
+#include "CommData.h"
+#include "EncIniFiles.h"
+#include "Formats.h"
+#include "Registry.h"
+#include "WorkStatus.h"
+#include "ZorDBMan.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kDefaultCompany = QStringLiteral("株式会社ノヴァリ");
+constexpr int kMaxRecentFiles = 10;
+
+} // namespace
+
+void TOrunController::WriteWebLog(const QString &text)
+{
+    ILogSink &log = view_.ServerLog();
+    if (log.lineCount() > kMaxLogLines)
+        log.clear();
+    if (text.isEmpty()) {
+        log.appendLine(QString());
+        return;
+    }
+    log.appendLine(u'[' + Clock().now().toString(QStringLiteral("yy/MM/dd HH:mm:ss")) + u']' + text);
+}
+
+bool TOrunController::IsKapa1Allowed(const QString &orderCode) const
+{
+    const QString path = ProgramFolder() + QStringLiteral("/brixodb/QEX_TYPE_CHECK.ini");
+    if (!QFileInfo::exists(path))
+        return false;
+    const QString naviCode = orderCode.section(u'-', 0, 0);
+    const QString value = OpenSharedEncTable(path)->ReadString(QStringLiteral("KAPA1"), naviCode, QString());
+    if (value == u"1")
+        return true;
+    return value == u"2" && Code.startsWith(QLatin1String("PELT-"));
+}
+
+bool TOrunController::IsQuantityText(const QString &text)
+{
+    if (text.isEmpty())
+        return true;
+    if (text.size() > TOrunTitleLimits::Quantity)
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return text.toInt() <= TOrunTitleLimits::MaxQuantity;
+}
+
+void TOrunController::FillDrawingTitle(TQexPrintData &printData)
+{
+    const TOrunTitleFields fields = view_.TitleFields();
+    const int version = Status() ? Status()->GetSysVersionNo() : 0;
+    printData.VER = platform::FormatFloat(QStringLiteral("0.00#"), version / 1000.0).left(15);
+    printData.SINANAME = view_.PartNameLabel().left(160);
+    printData.USER_SINANM = fields.UserPartName.left(80);
+    printData.USER_SINACD = fields.UserPartCode.left(74);
+    printData.TOKUNAME = fields.Company.left(30);
+    printData.DRAFT = fields.Drafter.left(10);
+    printData.DESIGN = fields.Designer.left(10);
+    printData.CHECK = fields.Checker.left(10);
+    printData.SURYO = fields.Quantity.left(5);
+    printData.BUBAN = fields.PartNo.left(4);
+    printData.COMMENT = fields.Comment.left(200);
+}
+
+void TOrunController::StoreTitleFields(brixo::TOrunParts &part) const
+{
+    const TOrunTitleFields fields = view_.TitleFields();
+    part.USER_SINANM.setText(fields.UserPartName.left(TOrunTitleLimits::UserPartName));
+    part.USER_SINACD.setText(fields.UserPartCode.toUpper().left(TOrunTitleLimits::UserPartCode));
+    part.DRAW_PART_NO.setText(fields.PartNo);
+    bool number = false;
+    const int quantity = fields.Quantity.trimmed().toInt(&number);
+    if (!number || !part.AMOUNT.trySet(quantity))
+        part.AMOUNT.set(0);
+    part.COMPANY_NAME.setText(fields.Company);
+    part.DRAWING_CHECK.setText(fields.Checker);
+    part.DESIGN.setText(fields.Designer);
+    part.DRAFTING.setText(fields.Drafter);
+    QString comment = fields.Comment;
+    comment.remove(u'\r');
+    comment.remove(u'\n');
+    part.MEMO.setText(comment);
+}
+
+void TOrunController::ShowTitleFields(const brixo::TOrunParts &part, bool companyDefault)
+{
+    TOrunTitleFields fields;
+    fields.UserPartName = part.USER_SINANM.text();
+    fields.UserPartCode = part.USER_SINACD.text();
+    fields.PartNo = part.DRAW_PART_NO.text();
+    const int quantity = part.AMOUNT.get();
+    fields.Quantity = quantity == 0 ? QString() : QString::number(quantity);
+    fields.Company = part.COMPANY_NAME.text();
+    if (companyDefault && fields.Company.isEmpty())
+        fields.Company = kDefaultCompany;
+    fields.Checker = part.DRAWING_CHECK.text();
+    fields.Designer = part.DESIGN.text();
+    fields.Drafter = part.DRAFTING.text();
+    fields.Comment = part.MEMO.text();
+    view_.ShowTitleFields(fields);
+}
+
+void TOrunController::SetTitleFieldsEditable(bool editable)
+{
+    view_.SetTitleFieldsEditable(editable);
+}
+
+void TOrunController::pmClear(const QString &item)
+{
+    TOrunTitleFields fields = view_.TitleFields();
+    const bool all = item.isEmpty() || item == u"全て";
+    const std::pair<const char16_t *, QString *> named[] = {
+        {u"名称", &fields.UserPartName}, {u"図番", &fields.UserPartCode}, {u"部番", &fields.PartNo},
+        {u"数量", &fields.Quantity},     {u"社名", &fields.Company},      {u"検図", &fields.Checker},
+        {u"設計", &fields.Designer},     {u"製図", &fields.Drafter},      {u"備考", &fields.Comment},
+    };
+    for (const auto &[label, field] : named)
+        if (all || item == QStringView(label))
+            field->clear();
+    view_.ShowTitleFields(fields);
+}
+
+// ------------------------------------------------------------- recent files
+
+namespace {
+
+platform::Registry *mruStore(platform::Registry *given)
+{
+    if (given)
+        return given;
+    return CommDataM ? CommDataM->MRUListReg.get() : nullptr;
+}
+
+QString mruKey()
+{
+    return QString::fromLatin1(TCommDataM::kMruListKey) + u'\\' + QLatin1String(kOrunMruSection);
+}
+
+} // namespace
+
+QStringList TOrunController::RecentFiles() const
+{
+    QStringList files;
+    platform::Registry *store = mruStore(ctx_.MruStore);
+    if (!store || !store->openKeyReadOnly(mruKey()))
+        return files;
+    for (int i = 0; i < kMaxRecentFiles; ++i) {
+        const QString name = QString::number(i);
+        if (store->valueExists(name))
+            files << store->readString(name);
+    }
+    store->closeKey();
+    files.removeAll(QString());
+    return files;
+}
+
+void TOrunController::AddRecentFile(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > kMaxRecentFiles)
+        files.removeLast();
+    platform::Registry *store = mruStore(ctx_.MruStore);
+    if (!store || !store->openKey(mruKey(), true))
+        return;
+    for (int i = 0; i < kMaxRecentFiles; ++i) {
+        const QString name = QString::number(i);
+        if (i < files.size())
+            store->writeString(name, files.at(i));
+        else
+            store->deleteValue(name);
+    }
+    store->closeKey();
+}
