@@ -67,13 +67,15 @@ TOrunOperations::TOrunOperations(TOrunController &screen, TOrunOperationsView &v
 
 MessageAnswer TOrunOperations::tell(MessageKind kind, const QString &text, MessageButtons buttons) const
 {
+    // A screen that went during a wait asks nothing more.
+    if (!alive())
+        return platform::closeAnswer(buttons);
     return screen().Tell(kind, text, buttons);
 }
 
 void TOrunOperations::showError(const std::exception &e) const
 {
-    if (alive())
-        tell(MessageKind::Error, ErrorMessageOf(e));
+    tell(MessageKind::Error, ErrorMessageOf(e));
 }
 
 bool TOrunOperations::debugMode() const
@@ -144,7 +146,10 @@ void TOrunOperations::btnCalcPriceClick()
         }
         s.WriteWebLog(QStringLiteral("btnCalcPriceClick:オンラインチェック終了"));
         s.WriteWebLog(QStringLiteral("btnCalcPriceClick:ORUN_GetPartsInfo:開始"));
-        if (!partsInfo(s.CurrentPart, QStringLiteral("0"))) {
+        const bool answered = partsInfo(s.CurrentPart, QStringLiteral("0"));
+        if (!alive())
+            return;
+        if (!answered) {
             s.WriteWebLog(QStringLiteral("btnCalcPriceClick:") + kPartsInfoFailed);
             tell(MessageKind::Error, kPartsInfoFailed);
         } else if (checkStatus(s.CurrentPart) == '0') {
@@ -252,7 +257,10 @@ void TOrunOperations::btnPrintClick()
     try {
         brixo::TOrunParts job = s.CurrentPart;
         // A page that does not answer leaves the part as it stands.
-        if (partsInfo(job, QStringLiteral("2")) && checkStatus(job) == '0') {
+        const bool answered = partsInfo(job, QStringLiteral("2"));
+        if (!alive())
+            return;
+        if (answered && checkStatus(job) == '0') {
             tell(MessageKind::Warning, QStringLiteral("現在「未チェック」状態となっています。先に[チェック実行]ボタン"
                                                       "をクリックしてください。"));
         } else {
@@ -287,15 +295,17 @@ void TOrunOperations::btnPrintClick()
                 driver = own.get();
             }
             driver->PrintData() = data;
+            const int result = driver->RunPrint(data.SINACD, data.CATALOGNO, false);
+            if (!alive())
+                return;
             bool go = true;
-            if (driver->RunPrint(data.SINACD, data.CATALOGNO, false) != 0)
-                go = alive() &&
-                     tell(MessageKind::Warning,
+            if (result != 0)
+                go = tell(MessageKind::Warning,
                           QStringLiteral("パラメーターの値に問題があります。\r\n内容：") + driver->LastMessage() +
                               QStringLiteral("\r\n\r\n強制的に図面を作成しますか？\r\n"
                                              "（図面が表示されない場合があります）"),
                           MessageButtons::YesCancel) == MessageAnswer::Yes;
-            if (go) {
+            if (go && alive()) {
                 const QString pdf = driver->GetPdfName();
                 if (pdf.isEmpty())
                     tell(MessageKind::Error, driver->LastMessage());
@@ -318,7 +328,10 @@ void TOrunOperations::btnDXFClick()
     s.EnableResultButtons(false);
     const auto busy = s.BeginBusy();
     try {
-        if (!partsInfo(s.CurrentPart, QStringLiteral("3"))) {
+        const bool answered = partsInfo(s.CurrentPart, QStringLiteral("3"));
+        if (!alive())
+            return;
+        if (!answered) {
             tell(MessageKind::Error, kPartsInfoFailed);
         } else if (checkStatus(s.CurrentPart) == '0') {
             tell(MessageKind::Warning, QStringLiteral("DXF出力の前に、「チェック実行」ボタンをクリックしてください"));
@@ -376,7 +389,10 @@ void TOrunOperations::btnKapa1Click()
     const auto busy = s.BeginBusy();
     try {
         brixo::TOrunParts part = s.CurrentPart;
-        if (!partsInfo(part, QStringLiteral("1"))) {
+        const bool answered = partsInfo(part, QStringLiteral("1"));
+        if (!alive())
+            return;
+        if (!answered) {
             tell(MessageKind::Error, kPartsInfoFailed);
         } else if (checkStatus(part) == '0') {
             tell(MessageKind::Warning, QStringLiteral("未チェックのため、[チェック実行]ボタンをクリックしてください"));
@@ -386,7 +402,7 @@ void TOrunOperations::btnKapa1Click()
         } else if (checkStatus(part) == '3') {
             tell(MessageKind::Warning,
                  QStringLiteral("ご指定の寸法ではカパワンをご利用いただけません。\r\nお問い合わせください。"));
-        } else if (!s.CheckInternet()) {
+        } else if (!s.CheckInternet() || !alive()) {
             tell(MessageKind::Error, QStringLiteral("インターネットに接続できませんでした。"));
         } else {
             s.StoreTitleFields(part);
@@ -431,7 +447,10 @@ void TOrunOperations::btnKikakugaiClick()
     const auto busy = s.BeginBusy();
     try {
         brixo::TOrunParts part = s.CurrentPart;
-        if (!partsInfo(part, QStringLiteral("5"))) {
+        const bool answered = partsInfo(part, QStringLiteral("5"));
+        if (!alive())
+            return;
+        if (!answered) {
             tell(MessageKind::Error, kPartsInfoFailed);
         } else if (s.CurrentPart.sinacd.text() != part.sinacd.text()) {
             tell(MessageKind::Warning,
@@ -456,7 +475,10 @@ void TOrunOperations::btnOpenOrderClick()
     const auto busy = s.BeginBusy();
     try {
         brixo::TOrunParts part = s.CurrentPart;
-        if (partsInfo(part, QStringLiteral("4")) && checkStatus(part) == '0') {
+        const bool answered = partsInfo(part, QStringLiteral("4"));
+        if (!alive())
+            return;
+        if (answered && checkStatus(part) == '0') {
             s.PartLoaded = false;
             tell(MessageKind::Warning,
                  QStringLiteral("未チェック状態です。先に[チェック実行]ボタンをクリックしてください。"));
@@ -489,12 +511,16 @@ void TOrunOperations::sbtnReadPartsClick()
         if (tell(MessageKind::Confirmation, QStringLiteral("設計途中のデータは破棄されます。部品を読込みますか？"),
                  MessageButtons::YesNo) != MessageAnswer::Yes) {
             // A recent file not read now is not read by the next click either.
-            s.PendingFilePath.clear();
+            if (alive())
+                s.PendingFilePath.clear();
             return;
         }
         brixo::TBrixoNVF nvf(s.PartFiles());
         if (s.PendingFilePath.isEmpty()) {
-            if (!nvf.OpenWithDialog()) {
+            const bool read = nvf.OpenWithDialog();
+            if (!alive())
+                return;
+            if (!read) {
                 // A file was chosen but did not read (cancelling chooses none).
                 if (!nvf.FileName.isEmpty())
                     tell(MessageKind::Error, readFailure(nvf, nvf.FileName));

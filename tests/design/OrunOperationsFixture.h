@@ -1,37 +1,21 @@
 #pragma once
-// One parts design screen for the operations' tests, without widgets: a page
-// that answers the program's requests through bridge navigations as the
-// design page does, a recording view, work window, order database manager,
-// drawing driver and program starter, scripted message answers, a run-time
-// status and folders of its own.
-#include "OrunController.h"
+// One parts design screen for the operations' tests, without widgets, over
+// the controller tests' form, page and status: the page describes a part and
+// answers the program's requests through bridge navigations as the design
+// page does; the work window, order database manager, drawing driver and
+// program starter record what they are asked.
 #include "OrunOperations.h"
-
-#include "BrixoCustomForm.h"
-#include "BrixoNVF.h"
-#include "Clock.h"
-#include "FlashMessages.h"
-#include "IniFile.h"
-#include "Registry.h"
-#include "ScriptedUserInterface.h"
-#include "SecretStore.h"
-#include "TestSupport.h"
-#include "WorkStatus.h"
-#include "ZorDBMan.h"
-
-#include "../zordb/ZorFixtures.h"
-#include "OrunFixtures.h"
+#include "OrunScreenFixture.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <map>
 #include <memory>
+#include <optional>
 
 namespace opsfixture {
 
@@ -62,155 +46,8 @@ inline void writePart(const QString &path, const brixo::TOrunParts &p)
     brixo::TBrixoNVF(brixo::PartFileEnv{}).WriteFile(path, file);
 }
 
-// The design page: it answers the program's requests by navigating to the
-// answer, a turn of the event loop later, as ORUN.html does.
-class FakePage : public IPageHost {
-public:
-    TOrunController *screen = nullptr;
-    brixo::TOrunParts described = part(QStringLiteral("SFA-S45C-D20-L150"));
-    bool answers = true; // false: every script fails at once
-    QString codeInputStatus = QStringLiteral("0");
-    QStringList scripts;
-    QList<QStringList> codeInputs; // the values of each ORUN_CodeInput as the page's script reads them
-    QObject alive;
-
-    bool HasDocument() const override { return true; }
-    void RunScript(const QString &script, std::function<void(const QString &)> done) override
-    {
-        scripts << script;
-        QTimer::singleShot(0, &alive, [this, script, done] {
-            if (!answers) {
-                done(QStringLiteral("ReferenceError"));
-                return;
-            }
-            react(script);
-            done(QString());
-        });
-    }
-
-    int count(const QString &function) const
-    {
-        int n = 0;
-        for (const QString &s : scripts)
-            n += s.startsWith(function + u'(');
-        return n;
-    }
-
-    // The arguments of a call whose arguments are script string literals,
-    // read the way a script engine reads them; nothing when they are not
-    // exactly literals.
-    static std::optional<QStringList> literalArguments(const QString &script, const QString &function)
-    {
-        const QString head = function + u'(';
-        if (!script.startsWith(head) || !script.endsWith(u')'))
-            return std::nullopt;
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(
-            (u'[' + script.mid(head.size(), script.size() - head.size() - 1) + u']').toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError || !doc.isArray())
-            return std::nullopt;
-        QStringList values;
-        for (const QJsonValue &v : doc.array()) {
-            if (!v.isString())
-                return std::nullopt;
-            values << v.toString();
-        }
-        return values;
-    }
-
-private:
-    void react(const QString &script)
-    {
-        using flash::XmlElement;
-        if (script.startsWith(QStringLiteral("ORUN_GetPartsInfo("))) {
-            const brixo::TOrunParts &p = described;
-            const QString catalogcd = p.DesignCode.text().isEmpty() ? p.catalogcd.text() : p.DesignCode.text();
-            send(XmlElement(QStringLiteral("fname"), QStringLiteral("ORUN_GetPartsInfo")) +
-                 XmlElement(QStringLiteral("mode"), QString(QChar::fromLatin1(p.mode.ch()))) +
-                 XmlElement(QStringLiteral("navicode"), p.navicode.text()) +
-                 XmlElement(QStringLiteral("sinacd"), p.sinacd.text()) +
-                 XmlElement(QStringLiteral("catalogcd"), catalogcd) +
-                 XmlElement(QStringLiteral("partsname"), p.partsname.text()) +
-                 XmlElement(QStringLiteral("page"), p.page.text()) +
-                 XmlElement(QStringLiteral("checkstatus"), QString(QChar::fromLatin1(p.checkstatus.ch()))) +
-                 XmlElement(QStringLiteral("inputparts"), p.inputparts.text()) +
-                 XmlElement(QStringLiteral("stackpanel"), p.stackpanel.text()) +
-                 XmlElement(QStringLiteral("position"), p.position.text()));
-        } else if (script.startsWith(QStringLiteral("ORUN_CodeInput("))) {
-            codeInputs
-                << literalArguments(script, QStringLiteral("ORUN_CodeInput")).value_or(QStringList{"<not literals>"});
-            // A refusal comes without a message.
-            QString body = XmlElement(QStringLiteral("fname"), QStringLiteral("ORUN_CodeInput")) +
-                           XmlElement(QStringLiteral("status"), codeInputStatus);
-            if (codeInputStatus == QStringLiteral("0"))
-                body += XmlElement(QStringLiteral("message"), QString());
-            send(body);
-        }
-    }
-    void send(const QString &body)
-    {
-        const QString xml =
-            QLatin1String(flash::kXmlDeclaration) + QStringLiteral("<response>") + body + QStringLiteral("</response>");
-        if (screen)
-            screen->OrunBrowserBeforeNavigate2(QStringLiteral("file:///run/orun/$FLASH:") +
-                                               QString::fromLatin1(QUrl::toPercentEncoding(xml)));
-    }
-};
-
-using zortest::FakeBrowser;
-using zortest::MemoLog;
-
-class FakeForm : public TBrixoCustomForm {};
-
-class FakeView : public TOrunView {
-public:
-    explicit FakeView(FakePage &page) : page_(page) {}
-
-    FakeForm form;
-    FakeBrowser calc;
-    MemoLog serverLog;
-    std::map<TOrunButton, bool> enabled, visible;
-    TOrunTitleFields fields;
-    QString filePath, shortCode, partName;
-    bool shortCodeVisible = false, formEnabled = true;
-    int formDisabled = 0;
-    QStringList calcNavigations;
-
-    TBrixoCustomForm &Form() override { return form; }
-    IPageHost &PageHost() override { return page_; }
-    IBrowserHost *CalcBrowser() override { return &calc; }
-    QObject *CalcBrowserObject() override { return nullptr; }
-    void NavigateCalcBrowser(const QString &url) override { calcNavigations << url; }
-    void BlankDesignPage() override {}
-    void SetButtonEnabled(TOrunButton button, bool on) override { enabled[button] = on; }
-    bool ButtonEnabled(TOrunButton button) const override
-    {
-        const auto it = enabled.find(button);
-        return it != enabled.end() && it->second;
-    }
-    void SetButtonVisible(TOrunButton button, bool on) override { visible[button] = on; }
-    void SetPanelColor(TOrunPanel, const QColor &) override {}
-    TOrunTitleFields TitleFields() const override { return fields; }
-    void ShowTitleFields(const TOrunTitleFields &f) override { fields = f; }
-    void SetTitleFieldsEditable(bool) override {}
-    QString FilePath() const override { return filePath; }
-    void SetFilePath(const QString &path) override { filePath = path; }
-    void SetShortCodeVisible(bool on) override { shortCodeVisible = on; }
-    void SetShortCode(const QString &code) override { shortCode = code; }
-    QString PartNameLabel() const override { return partName; }
-    void SetPartNameLabel(const QString &name) override { partName = name; }
-    void SetCaption(const QString &) override {}
-    void ShowHint(TOrunHintTarget, const QString &) override {}
-    void SetFormEnabled(bool on) override
-    {
-        formEnabled = on;
-        formDisabled += !on;
-    }
-    ILogSink &ServerLog() override { return serverLog; }
-
-private:
-    FakePage &page_;
-};
+using orunscreen::FakePage;
+using orunscreen::FakeView;
 
 class FakeWork : public TOrunWorkLink {
 public:
@@ -356,63 +193,48 @@ private:
     TQexPrintData data_;
 };
 
-class FakeDialogs : public brixo::IFileDialogs {
-public:
-    std::deque<QString> opens, saves;
-    QList<brixo::FileDialogOptions> saveOptions;
-    QString openFile(const brixo::FileDialogOptions &) override { return take(opens); }
-    QString saveFile(const brixo::FileDialogOptions &options) override
-    {
-        saveOptions << options;
-        return take(saves);
+// The arguments of a call whose arguments are script string literals, read
+// the way a script engine reads them; nothing when they are not exactly
+// literals.
+inline std::optional<QStringList> literalArguments(const QString &script, const QString &function)
+{
+    const QString head = function + u'(';
+    if (!script.startsWith(head) || !script.endsWith(u')'))
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        (u'[' + script.mid(head.size(), script.size() - head.size() - 1) + u']').toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return std::nullopt;
+    QStringList values;
+    for (const QJsonValue &v : doc.array()) {
+        if (!v.isString())
+            return std::nullopt;
+        values << v.toString();
     }
-
-private:
-    static QString take(std::deque<QString> &queue)
-    {
-        if (queue.empty())
-            return QString();
-        QString v = queue.front();
-        queue.pop_front();
-        return v;
-    }
-};
+    return values;
+}
 
 // One screen with its operations. The program folder holds the catalogue's
 // function table, so that bridge messages find their function numbers.
 class Rig {
 public:
-    Rig() : ui_(ui), dir(testsupport::freshFolder("ops")), view(page)
+    Rig() : dir(testsupport::freshFolder("ops")), statusFolder(dir), status(statusFolder.status.get()), view(page)
     {
-        QDir().mkpath(dir + QStringLiteral("/user"));
-        QDir().mkpath(dir + QStringLiteral("/machine"));
         QDir().mkpath(dir + QStringLiteral("/parts"));
         QDir().mkpath(dir + QStringLiteral("/dxf"));
-        userStore = std::make_unique<platform::Registry>(dir + QStringLiteral("/user"));
-        machineStore = std::make_unique<platform::Registry>(dir + QStringLiteral("/machine"));
-        ini = std::make_unique<platform::IniFile>(dir + QStringLiteral("/BrixoW.ini"),
-                                                  platform::IniFile::Mode::WriteThrough);
-        secrets = std::make_unique<platform::SecretStore>(dir + QStringLiteral("/secret"));
-        TWorkStatusContext sc;
-        sc.UserStore = userStore.get();
-        sc.MachineStore = machineStore.get();
-        sc.UserIni = ini.get();
-        sc.Secrets = secrets.get();
-        sc.Switches = &switches;
-        sc.ProgramFolder = folder.base;
-        status = std::make_unique<TWorkStatus>(std::move(sc));
-        ui.clear(); // what the status says of a folder without an installation
         status->UserInfo.MemberType = 0;
         status->UserInfo.CST_NO = QStringLiteral("10001");
         status->Ini.ServerHost = QStringLiteral("127.0.0.1:4433");
         status->Ini.ControlPageUrl = QStringLiteral("http://127.0.0.1:4433/control.html");
+        page.onScript = [this](const QString &script) { react(script); };
 
         TOrunContext c;
         c.Ui = &ui;
         c.Clock = &clock;
-        c.Status = status.get();
-        c.Ini = ini.get();
-        c.MruStore = userStore.get();
+        c.Status = status;
+        c.Ini = &statusFolder.ini;
+        c.MruStore = &statusFolder.userStore;
         c.ProgramFolder = folder.base;
         c.PartFiles = [this] {
             brixo::PartFileEnv env;
@@ -445,7 +267,8 @@ public:
     {
         screen = std::make_unique<TOrunController>(context, view, work, QStringLiteral("SFA-S45C-D20-L150"), QString(),
                                                    QString(), QString());
-        page.screen = screen.get();
+        // A page that does not answer is given up soon.
+        screen->Stack().setTimeoutMs(50);
         TOrunOperationsContext oc;
         oc.StartProgram = [this](const QString &program, const QStringList &arguments) {
             starts.append({program, arguments});
@@ -469,10 +292,9 @@ public:
         screen->SavedPart = p;
         screen->PartLoaded = true;
         view.filePath = path;
-        page.described = p;
+        described = p;
     }
 
-    // The texts of the messages shown, with their kinds.
     QStringList shown() const
     {
         QStringList out;
@@ -484,24 +306,68 @@ public:
     platform::ScriptedUserInterface ui;
 
 private:
-    platform::ScopedUserInterface ui_;
+    platform::ScopedUserInterface ui_{ui};
+
+    // The page's part data and its answer to a code, as ORUN.html gives them.
+    void react(const QString &script)
+    {
+        if (beforeAnswer)
+            beforeAnswer(script);
+        using flash::XmlElement;
+        QString body;
+        if (script.startsWith(QStringLiteral("ORUN_GetPartsInfo("))) {
+            if (!pageAnswers)
+                return;
+            const brixo::TOrunParts &p = described;
+            const QString catalogcd = p.DesignCode.text().isEmpty() ? p.catalogcd.text() : p.DesignCode.text();
+            const auto ch = [](const brixo::Byte &b) { return QString(QChar::fromLatin1(b.ch())); };
+            body = XmlElement(QStringLiteral("fname"), QStringLiteral("ORUN_GetPartsInfo")) +
+                   XmlElement(QStringLiteral("mode"), ch(p.mode)) +
+                   XmlElement(QStringLiteral("navicode"), p.navicode.text()) +
+                   XmlElement(QStringLiteral("sinacd"), p.sinacd.text()) +
+                   XmlElement(QStringLiteral("catalogcd"), catalogcd) +
+                   XmlElement(QStringLiteral("partsname"), p.partsname.text()) +
+                   XmlElement(QStringLiteral("page"), p.page.text()) +
+                   XmlElement(QStringLiteral("checkstatus"), ch(p.checkstatus)) +
+                   XmlElement(QStringLiteral("inputparts"), p.inputparts.text()) +
+                   XmlElement(QStringLiteral("stackpanel"), p.stackpanel.text()) +
+                   XmlElement(QStringLiteral("position"), p.position.text());
+        } else if (script.startsWith(QStringLiteral("ORUN_CodeInput("))) {
+            codeInputs << literalArguments(script, QStringLiteral("ORUN_CodeInput"))
+                              .value_or(QStringList{QStringLiteral("<not literals>")});
+            body = XmlElement(QStringLiteral("fname"), QStringLiteral("ORUN_CodeInput")) +
+                   XmlElement(QStringLiteral("status"), codeInputStatus);
+            // A refusal comes without a message.
+            if (codeInputStatus == QStringLiteral("0"))
+                body += XmlElement(QStringLiteral("message"), QString());
+        } else {
+            return;
+        }
+        if (screen)
+            screen->OrunBrowserBeforeNavigate2(orunscreen::address(QLatin1String(flash::kXmlDeclaration) +
+                                                                   QStringLiteral("<response>") + body +
+                                                                   QStringLiteral("</response>")));
+    }
 
 public:
     QString dir;
     orunfixtures::Folder folder;
     TFixedClock clock{QDateTime(QDate(2026, 12, 15), QTime(9, 8, 7))};
-    std::unique_ptr<platform::Registry> userStore, machineStore;
-    std::unique_ptr<platform::IniFile> ini;
-    std::unique_ptr<platform::SecretStore> secrets;
+    orunscreen::StatusFolder statusFolder;
+    TWorkStatus *status;
     platform::IniFile control;
-    TCommSwitches switches;
-    std::unique_ptr<TWorkStatus> status;
     FakePage page;
     FakeView view;
+    // What the page describes, whether it answers, and its answer to a code.
+    brixo::TOrunParts described = part(QStringLiteral("SFA-S45C-D20-L150"));
+    bool pageAnswers = true;
+    QString codeInputStatus = QStringLiteral("0");
+    QList<QStringList> codeInputs; // the values of each ORUN_CodeInput as the page's script reads them
+    std::function<void(const QString &script)> beforeAnswer; // a test may close the screen here
     FakeWork work;
     FakeOpsView opsView;
     FakeQex qex;
-    FakeDialogs dialogs;
+    fixtures::FakeFileDialogs dialogs;
     DBManLog manager;
     TOrunContext context;
     bool online = true, loginOk = true, debug = false, startOk = true;

@@ -162,9 +162,9 @@ TEST(OrunOperations, EachOperationRefusesOrGoesOnByTheChecksStatus)
         rig.qex.dxf = rig.dir + QStringLiteral("/drawing.dxf");
         testsupport::writeFile(rig.qex.dxf, "0\nSECTION\n");
         rig.start();
-        rig.page.answers = r.status != 0;
-        rig.page.described.checkstatus.setCh(r.status ? r.status : '1');
-        rig.screen->CurrentPart = rig.page.described;
+        rig.pageAnswers = r.status != 0;
+        rig.described.checkstatus.setCh(r.status ? r.status : '1');
+        rig.screen->CurrentPart = rig.described;
         for (MessageAnswer a : r.answers)
             rig.ui.queueAnswer(a);
 
@@ -179,13 +179,50 @@ TEST(OrunOperations, EachOperationRefusesOrGoesOnByTheChecksStatus)
             EXPECT_TRUE(rig.ui.messages().isEmpty()) << row << ": " << rig.shown().join(" | ").toStdString();
         }
         // Every way out gives the screen back.
-        EXPECT_FALSE(rig.view.form.Busy()) << row;
+        EXPECT_FALSE(rig.view.form->Busy()) << row;
         EXPECT_EQ(rig.ui.busyDepth(), 0) << row;
         EXPECT_TRUE(rig.view.formEnabled) << row;
         if (r.op == Op::Kapa1)
             EXPECT_TRUE(rig.view.enabled[TOrunButton::Kapa1]) << row;
         else
             EXPECT_TRUE(rig.view.enabled[TOrunButton::Print]) << row;
+    }
+}
+
+// A screen closed while an operation waits for the page: the operation ends
+// there and does nothing more.
+TEST(OrunOperations, AScreenGoneDuringThePagesAnswerEndsTheOperation)
+{
+    using Operation = std::function<void(TOrunOperations &, const QString &file)>;
+    const Operation operations[] = {
+        [](TOrunOperations &o, const QString &) { o.btnCalcPriceClick(); },
+        [](TOrunOperations &o, const QString &) { o.btnPrintClick(); },
+        [](TOrunOperations &o, const QString &) { o.btnDXFClick(); },
+        [](TOrunOperations &o, const QString &) { o.btnKapa1Click(); },
+        [](TOrunOperations &o, const QString &) { o.btnKikakugaiClick(); },
+        [](TOrunOperations &o, const QString &) { o.btnOpenOrderClick(); },
+        [](TOrunOperations &o, const QString &file) { o.ReadRecentFile(file); },
+    };
+    int row = 0;
+    for (const auto &operation : operations) {
+        Rig rig;
+        rig.qex.pdf = rig.dir + QStringLiteral("/drawing.pdf");
+        rig.start();
+        const QString path = rig.dir + QStringLiteral("/parts/one.nvf");
+        writePart(path, rig.described);
+        rig.holdSaved(rig.described, path);
+        rig.ui.queueAnswer(MessageAnswer::Yes); // the read's question
+        rig.beforeAnswer = [&rig](const QString &) { delete rig.view.form.data(); };
+        operation(*rig.ops, path);
+        const bool read = ++row == int(std::size(operations));
+        EXPECT_TRUE(rig.view.form.isNull()) << row;
+        EXPECT_EQ(rig.page.scripts.size(), 1) << row;
+        EXPECT_TRUE(rig.manager.calls.empty()) << row;
+        EXPECT_TRUE(rig.qex.runs.empty()) << row;
+        EXPECT_TRUE(rig.starts.isEmpty()) << row;
+        EXPECT_TRUE(rig.work.specials.empty() && rig.work.esteOrders.isEmpty()) << row;
+        EXPECT_EQ(rig.ui.messages().size(), read ? 1 : 0) << row << ": " << rig.shown().join(" | ").toStdString();
+        EXPECT_EQ(rig.ui.busyDepth(), 0) << row;
     }
 }
 
@@ -198,7 +235,7 @@ TEST(OrunOperations, TheAddOnManagerGetsExactlyItsFourArguments)
         rig.start();
         rig.status->Ini.UseHttps = https;
         // A blank in the code must not shift the switch after it.
-        rig.page.described = part(QStringLiteral("SFA-S45C-D20 L150"));
+        rig.described = part(QStringLiteral("SFA-S45C-D20 L150"));
         rig.ops->btnKapa1Click();
         ASSERT_EQ(rig.starts.size(), 1) << rig.shown().join(" | ").toStdString();
         EXPECT_EQ(rig.starts[0].first, QDir(rig.folder.base).filePath(QStringLiteral("Kapa1Man")));
@@ -299,8 +336,8 @@ TEST(OrunOperations, APartFilesTextsReachThePageUnchanged)
 
     rig.ops->ReadRecentFile(path);
 
-    ASSERT_EQ(rig.page.codeInputs.size(), 1) << rig.page.scripts.join(" | ").toStdString();
-    EXPECT_EQ(rig.page.codeInputs[0],
+    ASSERT_EQ(rig.codeInputs.size(), 1) << rig.page.scripts.join(" | ").toStdString();
+    EXPECT_EQ(rig.codeInputs[0],
               (QStringList{saved.catalogcd.text(), QString(), QStringLiteral("0"), saved.inputparts.text(),
                            saved.stackpanel.text(), saved.position.text()}));
     EXPECT_TRUE(rig.screen->PartLoaded);
@@ -327,13 +364,13 @@ TEST(OrunOperations, ADesignCodedPartIsAskedForByItsDesignCode)
     saved.mode.setCh('1');
     const QString path = rig.dir + QStringLiteral("/parts/design.nvf");
     writePart(path, saved);
-    rig.dialogs.opens.push_back(path);
+    rig.dialogs.answer = path;
     rig.ui.queueAnswer(MessageAnswer::Yes);
 
     rig.ops->sbtnReadPartsClick();
 
-    ASSERT_EQ(rig.page.codeInputs.size(), 1);
-    EXPECT_EQ(rig.page.codeInputs[0].mid(0, 3), (QStringList{QString(), QStringLiteral("NAVI-SFA-{D20}"), "1"}));
+    ASSERT_EQ(rig.codeInputs.size(), 1);
+    EXPECT_EQ(rig.codeInputs[0].mid(0, 3), (QStringList{QString(), QStringLiteral("NAVI-SFA-{D20}"), "1"}));
     EXPECT_EQ(rig.screen->Code, QStringLiteral("NAVI-SFA-{D20}"));
     EXPECT_EQ(rig.screen->RecentFiles(), QStringList{path});
     EXPECT_EQ(rig.view.filePath, path);
@@ -363,7 +400,7 @@ TEST(OrunOperations, AFileThatDoesNotReadIsToldAndNothingGoesToThePage)
             testsupport::writeFile(path, c.bytes);
         rig.ui.queueAnswer(MessageAnswer::Yes);
         if (c.fromDialog) {
-            rig.dialogs.opens.push_back(path);
+            rig.dialogs.answer = path;
             rig.ops->sbtnReadPartsClick();
         } else {
             rig.ops->ReadRecentFile(path);
@@ -400,10 +437,10 @@ TEST(OrunOperations, ReadingStopsAtNoAtACancelledDialogAndAtThePagesRefusal)
     EXPECT_TRUE(rig.page.scripts.isEmpty());
 
     rig.ui.clear();
-    rig.page.codeInputStatus = QStringLiteral("-1");
+    rig.codeInputStatus = QStringLiteral("-1");
     rig.ui.queueAnswer(MessageAnswer::Yes);
     rig.ops->ReadRecentFile(path);
-    EXPECT_EQ(rig.page.codeInputs.size(), 1);
+    EXPECT_EQ(rig.codeInputs.size(), 1);
     EXPECT_EQ(rig.shown().last(), u8("入力に失敗しました:ORUN_CodeInput"));
     EXPECT_FALSE(rig.screen->PartLoaded);
     EXPECT_TRUE(rig.view.filePath.isEmpty());
@@ -479,12 +516,12 @@ TEST(OrunOperations, TheOrderScreenWaitsForASaveOrACheck)
             rig.screen->PartLoaded = false;
         if (QByteArray(c.what) == "code changed since")
             rig.screen->CurrentPart = part(u8(c.pageCode));
-        rig.page.described = part(u8(c.pageCode), c.status);
+        rig.described = part(u8(c.pageCode), c.status);
         rig.ops->btnOpenOrderClick();
         EXPECT_EQ(rig.work.esteOrders.size(), c.text ? 0 : 1) << c.what;
         EXPECT_EQ(rig.shown(), c.text ? QStringList{u8(c.text)} : QStringList{}) << c.what;
         EXPECT_EQ(rig.screen->PartLoaded, c.loaded) << c.what;
-        EXPECT_FALSE(rig.view.form.Busy()) << c.what;
+        EXPECT_FALSE(rig.view.form->Busy()) << c.what;
     }
 }
 
@@ -494,7 +531,7 @@ TEST(OrunOperations, AFailedPriceIsToldOnceAndLeavesThePartAsItWas)
     rig.manager.result = -1;
     rig.manager.message = QStringLiteral("価格計算に失敗しました（計算結果の取得に失敗しました）");
     rig.start();
-    rig.screen->CurrentPart = rig.page.described;
+    rig.screen->CurrentPart = rig.described;
     rig.ops->btnCalcPriceClick();
     EXPECT_EQ(rig.shown(), QStringList{rig.manager.message});
     EXPECT_EQ(rig.ui.messages()[0].kind, MessageKind::Warning);
@@ -521,7 +558,6 @@ TEST(OrunOperations, AProblemDrawingIsAskedAboutAndCancelStopsIt)
         // The title goes into the job and back into the part in hand either way.
         EXPECT_EQ(rig.qex.runs.at(0).data.USER_SINANM, QStringLiteral("名前"));
         EXPECT_EQ(rig.screen->CurrentPart.USER_SINANM.text(), QStringLiteral("名前"));
-        EXPECT_EQ(rig.view.formDisabled, 1);
         EXPECT_TRUE(rig.view.formEnabled);
     }
 }
@@ -535,9 +571,9 @@ TEST(OrunOperations, TheDxfGoesToTheDriverWithTheCodeAsItIsAndIsSavedAsTheCode)
     testsupport::writeFile(rig.qex.dxf, "0\nSECTION\n2\nENTITIES\n");
     rig.start();
     const QString code = QStringLiteral("SFA-S45C-D20%26-L150&<x>");
-    rig.page.described = part(code);
+    rig.described = part(code);
     const QString target = rig.dir + QStringLiteral("/dxf/copy.dxf");
-    rig.dialogs.saves.push_back(target);
+    rig.dialogs.answer = target;
 
     rig.ops->btnDXFClick();
 
@@ -545,8 +581,8 @@ TEST(OrunOperations, TheDxfGoesToTheDriverWithTheCodeAsItIsAndIsSavedAsTheCode)
     for (const FakeQex::Run &r : rig.qex.runs)
         EXPECT_EQ(r.catalogCode, code);
     EXPECT_TRUE(rig.page.scripts.filter(QStringLiteral("ORUN_SetResult")).isEmpty()) << "the page takes no part";
-    ASSERT_EQ(rig.dialogs.saveOptions.size(), 1);
-    EXPECT_EQ(rig.dialogs.saveOptions[0].proposedName, code + QStringLiteral(".dxf"));
+    ASSERT_EQ(rig.dialogs.saved.size(), 1);
+    EXPECT_EQ(rig.dialogs.saved[0].proposedName, code + QStringLiteral(".dxf"));
     EXPECT_EQ(testsupport::readFile(target), QByteArray("0\nSECTION\n2\nENTITIES\n"));
     EXPECT_TRUE(rig.ui.messages().isEmpty()) << rig.shown().join(" | ").toStdString();
 }
@@ -558,7 +594,7 @@ TEST(OrunOperations, ADxfThatWasNotMadeIsTold)
     rig.start();
     rig.ops->btnDXFClick();
     EXPECT_EQ(rig.shown(), QStringList{u8("DXF名がありません")});
-    EXPECT_TRUE(rig.dialogs.saveOptions.isEmpty());
+    EXPECT_TRUE(rig.dialogs.saved.isEmpty());
 }
 
 // Special estimate --------------------------------------------------------------
@@ -567,8 +603,8 @@ TEST(OrunOperations, TheSpecialEstimateTakesThePartWithoutItsTitle)
 {
     Rig rig;
     rig.start();
-    rig.screen->CurrentPart = rig.page.described;
-    rig.view.form.Modified = true;
+    rig.screen->CurrentPart = rig.described;
+    rig.view.form->Modified = true;
     rig.screen->CurrentPart.USER_SINANM.setText(QStringLiteral("名前"));
     rig.screen->CurrentPart.AMOUNT.set(5);
     rig.ops->btnKikakugaiClick();
@@ -577,7 +613,7 @@ TEST(OrunOperations, TheSpecialEstimateTakesThePartWithoutItsTitle)
     EXPECT_EQ(rig.work.specials[0].name, QStringLiteral("シャフト"));
     EXPECT_TRUE(rig.work.specials[0].part.USER_SINANM.text().isEmpty());
     EXPECT_EQ(rig.work.specials[0].part.AMOUNT.get(), 0);
-    EXPECT_FALSE(rig.view.form.Modified);
+    EXPECT_FALSE(rig.view.form->Modified);
 
     // The page's code changed since the check: checked again first.
     Rig changed;
@@ -708,8 +744,8 @@ TEST(OrunOperations, TheDebugInputHandsTheTypedCodeToThePage)
     rig.ops->btnDebugInputClick();
     EXPECT_EQ(rig.opsView.inputBoxes,
               (QList<QPair<QString, QString>>{{u8("デバッグ入力"), u8("PELT- 又は NAVI- で始まるコードを入力")}}));
-    ASSERT_EQ(rig.page.codeInputs.size(), 1);
-    EXPECT_EQ(rig.page.codeInputs[0], (QStringList{QString(), "NAVI-SFA-{D20}", "1", QString(), QString(), QString()}));
+    ASSERT_EQ(rig.codeInputs.size(), 1);
+    EXPECT_EQ(rig.codeInputs[0], (QStringList{QString(), "NAVI-SFA-{D20}", "1", QString(), QString(), QString()}));
     EXPECT_EQ(rig.screen->Code, QStringLiteral("NAVI-SFA-{D20}"));
     EXPECT_TRUE(rig.screen->CurrentPart.sinacd.text().isEmpty());
     EXPECT_TRUE(rig.view.filePath.isEmpty());

@@ -36,7 +36,7 @@ TEST(OrunPriceRoad, APriceOfThePartInHandGivesItsPriceSheet)
     rig.context.NewDBMan = nullptr; // the real manager
     rig.context.Sql = &session;
     rig.start();
-    rig.page.described = part(QStringLiteral("SFJ20-100"));
+    rig.described = part(QStringLiteral("SFJ20-100"));
     rig.view.serverLog.lines << QStringLiteral("from before");
 
     rig.ops->btnCalcPriceClick();
@@ -97,8 +97,8 @@ TEST(OrunDrawingRoad, TheDrawingAndTheDxfComeFromTheDrawingPrograms)
     rig.context.ProgramFolder = run;
     rig.start();
     const QString code = QStringLiteral("PLA-SS400-W50-L100-T9");
-    rig.page.described = part(code);
-    rig.screen->CurrentPart = rig.page.described;
+    rig.described = part(code);
+    rig.screen->CurrentPart = rig.described;
     rig.view.fields.UserPartCode = QStringLiteral("dwg-0042");
 
     rig.ops->btnPrintClick();
@@ -108,13 +108,13 @@ TEST(OrunDrawingRoad, TheDrawingAndTheDxfComeFromTheDrawingPrograms)
     EXPECT_TRUE(text.contains(QStringLiteral("DWG-0042"))) << text.toStdString();
 
     const QString target = rig.dir + QStringLiteral("/dxf/copy.dxf");
-    rig.dialogs.saves.push_back(target);
+    rig.dialogs.answer = target;
     rig.ops->btnDXFClick();
     const QByteArray dxf = testsupport::readFile(target);
     EXPECT_TRUE(dxf.startsWith("0\r\nSECTION\r\n")) << dxf.left(40).toStdString();
     EXPECT_TRUE(dxf.contains(code.toLatin1()));
-    ASSERT_EQ(rig.dialogs.saveOptions.size(), 1);
-    EXPECT_EQ(rig.dialogs.saveOptions[0].proposedName, code + QStringLiteral(".dxf"));
+    ASSERT_EQ(rig.dialogs.saved.size(), 1);
+    EXPECT_EQ(rig.dialogs.saved[0].proposedName, code + QStringLiteral(".dxf"));
     EXPECT_TRUE(rig.ui.messages().isEmpty()) << rig.shown().join(" | ").toStdString();
 }
 
