@@ -50,7 +50,7 @@ private:
     QString folder_;
 };
 
-class OrunScreen : public OrunTabFixture {
+class OrunDesignRoad : public OrunTabFixture {
 protected:
     void SetUp() override
     {
@@ -123,7 +123,7 @@ protected:
     QStringList errors;
 };
 
-TEST_F(OrunScreen, APartDesignedOnThePageIsSavedAndOpensAgainAsItWas)
+TEST_F(OrunDesignRoad, APartDesignedOnThePageIsSavedAndOpensAgainAsItWas)
 {
     TBrixoOpenRequest request;
     request.Code = kCode;
