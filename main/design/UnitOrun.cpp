@@ -225,27 +225,39 @@ void TfrmOrun::fillRecentFiles()
 
 bool TfrmOrun::eventFilter(QObject *watched, QEvent *event)
 {
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (watched == ui_->lbChageDisp && event->type() == QEvent::MouseButtonRelease &&
-        mouse->button() == Qt::LeftButton && ui_->lbChageDisp->rect().contains(mouse->position().toPoint())) {
-        ops_->lbChageDispClick();
-        return true;
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (watched == ui_->lbChageDisp && mouse->button() == Qt::LeftButton &&
+            ui_->lbChageDisp->rect().contains(mouse->position().toPoint())) {
+            ops_->lbChageDispClick();
+            return true;
+        }
+        break;
     }
-    if (watched == ui_->Label5 && event->type() == QEvent::MouseButtonDblClick) {
-        ops_->Label5DblClick();
-        return true;
-    }
-    if (watched == ui_->plInput && event->type() == QEvent::MouseButtonPress) {
-        ops_->plInputMouseDown(mouse->button() == Qt::LeftButton, mouse->modifiers());
-        return false;
-    }
-    // Enter in a title edit moves on as Tab does.
-    if (event->type() == QEvent::KeyPress) {
+    case QEvent::MouseButtonDblClick:
+        if (watched == ui_->Label5) {
+            ops_->Label5DblClick();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == ui_->plInput) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            ops_->plInputMouseDown(mouse->button() == Qt::LeftButton, mouse->modifiers());
+        }
+        break;
+    case QEvent::KeyPress: {
+        // Enter in a title edit moves on as Tab does.
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && TitleEdits().contains(qobject_cast<QLineEdit *>(watched))) {
             focusNextChild();
             return true;
         }
+        break;
+    }
+    default:
+        break;
     }
     return TBrixoOrunScreen::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 // and typing rules, Enter moving on, what a user sees at the start, which
 // buttons stay hidden, and which control reaches which operation.
 #include "BrixoProgramScreens.h"
+#include "OrunScreenFixture.h"
 #include "OrunTabFixture.h"
 
 #include <QAbstractButton>
@@ -55,6 +56,8 @@ protected:
         TOrunScreenContext c = OrunTabFixture::context();
         c.Screen.ProgramFolder = folder;
         c.Operations.AskPdfViewer = [this] { ++pdfViewerAsked; };
+        c.Screen.Status = status;
+        c.Operations.ControlIni = &controlIni;
         c.Screen.OpenDocument = [this](const QString &file) {
             opened << file;
             platform::StartResult result;
@@ -72,6 +75,8 @@ protected:
     }
     template <class T = QWidget> T *control(const char *name) const { return control<T>(QString::fromLatin1(name)); }
 
+    TWorkStatus *status = nullptr; // none: no user, no maintenance tools
+    platform::IniFile controlIni;  // Control.ini
     int pdfViewerAsked = 0;
     QStringList opened;
     QStringList asked;
@@ -288,6 +293,48 @@ TEST_F(OrunForm, TheWorkLinkReachesTheWorkWindow)
     EXPECT_TRUE(window->TabSet()->Registry.SkipConfirm);
     link.SetTabCaption(u"部品設計 SFA"_qs);
     EXPECT_EQ(window->TabSet()->TabCaption(0), u"部品設計 SFA"_qs);
+}
+
+// The same tab for a user whose customer code is one of the maintenance
+// customers.
+class OrunFormMaintenance : public OrunForm {
+protected:
+    void SetUp() override
+    {
+        controlIni.setText("[SETTING]\r\nMenteCustomers=123456\r\n");
+        users.status->UserInfo.ProfileBlock.setText(TProfileBlock::Field::CustomerCode, QStringLiteral("123456"));
+        status = users.status.get();
+        OrunForm::SetUp();
+    }
+
+    orunscreen::StatusFolder users{folder + QStringLiteral("/status")};
+};
+
+TEST_F(OrunFormMaintenance, TheChordOnTheInputPanelTogglesTheTools)
+{
+    auto *panel = control("plInput");
+    auto *pages = control<QTabWidget>("PageControl");
+    const QPoint empty(panel->width() - 2, panel->height() - 2);
+    ASSERT_EQ(panel->childAt(empty), nullptr);
+    const Qt::KeyboardModifiers chord = Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier;
+
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, empty);
+    EXPECT_FALSE(pages->tabBar()->isVisible());
+
+    QTest::mouseClick(panel, Qt::LeftButton, chord, empty);
+    EXPECT_TRUE(pages->tabBar()->isVisible());
+    for (const char *name : {"btnDebugInput", "sbtnWeightCalc", "btnKikakugai"})
+        EXPECT_TRUE(control(name)->isVisible()) << name;
+    EXPECT_TRUE(control("btnKikakugai")->isEnabled());
+    // This program has no price window.
+    EXPECT_FALSE(control("sbtnCalcPrice")->isVisible());
+    pages->setCurrentIndex(1);
+    EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("shtLog"));
+
+    QTest::mouseClick(panel, Qt::LeftButton, chord, empty);
+    EXPECT_FALSE(pages->tabBar()->isVisible());
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_FALSE(control("btnDebugInput")->isVisible());
 }
 
 TEST_F(OrunForm, ClicksReachTheirOperations)
