@@ -142,6 +142,29 @@ TEST_F(OrunScreen, FirstCheckSkippedOnceAndSaveHintUntilSaved)
     EXPECT_EQ(view.hints.size(), 1);
 }
 
+// The code the page had checked becomes the part's order code, passed or
+// not; a check without a code leaves the part's code alone.
+TEST_F(OrunScreen, CheckedCodeBecomesThePartsOrderCode)
+{
+    const struct {
+        int result;
+        const char *before;
+        const char *checked;
+        const char *after;
+    } rows[] = {
+        {0, "", "SFA-S45C-D20-L150", "SFA-S45C-D20-L150"},
+        {1, "SFA-S45C-D20-L150", "SFA-S45C-D20-L151", "SFA-S45C-D20-L151"},
+        {0, "SFA-S45C-D20-L150", "", "SFA-S45C-D20-L150"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.checked);
+        c->CurrentPart.sinacd.setText(QString::fromLatin1(r.before));
+        qex.checkResult = r.result;
+        send(QStringLiteral("ORUN_MakeDrawing"), {{QStringLiteral("sinacd"), QString::fromLatin1(r.checked)}});
+        EXPECT_EQ(c->CurrentPart.sinacd.text(), QString::fromLatin1(r.after));
+    }
+}
+
 TEST_F(OrunScreen, DrawingOpensWithItsProgramAndTitleBlockIsFilled)
 {
     view.fields.UserPartName = QString(90, u'名');

@@ -308,6 +308,7 @@ TEST_F(OrunSave, CheckStatusAndPageAnswerGateTheSave)
         QList<MessageAnswer> replies;
         const char *message;
         bool written;
+        char addOnStatus = 0; // the add-on check's answer, when it differs
     } rows[] = {
         {"unchecked", '0', true, {}, "保存する前に、[チェック実行]ボタンをクリックしてください", false},
         {"non-standard, cancelled", '2', true, {MessageAnswer::Cancel},
@@ -315,6 +316,11 @@ TEST_F(OrunSave, CheckStatusAndPageAnswerGateTheSave)
         {"non-standard, saved", '2', true, {MessageAnswer::Yes},
          "設計中の商品は、現在「規格外」となっています。このまま保存しますか？", true},
         {"page silent", '1', false, {}, "設計情報の取得に失敗しました", false},
+        // The add-on check's status holds over the save's own answer.
+        {"add-on check unchecked", '1', true, {}, "保存する前に、[チェック実行]ボタンをクリックしてください", false,
+         '0'},
+        {"add-on check non-standard", '1', true, {MessageAnswer::Cancel},
+         "設計中の商品は、現在「規格外」となっています。このまま保存しますか？", false, '2'},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
@@ -325,6 +331,14 @@ TEST_F(OrunSave, CheckStatusAndPageAnswerGateTheSave)
             ui.queueAnswer(a);
         c->Stack().setTimeoutMs(100);
         partsAnswer = r.answers ? partsInfo(QStringLiteral("SFA-S45C-D20"), r.status) : QString();
+        const QString addOnAnswer =
+            r.addOnStatus ? partsInfo(QStringLiteral("SFA-S45C-D20"), r.addOnStatus) : partsAnswer;
+        page.onScript = [&](const QString &script) {
+            if (script.startsWith(QStringLiteral("ORUN_GetPartsInfo(1)")) && !addOnAnswer.isEmpty())
+                c->OrunBrowserBeforeNavigate2(address(addOnAnswer));
+            else if (script.startsWith(QStringLiteral("ORUN_GetPartsInfo")) && !partsAnswer.isEmpty())
+                c->OrunBrowserBeforeNavigate2(address(partsAnswer));
+        };
         save();
         ASSERT_FALSE(ui.messages().isEmpty());
         EXPECT_EQ(ui.messages().front().text, QString::fromUtf8(r.message));
