@@ -2,8 +2,14 @@
 
 #include "BrixoJobScreens.h"
 #include "BrixoWork.h"
+#include "UnitOrun.h"
 
 #include <QDialog>
+
+TBrixoProgramScreens::TBrixoProgramScreens()
+{
+    AddOrunScreen(BrixoJobScreens());
+}
 
 bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const
 {

@@ -5,6 +5,8 @@
 
 class TBrixoProgramScreens : public TBrixoScreens {
 public:
+    // The job screens of the program join the work window's factory.
+    TBrixoProgramScreens();
     bool canShow(TBrixoScreen screen) const override;
     TBrixoWorkWindow *WorkWindow() override;
     TBrixoWorkWindow *EnsureWorkWindow(TBrixoTopLink *top) override;

@@ -197,14 +197,16 @@ struct TOrunContext {
     IUserPrompt *Prompt = nullptr;
     // Opens a file or address with its associated program; unset: the system's.
     std::function<platform::StartResult(const QString &fileOrUrl)> OpenDocument;
-    // Whether drawings open with their associated program; unset: the
-    // program's switch.
+    // The PDF-viewer switch; unset: the program's. Until the program has its
+    // drawing window every drawing opens with its associated program.
     std::function<bool()> OpenPdfViewer;
     // Whether the maintenance tools may be offered; unset: the debug switch.
     std::function<bool()> DebugMode;
 };
 
-// The settings key the FSaveClick flag lives under, and the recent-list key.
+// The screen's BrixoW.ini section (its FSaveClick key is
+// settings::OrunFSaveClick) and the recent files' key below the data
+// module's recent-entries store.
 inline constexpr const char *kOrunSection = "frmORUN";
 inline constexpr const char *kOrunMruSection = "frmOrun.MRUList";
 

@@ -142,6 +142,29 @@ TEST_F(OrunScreen, FirstCheckSkippedOnceAndSaveHintUntilSaved)
     EXPECT_EQ(view.hints.size(), 1);
 }
 
+// The code the page had checked becomes the part's order code, passed or
+// not; a check without a code leaves the part's code alone.
+TEST_F(OrunScreen, CheckedCodeBecomesThePartsOrderCode)
+{
+    const struct {
+        int result;
+        const char *before;
+        const char *checked;
+        const char *after;
+    } rows[] = {
+        {0, "", "SFA-S45C-D20-L150", "SFA-S45C-D20-L150"},
+        {1, "SFA-S45C-D20-L150", "SFA-S45C-D20-L151", "SFA-S45C-D20-L151"},
+        {0, "SFA-S45C-D20-L150", "", "SFA-S45C-D20-L150"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.checked);
+        c->CurrentPart.sinacd.setText(QString::fromLatin1(r.before));
+        qex.checkResult = r.result;
+        send(QStringLiteral("ORUN_MakeDrawing"), {{QStringLiteral("sinacd"), QString::fromLatin1(r.checked)}});
+        EXPECT_EQ(c->CurrentPart.sinacd.text(), QString::fromLatin1(r.after));
+    }
+}
+
 TEST_F(OrunScreen, DrawingOpensWithItsProgramAndTitleBlockIsFilled)
 {
     view.fields.UserPartName = QString(90, u'名');
@@ -259,6 +282,25 @@ TEST_F(OrunScreen, BracketCallByTheAnswers)
             EXPECT_EQ(ui.messages().at(1).defaultAnswer, MessageAnswer::No);
         }
     }
+}
+
+// The page may split a message into pieces; it is handled once, when the
+// last piece came.
+TEST_F(OrunScreen, SplitMessageHandledOnceWhole)
+{
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(
+        request(QStringLiteral("ORUN_GetTypeInfo"), {{QStringLiteral("navicd"), QStringLiteral("SFA")}})));
+    const int third = int(encoded.size() / 3);
+    const QStringList pieces{encoded.left(third), encoded.mid(third, third), encoded.mid(2 * third)};
+    for (int i = 0; i < pieces.size(); ++i) {
+        EXPECT_TRUE(c->OrunBrowserBeforeNavigate2(QStringLiteral("file:///run/orun/$FLASH,%1,3:").arg(i + 1) +
+                                                  pieces.at(i)));
+        drain();
+        EXPECT_EQ(page.answers.size(), i == 2 ? 1 : 0) << "after piece " << i + 1;
+    }
+    EXPECT_TRUE(view.shown(TOrunButton::Kapa1));
+    // Any other navigation goes ahead.
+    EXPECT_FALSE(c->OrunBrowserBeforeNavigate2(QStringLiteral("file:///run/orun/help.html")));
 }
 
 TEST_F(OrunScreen, TitleFieldsStoredAndShown)

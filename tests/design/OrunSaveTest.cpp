@@ -197,6 +197,29 @@ TEST_F(OrunSave, ExistingShortCodeKeptOrRenewed)
     }
 }
 
+// A part whose short code must be renewed while the server cannot be
+// reached: it loses its code and its check, and no file is written.
+TEST_F(OrunSave, RenewalOfflineLeavesThePartUnchecked)
+{
+    online = false;
+    c->CurrentPart.NaviTanCode.setText(QStringLiteral("B1-OLD"));
+    c->SavedPart.sinacd.setText(QStringLiteral("SFA-OTHER"));
+    view.shortCodeVisible = true;
+    partsAnswer = partsInfo(QString::fromLatin1(kLongCode), '1');
+    save();
+    EXPECT_EQ(messageTexts(),
+              QStringList({QStringLiteral("ナビ短コード発行済みの部品ですが、違う商品コードに変更されました。\r\n"
+                                          "新しいナビ短コードを発行します"),
+                           QStringLiteral("「ナビ短コード発行」でインターネットに接続できませんでした。"), kIssueFailed}));
+    EXPECT_TRUE(c->CurrentPart.NaviTanCode.empty());
+    EXPECT_EQ(c->CurrentPart.checkstatus.ch(), '0');
+    EXPECT_FALSE(view.shortCodeVisible);
+    EXPECT_TRUE(dialogs.saved.isEmpty());
+    EXPECT_TRUE(db.calls.isEmpty());
+    // The unchecked part no longer opens the save.
+    EXPECT_FALSE(view.on(TOrunButton::SaveNew));
+}
+
 TEST_F(OrunSave, OfflineLongCodeIsQueuedAndNoFileWritten)
 {
     online = false;
@@ -285,6 +308,7 @@ TEST_F(OrunSave, CheckStatusAndPageAnswerGateTheSave)
         QList<MessageAnswer> replies;
         const char *message;
         bool written;
+        char addOnStatus = 0; // the add-on check's answer, when it differs
     } rows[] = {
         {"unchecked", '0', true, {}, "保存する前に、[チェック実行]ボタンをクリックしてください", false},
         {"non-standard, cancelled", '2', true, {MessageAnswer::Cancel},
@@ -292,6 +316,11 @@ TEST_F(OrunSave, CheckStatusAndPageAnswerGateTheSave)
         {"non-standard, saved", '2', true, {MessageAnswer::Yes},
          "設計中の商品は、現在「規格外」となっています。このまま保存しますか？", true},
         {"page silent", '1', false, {}, "設計情報の取得に失敗しました", false},
+        // The add-on check's status holds over the save's own answer.
+        {"add-on check unchecked", '1', true, {}, "保存する前に、[チェック実行]ボタンをクリックしてください", false,
+         '0'},
+        {"add-on check non-standard", '1', true, {MessageAnswer::Cancel},
+         "設計中の商品は、現在「規格外」となっています。このまま保存しますか？", false, '2'},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
@@ -302,6 +331,14 @@ TEST_F(OrunSave, CheckStatusAndPageAnswerGateTheSave)
             ui.queueAnswer(a);
         c->Stack().setTimeoutMs(100);
         partsAnswer = r.answers ? partsInfo(QStringLiteral("SFA-S45C-D20"), r.status) : QString();
+        const QString addOnAnswer =
+            r.addOnStatus ? partsInfo(QStringLiteral("SFA-S45C-D20"), r.addOnStatus) : partsAnswer;
+        page.onScript = [&](const QString &script) {
+            if (script.startsWith(QStringLiteral("ORUN_GetPartsInfo(1)")) && !addOnAnswer.isEmpty())
+                c->OrunBrowserBeforeNavigate2(address(addOnAnswer));
+            else if (script.startsWith(QStringLiteral("ORUN_GetPartsInfo")) && !partsAnswer.isEmpty())
+                c->OrunBrowserBeforeNavigate2(address(partsAnswer));
+        };
         save();
         ASSERT_FALSE(ui.messages().isEmpty());
         EXPECT_EQ(ui.messages().front().text, QString::fromUtf8(r.message));

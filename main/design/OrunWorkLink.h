@@ -1,0 +1,34 @@
+#pragma once
+// The parts design screen's way to the work window that owns its tab.
+#include "BrixoScreens.h"
+#include "OrunController.h"
+
+#include <QPointer>
+
+class TBrixoCustomForm;
+class TBrixoJobFactory;
+class TfrmBrixoWork;
+
+class TOrunWorkWindowLink : public TOrunWorkLink {
+public:
+    // work: the window the screen is a tab of (none: a screen on its own,
+    // whose requests go nowhere); jobs: the screens that window can make.
+    TOrunWorkWindowLink(TBrixoCustomForm &form, TfrmBrixoWork *work, const TBrixoJobFactory *jobs);
+
+    void SetTabCaption(const QString &caption) override;
+    void CloseTabLater() override;
+    void OpenPeltForm(const QString &inputParts) override;
+    void SetSkipConfirm(bool skip) override;
+    void OpenKikakugaiList(const QString &catalogCode, const QString &partName,
+                           const brixo::TOrunParts &part) override;
+    void OpenEsteOrder(const QString &folder, const QString &fileName) override;
+    bool CanOpenPelt() const override;
+
+private:
+    // The screen of the kind, asked for by this one.
+    void open(TBrixoScreen kind, TBrixoOpenRequest request);
+
+    QPointer<TBrixoCustomForm> form_;
+    QPointer<TfrmBrixoWork> work_;
+    const TBrixoJobFactory *jobs_;
+};

@@ -1,0 +1,202 @@
+// The parts design screen in the work window with our parts page in the
+// browser engine: the page asks its start values, a check runs the stand-in
+// drawing programs, the part is saved, and the saved file opens again in a
+// new screen with the same state.
+#include "BrixoNVF.h"
+#include "FileDialogs.h"
+#include "OrunTabFixture.h"
+#include "QexInterface.h"
+#include "SampleCatalogue.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QToolTip>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+// Readable fields in failure messages.
+inline void PrintTo(const TOrunTitleFields &f, std::ostream *os)
+{
+    *os << QStringList{f.UserPartName, f.UserPartCode, f.PartNo,  f.Quantity, f.Company,
+                       f.Checker,      f.Designer,     f.Drafter, f.Comment}
+               .join(u'|')
+               .toStdString();
+}
+
+namespace {
+
+const QString kRunDir = QString::fromUtf8(samplecatalogue::kRunDir);
+const QString kCode = QStringLiteral("SFA-S45C-D20-L150");
+
+// The save dialog as a user answers it: the proposed name in the test's
+// parts folder.
+class SaveIntoFolder : public brixo::IFileDialogs {
+public:
+    explicit SaveIntoFolder(QString folder) : folder_(std::move(folder)) {}
+    QStringList proposed;
+    QString openFile(const brixo::FileDialogOptions &) override { return {}; }
+    QString saveFile(const brixo::FileDialogOptions &options) override
+    {
+        proposed << QFileInfo(options.proposedName).fileName();
+        return folder_ + u'/' + proposed.last();
+    }
+
+private:
+    QString folder_;
+};
+
+class OrunDesignRoad : public OrunTabFixture {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(parts);
+        TQexContext qexContext;
+        qexContext.ProgramFolder = kRunDir;
+        qexContext.UserFolder = folder + QStringLiteral("/user");
+        qexContext.BrixodbDir = kRunDir + QStringLiteral("/brixodb");
+        qex = std::make_unique<TQexInterMan>(qexContext);
+        OrunTabFixture::SetUp();
+    }
+
+    TOrunScreenContext context() override
+    {
+        TOrunScreenContext both = OrunTabFixture::context();
+        TOrunContext &c = both.Screen;
+        c.NaviTanIni = &naviTan;
+        c.ProgramFolder = kRunDir;
+        c.Qex = qex.get();
+        c.OpenDocument = [this](const QString &file) {
+            opened << file;
+            platform::StartResult result;
+            result.started = true;
+            return result;
+        };
+        c.PartFiles = [this] {
+            brixo::PartFileEnv env;
+            env.programDir = kRunDir;
+            env.partDir = parts;
+            env.dialogs = &dialogs;
+            env.showError = [this](const QString &text) { errors << text; };
+            return env;
+        };
+        return both;
+    }
+
+    static QString evaluate(TfrmOrun &screen, const QString &script)
+    {
+        QString value;
+        bool answered = false;
+        screen.OrunBrowser->page()->runJavaScript(script, [&](const QVariant &v) {
+            value = v.toString();
+            answered = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000)) << script.toStdString();
+        return value;
+    }
+
+    static bool pageShows(TfrmOrun &screen, const QString &script, const QString &value)
+    {
+        // Until the page's script is there, and then its value.
+        const QString guarded = u"typeof Orun === 'undefined' ? '' : "_qs + script;
+        return QTest::qWaitFor([&] { return evaluate(screen, guarded) == value; }, 20000);
+    }
+
+    static QLineEdit *edit(TfrmOrun &screen, const char *name)
+    {
+        return screen.findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
+    static QAbstractButton *button(TfrmOrun &screen, const char *name)
+    {
+        return screen.findChild<QAbstractButton *>(QString::fromLatin1(name));
+    }
+
+    const QString parts = folder + QStringLiteral("/parts");
+    platform::IniFile naviTan{folder + QStringLiteral("/NaviTan_Data.ini")};
+    SaveIntoFolder dialogs{parts};
+    std::unique_ptr<TQexInterMan> qex;
+    QStringList opened;
+    QStringList errors;
+};
+
+TEST_F(OrunDesignRoad, APartDesignedOnThePageIsSavedAndOpensAgainAsItWas)
+{
+    TBrixoOpenRequest request;
+    request.Code = kCode;
+    TfrmOrun *first = open(request);
+    ASSERT_NE(first, nullptr);
+
+    // The page asked for its start values and named its tab.
+    ASSERT_TRUE(pageShows(*first, u"Orun.state.sinacd"_qs, kCode));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->TabSet()->TabCaption(0) == u"部品設計 SFA"_qs; }, 20000));
+    EXPECT_FALSE(button(*first, "btnSaveNew")->isEnabled());
+
+    // A changed length, checked on the page.
+    evaluate(*first, u"var i = document.querySelector('input[data-index=\"2\"]'); i.value = '200';"
+                     u"i.dispatchEvent(new Event('change')); document.getElementById('check').click();"_qs);
+    ASSERT_TRUE(pageShows(*first, u"Orun.state.checkstatus"_qs, u"1"_qs))
+        << evaluate(*first, u"document.getElementById('status').textContent"_qs).toStdString();
+    const QString code = u"SFA-S45C-D20-L200"_qs;
+
+    // The drawing request runs the stand-in's check and, asked, its drawing.
+    ui.queueDialogClick(QStringLiteral("はい(&Y)"));
+    evaluate(*first, u"document.getElementById('draw').click()"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 60000)) << messageTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(opened.first()).isFile()) << opened.first().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(*first, "btnSaveNew")->isEnabled(); }, 20000));
+    EXPECT_TRUE(button(*first, "btnPrint")->isEnabled());
+    EXPECT_TRUE(QToolTip::text().startsWith(u"この部品を保存する場合はここをクリックします"_qs)) << QToolTip::text().toStdString();
+    EXPECT_FALSE(button(*first, "btnKikakugai")->isEnabled());
+    EXPECT_TRUE(first->Modified);
+
+    edit(*first, "edtUSinanm")->setText(u"シャフト"_qs);
+    edit(*first, "edtUSinacd")->setText(u"ZU-100"_qs);
+    edit(*first, "edtSuryo")->setText(u"12"_qs);
+    edit(*first, "memBikou")->setText(u"試作"_qs);
+    edit(*first, "edtCompany")->setText(u"東和精機"_qs);
+    const TOrunTitleFields typed = first->TitleFields();
+
+    button(*first, "btnSaveNew")->click();
+    ASSERT_EQ(dialogs.proposed, QStringList{code + u".nvf"_qs}) << messageTexts().join(u'\n').toStdString();
+    const QString path = parts + u'/' + code + u".nvf"_qs;
+    ASSERT_TRUE(QFileInfo(path).isFile()) << messageTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(first->FilePath(), path);
+    EXPECT_EQ(QToolTip::text(), u"部品をこの場所に保存しました"_qs);
+    EXPECT_FALSE(first->Modified);
+    EXPECT_TRUE(first->Controller().PartLoaded);
+    const QString items = evaluate(*first, u"JSON.stringify(Orun.state.items)"_qs);
+
+    // Opened again as the saved-parts screens open it: the file, and the
+    // code with the page state it keeps.
+    brixo::TBrixoNVF nvf(first->Controller().PartFiles());
+    ASSERT_TRUE(nvf.LoadFromFile(path));
+    brixo::TOrunFILE image;
+    nvf.GetFileData(image);
+    ASSERT_EQ(image.Parts.size(), 1u);
+    const brixo::TOrunParts &saved = image.Parts.front();
+    EXPECT_EQ(saved.sinacd.text(), code);
+    EXPECT_EQ(saved.USER_SINANM.text(), u"シャフト"_qs);
+
+    window->PartFilePath = path;
+    TBrixoOpenRequest again;
+    again.Code = saved.catalogcd.text();
+    again.InputParts = saved.inputparts.text();
+    again.StackPanel = saved.stackpanel.text();
+    again.Position = saved.position.text();
+    TfrmOrun *second = open(again);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(pageShows(*second, u"Orun.state.sinacd"_qs, code));
+    EXPECT_EQ(evaluate(*second, u"JSON.stringify(Orun.state.items)"_qs), items);
+    EXPECT_EQ(second->FilePath(), path);
+    EXPECT_EQ(second->TitleFields(), typed);
+    EXPECT_TRUE(second->Controller().PartLoaded);
+    EXPECT_EQ(second->Controller().SavedPart.sinacd.text(), code);
+    EXPECT_TRUE(second->Controller().RecentFiles().contains(path));
+}
+
+} // namespace
