@@ -43,6 +43,37 @@ TEST(OrunTitleRules, QuantityTextAndProposedName)
               QStringLiteral("A／／B.nvf"));
 }
 
+// A new screen offers only reading, settings, clear and close until the page
+// had a drawing check; the debug switch alone shows the log button.
+TEST_F(OrunScreen, StartsWithTheOperationsClosed)
+{
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "debug" : "no debug");
+        for (int b = int(TOrunButton::SaveNew); b <= int(TOrunButton::Log); ++b) {
+            view.enabled[TOrunButton(b)] = true;
+            view.visible[TOrunButton(b)] = true;
+        }
+        view.shortCodeVisible = true;
+        TOrunContext ctx = context();
+        ctx.DebugMode = [debug] { return debug; };
+        c = std::make_unique<TOrunController>(ctx, view, work, QStringLiteral("SFA"), QString(), QString(), QString());
+        c->FormCreate();
+        for (TOrunButton b : {TOrunButton::SaveNew, TOrunButton::CalcPrice, TOrunButton::Print, TOrunButton::DXF,
+                              TOrunButton::Kapa1, TOrunButton::Kikakugai, TOrunButton::OpenOrder})
+            EXPECT_FALSE(view.on(b)) << int(b);
+        for (TOrunButton b : {TOrunButton::ReadParts, TOrunButton::Settei, TOrunButton::Close, TOrunButton::Clear})
+            EXPECT_TRUE(view.on(b)) << int(b);
+        for (TOrunButton b :
+             {TOrunButton::Kapa1, TOrunButton::DebugInput, TOrunButton::WeightCalc, TOrunButton::DebugPrice})
+            EXPECT_FALSE(view.shown(b)) << int(b);
+        EXPECT_EQ(view.shown(TOrunButton::Log), debug);
+        EXPECT_FALSE(view.shortCodeVisible);
+        EXPECT_FALSE(c->Timer1().isActive());
+        EXPECT_EQ(view.colors[TOrunPanel::Save], kLightBlue);
+        EXPECT_EQ(view.colors[TOrunPanel::Toku], kLightBlue);
+    }
+}
+
 // After a drawing check of each result, for a part of each check status:
 // which operations are open and which panel blinks.
 TEST_F(OrunScreen, CheckResultSetsButtonsAndBlink)

@@ -61,8 +61,16 @@ protected:
 
 TEST_F(OrunSave, OnlineLongCodeGetsShortCodeAndIsWritten)
 {
+    // The calculation browser holds the control page from the start and is
+    // sent there again before the server is asked.
+    const QString controlPage = QStringLiteral("http://stand-in.invalid/BRIXOW/BirxoControl.htm");
+    status().Ini.ControlPageUrl = controlPage;
+    view.calcNavigations.clear();
+    make(QStringLiteral("SFA-S45C-D20-L150"));
+    EXPECT_EQ(view.calcNavigations, QStringList{controlPage});
     partsAnswer = partsInfo(QString::fromLatin1(kLongCode), '1');
     save();
+    EXPECT_EQ(view.calcNavigations, QStringList({controlPage, controlPage}));
 
     EXPECT_TRUE(ui.messages().isEmpty()) << messageTexts().join(u'|').toStdString();
     // The add-on check (the type allows add-on machining) and then the save's
