@@ -22,8 +22,9 @@ bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const
     case TBrixoScreen::NewsBord:
     case TBrixoScreen::NaviTanMan:
     case TBrixoScreen::PopKensaku:
-    case TBrixoScreen::PopDesign:
         return false;
+    case TBrixoScreen::PopDesign:
+        return true;
     default:
         // A job screen exists once its form has joined the work window's
         // factory.

@@ -12,6 +12,7 @@
 #include "KeyLockState.h"
 #include "ScrollText.h"
 #include "SqlLiteral.h"
+#include "UnitPopDesign.h"
 #include "UserInterface.h"
 #include "WorkStatus.h"
 
@@ -452,15 +453,44 @@ QMenu *TfrmBrixowMain::ToolMenu(QToolButton *button)
 void TfrmBrixowMain::toolButtonClick(QToolButton *button)
 {
     button->setChecked(true);
-    QMenu *menu = ToolMenu(button);
     const QPoint below = button->mapToGlobal(QPoint(2, button->height()));
     try {
-        menu->exec(below);
+        if (std::unique_ptr<TfrmPopWinBase> popup = createPopup(button, below))
+            runPopup(button, *popup);
+        else
+            std::unique_ptr<QMenu>(ToolMenu(button))->exec(below);
     } catch (const std::exception &e) {
         ShowErrorMessage(ErrorMessageOf(e));
     }
-    delete menu;
     button->setChecked(false);
+}
+
+std::unique_ptr<TfrmPopWinBase> TfrmBrixowMain::createPopup(QToolButton *button, QPoint pos)
+{
+    const ToolPopup *popup = toolPopupOf(button);
+    if (!popup || !popup->Form || !ctx_.Screens->canShow(*popup->Form))
+        return nullptr;
+    // The other pop-ups' forms are still menus.
+    if (*popup->Form != TBrixoScreen::PopDesign)
+        return nullptr;
+    return std::unique_ptr<TfrmPopWinBase>(TfrmPopWinBase::CreateAt<TfrmPopDesign>(this, u'L', pos));
+}
+
+void TfrmBrixowMain::runPopup(QToolButton *button, TfrmPopWinBase &popup)
+{
+    const QList<ToolItem> items = toolItems(button);
+    QList<int> numbers;
+    for (const ToolItem &item : items)
+        numbers << item.Item;
+    popup.ShowItems(numbers);
+    platform::UserInterface &ui = ctx_.Ui ? *ctx_.Ui : platform::UserInterface::current();
+    if (ui.runDialog(popup) != QDialog::Accepted)
+        return;
+    for (const ToolItem &item : items)
+        if (item.Item == popup.Choice) {
+            runToolItem(item, popup.ChoiceText());
+            return;
+        }
 }
 
 void TfrmBrixowMain::runToolItem(const ToolItem &item, const QString &text)

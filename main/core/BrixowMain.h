@@ -13,11 +13,14 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
+
 class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
 class TScrollText;
+class TfrmPopWinBase;
 
 // What the top window works with: the controller's context and the screens
 // it opens; the program passes its own, tests fakes.
@@ -73,6 +76,11 @@ private:
     QList<ToolItem> toolItems(QToolButton *button) const;
     void runToolItem(const ToolItem &item, const QString &text);
     void toolButtonClick(QToolButton *button);
+    // The button's pop-up form when it exists (else the button shows its
+    // menu), placed below the button.
+    std::unique_ptr<TfrmPopWinBase> createPopup(QToolButton *button, QPoint pos);
+    // Shows the pop-up modally and carries out the chosen item.
+    void runPopup(QToolButton *button, TfrmPopWinBase &popup);
     TBrixoWorkWindow *showWorkWindow();
     void readPlace();
     void savePlace();

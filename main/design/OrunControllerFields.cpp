@@ -6,6 +6,7 @@
 #include "CommData.h"
 #include "EncIniFiles.h"
 #include "Formats.h"
+#include "MruList.h"
 #include "Registry.h"
 #include "WorkStatus.h"
 #include "ZorDBMan.h"
@@ -134,54 +135,20 @@ void TOrunController::pmClear(const QString &item)
 
 namespace {
 
-platform::Registry *mruStore(platform::Registry *given)
+TMruList recentFiles(platform::Registry *given)
 {
-    if (given)
-        return given;
-    return CommDataM ? CommDataM->MRUListReg.get() : nullptr;
-}
-
-QString mruKey()
-{
-    return QString::fromLatin1(TCommDataM::kMruListKey) + u'\\' + QLatin1String(kOrunMruSection);
+    platform::Registry *store = given ? given : (CommDataM ? CommDataM->MRUListReg.get() : nullptr);
+    return TMruList(store, MruListKey(QLatin1String(kOrunMruSection)), kMaxRecentFiles);
 }
 
 } // namespace
 
 QStringList TOrunController::RecentFiles() const
 {
-    QStringList files;
-    platform::Registry *store = mruStore(ctx_.MruStore);
-    if (!store || !store->openKeyReadOnly(mruKey()))
-        return files;
-    for (int i = 0; i < kMaxRecentFiles; ++i) {
-        const QString name = QString::number(i);
-        if (store->valueExists(name))
-            files << store->readString(name);
-    }
-    store->closeKey();
-    files.removeAll(QString());
-    return files;
+    return recentFiles(ctx_.MruStore).Items();
 }
 
 void TOrunController::AddRecentFile(const QString &path)
 {
-    if (path.isEmpty())
-        return;
-    QStringList files = RecentFiles();
-    files.removeAll(path);
-    files.prepend(path);
-    while (files.size() > kMaxRecentFiles)
-        files.removeLast();
-    platform::Registry *store = mruStore(ctx_.MruStore);
-    if (!store || !store->openKey(mruKey(), true))
-        return;
-    for (int i = 0; i < kMaxRecentFiles; ++i) {
-        const QString name = QString::number(i);
-        if (i < files.size())
-            store->writeString(name, files.at(i));
-        else
-            store->deleteValue(name);
-    }
-    store->closeKey();
+    recentFiles(ctx_.MruStore).Add(path);
 }

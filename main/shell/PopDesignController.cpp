@@ -1,0 +1,72 @@
+#include "PopDesignController.h"
+
+#include "AnsiQt.h"
+#include "CommData.h"
+#include "CommMessages.h"
+#include "CommText.h"
+#include "MruList.h"
+
+namespace {
+
+QString upperAscii(QString text)
+{
+    for (QChar &c : text)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    return text;
+}
+
+TMruList recentCodes(platform::Registry *given)
+{
+    platform::Registry *store = given ? given : (CommDataM ? CommDataM->MRUListReg.get() : nullptr);
+    return TMruList(store, MruListKey(QLatin1String(kPopDesignMruSection)), kPopMruMax);
+}
+
+} // namespace
+
+TDesignCodeCheck CheckDesignCode(const QString &text)
+{
+    TDesignCodeCheck check;
+    check.Code = upperAscii(TrimBlanks(text).toString());
+    check.Code.remove(u'\r');
+    check.Code.remove(u'\n');
+    if (check.Code.isEmpty())
+        return check;
+    check.Outcome = TDesignCodeOutcome::Refused;
+    if (platform::ansi::ansiLength(check.Code) != check.Code.size()) {
+        check.Error = QStringLiteral("入力したコードに全角文字が含まれています");
+        return check;
+    }
+    const QChar invalid = FindInvalidCodeChar(check.Code);
+    if (!invalid.isNull()) {
+        check.Error = QStringLiteral("入力したコードに不正な文字が含まれています→") + u'"' + invalid + u'"';
+        return check;
+    }
+    check.Outcome = TDesignCodeOutcome::Accepted;
+    return check;
+}
+
+TPopDesignController::TPopDesignController(TPopDesignContext context) : ctx_(context) {}
+
+bool TPopDesignController::GoOrun(QString &text)
+{
+    const TDesignCodeCheck check = CheckDesignCode(text);
+    text = check.Code;
+    switch (check.Outcome) {
+    case TDesignCodeOutcome::Empty:
+        return false;
+    case TDesignCodeOutcome::Refused:
+        ShowErrorMessage(check.Error);
+        return false;
+    case TDesignCodeOutcome::Accepted:
+        break;
+    }
+    recentCodes(ctx_.MruStore).Add(check.Code);
+    Choice = 1;
+    return true;
+}
+
+QStringList TPopDesignController::RecentCodes() const
+{
+    return recentCodes(ctx_.MruStore).Items();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The toolbar's design pop-up: a code to design (1), the bracket design (2),
+// the redesign screen (3) and the bracket guide page (4). Items whose screen
+// this program lacks are hidden.
+#include "PopDesignController.h"
+#include "UnitPopWinBase.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+
+class TfrmPopDesign : public TfrmPopWinBase {
+    Q_OBJECT
+public:
+    explicit TfrmPopDesign(QWidget *owner, TPopDesignContext context = {});
+
+    void ShowItems(const QList<int> &items) override;
+    QString ChoiceText() const override;
+
+    void sbtnGoOrunClick();
+
+    QLineEdit *edtInputCode = nullptr;
+    QToolButton *sbtnGoOrun = nullptr;
+    QMenu *MRUList0 = nullptr;
+    QToolButton *tbtnPelt = nullptr;
+    QToolButton *tbtnReDesign = nullptr;
+    QLabel *LMDSimpleLabel4 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fillRecent();
+
+    TPopDesignController controller_;
+    QWidget *codeRow_ = nullptr;
+};
