@@ -375,9 +375,8 @@ bool TfrmOrun::ButtonEnabled(TOrunButton button) const
 
 void TfrmOrun::SetButtonVisible(TOrunButton button, bool visible)
 {
-    // A button whose screen or program is missing stays hidden; only the
-    // maintenance tools show the special estimate without its list.
-    if (ops_ && button != TOrunButton::Kikakugai)
+    // A button whose screen or program is missing stays hidden.
+    if (ops_)
         visible = visible && ops_->Offered(button);
     for (QWidget *w : buttonWidgets(button))
         w->setVisible(visible);

@@ -188,14 +188,16 @@ TEST_F(OrunForm, ButtonsOfMissingScreensAndProgramsStayHidden)
         const char *widget;
     } rows[] = {{TOrunButton::OpenOrder, "btnOpenOrder"}, {TOrunButton::Kapa1, "btnKapa1"},
                 {TOrunButton::Kapa1, "imgYa2"},           {TOrunButton::Settei, "sbtnSettei"},
-                {TOrunButton::DebugPrice, "sbtnCalcPrice"}, {TOrunButton::Log, "sbtnLog"}};
+                {TOrunButton::DebugPrice, "sbtnCalcPrice"}, {TOrunButton::Log, "sbtnLog"},
+                {TOrunButton::Kikakugai, "btnKikakugai"}};
     for (const auto &row : rows) {
         bare.SetButtonVisible(row.button, true);
         EXPECT_FALSE(bare.findChild<QWidget *>(QString::fromLatin1(row.widget))->isVisible()) << row.widget;
     }
-    // The special estimate is shown by the maintenance tools even so.
-    bare.SetButtonVisible(TOrunButton::Kikakugai, true);
-    EXPECT_TRUE(bare.findChild<QWidget *>(QStringLiteral("btnKikakugai"))->isVisible());
+    // Nor does the form show the special estimate of itself.
+    TfrmOrun shown(nullptr, QStringLiteral("SFA-S45C-D20-L150"), {}, {}, {}, alone);
+    shown.show();
+    EXPECT_FALSE(shown.findChild<QWidget *>(QStringLiteral("btnKikakugai"))->isVisible());
 
     // With the manager beside the program, the type information may show it.
     testsupport::writeFile(folder + QStringLiteral("/Kapa1Man"), "#!/bin/sh\n");

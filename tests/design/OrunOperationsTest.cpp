@@ -3,6 +3,8 @@
 // drawing driver and program starter, and scripted answers.
 #include "OrunOperationsFixture.h"
 
+#include "BuildConfig.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QUrlQuery>
@@ -366,6 +368,9 @@ TEST(OrunOperations, ADesignCodedPartIsAskedForByItsDesignCode)
     writePart(path, saved);
     rig.dialogs.answer = path;
     rig.ui.queueAnswer(MessageAnswer::Yes);
+    // The panel still shows the short code of the part read before.
+    rig.view.shortCode = QStringLiteral("B1-SFA-26000001");
+    rig.view.shortCodeVisible = true;
 
     rig.ops->sbtnReadPartsClick();
 
@@ -374,6 +379,7 @@ TEST(OrunOperations, ADesignCodedPartIsAskedForByItsDesignCode)
     EXPECT_EQ(rig.screen->Code, QStringLiteral("NAVI-SFA-{D20}"));
     EXPECT_EQ(rig.screen->RecentFiles(), QStringList{path});
     EXPECT_EQ(rig.view.filePath, path);
+    EXPECT_TRUE(rig.view.shortCode.isEmpty());
     EXPECT_FALSE(rig.view.shortCodeVisible);
 }
 
@@ -629,13 +635,15 @@ TEST(OrunOperations, TheSpecialEstimateTakesThePartWithoutItsTitle)
 TEST(OrunOperations, TheErrorReportOpensThePageOnlineAndTheCardOffline)
 {
     Rig rig;
+    // The SQL server is not where the report form is.
+    rig.status->Ini.ServerHost = QStringLiteral("sql.test.invalid");
     rig.start();
     rig.screen->CurrentPart.sinacd.setText(QStringLiteral("SFA&page=9 #x"));
     rig.ops->sbtnErrOrunClick();
     ASSERT_EQ(rig.opened.size(), 1);
     const QUrl url(rig.opened[0]);
     EXPECT_EQ(url.scheme(), QStringLiteral("https"));
-    EXPECT_EQ(url.authority(), QStringLiteral("127.0.0.1:4433"));
+    EXPECT_EQ(url.authority(), QString::fromLatin1(buildconfig::kProductionHost));
     EXPECT_EQ(QUrlQuery(url).queryItemValue(QStringLiteral("CATALOGCODE"), QUrl::FullyDecoded),
               QStringLiteral("SFA&page=9 #x"));
     EXPECT_EQ(QUrlQuery(url).queryItemValue(QStringLiteral("page")), QStringLiteral("3"));
