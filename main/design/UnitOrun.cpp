@@ -2,6 +2,7 @@
 #include "ui_UnitOrun.h"
 
 #include "BrixoWork.h"
+#include "BrixowMain.h"
 #include "DesignPage.h"
 #include "OrunWorkLink.h"
 #include "WebProfile.h"
@@ -489,6 +490,13 @@ void TfrmOrun::CloseTopWindow()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->inherits("TfrmBrixowMain"))
             w->close();
+}
+
+void TfrmOrun::OpenMemberRegistration()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *top = qobject_cast<TfrmBrixowMain *>(w))
+            top->sbtnKaiinTourokuClick();
 }
 
 bool TfrmOrun::CanOpenKikakugaiList() const

@@ -1,7 +1,9 @@
 // What the parts design form adds to its controller: the title edits' limits
 // and typing rules, Enter moving on, what a user sees at the start, which
 // buttons stay hidden, and which control reaches which operation.
+#include "../core/FakeScreens.h"
 #include "BrixoProgramScreens.h"
+#include "BrixowMain.h"
 #include "OrunScreenFixture.h"
 #include "OrunTabFixture.h"
 
@@ -370,6 +372,28 @@ TEST_F(OrunForm, ClicksReachTheirOperations)
     ui.queueAnswer(platform::MessageAnswer::No);
     recent->actions().first()->trigger();
     EXPECT_EQ(messageTexts(), QStringList{u"設計途中のデータは破棄されます。部品を読込みますか？"_qs});
+}
+
+// The add-on machining's member question, answered OK, runs the top
+// window's member button, which takes a member to the settings form.
+TEST_F(OrunForm, TheMemberQuestionGoesToTheTopWindowsMemberButton)
+{
+    FakeScreens screens;
+    screens.offered = {TBrixoScreen::Setting};
+    TBrixoMainContext top;
+    top.Screens = &screens;
+    top.Ui = &ui;
+    TfrmBrixowMain main(top);
+    orunscreen::StatusFolder users{folder + QStringLiteral("/status")};
+    users.status->UserInfo.MemberType = 0;
+    TWorkStatus *const before = WorkStatus;
+    WorkStatus = users.status.get();
+
+    form->OpenMemberRegistration();
+
+    WorkStatus = before;
+    ASSERT_EQ(screens.modals.size(), 1u);
+    EXPECT_EQ(screens.modals[0].screen, TBrixoScreen::Setting);
 }
 
 } // namespace
