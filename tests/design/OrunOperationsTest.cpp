@@ -391,8 +391,21 @@ TEST(OrunOperations, AFileThatDoesNotReadIsToldAndNothingGoesToThePage)
         QByteArray bytes; // empty: no file
         const char *textStart;
     };
+    // A well-formed file that holds no part.
+    QByteArray noPart;
+    {
+        const QString none = testsupport::freshFolder("noparts") + QStringLiteral("/none.nvf");
+        brixo::TOrunFILE file;
+        file.PartCount.set(0);
+        brixo::TBrixoNVF(brixo::PartFileEnv{}).WriteFile(none, file);
+        QFile written(none);
+        EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+        noPart = written.readAll();
+        ASSERT_FALSE(noPart.isEmpty());
+    }
     const Case cases[] = {
         {"missing recent file", false, {}, "ファイルが見つかりません："},
+        {"recent file without a part", false, noPart, "部品ファイル情報の取得に失敗しました\r\n"},
         {"damaged recent file", false, "FNVF\x96\x00garbage", "部品ファイル情報の取得に失敗しました\r\n"},
         {"not a part file", false, "PK\x03\x04zipped", "部品ファイル情報の取得に失敗しました\r\n"},
         {"damaged file chosen", true, "FNVF\x96\x00garbage", "部品ファイル情報の取得に失敗しました\r\n"},
@@ -421,6 +434,7 @@ TEST(OrunOperations, AFileThatDoesNotReadIsToldAndNothingGoesToThePage)
         EXPECT_FALSE(rig.screen->PartLoaded) << c.what;
         EXPECT_EQ(rig.view.filePath, QStringLiteral("/before/kept.nvf")) << c.what;
         EXPECT_TRUE(rig.screen->PendingFilePath.isEmpty()) << c.what;
+        EXPECT_TRUE(rig.screen->RecentFiles().isEmpty()) << c.what;
     }
 }
 
