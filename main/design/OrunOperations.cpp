@@ -568,8 +568,8 @@ void TOrunOperations::sbtnReadPartsClick()
         }
         const QString shortCode = part.NaviTanCode.text();
         s.View().SetShortCode(shortCode);
-        if (!shortCode.isEmpty())
-            s.View().SetShortCodeVisible(true);
+        // A part without a short code takes down the panel of the one before.
+        s.View().SetShortCodeVisible(!shortCode.isEmpty());
         s.PartLoaded = true;
         s.CurrentPart = part;
         s.SavedPart = part;
@@ -596,11 +596,10 @@ void TOrunOperations::sbtnErrOrunClick()
                              .filePath(QStringLiteral("pdf/コミュニケーションカード（お問合せ用ＦＡＸフォーム）.pdf")));
             return;
         }
-        const QString host = s.Status() && !s.Status()->Ini.ServerHost.isEmpty()
-                                 ? s.Status()->Ini.ServerHost
-                                 : QString::fromLatin1(buildconfig::kProductionHost);
-        const QUrl url =
-            orunops::ErrorReportUrl(host, QStringLiteral("3"), orunops::ErrorReportCode(s.CurrentPart, s.Code));
+        // The report form is on the maker's production site, whichever SQL
+        // server the program talks to.
+        const QUrl url = orunops::ErrorReportUrl(QString::fromLatin1(buildconfig::kProductionHost), QStringLiteral("3"),
+                                                 orunops::ErrorReportCode(s.CurrentPart, s.Code));
         openDocument(url.toString(QUrl::FullyEncoded));
     } catch (const std::exception &e) {
         showError(e);

@@ -2,6 +2,7 @@
 #include "ui_UnitOrun.h"
 
 #include "BrixoWork.h"
+#include "BrixowMain.h"
 #include "DesignPage.h"
 #include "OrunWorkLink.h"
 #include "WebProfile.h"
@@ -375,9 +376,8 @@ bool TfrmOrun::ButtonEnabled(TOrunButton button) const
 
 void TfrmOrun::SetButtonVisible(TOrunButton button, bool visible)
 {
-    // A button whose screen or program is missing stays hidden; only the
-    // maintenance tools show the special estimate without its list.
-    if (ops_ && button != TOrunButton::Kikakugai)
+    // A button whose screen or program is missing stays hidden.
+    if (ops_)
         visible = visible && ops_->Offered(button);
     for (QWidget *w : buttonWidgets(button))
         w->setVisible(visible);
@@ -490,6 +490,13 @@ void TfrmOrun::CloseTopWindow()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->inherits("TfrmBrixowMain"))
             w->close();
+}
+
+void TfrmOrun::OpenMemberRegistration()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *top = qobject_cast<TfrmBrixowMain *>(w))
+            top->sbtnKaiinTourokuClick();
 }
 
 bool TfrmOrun::CanOpenKikakugaiList() const

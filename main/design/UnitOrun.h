@@ -87,7 +87,7 @@ public:
     bool HasSettingsForm() const override { return false; }
     bool ShowSettingsForm(int) override { return false; }
     void CloseTopWindow() override;
-    void OpenMemberRegistration() override {}
+    void OpenMemberRegistration() override;
     bool CanOpenKikakugaiList() const override;
     bool CanOpenEsteOrder() const override;
 

@@ -1,7 +1,9 @@
 // What the parts design form adds to its controller: the title edits' limits
 // and typing rules, Enter moving on, what a user sees at the start, which
 // buttons stay hidden, and which control reaches which operation.
+#include "../core/FakeScreens.h"
 #include "BrixoProgramScreens.h"
+#include "BrixowMain.h"
 #include "OrunScreenFixture.h"
 #include "OrunTabFixture.h"
 
@@ -188,14 +190,16 @@ TEST_F(OrunForm, ButtonsOfMissingScreensAndProgramsStayHidden)
         const char *widget;
     } rows[] = {{TOrunButton::OpenOrder, "btnOpenOrder"}, {TOrunButton::Kapa1, "btnKapa1"},
                 {TOrunButton::Kapa1, "imgYa2"},           {TOrunButton::Settei, "sbtnSettei"},
-                {TOrunButton::DebugPrice, "sbtnCalcPrice"}, {TOrunButton::Log, "sbtnLog"}};
+                {TOrunButton::DebugPrice, "sbtnCalcPrice"}, {TOrunButton::Log, "sbtnLog"},
+                {TOrunButton::Kikakugai, "btnKikakugai"}};
     for (const auto &row : rows) {
         bare.SetButtonVisible(row.button, true);
         EXPECT_FALSE(bare.findChild<QWidget *>(QString::fromLatin1(row.widget))->isVisible()) << row.widget;
     }
-    // The special estimate is shown by the maintenance tools even so.
-    bare.SetButtonVisible(TOrunButton::Kikakugai, true);
-    EXPECT_TRUE(bare.findChild<QWidget *>(QStringLiteral("btnKikakugai"))->isVisible());
+    // Nor does the form show the special estimate of itself.
+    TfrmOrun shown(nullptr, QStringLiteral("SFA-S45C-D20-L150"), {}, {}, {}, alone);
+    shown.show();
+    EXPECT_FALSE(shown.findChild<QWidget *>(QStringLiteral("btnKikakugai"))->isVisible());
 
     // With the manager beside the program, the type information may show it.
     testsupport::writeFile(folder + QStringLiteral("/Kapa1Man"), "#!/bin/sh\n");
@@ -368,6 +372,28 @@ TEST_F(OrunForm, ClicksReachTheirOperations)
     ui.queueAnswer(platform::MessageAnswer::No);
     recent->actions().first()->trigger();
     EXPECT_EQ(messageTexts(), QStringList{u"設計途中のデータは破棄されます。部品を読込みますか？"_qs});
+}
+
+// The add-on machining's member question, answered OK, runs the top
+// window's member button, which takes a member to the settings form.
+TEST_F(OrunForm, TheMemberQuestionGoesToTheTopWindowsMemberButton)
+{
+    FakeScreens screens;
+    screens.offered = {TBrixoScreen::Setting};
+    TBrixoMainContext top;
+    top.Screens = &screens;
+    top.Ui = &ui;
+    TfrmBrixowMain main(top);
+    orunscreen::StatusFolder users{folder + QStringLiteral("/status")};
+    users.status->UserInfo.MemberType = 0;
+    TWorkStatus *const before = WorkStatus;
+    WorkStatus = users.status.get();
+
+    form->OpenMemberRegistration();
+
+    WorkStatus = before;
+    ASSERT_EQ(screens.modals.size(), 1u);
+    EXPECT_EQ(screens.modals[0].screen, TBrixoScreen::Setting);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // drawing driver and program starter, and scripted answers.
 #include "OrunOperationsFixture.h"
 
+#include "BuildConfig.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QUrlQuery>
@@ -366,6 +368,9 @@ TEST(OrunOperations, ADesignCodedPartIsAskedForByItsDesignCode)
     writePart(path, saved);
     rig.dialogs.answer = path;
     rig.ui.queueAnswer(MessageAnswer::Yes);
+    // The panel still shows the short code of the part read before.
+    rig.view.shortCode = QStringLiteral("B1-SFA-26000001");
+    rig.view.shortCodeVisible = true;
 
     rig.ops->sbtnReadPartsClick();
 
@@ -374,6 +379,7 @@ TEST(OrunOperations, ADesignCodedPartIsAskedForByItsDesignCode)
     EXPECT_EQ(rig.screen->Code, QStringLiteral("NAVI-SFA-{D20}"));
     EXPECT_EQ(rig.screen->RecentFiles(), QStringList{path});
     EXPECT_EQ(rig.view.filePath, path);
+    EXPECT_TRUE(rig.view.shortCode.isEmpty());
     EXPECT_FALSE(rig.view.shortCodeVisible);
 }
 
@@ -385,8 +391,21 @@ TEST(OrunOperations, AFileThatDoesNotReadIsToldAndNothingGoesToThePage)
         QByteArray bytes; // empty: no file
         const char *textStart;
     };
+    // A well-formed file that holds no part.
+    QByteArray noPart;
+    {
+        const QString none = testsupport::freshFolder("noparts") + QStringLiteral("/none.nvf");
+        brixo::TOrunFILE file;
+        file.PartCount.set(0);
+        brixo::TBrixoNVF(brixo::PartFileEnv{}).WriteFile(none, file);
+        QFile written(none);
+        EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+        noPart = written.readAll();
+        ASSERT_FALSE(noPart.isEmpty());
+    }
     const Case cases[] = {
         {"missing recent file", false, {}, "ファイルが見つかりません："},
+        {"recent file without a part", false, noPart, "部品ファイル情報の取得に失敗しました\r\n"},
         {"damaged recent file", false, "FNVF\x96\x00garbage", "部品ファイル情報の取得に失敗しました\r\n"},
         {"not a part file", false, "PK\x03\x04zipped", "部品ファイル情報の取得に失敗しました\r\n"},
         {"damaged file chosen", true, "FNVF\x96\x00garbage", "部品ファイル情報の取得に失敗しました\r\n"},
@@ -415,6 +434,7 @@ TEST(OrunOperations, AFileThatDoesNotReadIsToldAndNothingGoesToThePage)
         EXPECT_FALSE(rig.screen->PartLoaded) << c.what;
         EXPECT_EQ(rig.view.filePath, QStringLiteral("/before/kept.nvf")) << c.what;
         EXPECT_TRUE(rig.screen->PendingFilePath.isEmpty()) << c.what;
+        EXPECT_TRUE(rig.screen->RecentFiles().isEmpty()) << c.what;
     }
 }
 
@@ -629,13 +649,15 @@ TEST(OrunOperations, TheSpecialEstimateTakesThePartWithoutItsTitle)
 TEST(OrunOperations, TheErrorReportOpensThePageOnlineAndTheCardOffline)
 {
     Rig rig;
+    // The SQL server is not where the report form is.
+    rig.status->Ini.ServerHost = QStringLiteral("sql.test.invalid");
     rig.start();
     rig.screen->CurrentPart.sinacd.setText(QStringLiteral("SFA&page=9 #x"));
     rig.ops->sbtnErrOrunClick();
     ASSERT_EQ(rig.opened.size(), 1);
     const QUrl url(rig.opened[0]);
     EXPECT_EQ(url.scheme(), QStringLiteral("https"));
-    EXPECT_EQ(url.authority(), QStringLiteral("127.0.0.1:4433"));
+    EXPECT_EQ(url.authority(), QString::fromLatin1(buildconfig::kProductionHost));
     EXPECT_EQ(QUrlQuery(url).queryItemValue(QStringLiteral("CATALOGCODE"), QUrl::FullyDecoded),
               QStringLiteral("SFA&page=9 #x"));
     EXPECT_EQ(QUrlQuery(url).queryItemValue(QStringLiteral("page")), QStringLiteral("3"));
