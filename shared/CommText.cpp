@@ -92,6 +92,11 @@ QStringView TrimBlanks(QStringView text)
     return text.sliced(b, e - b);
 }
 
+bool IsAsciiDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isAsciiDigit);
+}
+
 void SplitFirst(QString &rest, const QString &sep, QString &head)
 {
     const qsizetype at = sep.isEmpty() ? -1 : rest.indexOf(sep);

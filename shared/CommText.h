@@ -10,6 +10,9 @@
 // also take U+3000 and the like.
 QStringView TrimBlanks(QStringView text);
 
+// True when the text is not empty and holds only the ASCII digits "0"-"9".
+bool IsAsciiDigits(QStringView text);
+
 // Head := the text before the first sep, rest := the text after it; without
 // sep (or with an empty sep) head := the whole text and rest := empty.
 void SplitFirst(QString &rest, const QString &sep, QString &head);

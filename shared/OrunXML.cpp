@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <exception>
 #include <map>
 
@@ -478,10 +477,7 @@ bool TOrunXML::GetTypeInfo(const QString &navicd)
         site = QStringLiteral("LOCAL");
         QString f = items.value(0);
         const QString catalogue = QString::fromUtf8(buildconfig::kCatalogueId);
-        const auto allDigits = [](const QString &t) {
-            return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        };
-        if (f.startsWith(u'M') && allDigits(f.mid(1, 4))) {
+        if (f.startsWith(u'M') && IsAsciiDigits(f.mid(1, 4))) {
             extra = catalogue;
             f = QStringLiteral("%1").arg(f.mid(1, 4).toInt(), 4, 10, QChar(u'0'));
             page = f;
@@ -490,7 +486,7 @@ bool TOrunXML::GetTypeInfo(const QString &navicd)
         } else if (f.startsWith(u'N')) {
             extra = catalogue;
             page = QStringLiteral("9999");
-        } else if (!f.isEmpty() && f[0] >= u'0' && f[0] <= u'9' && allDigits(f)) {
+        } else if (IsAsciiDigits(f)) {
             page = QStringLiteral("%1").arg(f.toInt(), 3, 10, QChar(u'0'));
         } else if (!f.isEmpty()) {
             // Also a page "M" without its number.

@@ -5,6 +5,7 @@
 #include "BuildConfig.h"
 #include "Clock.h"
 #include "CommMessages.h"
+#include "CommText.h"
 #include "NowUserInfo.h"
 #include "RemoteSql.h"
 #include "SqlLiteral.h"
@@ -77,16 +78,6 @@ void fillTier(TPriceTier &tier, const TSqlRecordSet &set, int row, int k, bool s
     tier.SITANKA.set(toInteger(set.value(row, sitanka + n)));
     tier.NOUKI.set(toInteger(set.value(row, QStringLiteral("NOUKI") + n)));
     tier.SIIRECD.setText(set.value(row, QStringLiteral("SIIRECD")));
-}
-
-bool allDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
 }
 
 } // namespace
@@ -628,7 +619,7 @@ int TZorDBMan::InsertKapa1Draw(TOrunFILE &File, QString &Msg)
                                      : context_.DefaultCustomerCode;
         const QString cstNo = user ? user->CST_NO.trimmed() : QString();
         // Only a plain number goes in unquoted; anything else counts as none.
-        const QString customerNo = allDigits(cstNo) ? SqlNumber(cstNo) : QStringLiteral("NULL");
+        const QString customerNo = IsAsciiDigits(cstNo) ? SqlNumber(cstNo) : QStringLiteral("NULL");
         const QString supplier = first.SIIRECD.text().size() == 4 ? first.SIIRECD.text() : context_.DefaultSupplierCode;
         const QString today = SqlQuoted(now().toString(QStringLiteral("yyyyMMdd")));
         QStringList values{QStringLiteral("'941'"),
