@@ -19,6 +19,11 @@ bool isSeparator(QChar c)
     return c == u',' || c.unicode() <= 0x20;
 }
 
+QString quoted(const QString &item)
+{
+    return u'"' + QString(item).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 } // namespace
 
 QStringList SplitCommaText(const QString &text)
@@ -80,7 +85,7 @@ QString JoinCommaText(const QStringList &items)
         for (QChar c : item)
             if (isSeparator(c) || c == u'"')
                 quote = true;
-        out << (quote ? u'"' + QString(item).replace(u'"', QStringLiteral("\"\"")) + u'"' : item);
+        out << (quote ? quoted(item) : item);
     }
     return out.join(u',');
 }
@@ -90,7 +95,7 @@ QString QuotedRow(const QStringList &values)
     QStringList out;
     out.reserve(values.size());
     for (const QString &v : values)
-        out << u'"' + QString(v).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        out << quoted(v);
     return out.join(u',');
 }
 
