@@ -435,12 +435,7 @@ QString FileAssociations::findDesktopFile(const QString &desktopId) const
 {
     if (desktopId.isEmpty() || desktopId.contains('/'))
         return {};
-    QStringList roots{dataHome_};
-    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dataDirs.isEmpty())
-        dataDirs = QStringLiteral("/usr/local/share:/usr/share");
-    roots += dataDirs.split(':', Qt::SkipEmptyParts);
-    for (const QString &root : roots) {
+    for (const QString &root : xdgDataRoots(dataHome_)) {
         const QString path = root + "/applications/" + desktopId;
         if (QFileInfo(path).isFile())
             return path;

@@ -52,6 +52,11 @@ int initialPreference(const QString &path)
 
 } // namespace
 
+QStringList xdgDataRoots(const QString &dataHome)
+{
+    return QStringList{dataHome} + folderList("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+}
+
 QString defaultInMimeApps(const QByteArray &text, const QString &mimeType)
 {
     const QByteArray prefix = mimeType.toUtf8() + '=';
@@ -89,8 +94,7 @@ QString defaultDesktopEntry(const QString &mimeType, const XdgFolders &folders,
 
     QStringList listFolders{folders.configHome};
     listFolders += folderList("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
-    const QStringList dataRoots =
-        QStringList{folders.dataHome} + folderList("XDG_DATA_DIRS", QStringLiteral("/usr/local/share/:/usr/share/"));
+    const QStringList dataRoots = xdgDataRoots(folders.dataHome);
     for (const QString &root : dataRoots)
         listFolders << root + "/applications";
     for (const QString &folder : listFolders) {

@@ -6,6 +6,7 @@
 // type. Reading the files spares the start of a program a shell script that
 // probes the desktop.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,6 +16,10 @@ struct XdgFolders {
     QString dataHome;
     QString configHome;
 };
+
+// The folders desktop entries and MIME lists live below: dataHome, then
+// XDG_DATA_DIRS.
+QStringList xdgDataRoots(const QString &dataHome);
 
 // installed(id): whether the entry's program can be started; a mimeapps.list
 // default that cannot is passed over, as xdg-mime does.

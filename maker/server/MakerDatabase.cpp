@@ -95,6 +95,23 @@ void bindTexts(sqlite3_stmt *st, const std::vector<std::string> &params)
                           SQLITE_TRANSIENT);
 }
 
+enum class Prepared { Ok, Failed, MoreThanOne };
+
+// One statement of a request, in SQLite's dialect; past it the line may hold
+// only blanks and ";".
+Prepared prepareOne(sqlite3 *db, const std::string &statement, Statement &s)
+{
+    const std::string sql = rewriteOracleSql(statement);
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &s.st, &tail) != SQLITE_OK)
+        return Prepared::Failed;
+    for (; tail && *tail; ++tail) {
+        if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';')
+            return Prepared::MoreThanOne;
+    }
+    return Prepared::Ok;
+}
+
 // The statements prepared ahead when every one of them only reads (none
 // writes, none draws a sequence number); empty otherwise, and when any fails
 // to prepare, which the request then reports in its order.
@@ -104,15 +121,9 @@ std::vector<Statement> prepareReadOnly(sqlite3 *db, const std::vector<std::strin
     std::vector<Statement> ready(statements.size());
     try {
         for (std::size_t i = 0; i < statements.size(); ++i) {
-            const std::string sql = rewriteOracleSql(statements[i]);
-            const char *tail = nullptr;
             writesThroughFunction = false;
-            if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &ready[i].st, &tail) != SQLITE_OK)
+            if (prepareOne(db, statements[i], ready[i]) != Prepared::Ok)
                 return {};
-            for (; tail && *tail; ++tail) {
-                if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';')
-                    return {};
-            }
             if (ready[i].st && (!sqlite3_stmt_readonly(ready[i].st) || writesThroughFunction))
                 return {};
         }
@@ -384,15 +395,14 @@ std::vector<RecordSet> MakerDatabase::runStatements(const std::vector<std::strin
                 if (readOnly) {
                     std::swap(s.st, ready[i].st);
                 } else {
-                    const std::string sql = rewriteOracleSql(statements[i]);
-                    const char *tail = nullptr;
                     denial_.clear();
-                    const int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &s.st, &tail);
-                    if (rc != SQLITE_OK)
+                    switch (prepareOne(db_, statements[i], s)) {
+                    case Prepared::Ok:
+                        break;
+                    case Prepared::Failed:
                         throw RequestError(errorText());
-                    for (; tail && *tail; ++tail) {
-                        if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';')
-                            throw RequestError("one line holds more than one statement");
+                    case Prepared::MoreThanOne:
+                        throw RequestError("one line holds more than one statement");
                     }
                 }
                 if (!s.st)
