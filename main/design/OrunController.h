@@ -281,6 +281,9 @@ public:
 
     // Whether an order code gets a short code, by the digit setting.
     static bool NeedsShortCode(const QString &orderCode, int naviTanKeta);
+    // Whether the part in hand still has the order and catalogue codes of
+    // the part last saved or read.
+    bool HasSavedCodes() const;
     // Whether the quantity edit may hold the text: up to five digits, at
     // most 65535 (empty is allowed).
     static bool IsQuantityText(const QString &text);

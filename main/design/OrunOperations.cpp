@@ -484,8 +484,7 @@ void TOrunOperations::btnOpenOrderClick()
                  QStringLiteral("未チェック状態です。先に[チェック実行]ボタンをクリックしてください。"));
             return;
         }
-        if (s.CurrentPart.sinacd.text() != s.SavedPart.sinacd.text() ||
-            s.CurrentPart.catalogcd.text() != s.SavedPart.catalogcd.text())
+        if (!s.HasSavedCodes())
             s.PartLoaded = false;
         if (s.PartLoaded)
             s.Work().OpenEsteOrder(QString(), s.View().FilePath());
