@@ -222,6 +222,13 @@ bool TOrunController::OpenPdfViewer() const
     return CommDataM && CommDataM->OpenPDFViewer;
 }
 
+bool TOrunController::DebugMode() const
+{
+    if (ctx_.DebugMode)
+        return ctx_.DebugMode();
+    return CommDataM && CommDataM->DebugMode;
+}
+
 QString TOrunController::ControlPageUrl() const
 {
     TWorkStatus *status = Status();
@@ -264,8 +271,7 @@ void TOrunController::FormCreate()
 {
     FSaveClick = false;
     DebugShown = false;
-    const bool debug = ctx_.DebugMode ? ctx_.DebugMode() : (CommDataM && CommDataM->DebugMode);
-    view_.SetButtonVisible(TOrunButton::Log, debug);
+    view_.SetButtonVisible(TOrunButton::Log, DebugMode());
     for (TOrunButton hidden : {TOrunButton::DebugInput, TOrunButton::WeightCalc, TOrunButton::DebugPrice,
                                TOrunButton::Kapa1})
         view_.SetButtonVisible(hidden, false);

@@ -329,6 +329,7 @@ public:
     bool Login();
     std::unique_ptr<IOrunDBMan> NewDBMan();
     bool OpenPdfViewer() const;
+    bool DebugMode() const;
     QString ControlPageUrl() const;
     // A message box through the seam.
     platform::MessageAnswer Tell(platform::MessageKind kind, const QString &text,

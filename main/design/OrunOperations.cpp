@@ -78,13 +78,6 @@ void TOrunOperations::showError(const std::exception &e) const
     tell(MessageKind::Error, ErrorMessageOf(e));
 }
 
-bool TOrunOperations::debugMode() const
-{
-    if (const auto &debug = screen().Context().DebugMode)
-        return debug();
-    return CommDataM && CommDataM->DebugMode;
-}
-
 QString TOrunOperations::brixodbDir() const
 {
     return QDir(screen().ProgramFolder()).filePath(QStringLiteral("brixodb"));
@@ -122,7 +115,7 @@ bool TOrunOperations::Offered(TOrunButton button) const
     case TOrunButton::DebugPrice:
         return view_.HasPriceWindow();
     case TOrunButton::Log:
-        return view_.HasLogViewer() && debugMode();
+        return view_.HasLogViewer() && screen().DebugMode();
     default:
         return true;
     }
@@ -220,7 +213,7 @@ int TOrunOperations::CalcAndDispKakaku(const QString &code, QString &msg)
 
     const std::unique_ptr<IOrunDBMan> manager = s.NewDBMan();
     manager->BindBrowser(s.View().CalcBrowser());
-    manager->SetLogMemo(debugMode() ? &s.View().ServerLog() : nullptr);
+    manager->SetLogMemo(s.DebugMode() ? &s.View().ServerLog() : nullptr);
     if (manager->CalcPriceAtWeb(1, files, msg) != 0 || !alive())
         return -1;
 
