@@ -302,8 +302,7 @@ void TOrunController::FormShow()
         SavedPart = CurrentPart;
         ShowTitleFields(CurrentPart, true);
         const QString shortCode = CurrentPart.NaviTanCode.text();
-        view_.SetShortCode(shortCode);
-        view_.SetShortCodeVisible(!shortCode.isEmpty());
+        ShowShortCode(shortCode);
         PartLoaded = true;
         return;
     }
@@ -515,6 +514,12 @@ void TOrunController::EnableResultButtons(bool enable)
     view_.SetButtonEnabled(TOrunButton::Kapa1, enable && standard);
     for (TOrunButton button : {TOrunButton::SaveNew, TOrunButton::CalcPrice, TOrunButton::OpenOrder})
         view_.SetButtonEnabled(button, enable && standard);
+}
+
+void TOrunController::ShowShortCode(const QString &code)
+{
+    view_.SetShortCode(code);
+    view_.SetShortCodeVisible(!code.isEmpty());
 }
 
 void TOrunController::ResetPanelColors()

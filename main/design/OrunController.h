@@ -266,6 +266,8 @@ public:
     void EnableResultButtons(bool enable);
     void Timer1Timer();
     void ResetPanelColors();
+    // The short code panel shows the code, and only while there is one.
+    void ShowShortCode(const QString &code);
 
     void btnSaveNewClick();
     // The short code of CurrentPart from the server; empty when none came.

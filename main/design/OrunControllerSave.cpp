@@ -133,14 +133,12 @@ void TOrunController::saveSteps()
                 return;
             }
             CurrentPart.NaviTanCode.setText(code);
-            view_.SetShortCode(code);
-            view_.SetShortCodeVisible(true);
+            ShowShortCode(code);
         }
     } else if (hadShortCode) {
         if (!HasSavedCodes()) {
             CurrentPart.NaviTanCode.setText(QString());
-            view_.SetShortCode(QString());
-            view_.SetShortCodeVisible(false);
+            ShowShortCode(QString());
         }
     } else if (needs) {
         if (!CheckInternet()) {
@@ -161,8 +159,7 @@ void TOrunController::saveSteps()
             return;
         }
         CurrentPart.NaviTanCode.setText(code);
-        view_.SetShortCode(code);
-        view_.SetShortCodeVisible(true);
+        ShowShortCode(code);
     }
 
     FileImage.PartCount.set(1);

@@ -558,10 +558,8 @@ void TOrunOperations::sbtnReadPartsClick()
             tell(MessageKind::Error, kCodeInputFailed);
             return;
         }
-        const QString shortCode = part.NaviTanCode.text();
-        s.View().SetShortCode(shortCode);
         // A part without a short code takes down the panel of the one before.
-        s.View().SetShortCodeVisible(!shortCode.isEmpty());
+        s.ShowShortCode(part.NaviTanCode.text());
         s.PartLoaded = true;
         s.CurrentPart = part;
         s.SavedPart = part;
