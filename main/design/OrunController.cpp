@@ -222,6 +222,13 @@ bool TOrunController::OpenPdfViewer() const
     return CommDataM && CommDataM->OpenPDFViewer;
 }
 
+bool TOrunController::DebugMode() const
+{
+    if (ctx_.DebugMode)
+        return ctx_.DebugMode();
+    return CommDataM && CommDataM->DebugMode;
+}
+
 QString TOrunController::ControlPageUrl() const
 {
     TWorkStatus *status = Status();
@@ -264,8 +271,7 @@ void TOrunController::FormCreate()
 {
     FSaveClick = false;
     DebugShown = false;
-    const bool debug = ctx_.DebugMode ? ctx_.DebugMode() : (CommDataM && CommDataM->DebugMode);
-    view_.SetButtonVisible(TOrunButton::Log, debug);
+    view_.SetButtonVisible(TOrunButton::Log, DebugMode());
     for (TOrunButton hidden : {TOrunButton::DebugInput, TOrunButton::WeightCalc, TOrunButton::DebugPrice,
                                TOrunButton::Kapa1})
         view_.SetButtonVisible(hidden, false);
@@ -296,8 +302,7 @@ void TOrunController::FormShow()
         SavedPart = CurrentPart;
         ShowTitleFields(CurrentPart, true);
         const QString shortCode = CurrentPart.NaviTanCode.text();
-        view_.SetShortCode(shortCode);
-        view_.SetShortCodeVisible(!shortCode.isEmpty());
+        ShowShortCode(shortCode);
         PartLoaded = true;
         return;
     }
@@ -509,6 +514,12 @@ void TOrunController::EnableResultButtons(bool enable)
     view_.SetButtonEnabled(TOrunButton::Kapa1, enable && standard);
     for (TOrunButton button : {TOrunButton::SaveNew, TOrunButton::CalcPrice, TOrunButton::OpenOrder})
         view_.SetButtonEnabled(button, enable && standard);
+}
+
+void TOrunController::ShowShortCode(const QString &code)
+{
+    view_.SetShortCode(code);
+    view_.SetShortCodeVisible(!code.isEmpty());
 }
 
 void TOrunController::ResetPanelColors()

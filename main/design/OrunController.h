@@ -266,6 +266,8 @@ public:
     void EnableResultButtons(bool enable);
     void Timer1Timer();
     void ResetPanelColors();
+    // The short code panel shows the code, and only while there is one.
+    void ShowShortCode(const QString &code);
 
     void btnSaveNewClick();
     // The short code of CurrentPart from the server; empty when none came.
@@ -281,6 +283,9 @@ public:
 
     // Whether an order code gets a short code, by the digit setting.
     static bool NeedsShortCode(const QString &orderCode, int naviTanKeta);
+    // Whether the part in hand still has the order and catalogue codes of
+    // the part last saved or read.
+    bool HasSavedCodes() const;
     // Whether the quantity edit may hold the text: up to five digits, at
     // most 65535 (empty is allowed).
     static bool IsQuantityText(const QString &text);
@@ -326,6 +331,7 @@ public:
     bool Login();
     std::unique_ptr<IOrunDBMan> NewDBMan();
     bool OpenPdfViewer() const;
+    bool DebugMode() const;
     QString ControlPageUrl() const;
     // A message box through the seam.
     platform::MessageAnswer Tell(platform::MessageKind kind, const QString &text,

@@ -29,16 +29,17 @@ const QString kShortCodeQueued = QStringLiteral(
     "メインメニューの「ナビ短コードＦＡＸ依頼」より依頼用紙を出力し\r\n"
     "ＦＡＸにてノヴァリ受付デスクへご依頼ください。\r\n\r\n"
     "＊ファイルの保存先の指定や発注などの操作は、\r\n　ナビ短コードの発行後に行う事が出来るようになります。");
-bool sameCodes(const brixo::TOrunParts &a, const brixo::TOrunParts &b)
-{
-    return a.sinacd.text() == b.sinacd.text() && a.catalogcd.text() == b.catalogcd.text();
-}
-
 } // namespace
 
 bool TOrunController::NeedsShortCode(const QString &orderCode, int naviTanKeta)
 {
     return orderCode.size() > 74 || orderCode.size() > naviTanKeta;
+}
+
+bool TOrunController::HasSavedCodes() const
+{
+    return CurrentPart.sinacd.text() == SavedPart.sinacd.text() &&
+           CurrentPart.catalogcd.text() == SavedPart.catalogcd.text();
 }
 
 QString TOrunController::ProposedFileName(const QString &code, const QString &suffix)
@@ -115,7 +116,7 @@ void TOrunController::saveSteps()
     const bool hadShortCode = !p.NaviTanCode.empty();
     CurrentPart = p;
     if (hadShortCode && needs) {
-        if (!sameCodes(p, SavedPart)) {
+        if (!HasSavedCodes()) {
             Tell(MessageKind::Information, QStringLiteral("ナビ短コード発行済みの部品ですが、違う商品コードに変更されました。"
                                                           "\r\n新しいナビ短コードを発行します"));
             if (gone())
@@ -132,14 +133,12 @@ void TOrunController::saveSteps()
                 return;
             }
             CurrentPart.NaviTanCode.setText(code);
-            view_.SetShortCode(code);
-            view_.SetShortCodeVisible(true);
+            ShowShortCode(code);
         }
     } else if (hadShortCode) {
-        if (!sameCodes(p, SavedPart)) {
+        if (!HasSavedCodes()) {
             CurrentPart.NaviTanCode.setText(QString());
-            view_.SetShortCode(QString());
-            view_.SetShortCodeVisible(false);
+            ShowShortCode(QString());
         }
     } else if (needs) {
         if (!CheckInternet()) {
@@ -160,8 +159,7 @@ void TOrunController::saveSteps()
             return;
         }
         CurrentPart.NaviTanCode.setText(code);
-        view_.SetShortCode(code);
-        view_.SetShortCodeVisible(true);
+        ShowShortCode(code);
     }
 
     FileImage.PartCount.set(1);

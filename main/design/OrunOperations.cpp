@@ -78,13 +78,6 @@ void TOrunOperations::showError(const std::exception &e) const
     tell(MessageKind::Error, ErrorMessageOf(e));
 }
 
-bool TOrunOperations::debugMode() const
-{
-    if (const auto &debug = screen().Context().DebugMode)
-        return debug();
-    return CommDataM && CommDataM->DebugMode;
-}
-
 QString TOrunOperations::brixodbDir() const
 {
     return QDir(screen().ProgramFolder()).filePath(QStringLiteral("brixodb"));
@@ -122,7 +115,7 @@ bool TOrunOperations::Offered(TOrunButton button) const
     case TOrunButton::DebugPrice:
         return view_.HasPriceWindow();
     case TOrunButton::Log:
-        return view_.HasLogViewer() && debugMode();
+        return view_.HasLogViewer() && screen().DebugMode();
     default:
         return true;
     }
@@ -220,7 +213,7 @@ int TOrunOperations::CalcAndDispKakaku(const QString &code, QString &msg)
 
     const std::unique_ptr<IOrunDBMan> manager = s.NewDBMan();
     manager->BindBrowser(s.View().CalcBrowser());
-    manager->SetLogMemo(debugMode() ? &s.View().ServerLog() : nullptr);
+    manager->SetLogMemo(s.DebugMode() ? &s.View().ServerLog() : nullptr);
     if (manager->CalcPriceAtWeb(1, files, msg) != 0 || !alive())
         return -1;
 
@@ -484,8 +477,7 @@ void TOrunOperations::btnOpenOrderClick()
                  QStringLiteral("未チェック状態です。先に[チェック実行]ボタンをクリックしてください。"));
             return;
         }
-        if (s.CurrentPart.sinacd.text() != s.SavedPart.sinacd.text() ||
-            s.CurrentPart.catalogcd.text() != s.SavedPart.catalogcd.text())
+        if (!s.HasSavedCodes())
             s.PartLoaded = false;
         if (s.PartLoaded)
             s.Work().OpenEsteOrder(QString(), s.View().FilePath());
@@ -566,10 +558,8 @@ void TOrunOperations::sbtnReadPartsClick()
             tell(MessageKind::Error, kCodeInputFailed);
             return;
         }
-        const QString shortCode = part.NaviTanCode.text();
-        s.View().SetShortCode(shortCode);
         // A part without a short code takes down the panel of the one before.
-        s.View().SetShortCodeVisible(!shortCode.isEmpty());
+        s.ShowShortCode(part.NaviTanCode.text());
         s.PartLoaded = true;
         s.CurrentPart = part;
         s.SavedPart = part;

@@ -149,7 +149,6 @@ private:
     platform::MessageAnswer tell(platform::MessageKind kind, const QString &text,
                                  platform::MessageButtons buttons = platform::MessageButtons::Ok) const;
     void showError(const std::exception &e) const;
-    bool debugMode() const;
     QString brixodbDir() const;
     void openDocument(const QString &fileOrUrl) const;
     // Asks the page for its part data into part; true when the whole answer
