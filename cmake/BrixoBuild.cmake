@@ -17,7 +17,43 @@ endif()
 # Our own targets build with warnings on and none allowed.
 function(brixo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror=return-type)
-  target_include_directories(${target} PRIVATE "${CMAKE_BINARY_DIR}/generated")
+endfunction()
+
+# The libraries without widgets see, ahead of Qt's own folders, a folder
+# that holds every header of Qt's widget, printing and browser modules, by
+# its bare name and under its module's path, each of which stops the compile.
+# So a unit of such a library that includes a widget header, directly or
+# through a header of ours, fails to build with a message that says why.
+function(brixo_no_widget_headers target)
+  set(dir "${CMAKE_BINARY_DIR}/no-widget-headers")
+  if(NOT EXISTS "${dir}/.done")
+    get_target_property(core_dirs Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+    foreach(base IN LISTS core_dirs)
+      # Bare names that a library without widgets may use stay free.
+      set(free "")
+      foreach(module QtCore QtGui QtNetwork)
+        if(IS_DIRECTORY "${base}/${module}")
+          file(GLOB names RELATIVE "${base}/${module}" "${base}/${module}/*")
+          list(APPEND free ${names})
+        endif()
+      endforeach()
+      foreach(module QtWidgets QtPrintSupport QtWebEngineCore QtWebEngineWidgets QtPdfWidgets)
+        if(IS_DIRECTORY "${base}/${module}")
+          file(GLOB headers RELATIVE "${base}/${module}" "${base}/${module}/*")
+          foreach(header IN LISTS headers)
+            set(stop "#error \"${module}/${header}: a library without widgets includes a widget or browser header; the unit belongs in shared/widgets/ or shared/web/\"\n")
+            file(WRITE "${dir}/${module}/${header}" "${stop}")
+            # A module's own header shares its name with the module's folder.
+            if(NOT header IN_LIST free AND NOT header STREQUAL module)
+              file(WRITE "${dir}/${header}" "${stop}")
+            endif()
+          endforeach()
+        endif()
+      endforeach()
+    endforeach()
+    file(WRITE "${dir}/.done" "")
+  endif()
+  target_include_directories(${target} BEFORE PRIVATE "${dir}")
 endfunction()
 
 # Qt headers every larger target includes; compiled once per target.
