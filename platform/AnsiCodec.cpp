@@ -1,8 +1,8 @@
-#include "AnsiCodec.h"
+#include "platform/AnsiCodec.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <iconv.h>
 #include <mutex>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // QString forms of the ANSI codec, for the Qt units.
-#include "AnsiCodec.h"
+#include "platform/AnsiCodec.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "CodeSignature.h"
+#include "platform/CodeSignature.h"
 
 #include <memory>
 #include <openssl/bio.h>

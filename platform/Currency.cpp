@@ -1,6 +1,6 @@
-#include "Currency.h"
+#include "platform/Currency.h"
 
-#include "Formats.h"
+#include "platform/Formats.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "FileAssociations.h"
+#include "platform/FileAssociations.h"
 
-#include "Folders.h"
-#include "MimeDefaults.h"
+#include "platform/Folders.h"
+#include "platform/MimeDefaults.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "HttpClient.h"
+#include "platform/HttpClient.h"
 
-#include "FileStamp.h"
+#include "platform/FileStamp.h"
 
 #include <curl/curl.h>
 #include <openssl/pem.h>

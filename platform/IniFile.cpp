@@ -1,9 +1,9 @@
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
-#include "AnsiQt.h"
-#include "FileStamp.h"
-#include "IniTable.h"
-#include "IniText.h"
+#include "platform/AnsiQt.h"
+#include "platform/FileStamp.h"
+#include "platform/IniTable.h"
+#include "platform/IniText.h"
 
 #include <QFile>
 #include <QHash>

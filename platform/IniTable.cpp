@@ -1,6 +1,6 @@
-#include "IniTable.h"
+#include "platform/IniTable.h"
 
-#include "AnsiCodec.h"
+#include "platform/AnsiCodec.h"
 
 #include <cstdint>
 #include <cstring>

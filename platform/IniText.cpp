@@ -1,6 +1,6 @@
-#include "IniText.h"
+#include "platform/IniText.h"
 
-#include "Formats.h"
+#include "platform/Formats.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "MimeDefaults.h"
+#include "platform/MimeDefaults.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "QuickPdf.h"
+#include "platform/QuickPdf.h"
 
 #include <QFile>
 #include <QFileInfo>

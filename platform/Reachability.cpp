@@ -1,6 +1,6 @@
-#include "Reachability.h"
+#include "platform/Reachability.h"
 
-#include "HttpClient.h"
+#include "platform/HttpClient.h"
 
 namespace platform {
 

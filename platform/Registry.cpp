@@ -1,8 +1,8 @@
-#include "Registry.h"
+#include "platform/Registry.h"
 
-#include "AnsiQt.h"
 #include "BuildConfig.h"
-#include "IniFile.h"
+#include "platform/AnsiQt.h"
+#include "platform/IniFile.h"
 
 #include <QDir>
 #include <QSet>

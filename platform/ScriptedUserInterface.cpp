@@ -1,4 +1,4 @@
-#include "ScriptedUserInterface.h"
+#include "platform/ScriptedUserInterface.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // A user interface for tests: records every message and dialog and answers
 // from queues, with no window. Install it with ScopedUserInterface.
-#include "UserInterface.h"
+#include "platform/UserInterface.h"
 
 #include <QList>
 #include <deque>

@@ -2,7 +2,7 @@
 // One running copy of a program per user, in place of the named mutex and the
 // search for the first copy's window. The first copy owns a channel named
 // after the mutex text; a second start asks it to come to the front and ends.
-#include "LocalChannel.h"
+#include "platform/LocalChannel.h"
 
 #include <QObject>
 #include <QString>

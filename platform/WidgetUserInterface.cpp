@@ -1,4 +1,4 @@
-#include "WidgetUserInterface.h"
+#include "platform/WidgetUserInterface.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,7 +1,7 @@
 #pragma once
 // The programs' form of the user-interface seam: QMessageBox, QDialog::exec
 // and the application's override cursor.
-#include "UserInterface.h"
+#include "platform/UserInterface.h"
 
 namespace platform {
 

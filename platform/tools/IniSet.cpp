@@ -1,7 +1,7 @@
 // brixo-ini-set FILE SECTION KEY VALUE: sets one value of a settings file the
 // way the programs write it (CP932, CR LF, atomic), keeping everything else.
 // Used by scripts/run to point the programs at the local stand-in's CA.
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
