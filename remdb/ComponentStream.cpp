@@ -1,7 +1,7 @@
-#include "ComponentStream.h"
+#include "remdb/ComponentStream.h"
 
-#include "AnsiCodec.h"
-#include "CodecError.h"
+#include "platform/AnsiCodec.h"
+#include "remdb/CodecError.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "RecordSet.h"
+#include "remdb/RecordSet.h"
 
-#include "AsciiText.h"
-#include "Base64.h"
-#include "CodecError.h"
-#include "ComponentStream.h"
-#include "Zlib.h"
+#include "remdb/AsciiText.h"
+#include "remdb/Base64.h"
+#include "remdb/CodecError.h"
+#include "remdb/ComponentStream.h"
+#include "remdb/Zlib.h"
 
 #include <charconv>
 

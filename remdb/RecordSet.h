@@ -1,10 +1,10 @@
 #pragma once
 // Record sets of a query answer: rows of text values with a cursor; row 0
 // holds the field names. Values are UTF-8 in memory.
-#include "AsciiText.h"
-#include "ComponentStream.h"
-#include "RowStream.h"
-#include "Zlib.h"
+#include "remdb/AsciiText.h"
+#include "remdb/ComponentStream.h"
+#include "remdb/RowStream.h"
+#include "remdb/Zlib.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,12 +1,12 @@
 // The C exports over one library-wide connection. No exception leaves an
 // export: each one records its failure as the last error.
 #define REMDB0_BUILDING
-#include "Remdb0.h"
+#include "remdb/Remdb0.h"
 
-#include "AnsiCodec.h"
-#include "SqlClient.h"
-#include "SqlDraw.h"
-#include "Transport.h"
+#include "platform/AnsiCodec.h"
+#include "remdb/SqlClient.h"
+#include "remdb/SqlDraw.h"
+#include "remdb/Transport.h"
 
 #include <cstdlib>
 #include <cstring>

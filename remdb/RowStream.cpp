@@ -1,8 +1,8 @@
-#include "RowStream.h"
+#include "remdb/RowStream.h"
 
-#include "CodecError.h"
-#include "ComponentStream.h"
-#include "Zlib.h"
+#include "remdb/CodecError.h"
+#include "remdb/ComponentStream.h"
+#include "remdb/Zlib.h"
 
 namespace remdb {
 

@@ -1,4 +1,4 @@
-#include "SQLPrg.h"
+#include "remdb/SQLPrg.h"
 
 #include <QGuiApplication>
 #include <QLabel>

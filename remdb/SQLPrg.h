@@ -2,7 +2,7 @@
 // The progress window shown while a request runs: what the transfer is
 // doing, the byte count and a small looping animation. It has no button; a
 // request cannot be cancelled from it.
-#include "HttpClient.h"
+#include "platform/HttpClient.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
-#include "SqlClient.h"
+#include "remdb/SqlClient.h"
 
-#include "AnsiCodec.h"
-#include "AsciiText.h"
-#include "Base64.h"
-#include "SystemProxy.h"
-#include "Transport.h"
+#include "platform/AnsiCodec.h"
+#include "remdb/AsciiText.h"
+#include "remdb/Base64.h"
+#include "remdb/SystemProxy.h"
+#include "remdb/Transport.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The query client: collects SQL lines, sends them in one POST and reads the
 // record sets of the answer. SQL lines are CP932 bytes, values UTF-8.
-#include "RecordSet.h"
+#include "remdb/RecordSet.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
-#include "SqlDraw.h"
+#include "remdb/SqlDraw.h"
 
-#include "AnsiCodec.h"
-#include "SqlClient.h"
-#include "SystemProxy.h"
-#include "Transport.h"
+#include "platform/AnsiCodec.h"
+#include "remdb/SqlClient.h"
+#include "remdb/SystemProxy.h"
+#include "remdb/Transport.h"
 
 #include <cerrno>
 #include <cstring>

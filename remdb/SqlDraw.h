@@ -1,7 +1,7 @@
 #pragma once
 // The upload client: one command inserting or updating a server row with a
 // file, sent to the Draw path. Texts are UTF-8; file names are local paths.
-#include "DrawCommand.h"
+#include "remdb/DrawCommand.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "SystemProxy.h"
+#include "remdb/SystemProxy.h"
 
-#include "AsciiText.h"
 #include "BuildConfig.h"
+#include "remdb/AsciiText.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "Transport.h"
+#include "remdb/Transport.h"
 
-#include "SQLPrg.h"
+#include "remdb/SQLPrg.h"
 
 #include <QApplication>
 #include <QEventLoop>

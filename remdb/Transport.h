@@ -1,8 +1,8 @@
 #pragma once
 // One POST of the query or upload client: TLS verified, no redirects, the
 // library's time-outs and extra CA file, and the progress window while it runs.
-#include "HttpClient.h"
-#include "RecordSet.h"
+#include "platform/HttpClient.h"
+#include "remdb/RecordSet.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Zlib.h"
+#include "remdb/Zlib.h"
 
-#include "CodecError.h"
+#include "remdb/CodecError.h"
 
 #include <zlib.h>
 
