@@ -1,11 +1,11 @@
-#include "BrixoCalcMan.h"
+#include "shared/catalogue/BrixoCalcMan.h"
 
-#include "BrixoError.h"
-#include "CommText.h"
-#include "EncIniFiles.h"
-#include "ExpUtils.h"
-#include "FormulaParser.h"
-#include "WorkStatus.h"
+#include "shared/catalogue/EncIniFiles.h"
+#include "shared/catalogue/ExpUtils.h"
+#include "shared/catalogue/FormulaParser.h"
+#include "shared/status/WorkStatus.h"
+#include "shared/text/BrixoError.h"
+#include "shared/text/CommText.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "CommKapa1.h"
+#include "shared/catalogue/CommKapa1.h"
 
-#include "EncIniFiles.h"
+#include "shared/catalogue/EncIniFiles.h"
 
 #include <QDir>
 #include <QStringList>

@@ -1,12 +1,12 @@
-#include "EncIniFiles.h"
+#include "shared/catalogue/EncIniFiles.h"
 
-#include "AnsiQt.h"
-#include "BrixoError.h"
 #include "BuildConfig.h"
-#include "CommText.h"
-#include "FileStamp.h"
-#include "Formats.h"
-#include "IniText.h"
+#include "platform/AnsiQt.h"
+#include "platform/FileStamp.h"
+#include "platform/Formats.h"
+#include "platform/IniText.h"
+#include "shared/text/BrixoError.h"
+#include "shared/text/CommText.h"
 
 #include <QFile>
 #include <QIODevice>

@@ -2,7 +2,7 @@
 // The catalogue tables in "brixodb": INI files whose every line is XOR-ed with
 // a one-byte key (buildconfig::kScrambleKey). The scrambling only keeps the
 // tables from being read at a glance; it is no protection.
-#include "IniTable.h"
+#include "platform/IniTable.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

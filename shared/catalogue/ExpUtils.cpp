@@ -1,6 +1,6 @@
-#include "ExpUtils.h"
+#include "shared/catalogue/ExpUtils.h"
 
-#include "FormulaParser.h"
+#include "shared/catalogue/FormulaParser.h"
 
 const std::vector<std::string> &FormulaConstants()
 {

@@ -13,7 +13,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "BrixoError.h"
+#include "shared/text/BrixoError.h"
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "FormulaBuiltins.h"
+#include "shared/catalogue/FormulaBuiltins.h"
 
-#include "ExpUtils.h"
+#include "shared/catalogue/ExpUtils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "FormulaLexer.h"
+#include "shared/catalogue/FormulaLexer.h"
 
-#include "ExpUtils.h"
+#include "shared/catalogue/ExpUtils.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,7 +1,7 @@
-#include "FormulaParser.h"
+#include "shared/catalogue/FormulaParser.h"
 
-#include "FormulaBuiltins.h"
-#include "FormulaLexer.h"
+#include "shared/catalogue/FormulaBuiltins.h"
+#include "shared/catalogue/FormulaLexer.h"
 
 #include <charconv>
 

@@ -6,7 +6,7 @@
 // its parameters (dynamic scope). Within one evaluation a variable's value and
 // a call's result are remembered per set, so shared sub-definitions cost once;
 // evaluation is pure, so this changes no result and no error.
-#include "ExpUtils.h"
+#include "shared/catalogue/ExpUtils.h"
 
 #include <string>
 #include <string_view>

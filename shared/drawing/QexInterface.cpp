@@ -1,13 +1,13 @@
-#include "QexInterface.h"
+#include "shared/drawing/QexInterface.h"
 
-#include "AnsiQt.h"
-#include "BrixoError.h"
-#include "CommMessages.h"
-#include "CommParts.h"
-#include "CommRegistry.h"
-#include "Folders.h"
-#include "IniFile.h"
-#include "ProgramStarter.h"
+#include "platform/AnsiQt.h"
+#include "platform/Folders.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramStarter.h"
+#include "shared/records/CommParts.h"
+#include "shared/text/BrixoError.h"
+#include "shared/text/CommMessages.h"
+#include "shared/text/CommRegistry.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // The driver of the maker's drawing programs: writes the job file
 // "Print.Dat", runs QexCheck or QexPrint from "select-parts" with it, waits
 // a bounded time and reads the result files back.
-#include "QexDriver.h"
+#include "shared/drawing/QexDriver.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "QexJobs.h"
+#include "shared/drawing/QexJobs.h"
 
-#include "AnsiQt.h"
-#include "BrixoDXF.h"
-#include "CommMessages.h"
-#include "CommParts.h"
-#include "Formats.h"
-#include "UserInterface.h"
+#include "platform/AnsiQt.h"
+#include "platform/Formats.h"
+#include "platform/UserInterface.h"
+#include "shared/records/BrixoDXF.h"
+#include "shared/records/CommParts.h"
+#include "shared/text/CommMessages.h"
 
 namespace brixo {
 

@@ -2,10 +2,10 @@
 // Drawing jobs of parts: the job record filled from a part, and a drawing or
 // DXF of an order code made through the maker's drawing programs and shown
 // or saved.
-#include "BrixoRWFile.h"
-#include "OrunParts.h"
-#include "QexInterface.h"
-#include "ProgramStarter.h"
+#include "platform/ProgramStarter.h"
+#include "shared/drawing/QexInterface.h"
+#include "shared/records/BrixoRWFile.h"
+#include "shared/records/OrunParts.h"
 
 #include <functional>
 #include <memory>

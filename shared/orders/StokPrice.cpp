@@ -1,6 +1,6 @@
-#include "StokPrice.h"
+#include "shared/orders/StokPrice.h"
 
-#include "BrixoError.h"
+#include "shared/text/BrixoError.h"
 
 #include <array>
 #include <cstdint>

@@ -1,15 +1,15 @@
-#include "ZorDBMan.h"
+#include "shared/orders/ZorDBMan.h"
 
-#include "BrixoError.h"
-#include "BrixoNVF.h"
 #include "BuildConfig.h"
-#include "Clock.h"
-#include "CommMessages.h"
-#include "CommText.h"
-#include "NowUserInfo.h"
-#include "RemoteSql.h"
-#include "SqlLiteral.h"
-#include "UserInterface.h"
+#include "platform/UserInterface.h"
+#include "shared/records/BrixoNVF.h"
+#include "shared/sql/RemoteSql.h"
+#include "shared/sql/SqlLiteral.h"
+#include "shared/status/NowUserInfo.h"
+#include "shared/text/BrixoError.h"
+#include "shared/text/Clock.h"
+#include "shared/text/CommMessages.h"
+#include "shared/text/CommText.h"
 
 #include <QFileInfo>
 

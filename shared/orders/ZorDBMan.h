@@ -3,8 +3,8 @@
 // server price them and number their short codes, and writes the results
 // back into the parts and their part files. One manager per job; a job screen
 // binds its small browser and its log and runs one operation.
-#include "BrixoRWFile.h"
-#include "OrunParts.h"
+#include "shared/records/BrixoRWFile.h"
+#include "shared/records/OrunParts.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "FlashLog.h"
+#include "shared/pages/FlashLog.h"
 
 void TFlashLog::Add(const QString &line)
 {

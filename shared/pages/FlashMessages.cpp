@@ -1,7 +1,7 @@
-#include "FlashMessages.h"
+#include "shared/pages/FlashMessages.h"
 
-#include "AnsiCodec.h"
-#include "EncIniFiles.h"
+#include "platform/AnsiCodec.h"
+#include "shared/catalogue/EncIniFiles.h"
 
 #include <QStringDecoder>
 #include <QXmlStreamReader>

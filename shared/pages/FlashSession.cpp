@@ -1,8 +1,8 @@
-#include "FlashSession.h"
+#include "shared/pages/FlashSession.h"
 
-#include "BrixoError.h"
-#include "CommMessages.h"
-#include "FlashXML.h"
+#include "shared/pages/FlashXML.h"
+#include "shared/text/BrixoError.h"
+#include "shared/text/CommMessages.h"
 
 #include <QPointer>
 

@@ -6,9 +6,9 @@
 // that comes while the program waits for an answer is held back until the
 // answer came (or the wait ended), so that a page cannot interleave a request
 // with its own answer; no nested event loop runs for it.
-#include "FlashLog.h"
-#include "FlashMessages.h"
-#include "FlashStack.h"
+#include "shared/pages/FlashLog.h"
+#include "shared/pages/FlashMessages.h"
+#include "shared/pages/FlashStack.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "FlashStack.h"
+#include "shared/pages/FlashStack.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,11 +1,11 @@
-#include "FlashXML.h"
+#include "shared/pages/FlashXML.h"
 
-#include "Clock.h"
-#include "FlashLog.h"
-#include "FlashStack.h"
-#include "PageScript.h"
+#include "shared/pages/FlashLog.h"
+#include "shared/pages/FlashStack.h"
+#include "shared/pages/PageScript.h"
+#include "shared/text/Clock.h"
 
-#include "AnsiCodec.h"
+#include "platform/AnsiCodec.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The base of the design pages' handlers: the answer to a page request, the
 // program's own requests to the parts page, and the page host they run on.
-#include "FlashMessages.h"
-#include "OrunParts.h"
+#include "shared/pages/FlashMessages.h"
+#include "shared/records/OrunParts.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "OrunXML.h"
+#include "shared/pages/OrunXML.h"
 
-#include "BrixoCalcMan.h"
 #include "BuildConfig.h"
-#include "CommText.h"
-#include "EncIniFiles.h"
-#include "Formats.h"
-#include "IniFile.h"
-#include "PageAnswers.h"
+#include "platform/Formats.h"
+#include "platform/IniFile.h"
+#include "shared/catalogue/BrixoCalcMan.h"
+#include "shared/catalogue/EncIniFiles.h"
+#include "shared/pages/PageAnswers.h"
+#include "shared/text/CommText.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // The handlers of the parts design page "ORUN.html": code checks, the target,
 // pattern and material tables, type data and documents, start values,
 // weights, hole information and the drawing requests.
-#include "FlashXML.h"
-#include "QexDriver.h"
+#include "shared/drawing/QexDriver.h"
+#include "shared/pages/FlashXML.h"
 
 #include <QList>
 #include <QString>

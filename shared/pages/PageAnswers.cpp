@@ -1,9 +1,9 @@
-#include "PageAnswers.h"
+#include "shared/pages/PageAnswers.h"
 
-#include "CommText.h"
-#include "EncIniFiles.h"
-#include "FlashMessages.h"
-#include "IniFile.h"
+#include "platform/IniFile.h"
+#include "shared/catalogue/EncIniFiles.h"
+#include "shared/pages/FlashMessages.h"
+#include "shared/text/CommText.h"
 
 #include <QDir>
 #include <QFile>

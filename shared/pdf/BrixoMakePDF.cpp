@@ -1,10 +1,10 @@
-#include "BrixoMakePDF.h"
+#include "shared/pdf/BrixoMakePDF.h"
 
-#include "AnsiQt.h"
-#include "CommMessages.h"
-#include "Formats.h"
-#include "MakerContacts.h"
-#include "QuickPdf.h"
+#include "platform/AnsiQt.h"
+#include "platform/Formats.h"
+#include "platform/QuickPdf.h"
+#include "shared/pdf/MakerContacts.h"
+#include "shared/text/CommMessages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 // The price sheet of one part and the rough estimate of an estimate
 // document, written as A4 PDF files into the per-user "pdfs" folder and
 // opened with the program associated with PDF files.
-#include "Clock.h"
-#include "OrderRecords.h"
-#include "OrunParts.h"
-#include "ProgramStarter.h"
+#include "platform/ProgramStarter.h"
+#include "shared/records/OrderRecords.h"
+#include "shared/records/OrunParts.h"
+#include "shared/text/Clock.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "BrixoBKT.h"
+#include "shared/records/BrixoBKT.h"
 
 #include <algorithm>
 #include <array>

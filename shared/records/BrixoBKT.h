@@ -2,8 +2,8 @@
 // .bkt bracket files: "FBKT", a 16-bit format version, then one zlib stream of
 // the file image's header bytes and each part's record bytes and blob. Parts
 // of versions 100 and 110 are converted to the current layout when read.
-#include "PartFileImage.h"
-#include "PeltParts.h"
+#include "shared/records/PartFileImage.h"
+#include "shared/records/PeltParts.h"
 
 #include <QByteArray>
 #include <QString>

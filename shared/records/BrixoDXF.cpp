@@ -1,4 +1,4 @@
-#include "BrixoDXF.h"
+#include "shared/records/BrixoDXF.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Saving a copy of a DXF file that an outside drawing program produced.
-#include "BrixoRWFile.h"
+#include "shared/records/BrixoRWFile.h"
 
 namespace brixo {
 

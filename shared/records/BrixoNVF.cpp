@@ -1,4 +1,4 @@
-#include "BrixoNVF.h"
+#include "shared/records/BrixoNVF.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // .nvf part files: "FNVF", a 16-bit format version, then one zlib stream of
 // the file image's header bytes, the extension block when flagged, and each
 // part's record bytes followed by its blob.
-#include "OrunParts.h"
-#include "PartFileImage.h"
+#include "shared/records/OrunParts.h"
+#include "shared/records/PartFileImage.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "BrixoRWFile.h"
+#include "shared/records/BrixoRWFile.h"
 
-#include "PartFileBody.h"
+#include "shared/records/PartFileBody.h"
 
 #include <QDir>
 #include <QFile>

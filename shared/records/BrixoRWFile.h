@@ -1,11 +1,11 @@
 #pragma once
 // Base of the part-file classes: the folders they start dialogs in, the file
 // last chosen, the text of the last failure, and what the classes share.
-#include "BrixoError.h"
-#include "FileDialogs.h"
-#include "PartFileBody.h"
-#include "RecordFields.h"
-#include "StokPrice.h"
+#include "shared/orders/StokPrice.h"
+#include "shared/records/FileDialogs.h"
+#include "shared/records/PartFileBody.h"
+#include "shared/records/RecordFields.h"
+#include "shared/text/BrixoError.h"
 
 #include <QByteArray>
 #include <QString>

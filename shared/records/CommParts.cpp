@@ -1,6 +1,6 @@
-#include "CommParts.h"
+#include "shared/records/CommParts.h"
 
-#include "BrixoCalcMan.h"
+#include "shared/catalogue/BrixoCalcMan.h"
 
 #include <QStringList>
 

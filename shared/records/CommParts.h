@@ -1,7 +1,7 @@
 #pragma once
 // Routines over parts: the drawing title fields of a part as one text, as the
 // special-order estimate stores them on the server, and the weight of a part.
-#include "OrunParts.h"
+#include "shared/records/OrunParts.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Estimate and order documents and the FAX request data. These never leave
 // the program's memory: texts are Unicode, the layout is free.
-#include "Currency.h"
-#include "NowUserInfo.h"
-#include "OrunParts.h"
+#include "platform/Currency.h"
+#include "shared/records/OrunParts.h"
+#include "shared/status/NowUserInfo.h"
 
 #include <QChar>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "OrunParts.h"
+#include "shared/records/OrunParts.h"
 
 namespace brixo {
 

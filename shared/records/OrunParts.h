@@ -2,7 +2,7 @@
 // A designed part and the image of its .nvf file. The record layouts are the
 // file format: every field is at a fixed offset, numbers little-endian, texts
 // CP932 with a terminator inside the field.
-#include "RecordFields.h"
+#include "shared/records/RecordFields.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "PartFileBody.h"
+#include "shared/records/PartFileBody.h"
 
-#include "BrixoError.h"
+#include "shared/text/BrixoError.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 // What the .nvf and .bkt classes share: one file image of their format, read
 // and written through the format's codec, and the open and save dialogs.
-#include "BrixoRWFile.h"
-#include "PartFileBody.h"
+#include "shared/records/BrixoRWFile.h"
+#include "shared/records/PartFileBody.h"
 
 #include <QByteArray>
 #include <QString>

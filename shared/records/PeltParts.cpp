@@ -1,4 +1,4 @@
-#include "PeltParts.h"
+#include "shared/records/PeltParts.h"
 
 namespace brixo {
 

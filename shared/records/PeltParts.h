@@ -1,7 +1,7 @@
 #pragma once
 // A bracket design and the image of its .bkt file, with the two older part
 // layouts that older .bkt files hold. The layouts are the file format.
-#include "RecordFields.h"
+#include "shared/records/RecordFields.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,8 +6,8 @@
 //
 // A record lists its fields in file order in a static `fields(self, visit)`;
 // storeRecord/loadRecord walk that list field by field.
-#include "AnsiCodec.h"
-#include "AnsiQt.h"
+#include "platform/AnsiCodec.h"
+#include "platform/AnsiQt.h"
 
 #include <QString>
 

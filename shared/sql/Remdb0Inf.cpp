@@ -1,7 +1,7 @@
-#include "Remdb0Inf.h"
+#include "shared/sql/Remdb0Inf.h"
 
-#include "AnsiQt.h"
-#include "Remdb0.h"
+#include "platform/AnsiQt.h"
+#include "remdb/Remdb0.h"
 
 #include <QStringList>
 

@@ -6,7 +6,7 @@
 //
 // The calls go through an IRemoteSql, the real library unless a test installs
 // a fake. User-interface thread only.
-#include "BrixoError.h"
+#include "shared/text/BrixoError.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "RemdbSql.h"
+#include "shared/sql/RemdbSql.h"
 
-#include "Remdb0Inf.h"
+#include "shared/sql/Remdb0Inf.h"
 
 namespace {
 

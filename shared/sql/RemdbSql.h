@@ -1,6 +1,6 @@
 #pragma once
 // The program's SQL road over the Remdb0 library, through its wrappers.
-#include "RemoteSql.h"
+#include "shared/sql/RemoteSql.h"
 
 class TRemdbSql : public TRemoteSql {
 public:

@@ -1,4 +1,4 @@
-#include "RemoteSql.h"
+#include "shared/sql/RemoteSql.h"
 
 TRemoteSql::~TRemoteSql() = default;
 

@@ -4,7 +4,7 @@
 // read its record sets, release the session at the end. The program's form
 // goes through the remote SQL wrappers; tests give a fake that records the
 // statements.
-#include "BrixoError.h"
+#include "shared/text/BrixoError.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "SqlLiteral.h"
+#include "shared/sql/SqlLiteral.h"
 
 QString SqlQuoted(const QString &text)
 {

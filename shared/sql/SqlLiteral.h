@@ -7,7 +7,7 @@
 // statement.
 #include <QString>
 
-#include "BrixoError.h"
+#include "shared/text/BrixoError.h"
 
 class SqlValueError : public TBrixoError {
 public:

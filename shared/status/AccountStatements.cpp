@@ -1,9 +1,9 @@
-#include "AccountStatements.h"
+#include "shared/status/AccountStatements.h"
 
-#include "CommDates.h"
-#include "Formats.h"
-#include "RemoteSql.h"
-#include "SqlLiteral.h"
+#include "platform/Formats.h"
+#include "shared/sql/RemoteSql.h"
+#include "shared/sql/SqlLiteral.h"
+#include "shared/text/CommDates.h"
 
 #include <array>
 

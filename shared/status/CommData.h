@@ -10,8 +10,8 @@
 // library. A failure that leaves no usable status throws
 // TBrixoError: the program shows it and ends.
 // Destruction: the session is released, the settings and the status written.
-#include "CommSwitches.h"
-#include "VersionInfo.h"
+#include "shared/status/CommSwitches.h"
+#include "shared/status/VersionInfo.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "DriveType.h"
+#include "shared/status/DriveType.h"
 
 #include <QDir>
 #include <QFile>

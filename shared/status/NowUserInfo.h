@@ -1,7 +1,7 @@
 #pragma once
 // The logged-in user as the run-time status holds it and the estimate and
 // order documents copy it.
-#include "ProfileBlock.h"
+#include "shared/status/ProfileBlock.h"
 
 #include <QString>
 

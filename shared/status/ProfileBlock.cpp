@@ -1,6 +1,6 @@
-#include "ProfileBlock.h"
+#include "shared/status/ProfileBlock.h"
 
-#include "AnsiCodec.h"
+#include "platform/AnsiCodec.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "ProfileText.h"
+#include "shared/status/ProfileText.h"
 
-#include "AnsiQt.h"
 #include "BuildConfig.h"
+#include "platform/AnsiQt.h"
 
 QByteArray ScrambleText(const QByteArray &bytes)
 {

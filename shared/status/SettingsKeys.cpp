@@ -1,6 +1,6 @@
-#include "SettingsKeys.h"
+#include "shared/status/SettingsKeys.h"
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 namespace settings {
 

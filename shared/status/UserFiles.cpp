@@ -1,6 +1,6 @@
-#include "UserFiles.h"
+#include "shared/status/UserFiles.h"
 
-#include "Formats.h"
+#include "platform/Formats.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,10 +6,10 @@
 // [USER] and [BrixoSetInfo], checks whether the internet can be reached,
 // checks an account against the maker's server and inserts the member
 // registration row.
-#include "CommSwitches.h"
-#include "DriveType.h"
-#include "NowUserInfo.h"
-#include "SettingsKeys.h"
+#include "shared/status/CommSwitches.h"
+#include "shared/status/DriveType.h"
+#include "shared/status/NowUserInfo.h"
+#include "shared/status/SettingsKeys.h"
 
 #include <QPointer>
 #include <QString>

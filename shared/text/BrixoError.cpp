@@ -1,4 +1,4 @@
-#include "BrixoError.h"
+#include "shared/text/BrixoError.h"
 
 #include <QString>
 

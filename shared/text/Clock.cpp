@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "shared/text/Clock.h"
 
 namespace {
 

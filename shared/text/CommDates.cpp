@@ -1,6 +1,6 @@
-#include "CommDates.h"
+#include "shared/text/CommDates.h"
 
-#include "Formats.h"
+#include "platform/Formats.h"
 
 #include <atomic>
 #include <cstdint>

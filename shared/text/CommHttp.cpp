@@ -1,9 +1,9 @@
-#include "CommHttp.h"
+#include "shared/text/CommHttp.h"
 
-#include "AnsiQt.h"
-#include "HttpClient.h"
-#include "Registry.h"
-#include "SettingsKeys.h"
+#include "platform/AnsiQt.h"
+#include "platform/HttpClient.h"
+#include "platform/Registry.h"
+#include "shared/status/SettingsKeys.h"
 
 #include <QStringDecoder>
 #include <QUrl>

@@ -1,6 +1,6 @@
-#include "CommMessages.h"
+#include "shared/text/CommMessages.h"
 
-#include "UserInterface.h"
+#include "platform/UserInterface.h"
 
 #include <QCoreApplication>
 #include <QVariant>

@@ -1,6 +1,6 @@
-#include "CommRegistry.h"
+#include "shared/text/CommRegistry.h"
 
-#include "Registry.h"
+#include "platform/Registry.h"
 
 QString ReadLocalMachineString(platform::Registry &store, const QString &key, const QString &name)
 {

@@ -1,8 +1,8 @@
-#include "CommSystem.h"
+#include "shared/text/CommSystem.h"
 
-#include "BrixoError.h"
-#include "FileAssociations.h"
-#include "ProgramStarter.h"
+#include "platform/FileAssociations.h"
+#include "platform/ProgramStarter.h"
+#include "shared/text/BrixoError.h"
 
 bool RunProgram(const QString &FileName, const QStringList &Params)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Common routines that reach the system: starting programs, special folders
 // and the file associations of the part files.
-#include "Folders.h"
+#include "platform/Folders.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "MruList.h"
+#include "shared/text/MruList.h"
 
-#include "CommData.h"
-#include "Registry.h"
+#include "platform/Registry.h"
+#include "shared/status/CommData.h"
 
 TMruList::TMruList(platform::Registry *store, QString key, int maxItems)
     : store_(store), key_(std::move(key)), max_(maxItems)

@@ -1,7 +1,7 @@
-#include "DesignPage.h"
+#include "shared/web/DesignPage.h"
 
-#include "FlashMessages.h"
-#include "FlashSession.h"
+#include "shared/pages/FlashMessages.h"
+#include "shared/pages/FlashSession.h"
 
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>

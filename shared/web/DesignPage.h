@@ -2,9 +2,9 @@
 // The browser page of a design screen: the program's profile and certificate
 // rule, the page's bridge navigations handed to the screen's session, and
 // script calls into the page.
-#include "FlashSession.h"
-#include "FlashXML.h"
-#include "WebProfile.h"
+#include "shared/pages/FlashSession.h"
+#include "shared/pages/FlashXML.h"
+#include "shared/web/WebProfile.h"
 
 #include <QPointer>
 

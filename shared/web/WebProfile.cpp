@@ -1,6 +1,6 @@
-#include "WebProfile.h"
+#include "shared/web/WebProfile.h"
 
-#include "HttpClient.h"
+#include "platform/HttpClient.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ZorBrowserHost.h"
+#include "shared/web/ZorBrowserHost.h"
 
 #include <QWebEnginePage>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A job screen's small browser as the order database manager sees it: the
 // body text of every page the browser finishes loading.
-#include "ZorDBMan.h"
+#include "shared/orders/ZorDBMan.h"
 
 #include <QObject>
 #include <QPointer>

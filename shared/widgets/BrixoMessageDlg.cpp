@@ -1,6 +1,6 @@
-#include "BrixoMessageDlg.h"
+#include "shared/widgets/BrixoMessageDlg.h"
 
-#include "UserInterface.h"
+#include "platform/UserInterface.h"
 
 #include <QApplication>
 #include <QFontMetrics>

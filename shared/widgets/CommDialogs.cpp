@@ -1,8 +1,8 @@
-#include "CommDialogs.h"
+#include "shared/widgets/CommDialogs.h"
 
-#include "CommMessages.h"
-#include "DatePickerDlg.h"
-#include "Formats.h"
+#include "platform/Formats.h"
+#include "shared/text/CommMessages.h"
+#include "shared/widgets/DatePickerDlg.h"
 
 #include <QLineEdit>
 

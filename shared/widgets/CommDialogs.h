@@ -1,6 +1,6 @@
 #pragma once
 // The common routines that open the program's own dialogs.
-#include "BrixoMessageDlg.h"
+#include "shared/widgets/BrixoMessageDlg.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "CommKeyFilter.h"
+#include "shared/widgets/CommKeyFilter.h"
 
-#include "CommText.h"
+#include "shared/text/CommText.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

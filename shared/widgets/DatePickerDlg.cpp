@@ -1,8 +1,8 @@
-#include "DatePickerDlg.h"
+#include "shared/widgets/DatePickerDlg.h"
 
-#include "CommMessages.h"
-#include "Formats.h"
-#include "UserInterface.h"
+#include "platform/Formats.h"
+#include "platform/UserInterface.h"
+#include "shared/text/CommMessages.h"
 #include "ui_DatePickerDlg.h"
 
 #include <QCalendarWidget>

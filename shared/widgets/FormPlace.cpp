@@ -1,7 +1,7 @@
-#include "FormPlace.h"
+#include "shared/widgets/FormPlace.h"
 
-#include "CommMessages.h"
-#include "IniFile.h"
+#include "platform/IniFile.h"
+#include "shared/text/CommMessages.h"
 
 #include <QWidget>
 

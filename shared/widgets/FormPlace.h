@@ -1,7 +1,7 @@
 #pragma once
 // A form's window place in BrixoW.ini: a section named after the form with
 // the keys "TOP", "Left", "Width", "Height" and "MaxMized".
-#include "SettingsKeys.h"
+#include "shared/status/SettingsKeys.h"
 
 #include <QRect>
 #include <QString>

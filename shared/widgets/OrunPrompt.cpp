@@ -1,6 +1,6 @@
-#include "OrunPrompt.h"
+#include "shared/widgets/OrunPrompt.h"
 
-#include "BrixoMessageDlg.h"
+#include "shared/widgets/BrixoMessageDlg.h"
 
 IUserPrompt::Answer TOrunMessagePrompt::Ask(bool warning, const QString &text, bool offerSpecial)
 {

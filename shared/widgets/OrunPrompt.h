@@ -1,6 +1,6 @@
 #pragma once
 // The drawing request's questions in the program's own message box.
-#include "OrunXML.h"
+#include "shared/pages/OrunXML.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "QtFileDialogs.h"
+#include "shared/widgets/QtFileDialogs.h"
 
 #include <QDir>
 #include <QFileDialog>

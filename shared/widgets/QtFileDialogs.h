@@ -1,6 +1,6 @@
 #pragma once
 // The programs' open and save dialogs.
-#include "FileDialogs.h"
+#include "shared/records/FileDialogs.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "ScreenCursors.h"
+#include "shared/widgets/ScreenCursors.h"
 
 #include <QHash>
 #include <QString>

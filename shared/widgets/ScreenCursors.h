@@ -2,7 +2,7 @@
 // The screen's cursor table: the standard cursors and the program's own by
 // their numbers (TCursorId). The copy cursor "CURCOPY" is entry 1 from the
 // start.
-#include "CustomDragObj.h"
+#include "shared/widgets/CustomDragObj.h"
 
 #include <QCursor>
 

@@ -1,4 +1,4 @@
-#include "StokPriceCombo.h"
+#include "shared/widgets/StokPriceCombo.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The quantity box of the stock price, filled from a part's STOK_V3 field.
-#include "StokPrice.h"
+#include "shared/orders/StokPrice.h"
 
 class QComboBox;
 

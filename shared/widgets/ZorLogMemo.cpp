@@ -1,4 +1,4 @@
-#include "ZorLogMemo.h"
+#include "shared/widgets/ZorLogMemo.h"
 
 #include <QPlainTextEdit>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A job screen's log memo as the order database manager writes it.
-#include "ZorDBMan.h"
+#include "shared/orders/ZorDBMan.h"
 
 #include <QPointer>
 
