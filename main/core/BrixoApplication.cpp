@@ -1,7 +1,7 @@
-#include "BrixoApplication.h"
+#include "main/core/BrixoApplication.h"
 
-#include "CommMessages.h"
-#include "WidgetUserInterface.h"
+#include "platform/WidgetUserInterface.h"
+#include "shared/text/CommMessages.h"
 
 #include <exception>
 

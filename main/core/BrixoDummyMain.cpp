@@ -1,4 +1,4 @@
-#include "BrixoDummyMain.h"
+#include "main/core/BrixoDummyMain.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
-#include "BrixoProgramScreens.h"
+#include "main/core/BrixoProgramScreens.h"
 
-#include "BrixoJobScreens.h"
-#include "BrixoWork.h"
-#include "UnitOrun.h"
+#include "main/design/UnitOrun.h"
+#include "main/shell/BrixoJobScreens.h"
+#include "main/shell/BrixoWork.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The screens of this program as the top window reaches them. Screens whose
 // forms are not part of the program yet answer false from canShow.
-#include "BrixoScreens.h"
+#include "main/core/BrixoScreens.h"
 
 class TBrixoProgramScreens : public TBrixoScreens {
 public:

@@ -4,9 +4,9 @@
 // and on its menus is its controller's (TTopWindowController); the window
 // shows and forwards. Closing it closes the work window first, then ends
 // the run.
-#include "BrixoScreens.h"
-#include "SingleInstance.h"
-#include "TopWindowController.h"
+#include "main/core/BrixoScreens.h"
+#include "main/core/TopWindowController.h"
+#include "platform/SingleInstance.h"
 
 #include <QMainWindow>
 #include <QPointer>

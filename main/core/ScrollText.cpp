@@ -1,4 +1,4 @@
-#include "ScrollText.h"
+#include "main/core/ScrollText.h"
 
 #include <QPainter>
 

@@ -6,8 +6,8 @@
 // the update check of the help menu, the exception hook, the download close
 // and the opening of documents and pages. The window (TTopWindowView) only
 // shows what it is told and forwards its clicks.
-#include "ProgramStarter.h"
-#include "UserInterface.h"
+#include "platform/ProgramStarter.h"
+#include "platform/UserInterface.h"
 
 #include <QObject>
 #include <QStringList>

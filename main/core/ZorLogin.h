@@ -8,7 +8,7 @@
 //
 // The typed ID and password stay in the form until a check succeeds: a
 // failed attempt never changes the stored login.
-#include "ProfileBlock.h"
+#include "shared/status/ProfileBlock.h"
 
 #include <QDialog>
 #include <QSet>

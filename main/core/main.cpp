@@ -1,19 +1,19 @@
 // BrixoW: one copy per user. A second start brings the first to the front
 // and ends; its command line is not handed over.
-#include "BrixoApplication.h"
-#include "BrixoDummyMain.h"
-#include "BrixoProgramScreens.h"
-#include "BrixowMain.h"
-#include "CommData.h"
-#include "CommMessages.h"
-#include "Folders.h"
-#include "RemdbSql.h"
-#include "SingleInstance.h"
-#include "StopSignals.h"
-#include "UserInterface.h"
-#include "WidgetUserInterface.h"
-#include "WebProfile.h"
-#include "ZorLogin.h"
+#include "main/core/BrixoApplication.h"
+#include "main/core/BrixoDummyMain.h"
+#include "main/core/BrixoProgramScreens.h"
+#include "main/core/BrixowMain.h"
+#include "main/core/ZorLogin.h"
+#include "platform/Folders.h"
+#include "platform/SingleInstance.h"
+#include "platform/StopSignals.h"
+#include "platform/UserInterface.h"
+#include "platform/WidgetUserInterface.h"
+#include "shared/sql/RemdbSql.h"
+#include "shared/status/CommData.h"
+#include "shared/text/CommMessages.h"
+#include "shared/web/WebProfile.h"
 
 #include <memory>
 #include <optional>

@@ -4,11 +4,11 @@
 // save with its short-code rule, the title fields, the server log and the
 // screen's settings. The form (TOrunView) shows what it is told and forwards
 // its clicks; the work window is reached through TOrunWorkLink.
-#include "FlashSession.h"
-#include "OrunParts.h"
-#include "OrunXML.h"
-#include "ProgramStarter.h"
-#include "UserInterface.h"
+#include "platform/ProgramStarter.h"
+#include "platform/UserInterface.h"
+#include "shared/pages/FlashSession.h"
+#include "shared/pages/OrunXML.h"
+#include "shared/records/OrunParts.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,15 +1,15 @@
 // The title fields, the server log, the add-on rule and the recent files of
 // the parts design screen.
-#include "OrunController.h"
+#include "main/design/OrunController.h"
 
-#include "Clock.h"
-#include "CommData.h"
-#include "EncIniFiles.h"
-#include "Formats.h"
-#include "MruList.h"
-#include "Registry.h"
-#include "WorkStatus.h"
-#include "ZorDBMan.h"
+#include "platform/Formats.h"
+#include "platform/Registry.h"
+#include "shared/catalogue/EncIniFiles.h"
+#include "shared/orders/ZorDBMan.h"
+#include "shared/status/CommData.h"
+#include "shared/status/WorkStatus.h"
+#include "shared/text/Clock.h"
+#include "shared/text/MruList.h"
 
 #include <QFileInfo>
 

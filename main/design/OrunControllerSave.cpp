@@ -1,13 +1,13 @@
 // The save of the part in hand: the part taken from the page, its short code
 // fetched from the server or queued for a FAX request, the part file written.
-#include "OrunController.h"
+#include "main/design/OrunController.h"
 
-#include "BrixoCustomForm.h"
-#include "BrixoError.h"
-#include "BrixoNVF.h"
-#include "Clock.h"
-#include "OrunShortCodeQueue.h"
-#include "ZorDBMan.h"
+#include "main/design/OrunShortCodeQueue.h"
+#include "shared/orders/ZorDBMan.h"
+#include "shared/records/BrixoNVF.h"
+#include "shared/text/BrixoError.h"
+#include "shared/text/Clock.h"
+#include "shared/widgets/BrixoCustomForm.h"
 
 using platform::MessageAnswer;
 using platform::MessageButtons;

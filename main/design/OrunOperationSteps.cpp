@@ -1,9 +1,9 @@
-#include "OrunOperationSteps.h"
+#include "main/design/OrunOperationSteps.h"
 
-#include "BrixoCalcMan.h"
-#include "FlashMessages.h"
-#include "IniFile.h"
-#include "OrunParts.h"
+#include "platform/IniFile.h"
+#include "shared/catalogue/BrixoCalcMan.h"
+#include "shared/pages/FlashMessages.h"
+#include "shared/records/OrunParts.h"
 
 #include <QDir>
 #include <QUrlQuery>

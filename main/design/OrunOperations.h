@@ -7,7 +7,7 @@
 // interface; what they need of the view beyond the controller's view is
 // TOrunOperationsView. Operations whose screen or program this build does not
 // have say so through Offered, and the view hides their buttons.
-#include "OrunController.h"
+#include "main/design/OrunController.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "OrunShortCodeQueue.h"
+#include "main/design/OrunShortCodeQueue.h"
 
-#include "IniFile.h"
-#include "PageAnswers.h"
+#include "platform/IniFile.h"
+#include "shared/pages/PageAnswers.h"
 
 namespace {
 

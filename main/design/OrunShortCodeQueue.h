@@ -2,7 +2,7 @@
 // The offline short-code queue "NaviTan_Data.ini": a part whose order code
 // needs a short code while the server cannot be reached is written as one
 // row, which the FAX request window prints and completes later.
-#include "OrunParts.h"
+#include "shared/records/OrunParts.h"
 
 #include <QString>
 

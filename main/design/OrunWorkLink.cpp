@@ -1,8 +1,8 @@
-#include "OrunWorkLink.h"
+#include "main/design/OrunWorkLink.h"
 
-#include "BrixoJobScreens.h"
-#include "BrixoTabSet.h"
-#include "BrixoWork.h"
+#include "main/shell/BrixoJobScreens.h"
+#include "main/shell/BrixoTabSet.h"
+#include "main/shell/BrixoWork.h"
 
 TOrunWorkWindowLink::TOrunWorkWindowLink(TBrixoCustomForm &form, TfrmBrixoWork *work, const TBrixoJobFactory *jobs)
     : form_(&form), work_(work), jobs_(jobs)

@@ -1,7 +1,7 @@
 #pragma once
 // The parts design screen's way to the work window that owns its tab.
-#include "BrixoScreens.h"
-#include "OrunController.h"
+#include "main/core/BrixoScreens.h"
+#include "main/design/OrunController.h"
 
 #include <QPointer>
 

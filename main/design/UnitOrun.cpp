@@ -1,18 +1,18 @@
-#include "UnitOrun.h"
+#include "main/design/UnitOrun.h"
 #include "ui_UnitOrun.h"
 
-#include "BrixoWork.h"
-#include "BrixowMain.h"
-#include "DesignPage.h"
-#include "OrunWorkLink.h"
-#include "WebProfile.h"
-#include "ZorBrowserHost.h"
+#include "main/core/BrixowMain.h"
+#include "main/design/OrunWorkLink.h"
+#include "main/shell/BrixoWork.h"
+#include "shared/web/DesignPage.h"
+#include "shared/web/WebProfile.h"
+#include "shared/web/ZorBrowserHost.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QToolTip>
 #include <QUrl>

@@ -2,17 +2,17 @@
 // The parts design screen "部品設計": a tab of the work window in which one
 // machined part is designed on the embedded parts page. The form shows what
 // its controller tells it and hands every control's event to it.
-#include "BrixoJobScreens.h"
-#include "OrunController.h"
-#include "OrunOperations.h"
-#include "OrunPrompt.h"
-#include "ZorLogMemo.h"
+#include "main/design/OrunController.h"
+#include "main/design/OrunOperations.h"
+#include "main/shell/BrixoJobScreens.h"
+#include "shared/widgets/OrunPrompt.h"
+#include "shared/widgets/ZorLogMemo.h"
 
 #include <QString>
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QMenu;

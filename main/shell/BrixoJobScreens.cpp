@@ -1,4 +1,4 @@
-#include "BrixoJobScreens.h"
+#include "main/shell/BrixoJobScreens.h"
 
 void TBrixoJobScreens::Add(TBrixoScreen kind, Creator creator)
 {

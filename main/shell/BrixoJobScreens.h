@@ -3,8 +3,8 @@
 // them by kind. Each concrete screen derives from the interface its kind's
 // row names (BrixoScreenKinds) and adds its creator to the program's factory.
 // The work window prepares a screen through these interfaces alone.
-#include "BrixoCustomForm.h"
-#include "BrixoScreens.h"
+#include "main/core/BrixoScreens.h"
+#include "shared/widgets/BrixoCustomForm.h"
 
 #include <QString>
 

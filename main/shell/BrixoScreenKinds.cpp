@@ -1,7 +1,7 @@
-#include "BrixoScreenKinds.h"
+#include "main/shell/BrixoScreenKinds.h"
 
-#include "BrixoJobScreens.h"
-#include "WorkStatus.h"
+#include "main/shell/BrixoJobScreens.h"
+#include "shared/status/WorkStatus.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // have, how it opens and where the toolbar offers it. Adding a screen means
 // its class, its creator in BrixoJobScreens() and its row here (with its id
 // last in TBrixoScreen; the build checks that the rows follow the ids).
-#include "BrixoScreens.h"
+#include "main/core/BrixoScreens.h"
 
 #include <QString>
 

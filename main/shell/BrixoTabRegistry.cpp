@@ -1,8 +1,8 @@
-#include "BrixoTabRegistry.h"
+#include "main/shell/BrixoTabRegistry.h"
 
-#include "BrixoCustomForm.h"
-#include "CommMessages.h"
-#include "UserInterface.h"
+#include "platform/UserInterface.h"
+#include "shared/text/CommMessages.h"
+#include "shared/widgets/BrixoCustomForm.h"
 
 #include <QGuiApplication>
 

@@ -1,9 +1,9 @@
-#include "BrixoTabSet.h"
+#include "main/shell/BrixoTabSet.h"
 
-#include "BrixoCustomForm.h"
-#include "BrixoJobScreens.h"
-#include "BrixoScreenKinds.h"
-#include "CommMessages.h"
+#include "main/shell/BrixoJobScreens.h"
+#include "main/shell/BrixoScreenKinds.h"
+#include "shared/text/CommMessages.h"
+#include "shared/widgets/BrixoCustomForm.h"
 
 #include <QStackedWidget>
 #include <QStyle>

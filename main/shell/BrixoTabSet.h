@@ -2,7 +2,7 @@
 // The work window's tab set: the tabs with their close buttons on the left,
 // the form display and the registry of the forms, kept in step. A tab's
 // close button asks through closeRequested; the window decides.
-#include "BrixoTabRegistry.h"
+#include "main/shell/BrixoTabRegistry.h"
 
 #include <QObject>
 #include <QString>

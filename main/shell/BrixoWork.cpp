@@ -1,16 +1,16 @@
-#include "BrixoWork.h"
+#include "main/shell/BrixoWork.h"
 #include "ui_BrixoWork.h"
 
-#include "BrixoCustomForm.h"
-#include "BrixoJobScreens.h"
-#include "BrixoScreenKinds.h"
-#include "BrixoTabSet.h"
-#include "CommData.h"
-#include "CommMessages.h"
-#include "FormPlace.h"
-#include "IniFile.h"
-#include "UserInterface.h"
-#include "WorkStatus.h"
+#include "main/shell/BrixoJobScreens.h"
+#include "main/shell/BrixoScreenKinds.h"
+#include "main/shell/BrixoTabSet.h"
+#include "platform/IniFile.h"
+#include "platform/UserInterface.h"
+#include "shared/status/CommData.h"
+#include "shared/status/WorkStatus.h"
+#include "shared/text/CommMessages.h"
+#include "shared/widgets/BrixoCustomForm.h"
+#include "shared/widgets/FormPlace.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

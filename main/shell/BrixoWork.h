@@ -3,7 +3,7 @@
 // opener is the only way to open a job screen, by the rule of the screen's
 // row in BrixoScreenKinds: the two design screens anew on every call up to
 // the user's limit, every other screen once (opened again, it is activated).
-#include "BrixoScreens.h"
+#include "main/core/BrixoScreens.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -1,10 +1,10 @@
-#include "PopDesignController.h"
+#include "main/shell/PopDesignController.h"
 
-#include "AnsiQt.h"
-#include "CommData.h"
-#include "CommMessages.h"
-#include "CommText.h"
-#include "MruList.h"
+#include "platform/AnsiQt.h"
+#include "shared/status/CommData.h"
+#include "shared/text/CommMessages.h"
+#include "shared/text/CommText.h"
+#include "shared/text/MruList.h"
 
 namespace {
 

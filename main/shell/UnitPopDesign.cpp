@@ -1,6 +1,6 @@
-#include "UnitPopDesign.h"
+#include "main/shell/UnitPopDesign.h"
 
-#include "CommKeyFilter.h"
+#include "shared/widgets/CommKeyFilter.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 // The toolbar's design pop-up: a code to design (1), the bracket design (2),
 // the redesign screen (3) and the bracket guide page (4). Items whose screen
 // this program lacks are hidden.
-#include "PopDesignController.h"
-#include "UnitPopWinBase.h"
+#include "main/shell/PopDesignController.h"
+#include "main/shell/UnitPopWinBase.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "UnitPopWinBase.h"
+#include "main/shell/UnitPopWinBase.h"
 
 #include <QEvent>
 #include <QFrame>
