@@ -4,13 +4,13 @@
 // "scrambled". Each line is checked to read back unchanged.
 //
 //   brixodb-build MANIFEST SOURCE_DIR OUTPUT_DIR
-#include "AnsiCodec.h"
 #include "BuildConfig.h"
+#include "platform/AnsiCodec.h"
 
 #include <filesystem>
-#include <map>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "NCalendar.h"
+#include "platform/NCalendar.h"
 
 // Stand-in: succeeds when the settings file can be opened for reading.
 

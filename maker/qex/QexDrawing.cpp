@@ -1,4 +1,4 @@
-#include "QexDrawing.h"
+#include "maker/qex/QexDrawing.h"
 
 #include <QFile>
 #include <QPageSize>

@@ -1,7 +1,7 @@
 #pragma once
 // The stand-in's outputs: the part's outline from its dimensions, drawn into
 // a PDF with the drawing-title fields, and the same outline as a text DXF.
-#include "QexShape.h"
+#include "maker/qex/QexShape.h"
 
 #include <QList>
 #include <QMap>

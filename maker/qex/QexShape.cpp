@@ -1,4 +1,4 @@
-#include "QexShape.h"
+#include "maker/qex/QexShape.h"
 
 #include <QFile>
 #include <QRegularExpression>

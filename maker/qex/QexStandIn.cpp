@@ -5,10 +5,10 @@
 // "pdf_name.ini" naming the outputs and "pdf.msg" for the codes that carry a
 // message. "QexRules.ini" beside the program may fix the result of a code
 // ([RESULT] code = number[,message], "hang" or "crash").
-#include "QexDrawing.h"
-#include "QexShape.h"
+#include "maker/qex/QexDrawing.h"
+#include "maker/qex/QexShape.h"
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "AccountKey.h"
+#include "maker/server/AccountKey.h"
 
-#include "HexText.h"
+#include "maker/server/HexText.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>

@@ -1,6 +1,6 @@
-#include "AdminCommand.h"
+#include "maker/server/AdminCommand.h"
 
-#include "MakerDatabase.h"
+#include "maker/server/MakerDatabase.h"
 
 #include <istream>
 #include <ostream>

@@ -1,6 +1,6 @@
-#include "ClientWrites.h"
+#include "maker/server/ClientWrites.h"
 
-#include "AsciiText.h"
+#include "remdb/AsciiText.h"
 
 namespace maker {
 

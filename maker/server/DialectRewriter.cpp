@@ -1,6 +1,6 @@
-#include "DialectRewriter.h"
+#include "maker/server/DialectRewriter.h"
 
-#include "SqlTokens.h"
+#include "maker/server/SqlTokens.h"
 
 #include <optional>
 

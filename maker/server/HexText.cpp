@@ -1,4 +1,4 @@
-#include "HexText.h"
+#include "maker/server/HexText.h"
 
 #include <openssl/rand.h>
 

@@ -1,4 +1,4 @@
-#include "LocalCertificates.h"
+#include "maker/server/LocalCertificates.h"
 
 #include <openssl/bn.h>
 #include <openssl/evp.h>

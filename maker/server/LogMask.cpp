@@ -1,6 +1,6 @@
-#include "LogMask.h"
+#include "maker/server/LogMask.h"
 
-#include "SqlTokens.h"
+#include "maker/server/SqlTokens.h"
 
 namespace maker {
 

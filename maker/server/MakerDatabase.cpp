@@ -1,14 +1,14 @@
-#include "MakerDatabase.h"
+#include "maker/server/MakerDatabase.h"
 
-#include "AccountKey.h"
-#include "Base64.h"
-#include "ClientWrites.h"
-#include "CodecError.h"
-#include "DialectRewriter.h"
-#include "EmbeddedSql.h"
-#include "OracleDate.h"
-#include "PriceRule.h"
-#include "SqlFunctions.h"
+#include "maker/server/AccountKey.h"
+#include "maker/server/ClientWrites.h"
+#include "maker/server/DialectRewriter.h"
+#include "maker/server/EmbeddedSql.h"
+#include "maker/server/OracleDate.h"
+#include "maker/server/PriceRule.h"
+#include "maker/server/SqlFunctions.h"
+#include "remdb/Base64.h"
+#include "remdb/CodecError.h"
 
 #include <sqlite3.h>
 

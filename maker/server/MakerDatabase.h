@@ -5,8 +5,8 @@
 // outside the maker's schema, or write the programs do not make), each
 // request in one transaction that is rolled back whole when any statement
 // fails, under a time limit and a limit on the size of any one value.
-#include "DrawCommand.h"
-#include "RowStream.h"
+#include "remdb/DrawCommand.h"
+#include "remdb/RowStream.h"
 
 #include <chrono>
 #include <set>

@@ -1,6 +1,6 @@
-#include "MakerServer.h"
+#include "maker/server/MakerServer.h"
 
-#include "RequestFraming.h"
+#include "maker/server/RequestFraming.h"
 
 #include <filesystem>
 

@@ -2,11 +2,11 @@
 // The stand-in of the maker's server as one object: database, certificates,
 // request log, the SQL routes and the loopback front. The program and the
 // tests both use it.
-#include "LocalCertificates.h"
-#include "MakerDatabase.h"
-#include "NetworkFront.h"
-#include "RequestLog.h"
-#include "SqlService.h"
+#include "maker/server/LocalCertificates.h"
+#include "maker/server/MakerDatabase.h"
+#include "maker/server/NetworkFront.h"
+#include "maker/server/RequestLog.h"
+#include "maker/server/SqlService.h"
 
 #include <chrono>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "NetworkFront.h"
+#include "maker/server/NetworkFront.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>

@@ -1,4 +1,4 @@
-#include "OracleDate.h"
+#include "maker/server/OracleDate.h"
 
 #include <cctype>
 #include <cmath>

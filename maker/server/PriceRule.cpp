@@ -1,6 +1,6 @@
-#include "PriceRule.h"
+#include "maker/server/PriceRule.h"
 
-#include "OracleDate.h"
+#include "maker/server/OracleDate.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "RequestFraming.h"
+#include "maker/server/RequestFraming.h"
 
-#include "AsciiText.h"
+#include "remdb/AsciiText.h"
 
 #include <algorithm>
 #include <cctype>

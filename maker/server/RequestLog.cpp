@@ -1,6 +1,6 @@
-#include "RequestLog.h"
+#include "maker/server/RequestLog.h"
 
-#include "LogMask.h"
+#include "maker/server/LogMask.h"
 
 #include <ctime>
 #include <fcntl.h>

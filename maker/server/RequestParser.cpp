@@ -1,7 +1,7 @@
-#include "RequestParser.h"
+#include "maker/server/RequestParser.h"
 
-#include "AnsiCodec.h"
-#include "MakerDatabase.h"
+#include "maker/server/MakerDatabase.h"
+#include "platform/AnsiCodec.h"
 
 namespace maker {
 

@@ -1,8 +1,8 @@
-#include "SqlFunctions.h"
+#include "maker/server/SqlFunctions.h"
 
-#include "AccountKey.h"
-#include "OracleDate.h"
-#include "PriceRule.h"
+#include "maker/server/AccountKey.h"
+#include "maker/server/OracleDate.h"
+#include "maker/server/PriceRule.h"
 
 #include <sqlite3.h>
 

@@ -1,12 +1,12 @@
-#include "SqlService.h"
+#include "maker/server/SqlService.h"
 
-#include "AnsiCodec.h"
-#include "CodecError.h"
-#include "DrawCommand.h"
-#include "MakerDatabase.h"
-#include "RequestLog.h"
-#include "RequestParser.h"
-#include "RowStream.h"
+#include "maker/server/MakerDatabase.h"
+#include "maker/server/RequestLog.h"
+#include "maker/server/RequestParser.h"
+#include "platform/AnsiCodec.h"
+#include "remdb/CodecError.h"
+#include "remdb/DrawCommand.h"
+#include "remdb/RowStream.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "SqlTokens.h"
+#include "maker/server/SqlTokens.h"
 
 #include <cctype>
 

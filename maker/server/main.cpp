@@ -2,9 +2,9 @@
 //   maker-server --data DIR [--port N] [--time-limit SECONDS] [--max-request MIB] [--version-file FILE]
 //   maker-server --data DIR admin COMMAND ...
 // Port 0 picks a free port; the port in use is printed once listening.
-#include "AdminCommand.h"
-#include "MakerServer.h"
-#include "MakerSite.h"
+#include "maker/server/AdminCommand.h"
+#include "maker/server/MakerServer.h"
+#include "maker/site/MakerSite.h"
 
 #include <csignal>
 #include <cstdlib>

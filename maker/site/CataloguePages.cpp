@@ -1,6 +1,6 @@
-#include "CataloguePages.h"
+#include "maker/site/CataloguePages.h"
 
-#include "HtmlText.h"
+#include "maker/site/HtmlText.h"
 
 namespace maker::site {
 

@@ -1,8 +1,8 @@
-#include "DesignerPage.h"
+#include "maker/site/DesignerPage.h"
 
-#include "HexText.h"
-#include "HtmlText.h"
-#include "OrderPage.h"
+#include "maker/server/HexText.h"
+#include "maker/site/HtmlText.h"
+#include "maker/site/OrderPage.h"
 
 #include <charconv>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // The add-on machining designer (PAGEID=27): the customer picks the faces to
 // machine and saves; saving writes the design rows the add-on machining
 // manager reads back, and the page title then holds "直接KAPA1".
-#include "SiteContext.h"
+#include "maker/site/SiteContext.h"
 
 #include <httplib.h>
 

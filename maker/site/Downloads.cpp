@@ -1,6 +1,6 @@
-#include "Downloads.h"
+#include "maker/site/Downloads.h"
 
-#include "StandInInstaller.h"
+#include "maker/site/StandInInstaller.h"
 
 #include <openssl/bio.h>
 #include <openssl/cms.h>

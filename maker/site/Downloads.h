@@ -3,8 +3,8 @@
 // "downloads" of the data folder, each with a detached CMS signature (DER)
 // of the test publisher at its address + ".p7s". Missing files get a small
 // test payload on first start; the update address the stand-in installer.
-#include "NetworkFront.h"
-#include "SiteContext.h"
+#include "maker/server/NetworkFront.h"
+#include "maker/site/SiteContext.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "ErrorReportPage.h"
+#include "maker/site/ErrorReportPage.h"
 
-#include "HtmlText.h"
+#include "maker/site/HtmlText.h"
 
 namespace maker::site {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The error-report page: a form for the screen's page group and code; what
 // is sent is stored in SITE_ERROR_REPORT.
-#include "NetworkFront.h"
-#include "SiteContext.h"
+#include "maker/server/NetworkFront.h"
+#include "maker/site/SiteContext.h"
 
 namespace maker::site {
 

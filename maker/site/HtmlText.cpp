@@ -1,4 +1,4 @@
-#include "HtmlText.h"
+#include "maker/site/HtmlText.h"
 
 namespace maker::site {
 

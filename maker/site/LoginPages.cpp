@@ -1,6 +1,6 @@
-#include "LoginPages.h"
+#include "maker/site/LoginPages.h"
 
-#include "HtmlText.h"
+#include "maker/site/HtmlText.h"
 
 #include <fstream>
 #include <set>

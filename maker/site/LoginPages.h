@@ -1,8 +1,8 @@
 #pragma once
 // The online ordering login: customer login and relogin pages, the
 // administrator pages, the top pages they lead to and the control page.
-#include "NetworkFront.h"
-#include "SiteContext.h"
+#include "maker/server/NetworkFront.h"
+#include "maker/site/SiteContext.h"
 
 #include <optional>
 #include <string>

@@ -1,13 +1,13 @@
-#include "MakerSite.h"
+#include "maker/site/MakerSite.h"
 
-#include "CataloguePages.h"
-#include "DesignerPage.h"
-#include "Downloads.h"
-#include "ErrorReportPage.h"
-#include "HtmlText.h"
-#include "LoginPages.h"
-#include "OrderPage.h"
-#include "VersionFile.h"
+#include "maker/site/CataloguePages.h"
+#include "maker/site/DesignerPage.h"
+#include "maker/site/Downloads.h"
+#include "maker/site/ErrorReportPage.h"
+#include "maker/site/HtmlText.h"
+#include "maker/site/LoginPages.h"
+#include "maker/site/OrderPage.h"
+#include "maker/site/VersionFile.h"
 
 #include <filesystem>
 #include <fstream>

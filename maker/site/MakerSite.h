@@ -2,8 +2,8 @@
 // The maker's web site of the stand-in: its pages join the server's router
 // and share its database. Construct before MakerServer::start() and keep it
 // alive as long as the server.
-#include "MakerServer.h"
-#include "SiteContext.h"
+#include "maker/server/MakerServer.h"
+#include "maker/site/SiteContext.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "OrderPage.h"
+#include "maker/site/OrderPage.h"
 
-#include "HtmlText.h"
-#include "LoginPages.h"
+#include "maker/site/HtmlText.h"
+#include "maker/site/LoginPages.h"
 
 #include <charconv>
 

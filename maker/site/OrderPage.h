@@ -1,7 +1,7 @@
 #pragma once
 // The order page (PAGEID=32): the uploaded lines of one order number for
 // the customer's confirmation, shown only to the customer who owns them.
-#include "SiteContext.h"
+#include "maker/site/SiteContext.h"
 
 #include <httplib.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 // What every page handler of the site shares: the stand-in's database (used
 // under the SQL service's lock), the browser sessions and the data folder.
-#include "LocalCertificates.h"
-#include "MakerDatabase.h"
-#include "SiteSessions.h"
+#include "maker/server/LocalCertificates.h"
+#include "maker/server/MakerDatabase.h"
+#include "maker/site/SiteSessions.h"
 
 #include <mutex>
 #include <string>

@@ -1,6 +1,6 @@
-#include "SiteSessions.h"
+#include "maker/site/SiteSessions.h"
 
-#include "HexText.h"
+#include "maker/server/HexText.h"
 
 namespace maker::site {
 

@@ -1,4 +1,4 @@
-#include "StandInInstaller.h"
+#include "maker/site/StandInInstaller.h"
 
 namespace maker::site {
 

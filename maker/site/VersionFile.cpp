@@ -1,7 +1,7 @@
-#include "VersionFile.h"
+#include "maker/site/VersionFile.h"
 
-#include "AnsiCodec.h"
-#include "StandInInstaller.h"
+#include "maker/site/StandInInstaller.h"
+#include "platform/AnsiCodec.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,8 +2,8 @@
 // The maker's version file, served byte for byte from a file that tests and
 // scripts/run choose; a default offering no newer version is written when
 // the file is missing.
-#include "NetworkFront.h"
-#include "SiteContext.h"
+#include "maker/server/NetworkFront.h"
+#include "maker/site/SiteContext.h"
 
 namespace maker::site {
 
