@@ -1,9 +1,9 @@
-#include "BrixoMenteController.h"
+#include "companions/brixomente/BrixoMenteController.h"
 
-#include "BrixoError.h"
-#include "CommSystem.h"
-#include "CommWait.h"
-#include "FileAssociations.h"
+#include "platform/FileAssociations.h"
+#include "shared/text/BrixoError.h"
+#include "shared/text/CommSystem.h"
+#include "shared/text/CommWait.h"
 
 #include <QDir>
 #include <QFileInfo>

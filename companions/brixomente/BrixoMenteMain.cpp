@@ -1,4 +1,4 @@
-#include "BrixoMenteMain.h"
+#include "companions/brixomente/BrixoMenteMain.h"
 
 #include "ui_BrixoMenteMain.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The association tool's window: a small tool window on top of the others
 // with one status line and a close button that opens when the work is done.
-#include "BrixoMenteController.h"
+#include "companions/brixomente/BrixoMenteController.h"
 
 #include <QWidget>
 

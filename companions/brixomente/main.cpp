@@ -1,7 +1,7 @@
 // BrixoMente: associates the part files with BrixoW for the current user
 // ("/SET_EXT") or removes that association ("/DEL_EXT"), then closes.
-#include "BrixoMenteMain.h"
-#include "Folders.h"
+#include "companions/brixomente/BrixoMenteMain.h"
+#include "platform/Folders.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "CopyDataFrames.h"
+#include "companions/ebookbrixo/CopyDataFrames.h"
 
-#include "AnsiQt.h"
+#include "platform/AnsiQt.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "EbookBMain.h"
+#include "companions/ebookbrixo/EbookBMain.h"
 
 #include "ui_EbookBMain.h"
 

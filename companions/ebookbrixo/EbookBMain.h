@@ -1,7 +1,7 @@
 #pragma once
 // The guide-book shell's one window: a frame whose guide-book pages are
 // tabbed child windows, and the receiver of texts from other programs.
-#include "EbookReceiver.h"
+#include "companions/ebookbrixo/EbookReceiver.h"
 
 #include <QMainWindow>
 

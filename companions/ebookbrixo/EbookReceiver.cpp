@@ -1,7 +1,7 @@
-#include "EbookReceiver.h"
+#include "companions/ebookbrixo/EbookReceiver.h"
 
-#include "BrixoError.h"
-#include "CommMessages.h"
+#include "shared/text/BrixoError.h"
+#include "shared/text/CommMessages.h"
 
 #include <QLocalSocket>
 

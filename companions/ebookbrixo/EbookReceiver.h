@@ -2,8 +2,8 @@
 // The guide-book shell's receiver: the user's own socket of the window's
 // name, whose copy-data messages with the agreed identifier become the
 // received text. Connections of other users are refused.
-#include "CopyDataFrames.h"
-#include "LocalChannel.h"
+#include "companions/ebookbrixo/CopyDataFrames.h"
+#include "platform/LocalChannel.h"
 
 #include <QObject>
 

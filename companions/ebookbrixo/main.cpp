@@ -1,7 +1,7 @@
 // EbookBrixo: the guide-book shell. Its window receives texts that other
 // programs of the same user send to it.
-#include "EbookBMain.h"
-#include "WidgetUserInterface.h"
+#include "companions/ebookbrixo/EbookBMain.h"
+#include "platform/WidgetUserInterface.h"
 
 #include <QApplication>
 

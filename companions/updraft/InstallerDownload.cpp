@@ -1,7 +1,7 @@
-#include "InstallerDownload.h"
+#include "companions/updraft/InstallerDownload.h"
 
-#include "CodeSignature.h"
-#include "HttpClient.h"
+#include "platform/CodeSignature.h"
+#include "platform/HttpClient.h"
 
 #include <QFileDevice>
 #include <QUrl>

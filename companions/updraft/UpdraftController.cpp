@@ -1,6 +1,6 @@
-#include "UpdraftController.h"
+#include "companions/updraft/UpdraftController.h"
 
-#include "BrixoError.h"
+#include "shared/text/BrixoError.h"
 
 #include <QDir>
 #include <QElapsedTimer>

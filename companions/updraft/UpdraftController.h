@@ -3,10 +3,10 @@
 // until the main program's window is gone (the user may stop), downloads the
 // installer with progress, checks its signature and starts it. It reaches the
 // world through its context; its window shows what it is told.
-#include "CodeSignature.h"
-#include "InstallerDownload.h"
-#include "ProgramStarter.h"
-#include "UserInterface.h"
+#include "companions/updraft/InstallerDownload.h"
+#include "platform/CodeSignature.h"
+#include "platform/ProgramStarter.h"
+#include "platform/UserInterface.h"
 
 #include <QString>
 #include <QStringList>

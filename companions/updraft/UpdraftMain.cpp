@@ -1,4 +1,4 @@
-#include "UpdraftMain.h"
+#include "companions/updraft/UpdraftMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>

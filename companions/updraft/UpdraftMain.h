@@ -2,7 +2,7 @@
 // The updater's one small window: the address, the progress text, the log
 // and the stop button. It shows what its controller tells it and forwards
 // the clicks; the road itself is the controller's.
-#include "UpdraftController.h"
+#include "companions/updraft/UpdraftController.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
-#include "UpdraftSettings.h"
+#include "companions/updraft/UpdraftSettings.h"
 
 #include "BuildConfig.h"
-#include "IniFile.h"
-#include "SecretStore.h"
-#include "SettingsKeys.h"
+#include "platform/IniFile.h"
+#include "platform/SecretStore.h"
+#include "shared/status/SettingsKeys.h"
 
 TUpdraftSettings ReadUpdraftSettings(const QString &brixowFolder)
 {

@@ -1,12 +1,12 @@
 // Updraft: waits until the main program is gone, downloads the installer of
 // the new version, checks its signature and starts it.
-#include "CommHttp.h"
-#include "CommWait.h"
-#include "Folders.h"
-#include "SingleInstance.h"
-#include "UpdraftMain.h"
-#include "UpdraftSettings.h"
-#include "WidgetUserInterface.h"
+#include "companions/updraft/UpdraftMain.h"
+#include "companions/updraft/UpdraftSettings.h"
+#include "platform/Folders.h"
+#include "platform/SingleInstance.h"
+#include "platform/WidgetUserInterface.h"
+#include "shared/text/CommHttp.h"
+#include "shared/text/CommWait.h"
 
 #include <QApplication>
 
