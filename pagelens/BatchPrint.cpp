@@ -1,8 +1,8 @@
-#include "BatchPrint.h"
+#include "pagelens/BatchPrint.h"
 
-#include "BrixoError.h"
-#include "CommMessages.h"
-#include "IniFile.h"
+#include "platform/IniFile.h"
+#include "shared/text/BrixoError.h"
+#include "shared/text/CommMessages.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "BatchPrintForm.h"
+#include "pagelens/BatchPrintForm.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 // The batch print dialog "一括印刷": the log and the one button.
-#include "BatchPrint.h"
+#include "pagelens/BatchPrint.h"
 
 #include <QDialog>
 

@@ -1,5 +1,5 @@
-#include "CommandLine.h"
-#include "ImageDoc.h"
+#include "pagelens/CommandLine.h"
+#include "pagelens/ImageDoc.h"
 
 TCommandLine ParseCommandLine(const QStringList &args)
 {

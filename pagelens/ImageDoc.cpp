@@ -1,5 +1,5 @@
-#include "ImageDoc.h"
-#include "TiffHandle.h"
+#include "pagelens/ImageDoc.h"
+#include "pagelens/TiffHandle.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -2,7 +2,7 @@
 // The viewer's image documents: multi-page TIFF through libtiff, and the
 // single-image formats (PNG, JPEG, BMP, GIF, ICO) through Qt's readers.
 // Black-and-white pages stay 1-bit images (Format_Mono) from file to screen.
-#include "BrixoError.h"
+#include "shared/text/BrixoError.h"
 
 #include <QByteArray>
 #include <QImage>

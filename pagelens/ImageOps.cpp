@@ -1,4 +1,4 @@
-#include "ImageOps.h"
+#include "pagelens/ImageOps.h"
 
 #include <QPainter>
 #include <QTransform>

@@ -1,5 +1,5 @@
-#include "ImageSave.h"
-#include "TiffHandle.h"
+#include "pagelens/ImageSave.h"
+#include "pagelens/TiffHandle.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Writing pictures: TIFF pages with the compression their pixel format
 // calls for, the other formats through Qt's writers, and the viewer's save
 // that keeps every page of a multi-page file.
-#include "ImageDoc.h"
+#include "pagelens/ImageDoc.h"
 
 #include <QImage>
 #include <QString>

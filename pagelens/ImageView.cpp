@@ -1,7 +1,7 @@
-#include "ImageView.h"
+#include "pagelens/ImageView.h"
 
-#include "ImageOps.h"
-#include "ScreenCursors.h"
+#include "pagelens/ImageOps.h"
+#include "shared/widgets/ScreenCursors.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // view, scaled to the zoom. 1-bit pictures are scaled from their bits
 // (never through a 32-bit copy of the whole page). Drag mode moves the
 // picture with the hand cursors; select mode draws a rubber band.
-#include "PagelensController.h"
+#include "pagelens/PagelensController.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

@@ -1,14 +1,14 @@
-#include "MainForm.h"
+#include "pagelens/MainForm.h"
 
-#include "BatchPrintForm.h"
-#include "CommMessages.h"
-#include "CommWait.h"
-#include "ImageView.h"
-#include "IniFile.h"
-#include "PrintOptionForm.h"
-#include "ScreenCursors.h"
-#include "UserInterface.h"
-#include "WindowState.h"
+#include "pagelens/BatchPrintForm.h"
+#include "pagelens/ImageView.h"
+#include "pagelens/PrintOptionForm.h"
+#include "pagelens/WindowState.h"
+#include "platform/IniFile.h"
+#include "platform/UserInterface.h"
+#include "shared/text/CommMessages.h"
+#include "shared/text/CommWait.h"
+#include "shared/widgets/ScreenCursors.h"
 
 #include <QActionGroup>
 #include <QClipboard>

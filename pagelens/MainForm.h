@@ -1,9 +1,9 @@
 #pragma once
 // The viewer's main window TfrmMain: tool bar, menus, the image box. It
 // shows what TPagelensController tells it and forwards its controls.
-#include "PagelensController.h"
-#include "QtPorts.h"
-#include "QtFileDialogs.h"
+#include "pagelens/PagelensController.h"
+#include "pagelens/QtPorts.h"
+#include "shared/widgets/QtFileDialogs.h"
 
 #include <QMainWindow>
 #include <QPrinter>

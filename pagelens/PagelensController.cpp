@@ -1,10 +1,10 @@
-#include "PagelensController.h"
+#include "pagelens/PagelensController.h"
 
-#include "CommMessages.h"
-#include "ImageOps.h"
-#include "ImageSave.h"
-#include "IniFile.h"
-#include "UserInterface.h"
+#include "pagelens/ImageOps.h"
+#include "pagelens/ImageSave.h"
+#include "platform/IniFile.h"
+#include "platform/UserInterface.h"
+#include "shared/text/CommMessages.h"
 
 #include <QFileInfo>
 

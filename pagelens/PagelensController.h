@@ -3,11 +3,11 @@
 // modes, opening and paging, list browsing, the edits with one-level undo,
 // the clipboard, saving and printing. The window (TfrmMain) shows what this
 // tells it and forwards its controls.
-#include "CommandLine.h"
-#include "FileDialogs.h"
-#include "ImageDoc.h"
-#include "ImageOps.h"
-#include "PrintLayout.h"
+#include "pagelens/CommandLine.h"
+#include "pagelens/ImageDoc.h"
+#include "pagelens/ImageOps.h"
+#include "pagelens/PrintLayout.h"
+#include "shared/records/FileDialogs.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "PrintLayout.h"
+#include "pagelens/PrintLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "PrintOptionForm.h"
+#include "pagelens/PrintOptionForm.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The print options dialog: the size mode, the hidden width and height, and
 // which pages to print.
-#include "PrintLayout.h"
+#include "pagelens/PrintLayout.h"
 
 #include <QDialog>
 

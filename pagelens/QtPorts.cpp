@@ -1,6 +1,6 @@
-#include "QtPorts.h"
+#include "pagelens/QtPorts.h"
 
-#include "BrixoError.h"
+#include "shared/text/BrixoError.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

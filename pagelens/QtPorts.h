@@ -1,6 +1,6 @@
 #pragma once
 // The viewer's clipboard and printer as the controller reaches them.
-#include "PagelensController.h"
+#include "pagelens/PagelensController.h"
 
 class QPrinter;
 

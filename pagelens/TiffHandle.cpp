@@ -1,4 +1,4 @@
-#include "TiffHandle.h"
+#include "pagelens/TiffHandle.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "WindowState.h"
+#include "pagelens/WindowState.h"
 
-#include "IniFile.h"
-#include "SettingsKeys.h"
+#include "platform/IniFile.h"
+#include "shared/status/SettingsKeys.h"
 
 QString PagelensIniPath(const QString &settingsFolder)
 {

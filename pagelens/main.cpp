@@ -1,7 +1,7 @@
 // Pagelens: the drawing viewer. Several may run at once.
-#include "Folders.h"
-#include "MainForm.h"
-#include "WidgetUserInterface.h"
+#include "pagelens/MainForm.h"
+#include "platform/Folders.h"
+#include "platform/WidgetUserInterface.h"
 
 #include <QApplication>
 
