@@ -1,6 +1,6 @@
 // CP932 decode and encode throughput on 10 MB of mixed Japanese text, against
 // iconv converting the same bytes.
-#include "AnsiCodec.h"
+#include "platform/AnsiCodec.h"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>

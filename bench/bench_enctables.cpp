@@ -1,9 +1,9 @@
 // Loading a 10 MB scrambled table against the plain INI reader loading the
 // same content unscrambled: once with a single lookup, once reading every key.
-#include "AnsiCodec.h"
 #include "BuildConfig.h"
-#include "EncIniFiles.h"
-#include "IniFile.h"
+#include "platform/AnsiCodec.h"
+#include "platform/IniFile.h"
+#include "shared/catalogue/EncIniFiles.h"
 
 #include <QByteArray>
 #include <QDir>

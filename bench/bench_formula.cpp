@@ -1,7 +1,7 @@
 // 1,000 catalogue-style weight formulas, text in and value out: our evaluator
 // against muparser on the subset both understand (decimal numbers, + - * / ^,
 // parentheses, common built-ins, numeric variables).
-#include "ExpUtils.h"
+#include "shared/catalogue/ExpUtils.h"
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>

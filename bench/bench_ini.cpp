@@ -1,8 +1,8 @@
 // Loading a 10 MB INI file of 100,000 keys (1,000 sections of 100 keys, CP932
 // text, CR LF, lines under 200 bytes, no ";" and no leading blanks so that
 // inih reads every line as IniFile does) with IniFile and with inih.
-#include "AnsiQt.h"
-#include "IniFile.h"
+#include "platform/AnsiQt.h"
+#include "platform/IniFile.h"
 
 #include <INIReader.h>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Writing a price sheet of a part with five tiers and a rough estimate of 20
 // lines (four pages), fonts embedded; the first document of a run also loads
 // the fonts, which the "first" figures show apart.
-#include "BrixoMakePDF.h"
+#include "shared/pdf/BrixoMakePDF.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // the viewer opening it and scaling page 1 to a 1000 x 700 view, against
 // libtiff decoding the same page alone; and a quarter turn of the page.
 // Peak memory (the process' resident high-water mark) is reported with each.
-#include "ImageDoc.h"
-#include "ImageOps.h"
+#include "pagelens/ImageDoc.h"
+#include "pagelens/ImageOps.h"
 
 #include <QFile>
 #include <QTemporaryDir>

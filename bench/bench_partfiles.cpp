@@ -1,8 +1,8 @@
 // Writing and reading back 1,000 part files with a 64 KiB blob each, against
 // zlib compressing and inflating the same bytes alone, in memory and through
 // files saved the same way.
-#include "BrixoNVF.h"
-#include "PartFileBody.h"
+#include "shared/records/BrixoNVF.h"
+#include "shared/records/PartFileBody.h"
 
 #include <QFile>
 #include <QSaveFile>

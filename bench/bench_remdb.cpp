@@ -3,9 +3,9 @@
 // the same block into a buffer of the right size. The rows are as real
 // answers have them: Japanese values in Shift-JIS and values longer than the
 // small-string size.
-#include "ComponentStream.h"
-#include "RecordSet.h"
-#include "Zlib.h"
+#include "remdb/ComponentStream.h"
+#include "remdb/RecordSet.h"
+#include "remdb/Zlib.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

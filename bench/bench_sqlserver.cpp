@@ -2,8 +2,8 @@
 // blocks decoded as a client would) against the same statements run through
 // the sqlite3 C API directly, for a 1,000-row SELECT and a 100-statement
 // insert request. The ratio is the cost of HTTP, the codec and the rewriter.
-#include "MakerDatabase.h"
-#include "RecordSet.h"
+#include "maker/server/MakerDatabase.h"
+#include "remdb/RecordSet.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>

@@ -8,9 +8,9 @@
 // ends the program at the shown window plus the close; the close alone is
 // timed on a second start left idle in its event loop first, and taken off.
 // The figure is start to the shown window.
-#include "LocalChannel.h"
-#include "MakerServer.h"
-#include "MakerSite.h"
+#include "maker/server/MakerServer.h"
+#include "maker/site/MakerSite.h"
+#include "platform/LocalChannel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,10 @@
 // loopback server. Counters: throughput, progress updates a second (the
 // window is updated at most about ten times a second) and how much the
 // process grew (the body never stands in memory whole).
-#include "Downloads.h"
-#include "LocalCertificates.h"
-#include "ScriptedUserInterface.h"
-#include "UpdraftController.h"
+#include "companions/updraft/UpdraftController.h"
+#include "maker/server/LocalCertificates.h"
+#include "maker/site/Downloads.h"
+#include "platform/ScriptedUserInterface.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

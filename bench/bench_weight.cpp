@@ -1,8 +1,8 @@
 // Weights of 10,000 codes of the sample families from the catalogue the build
 // wrote: with the weight table shared between calculations (read again only
 // when its file changes) and with the table read from its file at every step.
-#include "BrixoCalcMan.h"
 #include "SampleCatalogue.h"
+#include "shared/catalogue/BrixoCalcMan.h"
 
 #include <QStringList>
 #include <benchmark/benchmark.h>

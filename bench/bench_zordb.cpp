@@ -1,10 +1,10 @@
 // Prices of 100 parts in one call of the order database manager against the
 // stand-in server over TLS on loopback: the whole operation's time, and the
 // statements and requests it sends (counters "statements" and "requests").
-#include "MakerServer.h"
-#include "NowUserInfo.h"
-#include "RemdbSql.h"
-#include "ZorDBMan.h"
+#include "maker/server/MakerServer.h"
+#include "shared/orders/ZorDBMan.h"
+#include "shared/sql/RemdbSql.h"
+#include "shared/status/NowUserInfo.h"
 
 #include <benchmark/benchmark.h>
 
