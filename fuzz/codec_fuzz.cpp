@@ -1,6 +1,6 @@
 // Decoding any bytes and encoding any text must neither crash nor loop, and
 // whatever decodes strictly must encode back to a text that decodes the same.
-#include "AnsiCodec.h"
+#include "platform/AnsiCodec.h"
 
 #include <cstdint>
 #include <string>

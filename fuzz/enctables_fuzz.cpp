@@ -1,6 +1,6 @@
 // Any bytes as a scrambled table: loading must neither crash nor hang, and
 // every listed section and name must be found again.
-#include "EncIniFiles.h"
+#include "shared/catalogue/EncIniFiles.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Any text as a formula (first line) and its definitions (the other lines):
 // the evaluator gives a finite number or a FormulaError, never a crash, a
 // stack overflow or a hang.
-#include "ExpUtils.h"
+#include "shared/catalogue/ExpUtils.h"
 
 #include <cmath>
 #include <cstdint>

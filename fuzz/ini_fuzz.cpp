@@ -1,6 +1,6 @@
 // Any bytes must load without a crash or a hang, every read must answer, and
 // what the table writes must load back to the same table.
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <cstdint>
 

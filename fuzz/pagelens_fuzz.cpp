@@ -1,6 +1,6 @@
 // The viewer's TIFF page loader over arbitrary bytes: page count and the
 // first pages, within a small memory limit.
-#include "ImageDoc.h"
+#include "pagelens/ImageDoc.h"
 
 #include <cstddef>
 #include <cstdint>

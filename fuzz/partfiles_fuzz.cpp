@@ -1,8 +1,8 @@
 // Any bytes read as a .nvf or .bkt file must give a result code without a
 // crash, a hang or a huge allocation; whatever reads must write and read back
 // to the same image.
-#include "BrixoBKT.h"
-#include "BrixoNVF.h"
+#include "shared/records/BrixoBKT.h"
+#include "shared/records/BrixoNVF.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The client's record-set reader on arbitrary answers: the first byte gives
 // the number of blocks, then a signed 16-bit length per block, then the body.
 // Every set read is walked with the cursor the way callers read it.
-#include "RecordSet.h"
+#include "remdb/RecordSet.h"
 
 #include <cstdint>
 #include <string>

@@ -3,14 +3,14 @@
 // rewriting
 // and masking must keep the statement's shape: tokens join back to the text,
 // and no string literal of the input is lost or changed by the rewriter.
-#include "CodecError.h"
-#include "DialectRewriter.h"
-#include "DrawCommand.h"
-#include "LogMask.h"
-#include "MakerDatabase.h"
-#include "RequestParser.h"
-#include "RowStream.h"
-#include "SqlTokens.h"
+#include "maker/server/DialectRewriter.h"
+#include "maker/server/LogMask.h"
+#include "maker/server/MakerDatabase.h"
+#include "maker/server/RequestParser.h"
+#include "maker/server/SqlTokens.h"
+#include "remdb/CodecError.h"
+#include "remdb/DrawCommand.h"
+#include "remdb/RowStream.h"
 
 #include <chrono>
 #include <cstdint>
