@@ -1,5 +1,5 @@
 // The companion programs as built into the run folder.
-#include "LocalChannel.h"
+#include "platform/LocalChannel.h"
 
 #include <QProcess>
 #include <QThread>

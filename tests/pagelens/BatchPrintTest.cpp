@@ -1,9 +1,9 @@
 // The batch print run, with a recording dialog and a fake printer.
-#include "BatchPrint.h"
-#include "BrixoError.h"
-#include "IniFile.h"
-#include "ScriptedUserInterface.h"
-#include "TestSupport.h"
+#include "pagelens/BatchPrint.h"
+#include "platform/IniFile.h"
+#include "platform/ScriptedUserInterface.h"
+#include "shared/text/BrixoError.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The command-line table.
-#include "CommandLine.h"
+#include "pagelens/CommandLine.h"
 
 #include <gtest/gtest.h>
 

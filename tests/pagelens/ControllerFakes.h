@@ -1,7 +1,7 @@
 #pragma once
 // A recording view and fake ports for the viewer's controller.
-#include "PagelensController.h"
-#include "ScriptedUserInterface.h"
+#include "pagelens/PagelensController.h"
+#include "platform/ScriptedUserInterface.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,10 +1,10 @@
 // The main window's rules, through a recording view.
-#include "ControllerFakes.h"
-#include "ImageDoc.h"
-#include "ImageSave.h"
-#include "IniFile.h"
-#include "PagelensFixtures.h"
-#include "TestSupport.h"
+#include "pagelens/ImageDoc.h"
+#include "pagelens/ImageSave.h"
+#include "platform/IniFile.h"
+#include "tests/pagelens/ControllerFakes.h"
+#include "tests/pagelens/PagelensFixtures.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The print options dialog and the batch print dialog, offscreen.
-#include "BatchPrintForm.h"
-#include "IniFile.h"
-#include "PrintOptionForm.h"
-#include "ScriptedUserInterface.h"
-#include "TestSupport.h"
+#include "pagelens/BatchPrintForm.h"
+#include "pagelens/PrintOptionForm.h"
+#include "platform/IniFile.h"
+#include "platform/ScriptedUserInterface.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,10 +1,10 @@
 // The image layer: reading pages, writing them with the compression their
 // format calls for, the save that keeps every page, and bad files.
-#include "ImageDoc.h"
-#include "ImageOps.h"
-#include "ImageSave.h"
-#include "PagelensFixtures.h"
-#include "TestSupport.h"
+#include "pagelens/ImageDoc.h"
+#include "pagelens/ImageOps.h"
+#include "pagelens/ImageSave.h"
+#include "tests/pagelens/PagelensFixtures.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The transforms on 1-bit pictures, checked against Qt's pixel-by-pixel
 // transforms of the same picture.
-#include "ImageOps.h"
-#include "PagelensFixtures.h"
+#include "pagelens/ImageOps.h"
+#include "tests/pagelens/PagelensFixtures.h"
 
 #include <QRandomGenerator>
 #include <QTransform>

@@ -1,22 +1,22 @@
 // The window itself, offscreen: what it shows and one real print to PDF.
-#include "ImageView.h"
-#include "IniFile.h"
-#include "MainForm.h"
-#include "PagelensFixtures.h"
-#include "ScriptedUserInterface.h"
-#include "TestSupport.h"
+#include "pagelens/ImageView.h"
+#include "pagelens/MainForm.h"
+#include "platform/IniFile.h"
+#include "platform/ScriptedUserInterface.h"
+#include "tests/pagelens/PagelensFixtures.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QScrollBar>
-#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStandardPaths>
-#include <QToolButton>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <tiffio.h>
 

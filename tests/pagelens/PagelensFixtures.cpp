@@ -1,4 +1,4 @@
-#include "PagelensFixtures.h"
+#include "tests/pagelens/PagelensFixtures.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Where a printed picture goes, and which pages a print covers.
-#include "PrintLayout.h"
+#include "pagelens/PrintLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // "Pagelens.ini" [STATUS].
-#include "IniFile.h"
-#include "TestSupport.h"
-#include "WindowState.h"
+#include "pagelens/WindowState.h"
+#include "platform/IniFile.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "CodeSignature.h"
-#include "Downloads.h"
-#include "LocalCertificates.h"
-#include "TestSupport.h"
+#include "maker/server/LocalCertificates.h"
+#include "maker/site/Downloads.h"
+#include "platform/CodeSignature.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,5 +1,5 @@
-#include "FileAssociations.h"
-#include "TestSupport.h"
+#include "platform/FileAssociations.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,5 +1,5 @@
-#include "Folders.h"
-#include "TestSupport.h"
+#include "platform/Folders.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Formats.h"
+#include "platform/Formats.h"
 
 #include <gtest/gtest.h>
 

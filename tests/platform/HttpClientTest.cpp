@@ -1,10 +1,10 @@
-#include "HttpClient.h"
-#include "Reachability.h"
+#include "platform/HttpClient.h"
+#include "platform/Reachability.h"
 
-#include "ScopedEnv.h"
-#include "TestCertificates.h"
-#include "TestHttpServer.h"
-#include "TestSupport.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestHttpServer.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "IniFile.h"
-#include "AnsiQt.h"
-#include "IniText.h"
-#include "TestSupport.h"
+#include "platform/AnsiQt.h"
+#include "platform/IniFile.h"
+#include "platform/IniText.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "LocalChannel.h"
+#include "platform/LocalChannel.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

@@ -1,5 +1,5 @@
-#include "MimeDefaults.h"
-#include "TestSupport.h"
+#include "platform/MimeDefaults.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "ProgramStarter.h"
-#include "TestSupport.h"
+#include "platform/ProgramStarter.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

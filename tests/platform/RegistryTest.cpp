@@ -1,7 +1,7 @@
-#include "Registry.h"
-#include "AnsiQt.h"
 #include "BuildConfig.h"
-#include "TestSupport.h"
+#include "platform/AnsiQt.h"
+#include "platform/Registry.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "SecretStore.h"
-#include "TestSupport.h"
+#include "platform/SecretStore.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

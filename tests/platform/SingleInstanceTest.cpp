@@ -1,6 +1,6 @@
-#include "SingleInstance.h"
-#include "LocalChannel.h"
-#include "TestSupport.h"
+#include "platform/LocalChannel.h"
+#include "platform/SingleInstance.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>

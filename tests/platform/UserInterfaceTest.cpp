@@ -1,6 +1,6 @@
-#include "UserInterface.h"
-#include "WidgetUserInterface.h"
-#include "ScriptedUserInterface.h"
+#include "platform/ScriptedUserInterface.h"
+#include "platform/UserInterface.h"
+#include "platform/WidgetUserInterface.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
-#include "Base64.h"
-#include "CodecError.h"
-#include "Zlib.h"
+#include "remdb/Base64.h"
+#include "remdb/CodecError.h"
+#include "remdb/Zlib.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Upload command streams against hand-made bytes, and the data-line rules.
-#include "DrawCommand.h"
-#include "Base64.h"
-#include "Bytes.h"
-#include "CodecError.h"
-#include "Zlib.h"
+#include "remdb/Base64.h"
+#include "remdb/CodecError.h"
+#include "remdb/DrawCommand.h"
+#include "remdb/Zlib.h"
+#include "tests/remdb/Bytes.h"
 
 #include <gtest/gtest.h>
 

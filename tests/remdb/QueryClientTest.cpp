@@ -1,12 +1,12 @@
 // The query client's steps on literal bytes: request body, answer headers,
 // block splitting and the record-set cursor; the proxy setting; the progress
 // window's texts.
-#include "Bytes.h"
-#include "RecordSet.h"
-#include "SQLPrg.h"
-#include "SqlClient.h"
-#include "SystemProxy.h"
-#include "Zlib.h"
+#include "remdb/RecordSet.h"
+#include "remdb/SQLPrg.h"
+#include "remdb/SqlClient.h"
+#include "remdb/SystemProxy.h"
+#include "remdb/Zlib.h"
+#include "tests/remdb/Bytes.h"
 
 #include <QLabel>
 #include <QProgressBar>

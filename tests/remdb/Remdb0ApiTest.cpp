@@ -1,8 +1,8 @@
 // The C exports end to end against the stand-in over HTTP and HTTPS.
-#include "Remdb0.h"
-#include "ScopedEnv.h"
-#include "StandIn.h"
-#include "TestHttpServer.h"
+#include "remdb/Remdb0.h"
+#include "tests/remdb/StandIn.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestHttpServer.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The host wrappers: over a recording fake, and against the stand-in through
 // the real library.
-#include "Remdb0Inf.h"
-#include "SqlLiteral.h"
-#include "StandIn.h"
+#include "shared/sql/Remdb0Inf.h"
+#include "shared/sql/SqlLiteral.h"
+#include "tests/remdb/StandIn.h"
 
 #include <QStringList>
 

@@ -1,14 +1,14 @@
 // The program's SQL road over the real library: the data module opens the
 // session from its settings, and the status logs in against the stand-in
 // over HTTPS.
-#include "RemdbSql.h"
-#include "CommData.h"
-#include "CommSwitches.h"
-#include "DataModuleFolders.h"
-#include "ScopedEnv.h"
-#include "ScriptedUserInterface.h"
-#include "StandIn.h"
-#include "WorkStatus.h"
+#include "platform/ScriptedUserInterface.h"
+#include "shared/sql/RemdbSql.h"
+#include "shared/status/CommData.h"
+#include "shared/status/CommSwitches.h"
+#include "shared/status/WorkStatus.h"
+#include "tests/remdb/StandIn.h"
+#include "tests/support/DataModuleFolders.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <QDir>
 #include <QTcpServer>

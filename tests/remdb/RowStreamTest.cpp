@@ -1,9 +1,9 @@
 // Row streams checked against bytes written out by hand from the wire format,
 // so that a fault shared by writer and reader cannot hide.
-#include "RowStream.h"
-#include "Bytes.h"
-#include "CodecError.h"
-#include "Zlib.h"
+#include "remdb/CodecError.h"
+#include "remdb/RowStream.h"
+#include "remdb/Zlib.h"
+#include "tests/remdb/Bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 // The stand-in server in-process on a free loopback port, one per test
 // suite, and the library set up to talk to it.
-#include "MakerServer.h"
-#include "Remdb0.h"
-#include "TestSupport.h"
+#include "maker/server/MakerServer.h"
+#include "remdb/Remdb0.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // machine store (so the status finds its installation). No file types are
 // registered and the calendar library always answers 0. Header only: the
 // test programs that build a data module link the shared units.
-#include "CommData.h"
-#include "TestSupport.h"
+#include "shared/status/CommData.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 

@@ -2,9 +2,9 @@
 // The maker's server and site in-process on a free loopback port, with a
 // data folder of their own. Header only: the test programs that use it link
 // the stand-in (maker_site).
-#include "MakerServer.h"
-#include "MakerSite.h"
-#include "TestSupport.h"
+#include "maker/server/MakerServer.h"
+#include "maker/site/MakerSite.h"
+#include "tests/support/TestSupport.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Values of one registry key in a store folder of a test's own.
-#include "Registry.h"
+#include "platform/Registry.h"
 
 #include <QList>
 #include <QPair>

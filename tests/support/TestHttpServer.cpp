@@ -1,6 +1,6 @@
-#include "TestHttpServer.h"
+#include "tests/support/TestHttpServer.h"
 
-#include "TestCertificates.h"
+#include "tests/support/TestCertificates.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,6 +1,6 @@
 // Test main: every test program runs with per-user folders of its own, so
 // that no test reads or writes the developer's real settings.
-#include "WidgetUserInterface.h"
+#include "platform/WidgetUserInterface.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "BrixoMenteController.h"
-#include "BrixoMenteMain.h"
-#include "CommSystem.h"
-#include "MenteFixture.h"
+#include "companions/brixomente/BrixoMenteController.h"
+#include "companions/brixomente/BrixoMenteMain.h"
+#include "shared/text/CommSystem.h"
+#include "tests/companions/brixomente/MenteFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // The association tool's tests: a fresh user (own XDG data and config
 // folders, so the real xdg-utils write there), a program folder with an
 // executable BrixoW, and other programs that may own a part-file type.
-#include "FileAssociations.h"
-#include "ScopedEnv.h"
-#include "TestSupport.h"
+#include "platform/FileAssociations.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QProcess>

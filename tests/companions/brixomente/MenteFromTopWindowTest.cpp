@@ -1,9 +1,9 @@
 // The top window's two association items start the real BrixoMente, which
 // sets and removes the associations of a fresh user.
-#include "CommSystem.h"
-#include "MenteFixture.h"
-#include "ProgramStarter.h"
-#include "TopWindowFixture.h"
+#include "platform/ProgramStarter.h"
+#include "shared/text/CommSystem.h"
+#include "tests/companions/brixomente/MenteFixture.h"
+#include "tests/main/core/TopWindowFixture.h"
 
 #include <QAction>
 #include <QDir>

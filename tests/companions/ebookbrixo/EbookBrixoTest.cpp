@@ -1,7 +1,7 @@
-#include "AnsiQt.h"
-#include "EbookBMain.h"
-#include "LocalChannel.h"
-#include "TestSupport.h"
+#include "companions/ebookbrixo/EbookBMain.h"
+#include "platform/AnsiQt.h"
+#include "platform/LocalChannel.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QLocalSocket>

@@ -3,10 +3,10 @@
 // Updraft and closes; Updraft waits until the window is gone, downloads the
 // site's installer, checks the publisher's signature and starts it, and the
 // stand-in installer records its run.
-#include "Folders.h"
-#include "MakerStandIn.h"
-#include "StandInInstaller.h"
-#include "TopWindowFixture.h"
+#include "maker/site/StandInInstaller.h"
+#include "platform/Folders.h"
+#include "tests/main/core/TopWindowFixture.h"
+#include "tests/support/MakerStandIn.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // The updater's arguments, the proxy it chooses and the settings it reads.
 #include "BuildConfig.h"
-#include "SecretStore.h"
-#include "UpdraftFixture.h"
-#include "UpdraftSettings.h"
+#include "companions/updraft/UpdraftSettings.h"
+#include "platform/SecretStore.h"
+#include "tests/companions/updraft/UpdraftFixture.h"
 
 #include <QDir>
 

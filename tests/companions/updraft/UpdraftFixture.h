@@ -2,26 +2,26 @@
 // The updater's controller over a recording window, against a test server
 // (HTTP and HTTPS with the stand-in's certificates) that offers an installer
 // signed by the stand-in's publisher.
-#include "Downloads.h"
-#include "LocalCertificates.h"
-#include "ScopedEnv.h"
-#include "ScriptedUserInterface.h"
-#include "TestCertificates.h"
-#include "TestHttpServer.h"
-#include "TestSupport.h"
-#include "UpdraftController.h"
+#include "companions/updraft/UpdraftController.h"
+#include "maker/server/LocalCertificates.h"
+#include "maker/site/Downloads.h"
+#include "platform/ScriptedUserInterface.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestHttpServer.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace updraft {
 

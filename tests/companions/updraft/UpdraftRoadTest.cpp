@@ -1,6 +1,6 @@
 // The updater's road against the test server: wait, download, check, start;
 // and every way a download must not be started.
-#include "UpdraftFixture.h"
+#include "tests/companions/updraft/UpdraftFixture.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 // The updater's window: its controls as the program shows them, the clicks
 // it forwards, and the road run from its first showing.
-#include "UpdraftFixture.h"
-#include "UpdraftMain.h"
+#include "companions/updraft/UpdraftMain.h"
+#include "tests/companions/updraft/UpdraftFixture.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

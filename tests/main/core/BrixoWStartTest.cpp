@@ -1,12 +1,12 @@
 // Starts the built BrixoW as a user would. Every copy finds its servers in
 // files of the test's own (Browser.ini beside it, the per-user Control.ini),
 // so nothing reaches the build's default port.
-#include "Folders.h"
-#include "IniFile.h"
-#include "MakerStandIn.h"
-#include "SingleInstance.h"
-#include "TestHttpServer.h"
-#include "TestSupport.h"
+#include "platform/Folders.h"
+#include "platform/IniFile.h"
+#include "platform/SingleInstance.h"
+#include "tests/support/MakerStandIn.h"
+#include "tests/support/TestHttpServer.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>

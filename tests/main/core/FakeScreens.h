@@ -2,8 +2,8 @@
 // Stand-ins for the screens the top and work windows open: a work window
 // that records what it is asked to open and can be busy, and a factory that
 // offers a chosen set of screens and records the modal forms it was asked for.
-#include "BrixoScreenKinds.h"
-#include "BrixoScreens.h"
+#include "main/core/BrixoScreens.h"
+#include "main/shell/BrixoScreenKinds.h"
 
 #include <QCloseEvent>
 #include <QDialog>

@@ -1,6 +1,6 @@
-#include "MakerServer.h"
-#include "RemdbSql.h"
-#include "TestSupport.h"
+#include "maker/server/MakerServer.h"
+#include "shared/sql/RemdbSql.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "BrixoNVF.h"
-#include "CommWait.h"
-#include "TopWindowFixture.h"
+#include "shared/records/BrixoNVF.h"
+#include "shared/text/CommWait.h"
+#include "tests/main/core/TopWindowFixture.h"
 
 #include <QDir>
 

@@ -3,21 +3,21 @@
 // maker's version file and reachability page on loopback, the server session
 // and the screens as fakes; the window itself or its controller over a
 // stand-in window.
-#include "BrixowMain.h"
-#include "Clock.h"
-#include "CommData.h"
-#include "DataModuleFolders.h"
-#include "FakeRemoteSql.h"
-#include "FakeScreens.h"
-#include "IniFile.h"
-#include "Registry.h"
-#include "RegistryValues.h"
-#include "ScopedEnv.h"
-#include "ScriptedUserInterface.h"
-#include "TestHttpServer.h"
-#include "TestSupport.h"
-#include "TopWindowController.h"
-#include "WorkStatus.h"
+#include "main/core/BrixowMain.h"
+#include "main/core/TopWindowController.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "platform/ScriptedUserInterface.h"
+#include "shared/status/CommData.h"
+#include "shared/status/WorkStatus.h"
+#include "shared/text/Clock.h"
+#include "tests/main/core/FakeScreens.h"
+#include "tests/shared/sql/FakeRemoteSql.h"
+#include "tests/support/DataModuleFolders.h"
+#include "tests/support/RegistryValues.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestHttpServer.h"
+#include "tests/support/TestSupport.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The toolbar's pop-up forms in the top window: the design pop-up is shown
 // below its button and its choice opens the job screen with the typed code.
-#include "TopWindowFixture.h"
-#include "UnitPopDesign.h"
+#include "main/shell/UnitPopDesign.h"
+#include "tests/main/core/TopWindowFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
-#include "BrixoApplication.h"
-#include "BrixoNVF.h"
-#include "CommWait.h"
-#include "ScrollText.h"
-#include "TopWindowFixture.h"
+#include "main/core/BrixoApplication.h"
+#include "main/core/ScrollText.h"
+#include "shared/records/BrixoNVF.h"
+#include "shared/text/CommWait.h"
+#include "tests/main/core/TopWindowFixture.h"
 
 #include <QAction>
 #include <QLabel>

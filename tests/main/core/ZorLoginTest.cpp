@@ -1,22 +1,22 @@
 // The online ordering login form against the stand-in's web site over HTTPS
 // (Qt WebEngine, offscreen) with a recording SQL session.
-#include "ZorLogin.h"
+#include "main/core/ZorLogin.h"
 
-#include "CommSwitches.h"
-#include "FakeRemoteSql.h"
-#include "HttpClient.h"
-#include "IniFile.h"
-#include "MakerServer.h"
-#include "MakerSite.h"
-#include "Registry.h"
-#include "RemdbSql.h"
-#include "ScriptedUserInterface.h"
-#include "SecretStore.h"
-#include "TestCertificates.h"
-#include "TestHttpServer.h"
-#include "TestSupport.h"
-#include "WebProfile.h"
-#include "WorkStatus.h"
+#include "maker/server/MakerServer.h"
+#include "maker/site/MakerSite.h"
+#include "platform/HttpClient.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "platform/ScriptedUserInterface.h"
+#include "platform/SecretStore.h"
+#include "shared/sql/RemdbSql.h"
+#include "shared/status/CommSwitches.h"
+#include "shared/status/WorkStatus.h"
+#include "shared/web/WebProfile.h"
+#include "tests/shared/sql/FakeRemoteSql.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestHttpServer.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>

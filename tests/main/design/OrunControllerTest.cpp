@@ -1,8 +1,8 @@
 // The parts design screen's rules: the button states that follow the page's
 // check, the page requests that change the screen, the title fields, the log
 // and the screen's settings.
-#include "BrixoTabRegistry.h"
-#include "OrunScreenFixture.h"
+#include "main/shell/BrixoTabRegistry.h"
+#include "tests/main/design/OrunScreenFixture.h"
 
 using namespace orunscreen;
 using platform::MessageAnswer;

@@ -2,11 +2,11 @@
 // browser engine: the page asks its start values, a check runs the stand-in
 // drawing programs, the part is saved, and the saved file opens again in a
 // new screen with the same state.
-#include "BrixoNVF.h"
-#include "FileDialogs.h"
-#include "OrunTabFixture.h"
-#include "QexInterface.h"
 #include "SampleCatalogue.h"
+#include "shared/drawing/QexInterface.h"
+#include "shared/records/BrixoNVF.h"
+#include "shared/records/FileDialogs.h"
+#include "tests/main/design/OrunTabFixture.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 // What the parts design form adds to its controller: the title edits' limits
 // and typing rules, Enter moving on, what a user sees at the start, which
 // buttons stay hidden, and which control reaches which operation.
-#include "../core/FakeScreens.h"
-#include "BrixoProgramScreens.h"
-#include "BrixowMain.h"
-#include "OrunScreenFixture.h"
-#include "OrunTabFixture.h"
+#include "main/core/BrixoProgramScreens.h"
+#include "main/core/BrixowMain.h"
+#include "tests/main/core/FakeScreens.h"
+#include "tests/main/design/OrunScreenFixture.h"
+#include "tests/main/design/OrunTabFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,16 +1,16 @@
 // The parts of the design screen's operations that need no screen: the price
 // window's material list, the error-report address, the DXF request and the
 // weight check's text.
-#include "OrunOperationSteps.h"
+#include "main/design/OrunOperationSteps.h"
 
-#include "AnsiQt.h"
-#include "BrixoCalcMan.h"
-#include "FlashMessages.h"
-#include "OrunParts.h"
 #include "SampleCatalogue.h"
-#include "TestSupport.h"
+#include "platform/AnsiQt.h"
+#include "shared/catalogue/BrixoCalcMan.h"
+#include "shared/pages/FlashMessages.h"
+#include "shared/records/OrunParts.h"
+#include "tests/support/TestSupport.h"
 
-#include "../shared/OrunFixtures.h"
+#include "tests/shared/pages/OrunFixtures.h"
 
 #include <QUrlQuery>
 #include <gtest/gtest.h>

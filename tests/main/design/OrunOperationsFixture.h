@@ -4,8 +4,8 @@
 // answers the program's requests through bridge navigations as the design
 // page does; the work window, order database manager, drawing driver and
 // program starter record what they are asked.
-#include "OrunOperations.h"
-#include "OrunScreenFixture.h"
+#include "main/design/OrunOperations.h"
+#include "tests/main/design/OrunScreenFixture.h"
 
 #include <QDir>
 #include <QJsonArray>

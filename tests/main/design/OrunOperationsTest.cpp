@@ -1,7 +1,7 @@
 // The design screen's operations on the part in hand, with a page that
 // answers through bridge navigations, a recording order database manager,
 // drawing driver and program starter, and scripted answers.
-#include "OrunOperationsFixture.h"
+#include "tests/main/design/OrunOperationsFixture.h"
 
 #include "BuildConfig.h"
 

@@ -2,13 +2,13 @@
 // the maker's server over HTTPS with the real order database manager and a
 // real price sheet; the drawing and the DXF from the stand-in drawing
 // programs of the run folder.
-#include "OrunOperationsFixture.h"
+#include "tests/main/design/OrunOperationsFixture.h"
 
-#include "MakerStandIn.h"
-#include "PdfText.h"
-#include "QexInterface.h"
-#include "RemdbSql.h"
 #include "SampleCatalogue.h"
+#include "shared/drawing/QexInterface.h"
+#include "shared/sql/RemdbSql.h"
+#include "tests/support/MakerStandIn.h"
+#include "tests/support/PdfText.h"
 
 #include <QFile>
 #include <QLocale>

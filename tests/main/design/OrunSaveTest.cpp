@@ -1,10 +1,10 @@
 // Saving a designed part: the part taken from the page, the short code
 // fetched online or the request queued offline, the part file written, the
 // messages; and the screen's busy state while the save waits for the page.
-#include "BrixoTabRegistry.h"
-#include "OrunScreenFixture.h"
-#include "OrunShortCodeQueue.h"
-#include "PageAnswers.h"
+#include "main/design/OrunShortCodeQueue.h"
+#include "main/shell/BrixoTabRegistry.h"
+#include "shared/pages/PageAnswers.h"
+#include "tests/main/design/OrunScreenFixture.h"
 
 #include <QFile>
 

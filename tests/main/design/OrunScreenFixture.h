@@ -4,21 +4,21 @@
 // the real page does, a recording order database manager, a drawing driver
 // with a scripted check result, scripted message answers and a run-time
 // status over the test's own folders.
-#include "BrixoCustomForm.h"
-#include "BrixoNVF.h"
-#include "Clock.h"
-#include "CommSwitches.h"
-#include "DataModuleFolders.h"
-#include "IniFile.h"
-#include "OrunController.h"
-#include "OrunFixtures.h"
-#include "PartFileFixtures.h"
-#include "Registry.h"
-#include "ScriptedUserInterface.h"
-#include "SecretStore.h"
-#include "TestSupport.h"
-#include "WorkStatus.h"
-#include "ZorDBMan.h"
+#include "main/design/OrunController.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "platform/ScriptedUserInterface.h"
+#include "platform/SecretStore.h"
+#include "shared/orders/ZorDBMan.h"
+#include "shared/records/BrixoNVF.h"
+#include "shared/status/CommSwitches.h"
+#include "shared/status/WorkStatus.h"
+#include "shared/text/Clock.h"
+#include "shared/widgets/BrixoCustomForm.h"
+#include "tests/shared/pages/OrunFixtures.h"
+#include "tests/shared/records/PartFileFixtures.h"
+#include "tests/support/DataModuleFolders.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -2,14 +2,14 @@
 // A work window, shown offscreen, whose job screens hold the parts design
 // screen over the test's own settings, with scripted answers to its
 // questions. Each test names what its screens work with.
-#include "BrixoTabSet.h"
-#include "BrixoWork.h"
-#include "IniFile.h"
-#include "Registry.h"
-#include "ScriptedUserInterface.h"
-#include "TestSupport.h"
-#include "UnitOrun.h"
-#include "WorkStatus.h"
+#include "main/design/UnitOrun.h"
+#include "main/shell/BrixoTabSet.h"
+#include "main/shell/BrixoWork.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "platform/ScriptedUserInterface.h"
+#include "shared/status/WorkStatus.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "WorkWindowFixture.h"
+#include "tests/main/shell/WorkWindowFixture.h"
 
 using platform::MessageAnswer;
 

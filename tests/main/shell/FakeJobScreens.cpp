@@ -1,6 +1,6 @@
-#include "FakeJobScreens.h"
+#include "tests/main/shell/FakeJobScreens.h"
 
-#include "BrixoScreenKinds.h"
+#include "main/shell/BrixoScreenKinds.h"
 
 namespace {
 

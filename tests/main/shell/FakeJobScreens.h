@@ -3,10 +3,10 @@
 // that makes them by their kinds' rows, and a top window that records its
 // calls. The screens the work window shows beside them are those of the top
 // window's tests (FakeScreens).
-#include "BrixoJobScreens.h"
-#include "BrixoScreens.h"
-#include "FakeScreens.h"
-#include "OrunParts.h"
+#include "main/core/BrixoScreens.h"
+#include "main/shell/BrixoJobScreens.h"
+#include "shared/records/OrunParts.h"
+#include "tests/main/core/FakeScreens.h"
 
 #include <QShowEvent>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "WorkWindowFixture.h"
+#include "tests/main/shell/WorkWindowFixture.h"
 
-#include "BrixoScreenKinds.h"
+#include "main/shell/BrixoScreenKinds.h"
 
 #include <QStackedWidget>
 

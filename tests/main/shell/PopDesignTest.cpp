@@ -1,11 +1,11 @@
 // The toolbar's design pop-up: the code check, the recent codes and what the
 // pop-up's controls do.
-#include "MruList.h"
-#include "PopDesignController.h"
-#include "Registry.h"
-#include "ScriptedUserInterface.h"
-#include "TestSupport.h"
-#include "UnitPopDesign.h"
+#include "main/shell/PopDesignController.h"
+#include "main/shell/UnitPopDesign.h"
+#include "platform/Registry.h"
+#include "platform/ScriptedUserInterface.h"
+#include "shared/text/MruList.h"
+#include "tests/support/TestSupport.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "BrixoTabRegistry.h"
-#include "FakeJobScreens.h"
-#include "ScriptedUserInterface.h"
+#include "main/shell/BrixoTabRegistry.h"
+#include "platform/ScriptedUserInterface.h"
+#include "tests/main/shell/FakeJobScreens.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "WorkWindowFixture.h"
+#include "tests/main/shell/WorkWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

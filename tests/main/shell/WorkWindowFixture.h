@@ -1,12 +1,12 @@
 #pragma once
 // A work window over fake job screens, a recording top window and scripted
 // questions, shown offscreen.
-#include "BrixoTabSet.h"
-#include "BrixoWork.h"
-#include "FakeJobScreens.h"
-#include "IniFile.h"
-#include "ScriptedUserInterface.h"
-#include "WorkStatus.h"
+#include "main/shell/BrixoTabSet.h"
+#include "main/shell/BrixoWork.h"
+#include "platform/IniFile.h"
+#include "platform/ScriptedUserInterface.h"
+#include "shared/status/WorkStatus.h"
+#include "tests/main/shell/FakeJobScreens.h"
 
 #include <QPointer>
 #include <QTabBar>

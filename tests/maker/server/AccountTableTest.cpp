@@ -2,10 +2,10 @@
 // read from one stand-in is of no use with another, while every login the
 // programs make still works; databases of earlier versions are keyed on
 // their first open.
-#include "HexText.h"
-#include "MakerDatabase.h"
-#include "MakerTestSupport.h"
-#include "TestSupport.h"
+#include "maker/server/HexText.h"
+#include "maker/server/MakerDatabase.h"
+#include "tests/maker/server/MakerTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <openssl/evp.h>
 #include <sqlite3.h>

@@ -1,12 +1,12 @@
 // The guard rails of the stand-in's database: one transaction per request,
 // the authorizer, the wire form of values, the time limit, uploads and the
 // administration command.
-#include "AdminCommand.h"
-#include "Base64.h"
-#include "MakerDatabase.h"
-#include "MakerTestSupport.h"
-#include "OracleDate.h"
-#include "TestSupport.h"
+#include "maker/server/AdminCommand.h"
+#include "maker/server/MakerDatabase.h"
+#include "maker/server/OracleDate.h"
+#include "remdb/Base64.h"
+#include "tests/maker/server/MakerTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -2,9 +2,9 @@
 // stand-in in-process: requests cut short or framed wrongly never run, idle
 // and slow connections lock no one out, and no one statement holds the
 // database past its time limit.
-#include "MakerTestSupport.h"
-#include "RowStream.h"
-#include "TestSupport.h"
+#include "remdb/RowStream.h"
+#include "tests/maker/server/MakerTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <httplib.h>
 

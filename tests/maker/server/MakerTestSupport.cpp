@@ -1,4 +1,4 @@
-#include "MakerTestSupport.h"
+#include "tests/maker/server/MakerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the stand-in's tests.
-#include "MakerDatabase.h"
-#include "MakerServer.h"
+#include "maker/server/MakerDatabase.h"
+#include "maker/server/MakerServer.h"
 
 #include <chrono>
 #include <memory>

@@ -1,8 +1,8 @@
 // The dialect rewriter, the log mask and the Oracle date patterns as tables
 // of input and output.
-#include "DialectRewriter.h"
-#include "LogMask.h"
-#include "OracleDate.h"
+#include "maker/server/DialectRewriter.h"
+#include "maker/server/LogMask.h"
+#include "maker/server/OracleDate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The stand-in end to end on a free loopback port: plain HTTP and TLS on the
 // one port, with real clients that verify the server against the test CA.
-#include "AnsiCodec.h"
-#include "Base64.h"
-#include "DrawCommand.h"
-#include "MakerServer.h"
-#include "MakerTestSupport.h"
-#include "RowStream.h"
-#include "TestSupport.h"
-#include "Zlib.h"
+#include "maker/server/MakerServer.h"
+#include "platform/AnsiCodec.h"
+#include "remdb/Base64.h"
+#include "remdb/DrawCommand.h"
+#include "remdb/RowStream.h"
+#include "remdb/Zlib.h"
+#include "tests/maker/server/MakerTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <httplib.h>
 

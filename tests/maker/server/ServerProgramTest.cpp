@@ -1,6 +1,6 @@
 // The program as scripts/run starts it: first start creates the database and
 // the CA, prints the port it picked, serves, and ends cleanly on SIGTERM.
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "MakerDatabase.h"
-#include "RequestLog.h"
-#include "SqlService.h"
+#include "maker/server/MakerDatabase.h"
+#include "maker/server/RequestLog.h"
+#include "maker/server/SqlService.h"
 
 #include <gtest/gtest.h>
 

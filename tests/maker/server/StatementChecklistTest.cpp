@@ -1,8 +1,8 @@
 // Every statement shape the programs send, run against a fresh stand-in
 // database with its seed data: each must run and answer the columns the
 // programs read (and, where a program depends on it, the value).
-#include "MakerDatabase.h"
-#include "MakerTestSupport.h"
+#include "maker/server/MakerDatabase.h"
+#include "tests/maker/server/MakerTestSupport.h"
 
 #include <gtest/gtest.h>
 

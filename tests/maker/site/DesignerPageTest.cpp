@@ -1,8 +1,8 @@
 // The add-on designer: its session check and what a save writes, over HTTP;
 // then the one browser test of the whole flow in Qt WebEngine.
-#include "DesignerPage.h"
-#include "HtmlText.h"
-#include "SiteFixture.h"
+#include "maker/site/DesignerPage.h"
+#include "maker/site/HtmlText.h"
+#include "tests/maker/site/SiteFixture.h"
 
 #include <QEventLoop>
 #include <QFile>

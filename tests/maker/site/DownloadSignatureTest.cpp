@@ -1,7 +1,7 @@
 // The downloads carry a detached CMS signature of the test publisher that
 // verifies against the stand-in's CA and fails for changed bytes.
-#include "Downloads.h"
-#include "SiteFixture.h"
+#include "maker/site/Downloads.h"
+#include "tests/maker/site/SiteFixture.h"
 
 #include <openssl/bio.h>
 #include <openssl/cms.h>

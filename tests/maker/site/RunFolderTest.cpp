@@ -1,7 +1,7 @@
 // The run folder as the build lays it out against the stand-in: every page
 // Browser.ini names is one the site serves, and the documents the menus open
 // are there.
-#include "SiteFixture.h"
+#include "tests/maker/site/SiteFixture.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "SiteFixture.h"
+#include "tests/maker/site/SiteFixture.h"
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 void SiteTest::SetUpTestSuite()
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The stand-in with its site on a free loopback port, one per test suite.
-#include "HttpClient.h"
-#include "MakerServer.h"
-#include "MakerSite.h"
+#include "maker/server/MakerServer.h"
+#include "maker/site/MakerSite.h"
+#include "platform/HttpClient.h"
 
 #include <gtest/gtest.h>
 

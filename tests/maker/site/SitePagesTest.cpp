@@ -1,9 +1,9 @@
 // The site's pages over HTTP(S) with the programs' own client: version file,
 // control page, login pages and sessions, the order page's owner check and
 // the error report.
-#include "AnsiCodec.h"
-#include "HtmlText.h"
-#include "SiteFixture.h"
+#include "maker/site/HtmlText.h"
+#include "platform/AnsiCodec.h"
+#include "tests/maker/site/SiteFixture.h"
 
 #include <fstream>
 

@@ -6,8 +6,8 @@
 //   activate <name>        as a second start: ask the first to come to front
 //   send <name> <id> <text>
 //   exit <code>, sleep <ms>
-#include "LocalChannel.h"
-#include "SingleInstance.h"
+#include "platform/LocalChannel.h"
+#include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,15 +2,15 @@
 // sample weight table with a few test families added, each row also checked
 // with the table read anew at every step; the sample families once more
 // through CalcPartWeight over the catalogue the build wrote.
-#include "BrixoCalcMan.h"
+#include "shared/catalogue/BrixoCalcMan.h"
 
-#include "AnsiQt.h"
-#include "BrixoError.h"
 #include "BuildConfig.h"
-#include "CommParts.h"
-#include "EncIniFiles.h"
 #include "SampleCatalogue.h"
-#include "TestSupport.h"
+#include "platform/AnsiQt.h"
+#include "shared/catalogue/EncIniFiles.h"
+#include "shared/records/CommParts.h"
+#include "shared/text/BrixoError.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QMap>

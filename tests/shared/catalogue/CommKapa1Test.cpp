@@ -1,9 +1,9 @@
-#include "CommKapa1.h"
+#include "shared/catalogue/CommKapa1.h"
 
-#include "AnsiQt.h"
 #include "BuildConfig.h"
-#include "EncIniFiles.h"
-#include "TestSupport.h"
+#include "platform/AnsiQt.h"
+#include "shared/catalogue/EncIniFiles.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "EncIniFiles.h"
+#include "shared/catalogue/EncIniFiles.h"
 
-#include "AnsiQt.h"
 #include "BuildConfig.h"
-#include "TestSupport.h"
+#include "platform/AnsiQt.h"
+#include "tests/support/TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>

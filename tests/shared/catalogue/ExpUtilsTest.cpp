@@ -1,4 +1,4 @@
-#include "ExpUtils.h"
+#include "shared/catalogue/ExpUtils.h"
 
 #include <gtest/gtest.h>
 

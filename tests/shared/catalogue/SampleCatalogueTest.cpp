@@ -1,11 +1,11 @@
 // The sample catalogue the build writes into the run folder: every table of
 // the manifest is there and reads back as its readable source says.
-#include "SampleCatalogue.h"
-#include "AnsiQt.h"
 #include "BuildConfig.h"
-#include "CommKapa1.h"
-#include "EncIniFiles.h"
-#include "TestSupport.h"
+#include "SampleCatalogue.h"
+#include "platform/AnsiQt.h"
+#include "shared/catalogue/CommKapa1.h"
+#include "shared/catalogue/EncIniFiles.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
 // The drawing-program driver: the job file it writes for each kind of job,
 // the result texts, and runs of the stand-in programs QexCheck and QexPrint.
-#include "QexInterface.h"
+#include "shared/drawing/QexInterface.h"
 
-#include "AnsiQt.h"
 #include "SampleCatalogue.h"
-#include "TestSupport.h"
+#include "platform/AnsiQt.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // Drawing jobs of parts: the job filled from a part, and a drawing or DXF
 // made through the stand-in programs and opened or saved.
-#include "QexJobs.h"
+#include "shared/drawing/QexJobs.h"
 
-#include "PartFileFixtures.h"
 #include "SampleCatalogue.h"
-#include "ScriptedUserInterface.h"
-#include "TestSupport.h"
+#include "platform/ScriptedUserInterface.h"
+#include "tests/shared/records/PartFileFixtures.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 

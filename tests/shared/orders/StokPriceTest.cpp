@@ -1,5 +1,5 @@
 // Stock-price text and quantity list of a part's STOK_V3 field.
-#include "StokPriceCombo.h"
+#include "shared/widgets/StokPriceCombo.h"
 
 #include <QComboBox>
 

@@ -1,12 +1,12 @@
-#include "BrixoMakePDF.h"
-#include "MakerStandIn.h"
-#include "NowUserInfo.h"
-#include "PdfText.h"
-#include "RemdbSql.h"
-#include "ScriptedUserInterface.h"
-#include "TestHttpServer.h"
-#include "TestSupport.h"
-#include "ZorFixtures.h"
+#include "platform/ScriptedUserInterface.h"
+#include "shared/pdf/BrixoMakePDF.h"
+#include "shared/sql/RemdbSql.h"
+#include "shared/status/NowUserInfo.h"
+#include "tests/shared/orders/ZorFixtures.h"
+#include "tests/support/MakerStandIn.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/TestHttpServer.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QLocale>

@@ -1,8 +1,8 @@
-#include "Clock.h"
-#include "FakeRemoteSql.h"
-#include "NowUserInfo.h"
-#include "ScriptedUserInterface.h"
-#include "ZorFixtures.h"
+#include "platform/ScriptedUserInterface.h"
+#include "shared/status/NowUserInfo.h"
+#include "shared/text/Clock.h"
+#include "tests/shared/orders/ZorFixtures.h"
+#include "tests/shared/sql/FakeRemoteSql.h"
 
 #include <gtest/gtest.h>
 

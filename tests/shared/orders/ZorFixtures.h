@@ -1,8 +1,8 @@
 #pragma once
 // What the manager's tests share: a browser that loads nothing, a log kept
 // in memory, and part files made from an order code.
-#include "BrixoNVF.h"
-#include "ZorDBMan.h"
+#include "shared/orders/ZorDBMan.h"
+#include "shared/records/BrixoNVF.h"
 
 #include <QStringList>
 

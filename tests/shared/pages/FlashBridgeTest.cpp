@@ -1,13 +1,13 @@
 // The bridge between the design pages and the program, without a browser: a
 // fake page answers scripts by sending bridge navigations, as the real pages
 // do.
-#include "Clock.h"
-#include "FlashLog.h"
-#include "FlashMessages.h"
-#include "FlashSession.h"
-#include "FlashStack.h"
-#include "FlashXML.h"
 #include "SampleCatalogue.h"
+#include "shared/pages/FlashLog.h"
+#include "shared/pages/FlashMessages.h"
+#include "shared/pages/FlashSession.h"
+#include "shared/pages/FlashStack.h"
+#include "shared/pages/FlashXML.h"
+#include "shared/text/Clock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

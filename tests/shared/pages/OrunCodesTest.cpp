@@ -1,7 +1,7 @@
 // The parts page's code checks, type data, start values and the requests it
 // gets no answer to, over catalogue tables written per test.
-#include "OrunFixtures.h"
-#include "PageAnswers.h"
+#include "shared/pages/PageAnswers.h"
+#include "tests/shared/pages/OrunFixtures.h"
 
 #include <QFile>
 

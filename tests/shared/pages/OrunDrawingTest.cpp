@@ -1,8 +1,8 @@
 // The parts page's drawing requests with a fake drawing driver and a scripted
 // prompt, and its weight requests over the sample weight table.
-#include "OrunFixtures.h"
+#include "tests/shared/pages/OrunFixtures.h"
 
-#include "BrixoCalcMan.h"
+#include "shared/catalogue/BrixoCalcMan.h"
 
 using namespace orunfixtures;
 

@@ -2,13 +2,13 @@
 // A program folder of its own for the parts page's handlers: catalogue tables
 // written per test, a page that records the answers the program sends, and
 // the requests the page would send.
-#include "AnsiQt.h"
 #include "BuildConfig.h"
-#include "EncIniFiles.h"
-#include "FlashMessages.h"
-#include "OrunXML.h"
 #include "SampleCatalogue.h"
-#include "TestSupport.h"
+#include "platform/AnsiQt.h"
+#include "shared/catalogue/EncIniFiles.h"
+#include "shared/pages/FlashMessages.h"
+#include "shared/pages/OrunXML.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,9 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <ostream>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 namespace orunfixtures {
 

@@ -1,6 +1,6 @@
 // The parts page's table answers: target parts by kind, mount patterns,
 // materials and hole entries, over catalogue tables written per test.
-#include "OrunFixtures.h"
+#include "tests/shared/pages/OrunFixtures.h"
 
 using namespace orunfixtures;
 

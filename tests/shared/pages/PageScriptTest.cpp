@@ -1,4 +1,4 @@
-#include "PageScript.h"
+#include "shared/pages/PageScript.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

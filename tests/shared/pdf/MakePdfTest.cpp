@@ -1,8 +1,8 @@
 // The price sheet and the rough estimate, checked in the written PDF files
 // with poppler: the texts, the page count and the embedded fonts.
-#include "BrixoMakePDF.h"
+#include "shared/pdf/BrixoMakePDF.h"
 
-#include "ScriptedUserInterface.h"
+#include "platform/ScriptedUserInterface.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // .bkt bracket files: round trip, the older part layouts, the per-part
 // version test, result codes and the dialogs.
-#include "BrixoBKT.h"
-#include "PartFileFixtures.h"
-#include "TestSupport.h"
+#include "shared/records/BrixoBKT.h"
+#include "tests/shared/records/PartFileFixtures.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 

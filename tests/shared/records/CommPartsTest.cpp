@@ -1,5 +1,5 @@
 // The drawing title fields of a part packed into one text and back.
-#include "CommParts.h"
+#include "shared/records/CommParts.h"
 
 #include <gtest/gtest.h>
 

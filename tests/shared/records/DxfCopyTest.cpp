@@ -1,7 +1,7 @@
 // Saving a copy of a produced DXF file through the save dialog.
-#include "BrixoDXF.h"
-#include "PartFileFixtures.h"
-#include "TestSupport.h"
+#include "shared/records/BrixoDXF.h"
+#include "tests/shared/records/PartFileFixtures.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 

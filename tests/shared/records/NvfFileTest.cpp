@@ -1,10 +1,10 @@
 // .nvf part files: round trip, files of every listed version built from the
 // layout, result codes, damaged and hostile files, safe saving, dialogs.
-#include "BrixoBKT.h"
-#include "BrixoNVF.h"
-#include "PartFileBody.h"
-#include "PartFileFixtures.h"
-#include "TestSupport.h"
+#include "shared/records/BrixoBKT.h"
+#include "shared/records/BrixoNVF.h"
+#include "shared/records/PartFileBody.h"
+#include "tests/shared/records/PartFileFixtures.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers for the record and part-file tests: records with a distinct value
 // in every byte, hand-built files, and dialogs that answer without a window.
-#include "QtFileDialogs.h"
-#include "RecordFields.h"
+#include "shared/records/RecordFields.h"
+#include "shared/widgets/QtFileDialogs.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,10 +1,10 @@
 // Small part files of every layout and kind of damage, each read with its
 // expected result. With BRIXO_WRITE_PARTFILE_SEEDS set to a folder they are
 // also written there as the fuzz seed corpus.
-#include "BrixoBKT.h"
-#include "BrixoNVF.h"
-#include "PartFileFixtures.h"
-#include "TestSupport.h"
+#include "shared/records/BrixoBKT.h"
+#include "shared/records/BrixoNVF.h"
+#include "tests/shared/records/PartFileFixtures.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

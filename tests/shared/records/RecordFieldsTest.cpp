@@ -1,8 +1,8 @@
 // Packed record fields: texts cut at a character boundary, little-endian
 // numbers, field lists that follow the layout, and bytes written by hand.
-#include "OrunParts.h"
-#include "PartFileFixtures.h"
-#include "PeltParts.h"
+#include "shared/records/OrunParts.h"
+#include "shared/records/PeltParts.h"
+#include "tests/shared/records/PartFileFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for the server session: records every request and answers from
 // a queue of scripted record sets.
-#include "RemoteSql.h"
+#include "shared/sql/RemoteSql.h"
 
 #include <deque>
 

@@ -1,6 +1,6 @@
-#include "AccountStatements.h"
-#include "FakeRemoteSql.h"
-#include "RemoteSql.h"
+#include "shared/sql/RemoteSql.h"
+#include "shared/status/AccountStatements.h"
+#include "tests/shared/sql/FakeRemoteSql.h"
 
 #include <gtest/gtest.h>
 

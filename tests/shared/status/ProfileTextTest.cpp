@@ -1,8 +1,8 @@
-#include "ProfileText.h"
 #include "BuildConfig.h"
-#include "IniFile.h"
-#include "ProfileBlock.h"
-#include "TestSupport.h"
+#include "platform/IniFile.h"
+#include "shared/status/ProfileBlock.h"
+#include "shared/status/ProfileText.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

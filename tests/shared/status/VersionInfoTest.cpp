@@ -1,4 +1,4 @@
-#include "VersionInfo.h"
+#include "shared/status/VersionInfo.h"
 
 #include <gtest/gtest.h>
 

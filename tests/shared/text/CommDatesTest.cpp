@@ -1,4 +1,4 @@
-#include "CommDates.h"
+#include "shared/text/CommDates.h"
 
 #include <QSet>
 

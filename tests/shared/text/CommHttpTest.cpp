@@ -1,11 +1,11 @@
-#include "CommHttp.h"
+#include "shared/text/CommHttp.h"
 
-#include "HttpClient.h"
-#include "Registry.h"
-#include "ScopedEnv.h"
-#include "TestCertificates.h"
-#include "TestHttpServer.h"
-#include "TestSupport.h"
+#include "platform/HttpClient.h"
+#include "platform/Registry.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestHttpServer.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "CommMessages.h"
-#include "ScriptedUserInterface.h"
+#include "platform/ScriptedUserInterface.h"
+#include "shared/text/CommMessages.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>

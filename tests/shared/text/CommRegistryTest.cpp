@@ -1,6 +1,6 @@
-#include "CommRegistry.h"
-#include "Registry.h"
-#include "TestSupport.h"
+#include "platform/Registry.h"
+#include "shared/text/CommRegistry.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

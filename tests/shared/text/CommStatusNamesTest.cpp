@@ -1,4 +1,4 @@
-#include "CommStatusNames.h"
+#include "shared/text/CommStatusNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "CommSystem.h"
-#include "FileAssociations.h"
-#include "TestSupport.h"
+#include "platform/FileAssociations.h"
+#include "shared/text/CommSystem.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>

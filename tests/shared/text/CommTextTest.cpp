@@ -1,6 +1,6 @@
-#include "CommText.h"
+#include "shared/text/CommText.h"
 
-#include "AnsiQt.h"
+#include "platform/AnsiQt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CommWait.h"
+#include "shared/text/CommWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

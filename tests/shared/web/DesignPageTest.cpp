@@ -1,11 +1,11 @@
 // Our parts design page in the browser engine, talking to the program through
 // the bridge: its bridge navigations arrive as relative file addresses, the
 // program's answers reach its script, and it answers the program's requests.
-#include "DesignPage.h"
-#include "FlashSession.h"
-#include "FlashXML.h"
-#include "OrunXML.h"
 #include "SampleCatalogue.h"
+#include "shared/pages/FlashSession.h"
+#include "shared/pages/FlashXML.h"
+#include "shared/pages/OrunXML.h"
+#include "shared/web/DesignPage.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

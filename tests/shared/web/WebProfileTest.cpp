@@ -1,7 +1,7 @@
-#include "WebProfile.h"
+#include "shared/web/WebProfile.h"
 
-#include "TestCertificates.h"
-#include "TestSupport.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestSupport.h"
 
 #include <QSslCertificate>
 #include <gtest/gtest.h>

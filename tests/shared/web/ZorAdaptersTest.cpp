@@ -1,6 +1,6 @@
-#include "WebProfile.h"
-#include "ZorBrowserHost.h"
-#include "ZorLogMemo.h"
+#include "shared/web/WebProfile.h"
+#include "shared/web/ZorBrowserHost.h"
+#include "shared/widgets/ZorLogMemo.h"
 
 #include <QPlainTextEdit>
 #include <QSignalSpy>

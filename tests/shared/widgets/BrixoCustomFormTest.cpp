@@ -1,4 +1,4 @@
-#include "BrixoCustomForm.h"
+#include "shared/widgets/BrixoCustomForm.h"
 
 #include <gtest/gtest.h>
 

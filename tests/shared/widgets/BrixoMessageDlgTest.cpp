@@ -1,8 +1,8 @@
-#include "BrixoMessageDlg.h"
-#include "CommDialogs.h"
-#include "ScriptedUserInterface.h"
-#include "UserInterface.h"
-#include "WidgetUserInterface.h"
+#include "platform/ScriptedUserInterface.h"
+#include "platform/UserInterface.h"
+#include "platform/WidgetUserInterface.h"
+#include "shared/widgets/BrixoMessageDlg.h"
+#include "shared/widgets/CommDialogs.h"
 
 #include <QApplication>
 #include <QFontMetrics>

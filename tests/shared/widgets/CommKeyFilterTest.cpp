@@ -1,5 +1,5 @@
-#include "CommKeyFilter.h"
-#include "CommText.h"
+#include "shared/text/CommText.h"
+#include "shared/widgets/CommKeyFilter.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 // The drag cursor of the saved-parts lists and the screen's cursor table.
-#include "CustomDragObj.h"
-#include "ScreenCursors.h"
+#include "shared/widgets/CustomDragObj.h"
+#include "shared/widgets/ScreenCursors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "DatePickerDlg.h"
-#include "CommDialogs.h"
-#include "Formats.h"
-#include "ScriptedUserInterface.h"
+#include "platform/Formats.h"
+#include "platform/ScriptedUserInterface.h"
+#include "shared/widgets/CommDialogs.h"
+#include "shared/widgets/DatePickerDlg.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>

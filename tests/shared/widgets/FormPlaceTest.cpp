@@ -1,5 +1,5 @@
-#include "FormPlace.h"
-#include "IniFile.h"
+#include "platform/IniFile.h"
+#include "shared/widgets/FormPlace.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
