@@ -1,0 +1,19 @@
+#pragma once
+// The one rule for naming a new file from data (a code, a name, a server
+// row): "/" becomes "／" and control characters "_", and a name that no file
+// system takes is refused. A file that exists is never overwritten: a free
+// name is found first.
+#include <QString>
+
+namespace brixo {
+
+// The file name made from text. A name no file system takes (empty, "." or
+// "..", more than 255 bytes) is refused with TBrixoError.
+QString FileNameFromData(const QString &text);
+
+// A path in folder for fileName that names no existing file: fileName itself;
+// else secondName when the caller has one (its own second name, a stamp);
+// else fileName with " (2)", " (3)", ... before its extension.
+QString FreeFilePath(const QString &folder, const QString &fileName, const QString &secondName = QString());
+
+} // namespace brixo
