@@ -25,6 +25,8 @@ public:
     // Asks before an existing file is overwritten (unless the options say
     // not to); empty when cancelled.
     virtual QString saveFile(const FileDialogOptions &options) = 0;
+    // A folder (options' title and start folder); empty when cancelled.
+    virtual QString chooseFolder(const FileDialogOptions &options) = 0;
 };
 
 } // namespace brixo

@@ -37,6 +37,16 @@ QString QtFileDialogs::saveFile(const FileDialogOptions &options)
     return run(options, true);
 }
 
+QString QtFileDialogs::chooseFolder(const FileDialogOptions &options)
+{
+    QFileDialog dialog(parent_, options.title, options.startDir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
 QString QtFileDialogs::run(const FileDialogOptions &options, bool save)
 {
     QFileDialog dialog(parent_, options.title);

@@ -15,6 +15,8 @@ public:
     explicit QtFileDialogs(QWidget *parent = nullptr) : parent_(parent) {}
     QString openFile(const FileDialogOptions &options) override;
     QString saveFile(const FileDialogOptions &options) override;
+    // Until the program has its own folder picker: Qt's folder dialog.
+    QString chooseFolder(const FileDialogOptions &options) override;
 
 private:
     QString run(const FileDialogOptions &options, bool save);

@@ -52,6 +52,7 @@ struct FakeDialogs : brixo::IFileDialogs {
         saved << o;
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
+    QString chooseFolder(const brixo::FileDialogOptions &) override { return QString(); }
 };
 
 struct FakeClipboard : TClipboardPort {

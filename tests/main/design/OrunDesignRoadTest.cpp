@@ -40,6 +40,7 @@ public:
     explicit SaveIntoFolder(QString folder) : folder_(std::move(folder)) {}
     QStringList proposed;
     QString openFile(const brixo::FileDialogOptions &) override { return {}; }
+    QString chooseFolder(const brixo::FileDialogOptions &) override { return {}; }
     QString saveFile(const brixo::FileDialogOptions &options) override
     {
         proposed << QFileInfo(options.proposedName).fileName();

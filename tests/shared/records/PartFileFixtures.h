@@ -129,7 +129,7 @@ inline QByteArray le32(std::int32_t v)
 class FakeFileDialogs : public brixo::IFileDialogs {
 public:
     QString answer; // empty: the user cancels
-    QList<brixo::FileDialogOptions> opened, saved;
+    QList<brixo::FileDialogOptions> opened, saved, folders;
 
     QString openFile(const brixo::FileDialogOptions &o) override
     {
@@ -139,6 +139,11 @@ public:
     QString saveFile(const brixo::FileDialogOptions &o) override
     {
         saved << o;
+        return answer;
+    }
+    QString chooseFolder(const brixo::FileDialogOptions &o) override
+    {
+        folders << o;
         return answer;
     }
 };
