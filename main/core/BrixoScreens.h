@@ -6,6 +6,7 @@
 #include <QString>
 
 class QWidget;
+class TBrixoCustomForm;
 namespace brixo {
 struct TOrunParts;
 }
@@ -108,8 +109,11 @@ public:
     // code).
     virtual void SetIsOrderCode(bool orderCode) = 0;
     // The only way to open a job screen: a new one or the one that is open,
-    // by the rule of its kind (BrixoScreenKinds.h).
-    virtual void Open(TBrixoScreen kind, const TBrixoOpenRequest &request) = 0;
+    // by the rule of its kind (BrixoScreenKinds.h). Answers the screen it
+    // opened or activated, or none (a kind without a screen, a refusal at the
+    // limit, a failure told to the user); a screen that hands over and then
+    // closes its own tab asks this first.
+    virtual TBrixoCustomForm *Open(TBrixoScreen kind, const TBrixoOpenRequest &request) = 0;
     // The redesign screen opened last shows the part file (LocateFile).
     virtual void LocateReDesignFile(const QString &FileName) = 0;
     // The catalogue navigator when it is open, else none.

@@ -202,11 +202,11 @@ TBrixoCustomForm *TfrmBrixoWork::openOne(TBrixoScreen kind) const
     return found->second.data();
 }
 
-void TfrmBrixoWork::Open(TBrixoScreen id, const TBrixoOpenRequest &request)
+TBrixoCustomForm *TfrmBrixoWork::Open(TBrixoScreen id, const TBrixoOpenRequest &request)
 {
     const TBrixoScreenKind *kind = FindScreenKind(id);
     if (!kind)
-        return;
+        return nullptr;
     // What the redesign screen left for a parts design tab opened without a
     // Sender is used once, whichever way the call ends.
     struct ClearHandOver {
@@ -225,23 +225,25 @@ void TfrmBrixoWork::Open(TBrixoScreen id, const TBrixoOpenRequest &request)
             if (TBrixoCustomForm *open = openOne(id)) {
                 prepare(*open, request, false);
                 tabSet_->Activate(tabSet_->IndexOfForm(open));
-                return;
+                return open;
             }
         }
         TBrixoCustomForm *form = createScreen(*kind, request);
         if (!form)
-            return;
+            return nullptr;
         if (kind->Rule == TBrixoOpenRule::Limited && !admitLimited(*kind, *form)) {
             delete form;
-            return;
+            return nullptr;
         }
         if (kind->Rule == TBrixoOpenRule::One)
             singletons_[id] = form;
         prepare(*form, request, true);
         tabSet_->AddForm(form, request.Code);
+        return form;
     } catch (const std::exception &e) {
         showException(e);
     }
+    return nullptr;
 }
 
 void TfrmBrixoWork::LocateReDesignFile(const QString &FileName)

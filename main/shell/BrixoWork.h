@@ -59,7 +59,7 @@ public:
     void sbtnGotoTopClick() override;
     void SetIsOrderCode(bool orderCode) override { IsOrderCode = orderCode; }
 
-    void Open(TBrixoScreen kind, const TBrixoOpenRequest &request) override;
+    TBrixoCustomForm *Open(TBrixoScreen kind, const TBrixoOpenRequest &request) override;
     void LocateReDesignFile(const QString &FileName) override;
     TBrixoNavigator *Navigator() override;
 

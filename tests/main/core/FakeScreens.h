@@ -36,11 +36,12 @@ public:
     void sbtnGotoTopClick() override { calls << "sbtnGotoTopClick"; }
     void SetIsOrderCode(bool orderCode) override { calls << QStringLiteral("SetIsOrderCode:%1").arg(orderCode); }
     // "Open:" and the class name of the kind's row.
-    void Open(TBrixoScreen kind, const TBrixoOpenRequest &request) override
+    TBrixoCustomForm *Open(TBrixoScreen kind, const TBrixoOpenRequest &request) override
     {
         const TBrixoScreenKind *row = FindScreenKind(kind);
         calls << "Open:" + (row ? row->Name() : QStringLiteral("?"));
         requests.push_back({kind, request});
+        return nullptr;
     }
     void LocateReDesignFile(const QString &file) override { calls << "LocateReDesignFile:" + file; }
     // Open once it was opened.

@@ -34,13 +34,7 @@ struct LimitCase {
 
 class DesignLimit : public WorkWindowFixture, public ::testing::WithParamInterface<LimitCase> {
 protected:
-    void open(bool pelt)
-    {
-        if (pelt)
-            work->Open(TBrixoScreen::Pelt, {});
-        else
-            openOrun(1);
-    }
+    TBrixoCustomForm *open(bool pelt) { return pelt ? work->Open(TBrixoScreen::Pelt, {}) : openOrun(1); }
 };
 
 TEST_P(DesignLimit, AsksOpensOrRefusesTheNewTab)
@@ -50,7 +44,7 @@ TEST_P(DesignLimit, AsksOpensOrRefusesTheNewTab)
     for (int i = 0; i < c.open; ++i)
         open(c.pelt);
     // Tabs of the other kind do not count.
-    c.pelt ? openOrun(1) : work->Open(TBrixoScreen::Pelt, {});
+    open(!c.pelt);
     ASSERT_TRUE(ui.messages().isEmpty());
     ASSERT_EQ(tabs().Count(), c.open + 1);
 
@@ -59,7 +53,7 @@ TEST_P(DesignLimit, AsksOpensOrRefusesTheNewTab)
         screens.offered.erase(TBrixoScreen::Setting);
     if (c.outcome == Outcome::AskedThenOpened)
         ui.queueAnswer(c.answer);
-    open(c.pelt);
+    TBrixoCustomForm *reported = open(c.pelt);
 
     const QString caption = QStringLiteral("%1%2").arg(c.pelt ? "Pelt" : "Orun").arg(c.open + 1);
     switch (c.outcome) {
@@ -81,6 +75,10 @@ TEST_P(DesignLimit, AsksOpensOrRefusesTheNewTab)
     const bool opened = c.outcome != Outcome::Refused;
     EXPECT_EQ(tabs().Count(), c.open + 1 + (opened ? 1 : 0));
     EXPECT_EQ(captions().contains(caption), opened);
+    // Open reports the new tab's screen, or none when it refused.
+    EXPECT_EQ(reported != nullptr, opened);
+    if (reported)
+        EXPECT_EQ(tabs().IndexOfForm(reported), tabs().Count() - 1);
     // A refused screen is made and freed at once.
     EXPECT_EQ(log.contains(caption + ":destroyed"), !opened);
     EXPECT_EQ(screens.pagesOf(TBrixoScreen::Setting), c.settingsShown ? QList<int>{1} : QList<int>{});
@@ -263,6 +261,8 @@ TEST_F(Opener, SpecialEstimateListTakesTheRequestBeforeItIsShown)
     EXPECT_EQ(list->part->catalogcd.text(), "SFJ20");
     EXPECT_LT(log.indexOf("KikakugaiList1:new request"), log.indexOf("KikakugaiList1:shown"));
 
+    // The open singleton is the screen reported.
+    EXPECT_EQ(work->Open(TBrixoScreen::KikakugaiList, {}), list);
     work->Open(TBrixoScreen::BrixoGuide, {});
     log.lines.clear();
     openList(QStringLiteral("PSFG"), QString(), nullptr);
@@ -275,7 +275,7 @@ TEST_F(Opener, SpecialEstimateListTakesTheRequestBeforeItIsShown)
 TEST_F(Opener, ScreenWithoutItsKindsClassOrInterfaceIsRefusedWithAnError)
 {
     jobs.wrongClass[TBrixoScreen::Orun] = QStringLiteral("TfrmPelt");
-    openOrun(1);
+    EXPECT_EQ(openOrun(1), nullptr);
     EXPECT_EQ(tabs().Count(), 0);
     EXPECT_EQ(ui.messages().size(), 1);
     EXPECT_EQ(ui.messages()[0].kind, platform::MessageKind::Error);
@@ -292,7 +292,7 @@ TEST_F(Opener, ScreenWithoutItsKindsClassOrInterfaceIsRefusedWithAnError)
 
     // A kind with no screen yet opens nothing and says nothing.
     jobs.missing[TBrixoScreen::BrixoGuide] = true;
-    work->Open(TBrixoScreen::BrixoGuide, {});
+    EXPECT_EQ(work->Open(TBrixoScreen::BrixoGuide, {}), nullptr);
     EXPECT_EQ(tabs().Count(), 0);
     EXPECT_EQ(ui.messages().size(), 2);
     // Nor does a screen that is no job screen.

@@ -69,13 +69,15 @@ QStringList WorkWindowFixture::messageTexts() const
     return texts;
 }
 
-void WorkWindowFixture::openOrun(int count, QWidget *sender)
+TBrixoCustomForm *WorkWindowFixture::openOrun(int count, QWidget *sender)
 {
     TBrixoOpenRequest request;
     request.Sender = sender;
     request.Code = QStringLiteral("CODE");
+    TBrixoCustomForm *last = nullptr;
     for (int i = 0; i < count; ++i)
-        work->Open(TBrixoScreen::Orun, request);
+        last = work->Open(TBrixoScreen::Orun, request);
+    return last;
 }
 
 void WorkWindowFixture::openSaved(TBrixoScreen kind, const QString &folder, const QString &file)

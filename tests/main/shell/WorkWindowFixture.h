@@ -31,7 +31,8 @@ protected:
     void clickClose(int index);
     QStringList messageTexts() const;
     template <class T> T *formAt(int index) { return dynamic_cast<T *>(tabs().FormAt(index)); }
-    void openOrun(int count, QWidget *sender = nullptr);
+    // The design screens in turn; answers the last one Open reported.
+    TBrixoCustomForm *openOrun(int count, QWidget *sender = nullptr);
     void openSaved(TBrixoScreen kind, const QString &folder, const QString &file);
     void openList(const QString &code, const QString &name, const TOrunParts *part);
 
