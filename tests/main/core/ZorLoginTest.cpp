@@ -2,6 +2,7 @@
 // (Qt WebEngine, offscreen) with a recording SQL session.
 #include "main/core/ZorLogin.h"
 
+#include "main/core/AccountCheck.h"
 #include "maker/server/MakerServer.h"
 #include "maker/site/MakerSite.h"
 #include "platform/HttpClient.h"
@@ -591,3 +592,35 @@ TEST_F(ZorLoginTest, StatusLoginShowsTheForm)
 }
 
 } // namespace
+
+// The controllers' account check shows the form in its check-only mode with
+// the caller's title and hands back what the form found.
+TEST_F(ZorLoginTest, AccountCheckForControllersUsesTheCheckOnlyForm)
+{
+    EC70Flag = true;
+    sql.answers.push_back({rows(kAuthFields, {authRow("0")})});
+    QString title;
+    bool checkOnly = false;
+    ui.queueDialogAnswer([&](QDialog &dialog) {
+        auto &form = dynamic_cast<TfrmZORLogin &>(dialog);
+        title = form.lbTitile->text();
+        checkOnly = form.CheckOnly;
+        form.edtID->setText("user1");
+        form.edtPW->setText("pass1");
+        form.btnLoginClick();
+    });
+    TZorLoginAccountCheck check(nullptr, status.get());
+    const TAccountCheckResult result = check.CheckAccount({QStringLiteral("自動ログインします。"), false});
+    EXPECT_EQ(title, QStringLiteral("自動ログインします。"));
+    EXPECT_TRUE(checkOnly);
+    EXPECT_FALSE(result.Cancelled);
+    EXPECT_TRUE(result.Checked);
+    EXPECT_EQ(result.EnteredID, "user1");
+    EXPECT_EQ(result.UserBlock.text(Field::CustomerCode), "C00001");
+
+    // Closed without a check: cancelled, nothing found.
+    ui.queueDialogAnswer([](QDialog &dialog) { dynamic_cast<TfrmZORLogin &>(dialog).btnResetClick(); });
+    const TAccountCheckResult cancelled = check.CheckAccount({});
+    EXPECT_TRUE(cancelled.Cancelled);
+    EXPECT_FALSE(cancelled.Checked);
+}
