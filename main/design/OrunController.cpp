@@ -1,6 +1,7 @@
 #include "main/design/OrunController.h"
 
 #include "platform/IniFile.h"
+#include "shared/drawing/DrawingWindow.h"
 #include "shared/drawing/QexInterface.h"
 #include "shared/orders/ZorDBMan.h"
 #include "shared/pages/PageAnswers.h"
@@ -42,25 +43,6 @@ public:
 private:
     TBrixoBusyScope scope_;
     platform::UserInterface &ui_;
-};
-
-// The real order database manager over the remote SQL interface.
-class TOrunZorDBMan : public IOrunDBMan {
-public:
-    explicit TOrunZorDBMan(const TZorDBManContext &context) : man_(context) {}
-    void BindBrowser(IBrowserHost *browser) override { man_.BindBrowser(browser); }
-    void SetLogMemo(ILogSink *log) override { man_.LogMemo = log; }
-    void WriteLog(const QString &text) override { man_.WriteLog(text); }
-    int NaviTanAtWeb(brixo::TOrunFILERec &files, QString &msg) override { return man_.NaviTanAtWeb(files, msg); }
-    int CalcPriceAtWeb(int mode, brixo::TOrunFILERec &files, QString &msg) override
-    {
-        return man_.CalcPriceAtWeb(mode, files, msg);
-    }
-    QString PriceRemark() const override { return man_.PriceRemark; }
-    QString EstimateMessage() const override { return man_.EstimateMessage; }
-
-private:
-    TZorDBMan man_;
 };
 
 } // namespace
@@ -202,7 +184,7 @@ bool TOrunController::Login()
     return status->Login(QString());
 }
 
-std::unique_ptr<IOrunDBMan> TOrunController::NewDBMan()
+std::unique_ptr<IZorDBMan> TOrunController::NewDBMan()
 {
     if (ctx_.NewDBMan)
         return ctx_.NewDBMan();
@@ -212,7 +194,7 @@ std::unique_ptr<IOrunDBMan> TOrunController::NewDBMan()
     context.Clock = &Clock();
     context.User = status ? &status->UserInfo : nullptr;
     context.PartFiles = PartFiles();
-    return std::make_unique<TOrunZorDBMan>(context);
+    return NewZorDBMan(context);
 }
 
 bool TOrunController::OpenPdfViewer() const
@@ -493,9 +475,8 @@ void TOrunController::callPelt(const QString &peltInput)
 
 void TOrunController::OpenDrawing(const QString &file)
 {
-    // Until the program has its drawing window, every drawing opens with its
-    // associated program, whatever the viewer switch says.
-    const platform::StartResult result = ctx_.OpenDocument ? ctx_.OpenDocument(file) : platform::openDocument(file);
+    const platform::StartResult result =
+        brixo::ShowDrawingPdf(file, Code, {ctx_.OpenDocument, [this] { return OpenPdfViewer(); }});
     if (result.started)
         return;
     QString text = QStringLiteral("起動に失敗しました：") + file;

@@ -7,6 +7,7 @@
 #include "platform/ProgramStarter.h"
 #include "platform/UserInterface.h"
 #include "shared/pages/FlashSession.h"
+#include "shared/orders/ZorDBManInterface.h"
 #include "shared/pages/OrunXML.h"
 #include "shared/records/OrunParts.h"
 
@@ -21,8 +22,6 @@
 #include <memory>
 #include <optional>
 
-class IBrowserHost;
-class ILogSink;
 class TBrixoCustomForm;
 class TClock;
 class TRemoteSql;
@@ -159,20 +158,6 @@ public:
     virtual bool CanOpenPelt() const = 0;
 };
 
-// The order database manager as the screen uses it (a recording fake in
-// tests; the real one over the remote SQL interface).
-class IOrunDBMan {
-public:
-    virtual ~IOrunDBMan() = default;
-    virtual void BindBrowser(IBrowserHost *browser) = 0;
-    virtual void SetLogMemo(ILogSink *log) = 0;
-    virtual void WriteLog(const QString &text) = 0;
-    virtual int NaviTanAtWeb(brixo::TOrunFILERec &files, QString &msg) = 0;
-    virtual int CalcPriceAtWeb(int mode, brixo::TOrunFILERec &files, QString &msg) = 0;
-    virtual QString PriceRemark() const = 0;
-    virtual QString EstimateMessage() const = 0;
-};
-
 // What the controller works with; the program passes its own, tests fakes.
 struct TOrunContext {
     platform::UserInterface *Ui = nullptr; // none: the current one
@@ -190,7 +175,7 @@ struct TOrunContext {
     std::function<bool()> CheckInternet;
     std::function<bool()> Login;
     // A new order database manager for one operation; unset: the real one.
-    std::function<std::unique_ptr<IOrunDBMan>()> NewDBMan;
+    std::function<std::unique_ptr<IZorDBMan>()> NewDBMan;
     // The drawing programs; none: the handlers make their own.
     IQexDriver *Qex = nullptr;
     // The page handlers' questions; none: the message box.
@@ -235,7 +220,7 @@ public:
     QString PendingFilePath;
     bool isOrderCode = false; // IsOrderCode
     bool SkipFirstCheck = false;
-    IOrunDBMan *ShortCodeManager = nullptr; // while a short code is issued
+    IZorDBMan *ShortCodeManager = nullptr; // while a short code is issued
     brixo::TOrunParts SavedPart;
     QString Code;
     QString inputParts; // InputParts
@@ -329,7 +314,7 @@ public:
     brixo::PartFileEnv PartFiles() const;
     bool CheckInternet();
     bool Login();
-    std::unique_ptr<IOrunDBMan> NewDBMan();
+    std::unique_ptr<IZorDBMan> NewDBMan();
     bool OpenPdfViewer() const;
     bool DebugMode() const;
     QString ControlPageUrl() const;

@@ -211,7 +211,7 @@ QString TOrunController::IssueShortCode()
     files.front().Parts.front().CreatedStamp.setText(Clock().now().toString(QStringLiteral("yyMMddHHmmss")));
 
     view_.SetFormEnabled(false);
-    std::unique_ptr<IOrunDBMan> manager;
+    std::unique_ptr<IZorDBMan> manager;
     QString msg;
     int result = -1;
     {

@@ -30,22 +30,6 @@ QStringList MaterialList(const QString &tablePath, const QString &orderCode)
     return materials;
 }
 
-QUrl ErrorReportUrl(const QString &host, const QString &page, const QString &code)
-{
-    QUrl url;
-    url.setScheme(QStringLiteral("https"));
-    url.setAuthority(host);
-    url.setPath(QStringLiteral("/kapa1/mailform/errform.php"));
-    // Encoded here rather than by QUrlQuery, which leaves "+" as it is (a
-    // blank to the form's reader).
-    const auto encoded = [](const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("page"), encoded(page));
-    query.addQueryItem(QStringLiteral("CATALOGCODE"), encoded(code));
-    url.setQuery(query);
-    return url;
-}
-
 QString ErrorReportCode(const brixo::OrunPartsRecord &part, const QString &screenCode)
 {
     for (const QString &code : {part.DesignCode.text(), part.catalogcd.text(), part.sinacd.text()})

@@ -20,9 +20,6 @@ namespace orunops {
 // platform::IniFileError.
 QStringList MaterialList(const QString &tablePath, const QString &orderCode);
 
-// The maker's error-report page on host (with its port, if any) over https,
-// the page group and code percent-encoded.
-QUrl ErrorReportUrl(const QString &host, const QString &page, const QString &code);
 // The code the report names: the first non-empty of the part's design code,
 // catalogue code and order code, then the screen's code.
 QString ErrorReportCode(const brixo::OrunPartsRecord &part, const QString &screenCode);

@@ -2,7 +2,6 @@
 
 #include "main/design/OrunOperationSteps.h"
 
-#include "BuildConfig.h"
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "shared/catalogue/BrixoCalcMan.h"
@@ -12,6 +11,7 @@
 #include "shared/records/BrixoDXF.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/records/CommParts.h"
+#include "shared/status/ErrorReport.h"
 #include "shared/status/CommData.h"
 #include "shared/status/SettingsKeys.h"
 #include "shared/status/WorkStatus.h"
@@ -211,7 +211,7 @@ int TOrunOperations::CalcAndDispKakaku(const QString &code, QString &msg)
     asked.sinacd.setText(code);
     asked.CreatedStamp.setText(s.Clock().now().toString(QStringLiteral("yyMMddHHmmss")));
 
-    const std::unique_ptr<IOrunDBMan> manager = s.NewDBMan();
+    const std::unique_ptr<IZorDBMan> manager = s.NewDBMan();
     manager->BindBrowser(s.View().CalcBrowser());
     manager->SetLogMemo(s.DebugMode() ? &s.View().ServerLog() : nullptr);
     if (manager->CalcPriceAtWeb(1, files, msg) != 0 || !alive())
@@ -576,21 +576,12 @@ void TOrunOperations::sbtnErrOrunClick()
 {
     TOrunController &s = screen();
     try {
-        if (!s.CheckInternet()) {
-            tell(MessageKind::Information,
-                 QStringLiteral(
-                     "インターネットに接続できませんでした\r\nお手数ですが、次に表示する「コミュニケーションカード」"
-                     "を印刷して\r\n内容記入のうえ、受付デスクへFAXしてください。\r\n\r\n（その際、エラー内容の"
-                     "分かる画面コピーなどを添付して頂けますと\r\n　エラー内容把握の上で大変助かります。）"));
-            openDocument(QDir(s.ProgramFolder())
-                             .filePath(QStringLiteral("pdf/コミュニケーションカード（お問合せ用ＦＡＸフォーム）.pdf")));
-            return;
-        }
-        // The report form is on the maker's production site, whichever SQL
-        // server the program talks to.
-        const QUrl url = orunops::ErrorReportUrl(QString::fromLatin1(buildconfig::kProductionHost), QStringLiteral("3"),
-                                                 orunops::ErrorReportCode(s.CurrentPart, s.Code));
-        openDocument(url.toString(QUrl::FullyEncoded));
+        brixo::TErrorReportContext report;
+        report.CheckInternet = [&s] { return s.CheckInternet(); };
+        report.Inform = [this](const QString &text) { tell(MessageKind::Information, text); };
+        report.Open = [this](const QString &target) { openDocument(target); };
+        report.ProgramFolder = s.ProgramFolder();
+        brixo::ReportError(report, QStringLiteral("3"), orunops::ErrorReportCode(s.CurrentPart, s.Code));
     } catch (const std::exception &e) {
         showError(e);
     }

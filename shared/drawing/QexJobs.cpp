@@ -3,6 +3,7 @@
 #include "platform/AnsiQt.h"
 #include "platform/Formats.h"
 #include "platform/UserInterface.h"
+#include "shared/drawing/DrawingWindow.h"
 #include "shared/records/BrixoDXF.h"
 #include "shared/records/CommParts.h"
 #include "shared/text/CommMessages.h"
@@ -101,9 +102,7 @@ bool ShowDrawingOrDxf(const QString &orderCode, const QString &catalogCode, bool
         ShowErrorMessage(driver->LastMessage());
         return false;
     }
-    // The drawing window is not built yet: the PDF goes to its associated program.
-    const platform::StartResult opened =
-        context.OpenDocument ? context.OpenDocument(pdf) : platform::openDocument(pdf);
+    const platform::StartResult opened = ShowDrawingPdf(pdf, orderCode, {context.OpenDocument, {}});
     if (!opened.started)
         ShowErrorMessage(opened.error);
     return opened.started;

@@ -24,7 +24,8 @@ struct TDrawingJobContext {
     std::function<std::unique_ptr<IQexDriver>()> MakeDriver;
     // The DXF save dialog's folder and dialogs.
     PartFileEnv Files;
-    // Opens the drawing; none: its associated program.
+    // Opens the drawing with its associated program when the drawing window
+    // does not show it; none: the system's.
     std::function<platform::StartResult(const QString &)> OpenDocument;
 };
 

@@ -12,7 +12,6 @@
 
 #include "tests/shared/pages/OrunFixtures.h"
 
-#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,29 +71,6 @@ TEST(MaterialList, TheSampleCatalogueListsEachTypesMaterials)
     EXPECT_EQ(orunops::MaterialList(table, QStringLiteral("SFA-S45C-D20-L150")),
               (QStringList{"S45C", "SUS304", "SUJ2"}));
     EXPECT_EQ(orunops::MaterialList(table, QStringLiteral("BKA-S50C-W40")), (QStringList{"S50C", "A7075"}));
-}
-
-TEST(ErrorReportUrl, EveryCodeComesBackAsItWasWithTheQueryIntact)
-{
-    const char *codes[] = {"SFA-S45C-D20", "A&page=9", "A#B", "A B", "A+B", "100%", "A=B;C", "ＳＦＡ－寸法'\"<>", ""};
-    for (const char *code : codes) {
-        const QUrl url = orunops::ErrorReportUrl(QStringLiteral("127.0.0.1:4433"), QStringLiteral("3"), u8(code));
-        ASSERT_TRUE(url.isValid()) << code;
-        EXPECT_EQ(url.scheme(), QStringLiteral("https"));
-        EXPECT_EQ(url.host(), QStringLiteral("127.0.0.1"));
-        EXPECT_EQ(url.port(), 4433);
-        EXPECT_EQ(url.path(), QStringLiteral("/kapa1/mailform/errform.php"));
-        EXPECT_TRUE(url.fragment().isNull()) << code;
-        // Read back as the form's server reads it: from the text sent, with
-        // "+" standing for a blank.
-        const QString sent = url.toString(QUrl::FullyEncoded);
-        const QUrlQuery query(QUrl(sent).query(QUrl::FullyEncoded).replace(u'+', QStringLiteral("%20")));
-        const auto items = query.queryItems(QUrl::FullyDecoded);
-        ASSERT_EQ(items.size(), 2) << sent.toStdString();
-        EXPECT_EQ(items[0], qMakePair(QStringLiteral("page"), QStringLiteral("3")));
-        EXPECT_EQ(items[1].first, QStringLiteral("CATALOGCODE"));
-        EXPECT_EQ(items[1].second, u8(code)) << sent.toStdString();
-    }
 }
 
 TEST(ErrorReportCode, TakesTheFirstCodeThePartHas)

@@ -120,7 +120,7 @@ struct DBManLog {
     QString message;
 };
 
-class FakeDBMan : public IOrunDBMan {
+class FakeDBMan : public IZorDBMan {
 public:
     explicit FakeDBMan(DBManLog &log) : log_(log) {}
     void BindBrowser(IBrowserHost *browser) override { bound_ = browser != nullptr; }
@@ -249,7 +249,7 @@ public:
             ++logins;
             return loginOk;
         };
-        c.NewDBMan = [this]() -> std::unique_ptr<IOrunDBMan> { return std::make_unique<FakeDBMan>(manager); };
+        c.NewDBMan = [this]() -> std::unique_ptr<IZorDBMan> { return std::make_unique<FakeDBMan>(manager); };
         c.Qex = &qex;
         c.OpenDocument = [this](const QString &target) {
             opened << target;

@@ -185,7 +185,7 @@ struct DBManRecord {
     std::function<void()> during; // runs inside the short-code call
 };
 
-class RecordingDBMan : public IOrunDBMan {
+class RecordingDBMan : public IZorDBMan {
 public:
     explicit RecordingDBMan(DBManRecord &record) : r_(record) {}
     void BindBrowser(IBrowserHost *browser) override { r_.calls << (browser ? QStringLiteral("bind") : QStringLiteral("bind none")); }

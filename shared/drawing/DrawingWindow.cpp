@@ -1,0 +1,30 @@
+#include "shared/drawing/DrawingWindow.h"
+
+#include "shared/status/CommData.h"
+
+namespace brixo {
+
+namespace {
+IDrawingWindow *installedWindow = nullptr;
+}
+
+void SetDrawingWindow(IDrawingWindow *window)
+{
+    installedWindow = window;
+}
+
+IDrawingWindow *DrawingWindow()
+{
+    return installedWindow;
+}
+
+platform::StartResult ShowDrawingPdf(const QString &pdfPath, const QString &orderCode, const TDrawingShow &how)
+{
+    const bool associated =
+        how.UseAssociatedProgram ? how.UseAssociatedProgram() : (CommDataM && CommDataM->OpenPDFViewer);
+    if (installedWindow && !associated && installedWindow->ShowDrawing(pdfPath, orderCode))
+        return platform::StartResult{true, QString()};
+    return how.OpenDocument ? how.OpenDocument(pdfPath) : platform::openDocument(pdfPath);
+}
+
+} // namespace brixo

@@ -1,0 +1,37 @@
+#pragma once
+// Where a drawing PDF is shown. Every "show this drawing" of the programs goes
+// through ShowDrawingPdf: into the program's drawing window when one is
+// installed and the user's PDF-viewer switch does not choose the associated
+// program, else with the PDF's associated program.
+#include "platform/ProgramStarter.h"
+
+#include <QString>
+
+#include <functional>
+
+class IDrawingWindow {
+public:
+    virtual ~IDrawingWindow() = default;
+    // Shows the drawing under its order code; false when it cannot.
+    virtual bool ShowDrawing(const QString &pdfPath, const QString &orderCode) = 0;
+};
+
+namespace brixo {
+
+// The program installs its window once it has one (none: uninstalled);
+// tests install fakes.
+void SetDrawingWindow(IDrawingWindow *window);
+IDrawingWindow *DrawingWindow();
+
+struct TDrawingShow {
+    // Opens the PDF with its associated program; unset: the system's.
+    std::function<platform::StartResult(const QString &)> OpenDocument;
+    // The user's switch for the associated program; unset: the data module's.
+    std::function<bool()> UseAssociatedProgram;
+};
+
+// started is false, with the error, when neither the window nor the
+// associated program could show it; the caller tells the user.
+platform::StartResult ShowDrawingPdf(const QString &pdfPath, const QString &orderCode, const TDrawingShow &how = {});
+
+} // namespace brixo
