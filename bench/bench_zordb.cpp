@@ -31,6 +31,17 @@ public:
         this->statements += statements.size();
         return inner_.execute(statements, fields);
     }
+    std::optional<QByteArray> readBinary(const QString &statement, const QString &field) override
+    {
+        ++requests;
+        ++statements;
+        return inner_.readBinary(statement, field);
+    }
+    void upload(const TRemoteUpload &u) override
+    {
+        ++requests;
+        inner_.upload(u);
+    }
     long requests = 0;
     long statements = 0;
 

@@ -54,10 +54,15 @@ void TRemdbSql::close()
     asRemoteSqlError([] { Remdb0Terminate(); });
 }
 
-std::vector<TSqlRecordSet> TRemdbSql::execute(const QStringList &statements, const QList<QStringList> &fields)
+void TRemdbSql::checkOpen() const
 {
     if (!open_)
         throw RemoteSqlError("no connection to the server is set up");
+}
+
+std::vector<TSqlRecordSet> TRemdbSql::execute(const QStringList &statements, const QList<QStringList> &fields)
+{
+    checkOpen();
     return asRemoteSqlError([&] {
         Remdb0ClearSQL();
         for (const QString &statement : statements)
@@ -79,5 +84,30 @@ std::vector<TSqlRecordSet> TRemdbSql::execute(const QStringList &statements, con
             sets.push_back(std::move(set));
         }
         return sets;
+    });
+}
+
+std::optional<QByteArray> TRemdbSql::readBinary(const QString &statement, const QString &field)
+{
+    checkOpen();
+    return asRemoteSqlError([&]() -> std::optional<QByteArray> {
+        Remdb0ClearSQL();
+        Remdb0AppendSQL(statement);
+        Remdb0Execute();
+        if (Remdb0IsEof(0))
+            return std::nullopt;
+        const std::vector<std::uint8_t> bytes = Remdb0GetValueAsBinary(0, field);
+        return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    });
+}
+
+void TRemdbSql::upload(const TRemoteUpload &u)
+{
+    checkOpen();
+    asRemoteSqlError([&] {
+        if (u.Compressed)
+            Remdb0UpdateDrawData(u.Table, u.Criteria, u.Names, u.Values, u.DataField, u.FileName);
+        else
+            Remdb0UpdDrawDataNonCmpress(u.Table, u.Criteria, u.Names, u.Values, u.DataField, u.FileName);
     });
 }

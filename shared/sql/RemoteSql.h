@@ -6,10 +6,12 @@
 // statements.
 #include "shared/text/BrixoError.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // One record set of an answer: the fields asked for and rows of texts.
@@ -38,6 +40,18 @@ struct TRemoteSessionSettings {
     int TimeoutMs = 60000;
 };
 
+// A file written into one column of one row, with further columns set in
+// the same step (the library's drawing-data upload).
+struct TRemoteUpload {
+    bool Compressed = false; // zlib-compressed on the way, else as the file stands
+    QString Table;
+    QString Criteria; // "NAME = number"
+    QStringList Names;
+    QStringList Values;
+    QString DataField;
+    QString FileName;
+};
+
 // A failure of the library, with its message.
 class RemoteSqlError : public TBrixoError {
 public:
@@ -53,6 +67,11 @@ public:
     // row with the fields fields[i] (one entry per record set to read).
     // Throws RemoteSqlError.
     virtual std::vector<TSqlRecordSet> execute(const QStringList &statements, const QList<QStringList> &fields) = 0;
+    // Runs the statement and reads the field of record set 0's first row as
+    // bytes; none when the set has no row. Throws RemoteSqlError.
+    virtual std::optional<QByteArray> readBinary(const QString &statement, const QString &field) = 0;
+    // Sends the file into its row. Throws RemoteSqlError.
+    virtual void upload(const TRemoteUpload &upload) = 0;
 };
 
 // A number as an SQL integer: the text's integer value, 0 when it is none

@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for the server session: records every request and answers from
-// a queue of scripted record sets.
+// a queue of scripted record sets; binary reads answer from their own queue
+// (empty or a null array: no row), uploads are recorded.
 #include "shared/sql/RemoteSql.h"
 
 #include <deque>
@@ -22,10 +23,33 @@ public:
         return answer;
     }
 
+    std::optional<QByteArray> readBinary(const QString &statement, const QString &field) override
+    {
+        binaryReads.push_back({statement, field});
+        if (!failure.isEmpty())
+            throw RemoteSqlError(failure.toStdString());
+        if (binaryAnswers.empty())
+            return std::nullopt;
+        const QByteArray answer = binaryAnswers.front();
+        binaryAnswers.pop_front();
+        if (answer.isNull())
+            return std::nullopt;
+        return answer;
+    }
+    void upload(const TRemoteUpload &u) override
+    {
+        uploads.push_back(u);
+        if (!failure.isEmpty())
+            throw RemoteSqlError(failure.toStdString());
+    }
+
     std::vector<TRemoteSessionSettings> opened;
     int closes = 0;
     std::vector<QStringList> requests;
     std::vector<QList<QStringList>> asked;
     std::deque<std::vector<TSqlRecordSet>> answers;
+    std::vector<QStringList> binaryReads; // statement, field
+    std::deque<QByteArray> binaryAnswers; // a null array: no row
+    std::vector<TRemoteUpload> uploads;
     QString failure;
 };
