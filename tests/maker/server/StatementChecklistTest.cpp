@@ -94,7 +94,7 @@ std::string erDetailInsert()
     for (int r = 1; r <= 5; ++r)
         ranges += ", " + std::to_string(r * 10) + ", " + std::to_string(r * 10 + 9);
     return "INSERT INTO BRIXO_ER_DETAIL (UKE_NO, SEQ, CATALOGCODE, SINANM, " + rangeColumns({"MIN", "MAX"}) +
-           ", BIKOU, DRAWNM, USER_PDF, DRAW_ATTRIBUTE, DEF_RANGE_CNT) VALUES ('2402-0002', 2, 'SFJ20-100-X9', "
+           ", BIKOU, DRAWNM, USER_PDF, DRAW_ATTRIBUTE, DEF_RANGE_CNT) VALUES ('2402-0002', 12, 'SFJ20-100-X9', "
            "'シャフト 特注'" +
            ranges + ", '備考\x01二行目', '/tmp/d.pdf', '0', 'ATTR', 1)";
 }
@@ -268,8 +268,8 @@ const StatementCase kCases[] = {
      {{"Result"}},
      {{"Result", "re:[\\s\\S]*作成日時[\\s\\S]*"}}},
     // Special orders.
-    {"S27_list_sequence", {}, {"Select BRIXO_ER_LIST_SEQ.NEXTVAL SEQ from DUAL"}, {{"SEQ"}}, {{"SEQ", "2"}}},
-    {"S28_detail_sequence", {}, {"Select BRIXO_ER_DETAIL_SEQ.NEXTVAL SEQ from DUAL"}, {{"SEQ"}}, {{"SEQ", "2"}}},
+    {"S27_list_sequence", {}, {"Select BRIXO_ER_LIST_SEQ.NEXTVAL SEQ from DUAL"}, {{"SEQ"}}, {{"SEQ", "11"}}},
+    {"S28_detail_sequence", {}, {"Select BRIXO_ER_DETAIL_SEQ.NEXTVAL SEQ from DUAL"}, {{"SEQ"}}, {{"SEQ", "12"}}},
     {"S29_to_S33_new_request",
      {kErList},
      {"UPDATE BRIXO_ER_DETAIL SET DELFLG = '1' WHERE UKE_NO = '2402-0002' AND DELFLG = '0'", erDetailInsert(),
