@@ -3,12 +3,14 @@
 #include "main/design/UnitOrun.h"
 #include "main/shell/BrixoJobScreens.h"
 #include "main/shell/BrixoWork.h"
+#include "main/special/UnitKikakugaiList.h"
 
 #include <QDialog>
 
 TBrixoProgramScreens::TBrixoProgramScreens()
 {
     AddOrunScreen(BrixoJobScreens());
+    AddKikakugaiListScreen(BrixoJobScreens());
 }
 
 bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const

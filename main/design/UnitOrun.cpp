@@ -4,6 +4,7 @@
 #include "main/core/BrixowMain.h"
 #include "main/design/OrunWorkLink.h"
 #include "main/shell/BrixoWork.h"
+#include "main/special/KikakugaiDialog.h"
 #include "shared/web/DesignPage.h"
 #include "shared/web/WebProfile.h"
 #include "shared/web/ZorBrowserHost.h"
@@ -501,7 +502,9 @@ void TfrmOrun::OpenMemberRegistration()
 
 bool TfrmOrun::CanOpenKikakugaiList() const
 {
-    return jobs_ && jobs_->canCreate(TBrixoScreen::KikakugaiList);
+    // The list is the way to the request dialog: without the dialog the
+    // special estimate leads nowhere.
+    return jobs_ && jobs_->canCreate(TBrixoScreen::KikakugaiList) && KikakugaiDialog();
 }
 
 bool TfrmOrun::CanOpenEsteOrder() const

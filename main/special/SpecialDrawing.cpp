@@ -1,0 +1,28 @@
+#include "main/special/SpecialDrawing.h"
+
+#include "shared/drawing/QexJobs.h"
+
+namespace kikakugai {
+
+TSpecialDrawing MakeSpecialDrawing(IQexDriver &driver, const brixo::OrunPartsRecord &part,
+                                   const TSpecialDrawingJob &job)
+{
+    TQexPrintData data;
+    brixo::MakeQexPrintData(data, part, job.SysVersionNo, job.BrixodbDir);
+    data.KETAOVER = job.Note; // cut to its width when the job is written
+    data.SINACD = job.OrderCode.left(128);
+    data.CATALOGNO = job.CatalogCode;
+    driver.PrintData() = data;
+    TSpecialDrawing made;
+    made.Result = driver.RunPrint(job.OrderCode, job.CatalogCode, false);
+    made.PdfPath = driver.GetPdfName();
+    made.Message = driver.LastMessage();
+    return made;
+}
+
+QString WithinStandardText(const QString &code)
+{
+    return code + QStringLiteral("\r\n規格内ですので見積依頼は不要です");
+}
+
+} // namespace kikakugai

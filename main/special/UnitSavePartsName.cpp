@@ -1,0 +1,28 @@
+#include "main/special/UnitSavePartsName.h"
+#include "ui_UnitSavePartsName.h"
+
+TfrmSavePartsName::TfrmSavePartsName(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TfrmSavePartsName>())
+{
+    ui_->setupUi(this);
+    setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
+    ui_->edtSinacd->clear();
+    ui_->edtSinaName->clear();
+    ui_->edtSinaName->setFocus();
+    connect(ui_->btnSave, &QPushButton::clicked, this, &TfrmSavePartsName::btnSaveClick);
+}
+
+TfrmSavePartsName::~TfrmSavePartsName() = default;
+
+void TfrmSavePartsName::SetCode(const QString &code)
+{
+    ui_->edtSinacd->setText(code);
+}
+
+void TfrmSavePartsName::btnSaveClick()
+{
+    enteredName_ = ui_->edtSinaName->text();
+    accept();
+}
