@@ -19,43 +19,36 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <functional>
 
-// The favourites with the navigator's drop rules: the tree drags by itself,
-// the controller says where a node may go and moves it.
-class TFavoriteTreeWidget : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-    std::function<bool(int target)> canDrop;
-    std::function<void(int target)> drop;
+int TFavoriteTreeWidget::targetAt(const QPoint &pos) const
+{
+    const QTreeWidgetItem *item = itemAt(pos);
+    return item ? item->data(0, Qt::UserRole).toInt() : -1;
+}
 
-protected:
-    int targetAt(const QPoint &pos) const
-    {
-        const QTreeWidgetItem *item = itemAt(pos);
-        return item ? item->data(0, Qt::UserRole).toInt() : -1;
-    }
-    void dragMoveEvent(QDragMoveEvent *event) override
-    {
-        const int target = targetAt(event->position().toPoint());
-        if (event->source() == this && canDrop && canDrop(target))
-            event->acceptProposedAction();
-        else
-            event->ignore();
-    }
-    void dropEvent(QDropEvent *event) override
-    {
-        const int target = targetAt(event->position().toPoint());
-        event->setDropAction(Qt::IgnoreAction);
-        event->accept();
-        if (event->source() == this && drop)
-            drop(target);
-        horizontalScrollBar()->setValue(0);
-    }
-};
+void TFavoriteTreeWidget::dragMoveEvent(QDragMoveEvent *event)
+{
+    const int target = targetAt(event->position().toPoint());
+    if (event->source() == this && canDrop && canDrop(target))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TFavoriteTreeWidget::dropEvent(QDropEvent *event)
+{
+    const int target = targetAt(event->position().toPoint());
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    if (event->source() == this && drop)
+        drop(target);
+    horizontalScrollBar()->setValue(0);
+}
 
 namespace {
 
@@ -557,10 +550,15 @@ int TfrmBrixoGuide::FavoritesHeight() const
 
 void TfrmBrixoGuide::SetLayout(int leftWidth, int favoritesHeight)
 {
-    const int total = std::max(leftSplit_->width(), leftWidth + 400);
-    leftSplit_->setSizes({leftWidth, total - leftWidth});
-    const int height = std::max(treeSplit_->height(), favoritesHeight + 200);
-    treeSplit_->setSizes({height - favoritesHeight, favoritesHeight});
+    // Once the splitters have their sizes (the first show lays them out).
+    const auto apply = [this, leftWidth, favoritesHeight] {
+        const int total = std::max(leftSplit_->width(), leftWidth + 400);
+        leftSplit_->setSizes({leftWidth, total - leftWidth});
+        const int height = std::max(treeSplit_->height(), favoritesHeight + 200);
+        treeSplit_->setSizes({height - favoritesHeight, favoritesHeight});
+    };
+    apply();
+    QTimer::singleShot(0, this, apply);
 }
 
 void AddBrixoGuideScreen(TBrixoJobScreens &screens, std::function<TBrixoGuideContext()> context)

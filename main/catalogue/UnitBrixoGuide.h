@@ -7,6 +7,8 @@
 #include "main/catalogue/BrixoGuideController.h"
 #include "main/shell/BrixoJobScreens.h"
 
+#include <QTreeWidget>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,10 +20,22 @@ class QMenu;
 class QSplitter;
 class QStackedWidget;
 class QToolButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 class TfrmPartsDisp;
-class TFavoriteTreeWidget;
+
+// The favourites with the navigator's drop rules: the tree drags by itself,
+// the controller says where a node may go and moves it.
+class TFavoriteTreeWidget : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    std::function<bool(int target)> canDrop;
+    std::function<void(int target)> drop;
+
+protected:
+    int targetAt(const QPoint &pos) const;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+};
 
 class TfrmBrixoGuide : public TBrixoGuideScreen, public TBrixoGuideView {
     Q_OBJECT

@@ -124,6 +124,9 @@ void TfrmPartsDisp::ShowGroupStrip(bool visible, const std::vector<TGridCell> &c
     sgdTop->Reset(int(cells.size()), 1, false, false);
     for (const TGridCell &cell : cells)
         sgdTop->SetCell(cell.Col, 0, cell.Html, cell.State);
+    // The strip sizes itself to its thumbnails.
+    sgdTop->FitRows();
+    sgdTop->setFixedHeight(sgdTop->rowHeight(0) + 2 * sgdTop->frameWidth() + 4);
 }
 
 void TfrmPartsDisp::ShowMatrix(const TMatrixGrid &grid)
