@@ -315,6 +315,16 @@ QString THtmlGrid::AnchorAt(const QPoint &pos, int *col, int *row) const
     return doc ? doc->documentLayout()->anchorAt(inDocument(index, pos)) : QString();
 }
 
+QPoint THtmlGrid::AnchorPoint(int col, int row, const QString &anchor) const
+{
+    const QRect rect = visualRect(indexOf(col, row));
+    for (int y = rect.top(); y < rect.bottom(); y += 2)
+        for (int x = rect.left(); x < rect.right(); x += 2)
+            if (AnchorAt(QPoint(x, y)) == anchor)
+                return QPoint(x, y);
+    return QPoint(-1, -1);
+}
+
 QString THtmlGrid::TitleAt(const QPoint &pos) const
 {
     const QModelIndex index = indexAt(pos);

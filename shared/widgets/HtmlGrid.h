@@ -61,6 +61,9 @@ public:
     // The link under a point of the viewport, and the cell it lies in.
     QString AnchorAt(const QPoint &pos, int *col = nullptr, int *row = nullptr) const;
     QString TitleAt(const QPoint &pos) const;
+    // A point of the viewport on the cell's link; (-1, -1) when the cell
+    // shows no such link.
+    QPoint AnchorPoint(int col, int row, const QString &anchor) const;
     // The hint while the pointer is outside the cells.
     void SetOutsideHint(const QString &hint) { outsideHint_ = hint; }
     QString OutsideHint() const { return outsideHint_; }

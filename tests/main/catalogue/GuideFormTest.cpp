@@ -68,15 +68,6 @@ protected:
     QPointer<TfrmBrixoWork> window;
 };
 
-QPoint pointOf(const THtmlGrid &grid, int col, int row, const QString &anchor)
-{
-    const QRect rect = grid.visualRect(grid.model()->index(row - grid.FirstRow(), col - grid.FirstCol()));
-    for (int y = rect.top(); y < rect.bottom(); y += 2)
-        for (int x = rect.left(); x < rect.right(); x += 2)
-            if (grid.AnchorAt(QPoint(x, y)) == anchor)
-                return QPoint(x, y);
-    return QPoint(-1, -1);
-}
 
 TEST_F(GuideForm, ANaviCodeShowsItsPageAndTheDesignLinkOpensADesignTab)
 {
@@ -103,10 +94,10 @@ TEST_F(GuideForm, ANaviCodeShowsItsPageAndTheDesignLinkOpensADesignTab)
 
     // The picture's title is its tooltip; the design link opens a tab.
     QTest::qWait(50);
-    const QPoint picture = pointOf(*page->sgdDetail, 1, 1, QStringLiteral("クリックして写真／図形の切り替え"));
+    const QPoint picture = page->sgdDetail->AnchorPoint(1, 1, QStringLiteral("クリックして写真／図形の切り替え"));
     ASSERT_GE(picture.x(), 0);
     EXPECT_EQ(page->sgdDetail->TitleAt(picture), QStringLiteral("BRG-B6204"));
-    const QPoint design = pointOf(*page->sgdDetail, 1, 1, QStringLiteral("DE:BRG-B6204"));
+    const QPoint design = page->sgdDetail->AnchorPoint(1, 1, QStringLiteral("DE:BRG-B6204"));
     ASSERT_GE(design.x(), 0);
     QTest::mouseClick(page->sgdDetail->viewport(), Qt::LeftButton, {}, design);
     ASSERT_EQ(requests.size(), 1u);

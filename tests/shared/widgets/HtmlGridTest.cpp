@@ -8,16 +8,6 @@
 
 namespace {
 
-// The first point of the cell whose link is the anchor.
-QPoint pointOf(const THtmlGrid &grid, int col, int row, const QString &anchor)
-{
-    const QRect rect = grid.visualRect(grid.model()->index(row - grid.FirstRow(), col - grid.FirstCol()));
-    for (int y = rect.top(); y < rect.bottom(); y += 2)
-        for (int x = rect.left(); x < rect.right(); x += 2)
-            if (grid.AnchorAt(QPoint(x, y)) == anchor)
-                return QPoint(x, y);
-    return QPoint(-1, -1);
-}
 
 class HtmlGridView : public ::testing::Test {
 protected:
@@ -40,10 +30,10 @@ protected:
 
 TEST_F(HtmlGridView, ALinkOfARenderedCellIsFoundWithItsTitle)
 {
-    const QPoint at = pointOf(grid, 1, 1, QStringLiteral("DE:X-1"));
+    const QPoint at = grid.AnchorPoint(1, 1, QStringLiteral("DE:X-1"));
     ASSERT_GE(at.x(), 0);
     EXPECT_EQ(grid.TitleAt(at), QStringLiteral("設計する"));
-    EXPECT_GE(pointOf(grid, 1, 1, QStringLiteral("CT:X-1")).x(), 0);
+    EXPECT_GE(grid.AnchorPoint(1, 1, QStringLiteral("CT:X-1")).x(), 0);
     EXPECT_EQ(grid.CellState(1, 1), QStringLiteral("0;1;X-1;0"));
     QSignalSpy clicked(&grid, &THtmlGrid::anchorClicked);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
