@@ -1,9 +1,15 @@
 #include "main/catalogue/PartsDispCells.h"
 
+#include "platform/FileStamp.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QUrl>
 
 #include <algorithm>
-#include <QUrl>
 
 namespace partscells {
 
@@ -69,16 +75,44 @@ bool IsSafeFileName(const QString &name)
 
 QString TCellPaths::Url(const QString &relative) const
 {
-    return QUrl::fromLocalFile(DocFolder + relative).toString();
+    if (folderUrl_.isEmpty())
+        folderUrl_ = QUrl::fromLocalFile(DocFolder).toString(QUrl::FullyEncoded);
+    return folderUrl_ + QString::fromLatin1(QUrl::toPercentEncoding(relative, "/"));
+}
+
+bool TCellPaths::Exists(const QString &folder, const QString &name) const
+{
+    // The picture folders' listings are kept while a folder stays as it was,
+    // so that a page asks the file system once per folder, not per picture.
+    struct Listing {
+        platform::FileStamp stamp;
+        QSet<QString> names;
+    };
+    static QHash<QString, Listing> listings;
+    const QString path = DocFolder + folder;
+    auto it = listings.find(path);
+    if (!checked_.contains(path)) {
+        checked_ << path;
+        const platform::FileStamp stamp = platform::stampOf(QFile::encodeName(path));
+        if (it == listings.end() || !(it->stamp == stamp)) {
+            Listing listing{stamp, {}};
+            for (const QString &entry : QDir(path).entryList(QDir::Files))
+                listing.names.insert(entry);
+            if (listings.size() > 64)
+                listings.clear();
+            it = listings.insert(path, listing);
+        }
+    }
+    return it != listings.end() && it->names.contains(name);
 }
 
 QString TCellPaths::ProductPicture(const QString &code) const
 {
     if (IsSafeFileName(code)) {
         const QString name = code + QStringLiteral(".jpg");
-        if (Drawing && QFileInfo::exists(DocFolder + QStringLiteral("draw/") + name))
+        if (Drawing && Exists(QStringLiteral("draw/"), name))
             return Url(QStringLiteral("draw/") + name);
-        if (QFileInfo::exists(DocFolder + QStringLiteral("photo/") + name))
+        if (Exists(QStringLiteral("photo/"), name))
             return Url(QStringLiteral("photo/") + name);
     }
     return Url(QStringLiteral("no_data.jpg"));
@@ -86,9 +120,9 @@ QString TCellPaths::ProductPicture(const QString &code) const
 
 QString TCellPaths::GroupPicture(const QString &groupId) const
 {
-    const QString relative = QStringLiteral("group/") + groupId + QStringLiteral(".jpg");
-    if (IsSafeFileName(groupId) && QFileInfo::exists(DocFolder + relative))
-        return Url(relative);
+    const QString name = groupId + QStringLiteral(".jpg");
+    if (IsSafeFileName(groupId) && Exists(QStringLiteral("group/"), name))
+        return Url(QStringLiteral("group/") + name);
     return Url(QStringLiteral("no_data.jpg"));
 }
 
@@ -105,7 +139,11 @@ const QString kRule = QStringLiteral("―――――――――――――");
 
 QString esc(const QString &text)
 {
-    return text.toHtmlEscaped();
+    // Most texts hold nothing to escape: they are kept as they are.
+    for (QChar c : text)
+        if (c == u'<' || c == u'>' || c == u'&' || c == u'"')
+            return text.toHtmlEscaped();
+    return text;
 }
 
 QString img(const QString &url, int size = 0, const char *extra = "")
@@ -151,7 +189,9 @@ TGridCell ProductCell(const TProductCell &cell, const TCellPaths &paths)
                       cell.PictureCode);
     if (!icon.isEmpty())
         picture += img(paths.Url(QStringLiteral("img/spacer.bmp")));
-    QString html = centred(esc(cell.Title)) + centred(picture);
+    QString html;
+    html.reserve(2048);
+    html += centred(esc(cell.Title)) + centred(picture);
     if (!cell.Multi) {
         QString code = QStringLiteral("<B>") + esc(chosen.Code) + QStringLiteral("</B>");
         if (!chosen.Note.isEmpty())

@@ -46,12 +46,20 @@ QString SelectedCode(const QString &state);
 struct TCellPaths {
     QString DocFolder;
     bool Drawing = false;
+    // "file://" and the folder, then the relative path percent-encoded.
     QString Url(const QString &relative) const;
     // A product's photo or drawing (a drawing missing: its photo), a group's
     // picture; "no_data.jpg" when missing or when the name makes no path.
     QString ProductPicture(const QString &code) const;
     QString GroupPicture(const QString &groupId) const;
     QString EventIcon(const QString &icon) const; // empty for "0" or none
+
+    // Whether the document folder holds the file (folder "photo/", name).
+    bool Exists(const QString &folder, const QString &name) const;
+
+private:
+    mutable QString folderUrl_; // of DocFolder, made once
+    mutable QStringList checked_; // folders whose listing this object has checked
 };
 
 // Whether a name from the tables may become part of a path.

@@ -22,12 +22,12 @@ TEST(SampleCatalogueDocs, EveryPageLoadsAndEveryDocumentItNamesExists)
     for (const partstables::TTableRow &row : tables.Navi->Navi.Rows) {
         pages.insert(row.Column(0));
         for (const char *folder : {"photo/", "draw/"})
-            EXPECT_TRUE(QFileInfo::exists(doc + QLatin1String(folder) + row.Key + QStringLiteral(".jpg"))) << row.Key;
-        EXPECT_TRUE(QFileInfo(doc + QStringLiteral("catalogpdf/") + row.Column(14)).isFile()) << row.Key;
-        EXPECT_TRUE(QFileInfo(doc + QStringLiteral("Price/") + row.Column(15)).isFile()) << row.Key;
+            EXPECT_TRUE(QFileInfo::exists(doc + QLatin1String(folder) + row.Key + QStringLiteral(".jpg"))) << row.Key.toStdString();
+        EXPECT_TRUE(QFileInfo(doc + QStringLiteral("catalogpdf/") + row.Column(14)).isFile()) << row.Key.toStdString();
+        EXPECT_TRUE(QFileInfo(doc + QStringLiteral("Price/") + row.Column(15)).isFile()) << row.Key.toStdString();
         if (row.Column(13) != QStringLiteral("0"))
             EXPECT_TRUE(QFileInfo::exists(doc + QStringLiteral("img/evt_icon") + row.Column(13) + QStringLiteral(".jpg")));
-        EXPECT_LE(row.Key.size(), 12) << row.Key;
+        EXPECT_LE(row.Key.size(), 12) << row.Key.toStdString();
     }
     for (const QString &page : pages) {
         EXPECT_TRUE(tables.Pages->FindPage(page)) << page.toStdString();
