@@ -6,6 +6,7 @@
 #include "main/catalogue/UnitPartsDisp.h"
 #include "main/design/UnitOrun.h"
 #include "shared/widgets/HtmlGrid.h"
+#include "tests/main/catalogue/GuideFixture.h"
 #include "tests/main/design/OrunTabFixture.h"
 #include "SampleCatalogue.h"
 
@@ -19,13 +20,7 @@ protected:
     void SetUp() override
     {
         AddBrixoGuideScreen(jobs, [this] {
-            TBrixoGuideContext c;
-            c.Ini = &ini;
-            c.MruStore = &mru;
-            c.FavoritesFile = folder + QStringLiteral("/BRIXOW_Tree.dat");
-            c.Pages.ProgramFolder = QString::fromUtf8(samplecatalogue::kRunDir);
-            c.Pages.DocFolder = QStringLiteral("Doc/");
-            return c;
+            return guidetest::SampleGuideContext(ini, mru, folder, QString::fromUtf8(samplecatalogue::kRunDir));
         });
         OrunTabFixture::SetUp();
     }

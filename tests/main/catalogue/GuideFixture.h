@@ -125,6 +125,20 @@ public:
     QStringList calls;
 };
 
+// A navigator over the run folder's sample catalogue with the test's own
+// settings and favourites file.
+inline TBrixoGuideContext SampleGuideContext(platform::IniFile &ini, platform::Registry &mru, const QString &folder,
+                                             const QString &runFolder)
+{
+    TBrixoGuideContext c;
+    c.Ini = &ini;
+    c.MruStore = &mru;
+    c.FavoritesFile = folder + QStringLiteral("/BRIXOW_Tree.dat");
+    c.Pages.ProgramFolder = runFolder;
+    c.Pages.DocFolder = QStringLiteral("Doc/");
+    return c;
+}
+
 // The fixture's tables: each a list of lines written in CP932 with CR LF.
 inline void writeTable(const QString &folder, const QString &name, const QStringList &lines)
 {

@@ -28,13 +28,7 @@ protected:
     void SetUp() override
     {
         AddBrixoGuideScreen(jobs, [this] {
-            TBrixoGuideContext c;
-            c.Ini = &ini;
-            c.MruStore = &mru;
-            c.FavoritesFile = folder + QStringLiteral("/BRIXOW_Tree.dat");
-            c.Pages.ProgramFolder = QString::fromUtf8(samplecatalogue::kRunDir);
-            c.Pages.DocFolder = QStringLiteral("Doc/");
-            return c;
+            return guidetest::SampleGuideContext(ini, mru, folder, QString::fromUtf8(samplecatalogue::kRunDir));
         });
         jobs.Add(TBrixoScreen::Orun, [this](const TBrixoOpenRequest &request, QWidget *owner) -> TBrixoCustomForm * {
             requests.push_back(request);
