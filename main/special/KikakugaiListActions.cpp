@@ -51,13 +51,11 @@ QString stamp(const QDateTime &now)
 
 } // namespace kikakugaiactions
 
-using namespace kikakugaiactions;
-
 QString TKikakugaiListController::drawingFile(const QString &drawKind) const
 {
     const QString folder = userFolder() + QStringLiteral("/pdfs");
     QDir().mkpath(folder);
-    const QString name = QStringLiteral("TMP_") + stamp(clock().now()) +
+    const QString name = QStringLiteral("TMP_") + kikakugaiactions::stamp(clock().now()) +
                          (drawKind == u"2" ? QStringLiteral(".pdf") : QStringLiteral(".tif"));
     return brixo::FreeFilePath(folder, name);
 }
@@ -138,8 +136,9 @@ void TKikakugaiListController::internalPrint(const TListRow &row)
             if (!self)
                 return;
             if (!shown.started)
-                tell(MessageKind::Error, QStringLiteral("起動に失敗しました：") + made.PdfPath +
-                                             (shown.error.isEmpty() ? QString() : QStringLiteral("\r\n") + shown.error));
+                tell(MessageKind::Error,
+                     QStringLiteral("起動に失敗しました：") + made.PdfPath +
+                         (shown.error.isEmpty() ? QString() : QStringLiteral("\r\n") + shown.error));
         }
         if (made.Result == 0)
             tell(MessageKind::Warning, kikakugai::WithinStandardText(orderCode));
@@ -168,8 +167,9 @@ void TKikakugaiListController::showStoredDrawing(const TListRow &row)
             how.UseAssociatedProgram = ctx_.UseAssociatedPdfProgram;
             const platform::StartResult shown = brixo::ShowDrawingPdf(file, row.SINACD, how);
             if (self && !shown.started)
-                tell(MessageKind::Error, QStringLiteral("起動に失敗しました：") + file +
-                                             (shown.error.isEmpty() ? QString() : QStringLiteral("\r\n") + shown.error));
+                tell(MessageKind::Error,
+                     QStringLiteral("起動に失敗しました：") + file +
+                         (shown.error.isEmpty() ? QString() : QStringLiteral("\r\n") + shown.error));
             return;
         }
         const QString program = QDir(programFolder()).filePath(QStringLiteral("Pagelens"));
@@ -190,7 +190,7 @@ bool TKikakugaiListController::DownloadDrawing(const QString &detailKey, const Q
 }
 
 TKikakugaiListController::TDrawingFetch TKikakugaiListController::fetchDrawing(const QString &detailKey,
-                                                                              const QString &file)
+                                                                               const QString &file)
 {
     QPointer<TKikakugaiListController> self(this);
     try {
@@ -275,8 +275,7 @@ bool TKikakugaiListController::SaveAnsweredPart(bool withMessage)
     try {
         const TBrixoBusyScope busy(*form_);
         const platform::BusyCursor hourglass;
-        const bool allowed =
-            SelectedRow() && (row.STATUS == u"6" || row.STATUS == u"5" || row.STATUS == u"A");
+        const bool allowed = SelectedRow() && (row.STATUS == u"6" || row.STATUS == u"5" || row.STATUS == u"A");
         const QString code = row.SINACD.trimmed();
         if (!allowed) {
             tell(MessageKind::Error, QStringLiteral("現在、部品を保存できる状態にありません。ERR=") + row.STATUS);
@@ -284,7 +283,8 @@ bool TKikakugaiListController::SaveAnsweredPart(bool withMessage)
             AddLog(QStringLiteral("エラー：発注型式が空です。"));
         } else {
             AddLog(QStringLiteral("発注型式：") + code + QStringLiteral(" の処理を開始しました。"));
-            const std::vector<TSqlRecordSet> sets = sql().execute({kikakugai::LoadSql(row.UKE_NO)}, {kikakugai::LoadFields()});
+            const std::vector<TSqlRecordSet> sets =
+                sql().execute({kikakugai::LoadSql(row.UKE_NO)}, {kikakugai::LoadFields()});
             if (!self)
                 return false;
             if (sets.empty() || sets[0].Rows.isEmpty()) {
@@ -298,7 +298,8 @@ bool TKikakugaiListController::SaveAnsweredPart(bool withMessage)
                 // No part file without its drawing.
                 if (!DownloadDrawing(Request.SEQ, file)) {
                     if (self)
-                        AddLog(QStringLiteral("発注型式：") + code + QStringLiteral("の図面データがダウンロードできません"));
+                        AddLog(QStringLiteral("発注型式：") + code +
+                               QStringLiteral("の図面データがダウンロードできません"));
                 } else {
                     AddLog(QStringLiteral("発注型式：") + code + QStringLiteral(" のデータを取得しました。"));
                     QFile drawing(file);
@@ -314,7 +315,7 @@ bool TKikakugaiListController::SaveAnsweredPart(bool withMessage)
                     p.SysVersionNo.set(env.sysVersionNo);
                     p.IDX.set(1);
                     p.ERNO.setText(Request.ERKANRI_KEY);
-                    p.navicode.setText(secondItem(Request.SINACD));
+                    p.navicode.setText(kikakugaiactions::secondItem(Request.SINACD));
                     p.sinacd.setText(Request.SINACD);
                     p.catalogcd.setText(Request.CATALOGCODE);
                     p.partsname.setText(Request.SINANM);
@@ -336,7 +337,7 @@ bool TKikakugaiListController::SaveAnsweredPart(bool withMessage)
                     p.mode.setCh('0');
                     p.checkstatus.setCh('4');
                     p.BlobKind.setCh(file.toUpper().contains(u".PDF") ? '3' : '4');
-                    const QString now = stamp(clock().now());
+                    const QString now = kikakugaiactions::stamp(clock().now());
                     p.CreatedStamp.setText(now);
                     p.UpdatedStamp.setText(now);
                     p.Blob.assign(blob.begin(), blob.end());
@@ -344,8 +345,8 @@ bool TKikakugaiListController::SaveAnsweredPart(bool withMessage)
 
                     brixo::TBrixoNVF nvf(env);
                     nvf.SetFileData(image);
-                    const QString proposed =
-                        brixo::FreeFilePath(env.partDir, brixo::FileNameFromData(Request.SINACD + QStringLiteral(".nvf")));
+                    const QString proposed = brixo::FreeFilePath(
+                        env.partDir, brixo::FileNameFromData(Request.SINACD + QStringLiteral(".nvf")));
                     QString savedPath;
                     saved = nvf.SaveWithDialog(proposed, savedPath, true);
                     if (!self)
@@ -378,9 +379,9 @@ void TKikakugaiListController::btnReDesignClick()
     if (!IsAdmin())
         return;
     QPointer<TKikakugaiListController> self(this);
-    const MessageAnswer answer = tell(MessageKind::Confirmation,
-                                      QStringLiteral("設計画面に戻り、依頼のし直しとなります。よろしいですか？"),
-                                      MessageButtons::YesCancel);
+    const MessageAnswer answer =
+        tell(MessageKind::Confirmation, QStringLiteral("設計画面に戻り、依頼のし直しとなります。よろしいですか？"),
+             MessageButtons::YesCancel);
     if (!self || answer != MessageAnswer::Yes)
         return;
     const TListRow *row = SelectedRow();
@@ -410,11 +411,11 @@ void TKikakugaiListController::btnSasikaeClick()
             tell(MessageKind::Error, brixo::fileMissingText(file));
             return;
         }
-        const QString kind = drawKindOf(file);
-        const MessageAnswer answer =
-            tell(MessageKind::Confirmation,
-                 QStringLiteral("発注型式：") + row.SINACD + QStringLiteral("\r\n上記の登録図面を差し替えします。よろしいですか？"),
-                 MessageButtons::YesCancel);
+        const QString kind = kikakugaiactions::drawKindOf(file);
+        const MessageAnswer answer = tell(MessageKind::Confirmation,
+                                          QStringLiteral("発注型式：") + row.SINACD +
+                                              QStringLiteral("\r\n上記の登録図面を差し替えします。よろしいですか？"),
+                                          MessageButtons::YesCancel);
         if (!self || answer != MessageAnswer::Yes)
             return;
 
@@ -474,8 +475,9 @@ void TKikakugaiListController::sbtnErrOrunClick()
             const platform::StartResult started =
                 ctx_.OpenDocument ? ctx_.OpenDocument(target) : platform::openDocument(target);
             if (!started.started)
-                tell(MessageKind::Error, QStringLiteral("起動に失敗しました：") + target +
-                                             (started.error.isEmpty() ? QString() : QStringLiteral("\r\n") + started.error));
+                tell(MessageKind::Error,
+                     QStringLiteral("起動に失敗しました：") + target +
+                         (started.error.isEmpty() ? QString() : QStringLiteral("\r\n") + started.error));
         };
         report.ProgramFolder = programFolder();
         brixo::ReportError(report, QStringLiteral("3"), orunops::ErrorReportCode(PartInHand, QString()));

@@ -59,8 +59,6 @@ QLabel *label(QWidget *parent, const QString &text, QWidget *buddy = nullptr)
 
 } // namespace kikakugaiform
 
-using namespace kikakugaiform;
-
 TfrmKikakugaiList::TfrmKikakugaiList(QWidget *Owner, TKikakugaiListContext context)
     : TBrixoKikakugaiScreen(Owner), fileDialogs_(this), accountCheck_(this, context.Status),
       work_(qobject_cast<TfrmBrixoWork *>(Owner))
@@ -111,8 +109,8 @@ void TfrmKikakugaiList::buildControls()
                               plTop);
     lbInfo->setWordWrap(true);
     top->addWidget(lbInfo, 1);
-    sbtnErrOrun = toolButton(plTop, "sbtnErrOrun", QStringLiteral("エラーを報告"));
-    sbtnClose = toolButton(plTop, "sbtnClose", QStringLiteral("閉じる"));
+    sbtnErrOrun = kikakugaiform::toolButton(plTop, "sbtnErrOrun", QStringLiteral("エラーを報告"));
+    sbtnClose = kikakugaiform::toolButton(plTop, "sbtnClose", QStringLiteral("閉じる"));
     top->addWidget(sbtnErrOrun);
     top->addWidget(sbtnClose);
     main->addWidget(plTop);
@@ -122,42 +120,42 @@ void TfrmKikakugaiList::buildControls()
     plTopAdmin->setObjectName(QStringLiteral("plTopAdmin"));
     auto *admin = new QGridLayout(plTopAdmin);
     admin->setContentsMargins(0, 0, 0, 0);
-    edtLoginID = lineEdit(plTopAdmin, "edtLoginID", true);
-    edtTokucd = lineEdit(plTopAdmin, "edtTokucd", true);
-    edtShamei = lineEdit(plTopAdmin, "edtShamei", true);
-    edtBusho = lineEdit(plTopAdmin, "edtBusho", true);
-    edtTantou = lineEdit(plTopAdmin, "edtTantou", true);
-    edtTel = lineEdit(plTopAdmin, "edtTel", true);
-    edtFax = lineEdit(plTopAdmin, "edtFax", true);
-    edtEMail = lineEdit(plTopAdmin, "edtEMail", true);
-    admin->addWidget(label(plTopAdmin, QStringLiteral("EC-ID／ZOR-ID："), edtLoginID), 0, 0);
+    edtLoginID = kikakugaiform::lineEdit(plTopAdmin, "edtLoginID", true);
+    edtTokucd = kikakugaiform::lineEdit(plTopAdmin, "edtTokucd", true);
+    edtShamei = kikakugaiform::lineEdit(plTopAdmin, "edtShamei", true);
+    edtBusho = kikakugaiform::lineEdit(plTopAdmin, "edtBusho", true);
+    edtTantou = kikakugaiform::lineEdit(plTopAdmin, "edtTantou", true);
+    edtTel = kikakugaiform::lineEdit(plTopAdmin, "edtTel", true);
+    edtFax = kikakugaiform::lineEdit(plTopAdmin, "edtFax", true);
+    edtEMail = kikakugaiform::lineEdit(plTopAdmin, "edtEMail", true);
+    admin->addWidget(kikakugaiform::label(plTopAdmin, QStringLiteral("EC-ID／ZOR-ID："), edtLoginID), 0, 0);
     admin->addWidget(edtLoginID, 0, 1);
-    admin->addWidget(label(plTopAdmin, QStringLiteral("お客様コード："), edtTokucd), 0, 2);
+    admin->addWidget(kikakugaiform::label(plTopAdmin, QStringLiteral("お客様コード："), edtTokucd), 0, 2);
     admin->addWidget(edtTokucd, 0, 3);
-    admin->addWidget(label(plTopAdmin, QStringLiteral("会社名："), edtShamei), 0, 4);
+    admin->addWidget(kikakugaiform::label(plTopAdmin, QStringLiteral("会社名："), edtShamei), 0, 4);
     admin->addWidget(edtShamei, 0, 5);
-    admin->addWidget(label(plTopAdmin, QStringLiteral("部課名："), edtBusho), 1, 0);
+    admin->addWidget(kikakugaiform::label(plTopAdmin, QStringLiteral("部課名："), edtBusho), 1, 0);
     admin->addWidget(edtBusho, 1, 1);
-    admin->addWidget(label(plTopAdmin, QStringLiteral("ご担当者名："), edtTantou), 1, 2);
+    admin->addWidget(kikakugaiform::label(plTopAdmin, QStringLiteral("ご担当者名："), edtTantou), 1, 2);
     admin->addWidget(edtTantou, 1, 3);
-    admin->addWidget(label(plTopAdmin, QStringLiteral("TEL："), edtTel), 1, 4);
+    admin->addWidget(kikakugaiform::label(plTopAdmin, QStringLiteral("TEL："), edtTel), 1, 4);
     admin->addWidget(edtTel, 1, 5);
-    admin->addWidget(label(plTopAdmin, QStringLiteral("FAX："), edtFax), 2, 0);
+    admin->addWidget(kikakugaiform::label(plTopAdmin, QStringLiteral("FAX："), edtFax), 2, 0);
     admin->addWidget(edtFax, 2, 1);
-    admin->addWidget(label(plTopAdmin, QStringLiteral("E-Mail："), edtEMail), 2, 2);
+    admin->addWidget(kikakugaiform::label(plTopAdmin, QStringLiteral("E-Mail："), edtEMail), 2, 2);
     admin->addWidget(edtEMail, 2, 3, 1, 3);
     plAdmin = new QFrame(plTopAdmin);
     plAdmin->setObjectName(QStringLiteral("plAdmin"));
     auto *adminConditions = new QHBoxLayout(plAdmin);
     adminConditions->setContentsMargins(0, 0, 0, 0);
-    edtLoginID_USER = lineEdit(plAdmin, "edtLoginID_USER", false, 50);
-    edtTokuCD_USER = lineEdit(plAdmin, "edtTokuCD_USER", false, 6);
-    sbtnClearID = toolButton(plAdmin, "sbtnClearID", QStringLiteral("クリア"));
-    sbtnClearTokucd = toolButton(plAdmin, "sbtnClearTokucd", QStringLiteral("クリア"));
-    adminConditions->addWidget(label(plAdmin, QStringLiteral("EC-ID／ZOR-ID："), edtLoginID_USER));
+    edtLoginID_USER = kikakugaiform::lineEdit(plAdmin, "edtLoginID_USER", false, 50);
+    edtTokuCD_USER = kikakugaiform::lineEdit(plAdmin, "edtTokuCD_USER", false, 6);
+    sbtnClearID = kikakugaiform::toolButton(plAdmin, "sbtnClearID", QStringLiteral("クリア"));
+    sbtnClearTokucd = kikakugaiform::toolButton(plAdmin, "sbtnClearTokucd", QStringLiteral("クリア"));
+    adminConditions->addWidget(kikakugaiform::label(plAdmin, QStringLiteral("EC-ID／ZOR-ID："), edtLoginID_USER));
     adminConditions->addWidget(edtLoginID_USER);
     adminConditions->addWidget(sbtnClearID);
-    adminConditions->addWidget(label(plAdmin, QStringLiteral("お客様コード："), edtTokuCD_USER));
+    adminConditions->addWidget(kikakugaiform::label(plAdmin, QStringLiteral("お客様コード："), edtTokuCD_USER));
     adminConditions->addWidget(edtTokuCD_USER);
     adminConditions->addWidget(sbtnClearTokucd);
     adminConditions->addStretch(1);
@@ -166,12 +164,12 @@ void TfrmKikakugaiList::buildControls()
 
     // Conditions.
     auto *conditions = new QHBoxLayout;
-    edtKanriKey = lineEdit(this, "edtKanriKey", false, 10);
-    sbtnKanriKeyClear = toolButton(this, "sbtnKanriKeyClear", QStringLiteral("クリア"));
-    conditions->addWidget(label(this, QStringLiteral("見積管理キー："), edtKanriKey));
+    edtKanriKey = kikakugaiform::lineEdit(this, "edtKanriKey", false, 10);
+    sbtnKanriKeyClear = kikakugaiform::toolButton(this, "sbtnKanriKeyClear", QStringLiteral("クリア"));
+    conditions->addWidget(kikakugaiform::label(this, QStringLiteral("見積管理キー："), edtKanriKey));
     conditions->addWidget(edtKanriKey);
     conditions->addWidget(sbtnKanriKeyClear);
-    sbtnIraiday = toolButton(this, "sbtnIraiday", QStringLiteral("依頼日"));
+    sbtnIraiday = kikakugaiform::toolButton(this, "sbtnIraiday", QStringLiteral("依頼日"));
     sbtnIraiday->setPopupMode(QToolButton::InstantPopup);
     pmIariday = new QMenu(sbtnIraiday);
     pmIariday->setObjectName(QStringLiteral("pmIariday"));
@@ -179,11 +177,11 @@ void TfrmKikakugaiList::buildControls()
     for (int tag = 0; tag < int(std::size(days)); ++tag)
         pmIariday->addAction(QString::fromUtf8(days[tag]))->setData(tag);
     sbtnIraiday->setMenu(pmIariday);
-    edtIraidayFrom = lineEdit(this, "edtIraidayFrom", false, 10);
-    sbtnIraidayFrom = toolButton(this, "sbtnIraidayFrom", QStringLiteral("選択"));
-    edtIraidayTo = lineEdit(this, "edtIraidayTo", false, 10);
-    sbtnIraidayTo = toolButton(this, "sbtnIraidayTo", QStringLiteral("選択"));
-    sbtnIraidayClear = toolButton(this, "sbtnIraidayClear", QStringLiteral("クリア"));
+    edtIraidayFrom = kikakugaiform::lineEdit(this, "edtIraidayFrom", false, 10);
+    sbtnIraidayFrom = kikakugaiform::toolButton(this, "sbtnIraidayFrom", QStringLiteral("選択"));
+    edtIraidayTo = kikakugaiform::lineEdit(this, "edtIraidayTo", false, 10);
+    sbtnIraidayTo = kikakugaiform::toolButton(this, "sbtnIraidayTo", QStringLiteral("選択"));
+    sbtnIraidayClear = kikakugaiform::toolButton(this, "sbtnIraidayClear", QStringLiteral("クリア"));
     conditions->addWidget(sbtnIraiday);
     conditions->addWidget(edtIraidayFrom);
     conditions->addWidget(sbtnIraidayFrom);
@@ -191,9 +189,9 @@ void TfrmKikakugaiList::buildControls()
     conditions->addWidget(edtIraidayTo);
     conditions->addWidget(sbtnIraidayTo);
     conditions->addWidget(sbtnIraidayClear);
-    edtToiawaseNo = lineEdit(this, "edtToiawaseNo", false, 8);
-    sbtnClearToiawaseNo = toolButton(this, "sbtnClearToiawaseNo", QStringLiteral("クリア"));
-    conditions->addWidget(label(this, QStringLiteral("お問合せ番号："), edtToiawaseNo));
+    edtToiawaseNo = kikakugaiform::lineEdit(this, "edtToiawaseNo", false, 8);
+    sbtnClearToiawaseNo = kikakugaiform::toolButton(this, "sbtnClearToiawaseNo", QStringLiteral("クリア"));
+    conditions->addWidget(kikakugaiform::label(this, QStringLiteral("お問合せ番号："), edtToiawaseNo));
     conditions->addWidget(edtToiawaseNo);
     conditions->addWidget(sbtnClearToiawaseNo);
     conditions->addStretch(1);
@@ -204,8 +202,8 @@ void TfrmKikakugaiList::buildControls()
     auto *boxes = new QHBoxLayout(plCbx);
     boxes->setContentsMargins(0, 0, 0, 0);
     boxes->addWidget(new QLabel(QStringLiteral("状況："), plCbx));
-    const char *const boxNames[] = {"cbxUke",    "cbxMitumori", "cbxSaiMitumori", "cbxTorokuChu", "cbxTorokuSumi",
-                                    "cbxFuka",   "cbxMiokuri", "cbxCancel",      "cbxSaveDone"};
+    const char *const boxNames[] = {"cbxUke",  "cbxMitumori", "cbxSaiMitumori", "cbxTorokuChu", "cbxTorokuSumi",
+                                    "cbxFuka", "cbxMiokuri",  "cbxCancel",      "cbxSaveDone"};
     for (int i = 0; i < kikakugai::kStatusBoxCount; ++i) {
         auto *box = new QCheckBox(QString::fromUtf8(kikakugai::kStatusBoxes[std::size_t(i)].Caption), plCbx);
         box->setObjectName(QString::fromLatin1(boxNames[i]));
@@ -220,20 +218,20 @@ void TfrmKikakugaiList::buildControls()
     plButton->setObjectName(QStringLiteral("plButton"));
     auto *buttons = new QHBoxLayout(plButton);
     buttons->setContentsMargins(0, 0, 0, 0);
-    sbtnKensaku = toolButton(plButton, "sbtnKensaku", QStringLiteral("表示更新(&S)"));
+    sbtnKensaku = kikakugaiform::toolButton(plButton, "sbtnKensaku", QStringLiteral("表示更新(&S)"));
     lblResult = new QLabel(plButton);
     lblResult->setObjectName(QStringLiteral("lblResult"));
     lblResult->setMinimumWidth(140);
-    sbtnPreview = toolButton(plButton, "sbtnPreview", QStringLiteral("特注図面表示"));
-    sbtnERAns = toolButton(plButton, "sbtnERAns", QStringLiteral("見積結果確認"));
-    sbtnERChg = toolButton(plButton, "sbtnERChg", QStringLiteral("依頼内容を確認する"));
-    sbtnSave = toolButton(plButton, "sbtnSave", QStringLiteral("部品保存"));
-    sbtnCancel = toolButton(plButton, "sbtnCancel", QStringLiteral("依頼取消"));
+    sbtnPreview = kikakugaiform::toolButton(plButton, "sbtnPreview", QStringLiteral("特注図面表示"));
+    sbtnERAns = kikakugaiform::toolButton(plButton, "sbtnERAns", QStringLiteral("見積結果確認"));
+    sbtnERChg = kikakugaiform::toolButton(plButton, "sbtnERChg", QStringLiteral("依頼内容を確認する"));
+    sbtnSave = kikakugaiform::toolButton(plButton, "sbtnSave", QStringLiteral("部品保存"));
+    sbtnCancel = kikakugaiform::toolButton(plButton, "sbtnCancel", QStringLiteral("依頼取消"));
     auto *reDesign = new QPushButton(QStringLiteral("商品コード変更"), plButton);
     reDesign->setObjectName(QStringLiteral("btnReDesign"));
     btnReDesign = reDesign;
     for (QWidget *w : std::initializer_list<QWidget *>{sbtnKensaku, lblResult, sbtnPreview, sbtnERAns, sbtnERChg,
-                                                        sbtnSave, sbtnCancel, btnReDesign})
+                                                       sbtnSave, sbtnCancel, btnReDesign})
         buttons->addWidget(w);
     buttons->addStretch(1);
     main->addWidget(plButton);
@@ -423,14 +421,22 @@ void TfrmKikakugaiList::SetDialogButtonsShown(bool shown)
 QList<QWidget *> TfrmKikakugaiList::buttonWidgets(TKikakugaiButton button) const
 {
     switch (button) {
-    case TKikakugaiButton::Kensaku: return {sbtnKensaku};
-    case TKikakugaiButton::Preview: return {sbtnPreview};
-    case TKikakugaiButton::ERAns: return {sbtnERAns};
-    case TKikakugaiButton::ERChg: return {sbtnERChg};
-    case TKikakugaiButton::Save: return {sbtnSave};
-    case TKikakugaiButton::Cancel: return {sbtnCancel};
-    case TKikakugaiButton::ReDesign: return {btnReDesign};
-    case TKikakugaiButton::Sasikae: return {btnSasikae};
+    case TKikakugaiButton::Kensaku:
+        return {sbtnKensaku};
+    case TKikakugaiButton::Preview:
+        return {sbtnPreview};
+    case TKikakugaiButton::ERAns:
+        return {sbtnERAns};
+    case TKikakugaiButton::ERChg:
+        return {sbtnERChg};
+    case TKikakugaiButton::Save:
+        return {sbtnSave};
+    case TKikakugaiButton::Cancel:
+        return {sbtnCancel};
+    case TKikakugaiButton::ReDesign:
+        return {btnReDesign};
+    case TKikakugaiButton::Sasikae:
+        return {btnSasikae};
     }
     return {};
 }
