@@ -4,6 +4,7 @@
 // the stand-in (maker_site).
 #include "maker/server/MakerServer.h"
 #include "maker/site/MakerSite.h"
+#include "shared/sql/RemoteSql.h"
 #include "tests/support/TestSupport.h"
 
 #include <QString>
@@ -30,6 +31,16 @@ public:
 
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
     QString caFile() const { return QString::fromStdString(server_->certificates().caCert); }
+    // A session's settings for this server, with a test's short time-outs.
+    TRemoteSessionSettings sessionSettings() const
+    {
+        TRemoteSessionSettings settings;
+        settings.Host = host();
+        settings.CAFile = caFile();
+        settings.ConnectTimeoutMs = 2000;
+        settings.TimeoutMs = 20000;
+        return settings;
+    }
 
 private:
     std::unique_ptr<maker::MakerServer> server_;

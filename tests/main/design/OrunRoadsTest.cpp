@@ -25,12 +25,7 @@ TEST(OrunPriceRoad, APriceOfThePartInHandGivesItsPriceSheet)
 {
     testsupport::MakerStandIn standIn;
     TRemdbSql session;
-    TRemoteSessionSettings settings;
-    settings.Host = standIn.host();
-    settings.CAFile = standIn.caFile();
-    settings.ConnectTimeoutMs = 2000;
-    settings.TimeoutMs = 20000;
-    session.open(settings);
+    session.open(standIn.sessionSettings());
 
     Rig rig;
     rig.context.NewDBMan = nullptr; // the real manager

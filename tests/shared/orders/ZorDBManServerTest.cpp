@@ -23,12 +23,7 @@ class ZorServer : public ::testing::Test {
 protected:
     ZorServer() : ui_(scripted)
     {
-        TRemoteSessionSettings s;
-        s.Host = standIn.host();
-        s.CAFile = standIn.caFile();
-        s.ConnectTimeoutMs = 2000;
-        s.TimeoutMs = 20000;
-        session.open(s);
+        session.open(standIn.sessionSettings());
         user.CST_NO = QStringLiteral("10001");
         context.Sql = &session;
         context.User = &user;
