@@ -11,6 +11,10 @@
 
 #include <memory>
 
+// The resolver's old names (arpa/nameser.h, through the HTTP server) make
+// STATUS a macro, and records of the programs have a field of that name.
+#undef STATUS
+
 namespace testsupport {
 
 class MakerStandIn {
