@@ -138,8 +138,7 @@ public:
     {
         calls.push_back({c.Mode, c.Customer->text(TProfileBlock::Field::CustomerNo),
                          c.Customer->text(TProfileBlock::Field::LoginId), c.Request->UKE_NO, c.Request->CATALOGCODE,
-                         c.Request->SINANM, c.Part->sinacd.text(), c.Part->USER_SINANM.text(),
-                         form && form->Busy()});
+                         c.Request->SINANM, c.Part->sinacd.text(), c.Part->USER_SINANM.text(), form && form->Busy()});
         if (during)
             during(c);
         return accept;
@@ -185,16 +184,23 @@ public:
     QString message = QStringLiteral("特注(Code=5)");
     std::vector<std::pair<QString, QString>> prints;
     TQexPrintData printed;
+    // Where a driver made from this one records its prints (the list frees
+    // its driver after the print).
+    FakeDrawing *record = nullptr;
 
     TQexPrintData &PrintData() override { return data_; }
     int RunCheck(const QString &) override { return result; }
     int RunPrint(const QString &order, const QString &catalogue, bool) override
     {
-        prints.push_back({order, catalogue});
-        printed = data_;
+        FakeDrawing &to = record ? *record : *this;
+        to.prints.push_back({order, catalogue});
+        to.printed = data_;
         return result;
     }
-    int RunDxf(const QString &order, const QString &catalogue, bool f) override { return RunPrint(order, catalogue, f); }
+    int RunDxf(const QString &order, const QString &catalogue, bool f) override
+    {
+        return RunPrint(order, catalogue, f);
+    }
     QString GetPdfName() override { return pdf; }
     QString GetDxfName() override { return {}; }
     QString LastMessage() const override { return message; }
@@ -304,7 +310,8 @@ protected:
         };
         c.NewDrawingDriver = [this]() -> std::unique_ptr<IQexDriver> {
             auto d = std::make_unique<FakeDrawing>(drawing);
-            lastDrawing = d.get();
+            d->record = &drawing;
+            lastDrawing = &drawing;
             return d;
         };
         return c;

@@ -453,7 +453,7 @@ TEST_F(KikakugaiList, AnAdministratorGetsTheInternalPrintOfARequestInEstimation)
     drawing.pdf = root + "/made.pdf";
     testsupport::writeFile(drawing.pdf, pdfBytes());
     sql.answers.push_back({records({"SINACD", "CATALOGCODE"}, {{{"SINACD", "T1-SFA-26030001"}, {"CATALOGCODE", "SFA-S45C-D20-L900"}}}),
-                           records({"DRAW_ATTRIBUTE"}, {{{"DRAW_ATTRIBUTE", "客先名\x01DWG-1"}}})});
+                           records({"DRAW_ATTRIBUTE"}, {{{"DRAW_ATTRIBUTE", "客先名\x01" "DWG-1"}}})});
     list().sbtnPreviewClick();
     ASSERT_EQ(sql.requests.size(), 2u);
     EXPECT_EQ(sql.requests[1], kikakugai::InternalPrintSql(QStringLiteral("ER26030001"), QStringLiteral("2603-0001")));

@@ -40,8 +40,9 @@ TEST_F(AdminDesk, TheSeedHoldsUser1sRequestsInEveryStatusAndOneOfUser2)
     EXPECT_EQ(one("SELECT count(*) FROM BRIXO_ER_DETAIL WHERE UKE_NO LIKE '2601-%' AND DELFLG = '0' AND "
                   "length(DRAWDATA) > 0"),
               "9");
-    EXPECT_EQ(one("SELECT substr(DRAWDATA, 1, 5) FROM BRIXO_ER_DETAIL WHERE DRAW_KIND = '2' AND UKE_NO = '2601-0002'"),
-              "%PDF-");
+    EXPECT_EQ(
+        one("SELECT hex(substr(DRAWDATA, 1, 5)) FROM BRIXO_ER_DETAIL WHERE DRAW_KIND = '2' AND UKE_NO = '2601-0002'"),
+        "255044462D"); // "%PDF-"
     EXPECT_EQ(one("SELECT hex(substr(DRAWDATA, 1, 4)) FROM BRIXO_ER_DETAIL WHERE DRAW_KIND = '4'"), "49492A00");
     EXPECT_EQ(one("SELECT value FROM sequences WHERE name = 'BRIXO_ER_LIST_SEQ'"), "10");
     EXPECT_EQ(one("SELECT value > (SELECT max(SEQ) FROM BRIXO_ER_DETAIL) - 1 FROM sequences WHERE name = "
@@ -89,12 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"ship_day_short", {"R1_SDAY=2026041"}, "R1_SDAY must be empty or a day YYYYMMDD"},
         AnswerCase{"memo_width", {"R1_MEMO=" + std::string(81, 'x')}, "R1_MEMO is longer than 80 bytes"},
         // 41 double-byte characters are 82 bytes.
-        AnswerCase{"memo_wide", {"R1_MEMO=" + [] {
-                                     std::string s;
-                                     for (int i = 0; i < 41; ++i)
-                                         s += "特";
-                                     return s;
-                                 }()},
+        AnswerCase{"memo_wide",
+                   {"R1_MEMO=" +
+                    [] {
+                        std::string s;
+                        for (int i = 0; i < 41; ++i)
+                            s += "特";
+                        return s;
+                    }()},
                    "R1_MEMO is longer than 80 bytes"},
         AnswerCase{"supplier_width", {"SIIRECD=S0011"}, "SIIRECD is longer than 4 bytes"},
         AnswerCase{"order_code_width", {"SINACD=T1-" + std::string(72, 'X')}, "SINACD is longer than 74 bytes"},
@@ -140,8 +143,7 @@ TEST_F(AdminDesk, RegistrationWritesTheOrderCodeAndTheDrawingHeader)
     const Result r = admin({"status", "2601-0002", "6"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "2601-0002 -> 6 登録済\n");
-    EXPECT_EQ(one("SELECT SINACD FROM BRIXO_ER_DETAIL WHERE UKE_NO = '2601-0002' AND DELFLG = '0'"),
-              "T1-SFA-26010002");
+    EXPECT_EQ(one("SELECT SINACD FROM BRIXO_ER_DETAIL WHERE UKE_NO = '2601-0002' AND DELFLG = '0'"), "T1-SFA-26010002");
     EXPECT_EQ(one("SELECT DRAW_KIND || ' ' || (CHANGEDATA = (SELECT DRAWDATA FROM BRIXO_ER_DETAIL WHERE UKE_NO = "
                   "'2601-0002' AND DELFLG = '0')) FROM BRIXO_DRAWH WHERE SINACD = 'T1-SFA-26010002'"),
               "2 1");
@@ -157,8 +159,7 @@ TEST_F(AdminDesk, RegistrationWritesTheOrderCodeAndTheDrawingHeader)
     EXPECT_EQ(one("SELECT SINACD FROM BRIXO_ER_DETAIL WHERE UKE_NO = '2601-0010' AND DELFLG = '0'"), "T1-OWN-1");
     ASSERT_EQ(admin({"answer", "2601-0003", "R1_URI=100"}).code, 0);
     ASSERT_EQ(admin({"status", "2601-0003", "6"}).code, 0);
-    EXPECT_EQ(one("SELECT SINACD FROM BRIXO_ER_DETAIL WHERE UKE_NO = '2601-0003' AND DELFLG = '0'"),
-              "T1-SFB-26010003");
+    EXPECT_EQ(one("SELECT SINACD FROM BRIXO_ER_DETAIL WHERE UKE_NO = '2601-0003' AND DELFLG = '0'"), "T1-SFB-26010003");
 }
 
 TEST_F(AdminDesk, CannotBeMadeTurnsAnAnswerThatCouldIntoOneThatCannot)
