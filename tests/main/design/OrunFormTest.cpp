@@ -3,6 +3,7 @@
 // buttons stay hidden, and which control reaches which operation.
 #include "main/core/BrixoProgramScreens.h"
 #include "main/core/BrixowMain.h"
+#include "main/special/KikakugaiDialog.h"
 #include "tests/main/core/FakeScreens.h"
 #include "tests/main/design/OrunScreenFixture.h"
 #include "tests/main/design/OrunTabFixture.h"
@@ -29,12 +30,28 @@ namespace {
 const QStringList kTitleEdits = {u"edtUSinanm"_qs, u"edtUSinacd"_qs, u"edtBuban"_qs,  u"edtSuryo"_qs, u"edtCompany"_qs,
                                  u"edtKenzu"_qs,   u"edtSekkei"_qs,  u"edtSeizu"_qs, u"memBikou"_qs};
 
+// A request dialog that is never shown: with it the special estimate is
+// offered.
+class OrunFormKikakugaiDialog : public IKikakugaiDialog {
+public:
+    bool Run(const TKikakugaiDialogCall &) override { return false; }
+};
+
 // A parts design tab of a work window that has the special-estimate list
 // and the estimate and order screen.
 class OrunForm : public OrunTabFixture {
+    OrunFormKikakugaiDialog kikakugaiDialog;
+
 protected:
+    void TearDown() override
+    {
+        OrunTabFixture::TearDown();
+        SetKikakugaiDialog(nullptr);
+    }
+
     void SetUp() override
     {
+        SetKikakugaiDialog(&kikakugaiDialog);
         // They record what they are asked to open with, and make nothing.
         for (TBrixoScreen kind : {TBrixoScreen::KikakugaiList, TBrixoScreen::EsteOrder})
             jobs.Add(kind, [this, kind](const TBrixoOpenRequest &r, QWidget *) -> TBrixoCustomForm * {
