@@ -449,6 +449,12 @@ void TOrunController::resetDesign()
 
 void TOrunController::callPelt(const QString &peltInput)
 {
+    // Without the bracket screen there is nothing to ask about: the user
+    // hears so once and the design stays in this tab.
+    if (!work_.CanOpenPelt()) {
+        Tell(MessageKind::Information, QStringLiteral("ブラケット設計はこのバージョンではご利用いただけません。"));
+        return;
+    }
     QPointer<TOrunController> self(this);
     const MessageAnswer where =
         Tell(MessageKind::Confirmation, QStringLiteral("別の画面で開きますか？"), MessageButtons::YesNo);
@@ -466,9 +472,6 @@ void TOrunController::callPelt(const QString &peltInput)
             return;
     }
     work_.OpenPeltForm(peltInput);
-    // Replacing this tab needs the bracket screen to replace it with.
-    if (!work_.CanOpenPelt())
-        return;
     work_.SetSkipConfirm(true);
     work_.CloseTabLater();
 }
