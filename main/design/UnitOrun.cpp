@@ -381,6 +381,10 @@ void TfrmOrun::SetButtonVisible(TOrunButton button, bool visible)
         visible = visible && ops_->Offered(button);
     for (QWidget *w : buttonWidgets(button))
         w->setVisible(visible);
+    // The special estimate's blinking panel goes with its button: nothing
+    // blinks in an empty box.
+    if (button == TOrunButton::Kikakugai)
+        ui_->plToku->setVisible(visible);
 }
 
 void TfrmOrun::SetPanelColor(TOrunPanel panel, const QColor &color)
