@@ -156,6 +156,7 @@ brixo::PartFileEnv TOrunController::PartFiles() const
         return ctx_.PartFiles();
     brixo::PartFileEnv env;
     env.programDir = ProgramFolder();
+    env.dialogs = ctx_.FileDialogs;
     if (TWorkStatus *status = Status()) {
         env.partDir = status->Ini.PartFolder;
         env.dxfDir = status->Ini.DxfFolder;

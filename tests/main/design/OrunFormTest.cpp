@@ -213,6 +213,13 @@ TEST_F(OrunForm, ButtonsOfMissingScreensAndProgramsStayHidden)
     EXPECT_TRUE(control("imgYa2")->isVisible());
 }
 
+// The screen's part files ask the user where: without dialogs every save,
+// read and DXF copy counted as cancelled, and the save button did nothing.
+TEST_F(OrunForm, ThePartFilesHaveTheProgramsDialogs)
+{
+    EXPECT_NE(form->Controller().PartFiles().dialogs, nullptr);
+}
+
 TEST_F(OrunForm, BothCloseButtonsCloseTheTab)
 {
     for (const char *name : {"sbtnClose", "LMDButton1"}) {
