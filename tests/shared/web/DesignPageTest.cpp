@@ -48,12 +48,13 @@ private:
     QStringList &events_;
 };
 
-class Owner : public IFlashOwner {
+// The screen's side: each request gets a Handler over the recorded texts.
+template <class Handler> class RecordingOwner : public IFlashOwner {
 public:
     QStringList events;
     std::shared_ptr<void> BeginBusy() override { return nullptr; }
     void MarkModified() override {}
-    std::unique_ptr<TFlashXML> CreateHandler() override { return std::make_unique<StartValuesHandler>(events); }
+    std::unique_ptr<TFlashXML> CreateHandler() override { return std::make_unique<Handler>(events); }
 };
 
 // Runs the event loop until done() holds or the time is up.
@@ -84,7 +85,7 @@ QString evaluate(QWebEnginePage &page, const QString &script)
 TEST(DesignPage, ThePartsPageTalksToTheProgram)
 {
     TDesignWebPage page;
-    Owner owner;
+    RecordingOwner<StartValuesHandler> owner;
     TFlashSession session(page, owner, 0, kRunDir, true);
     page.SetSession(&session);
     QObject::connect(&session.Log(), &TFlashLog::lineAdded, [&](const QString &line) {
@@ -198,21 +199,14 @@ private:
     QStringList &codes_;
 };
 
-class CodeOwner : public IFlashOwner {
-public:
-    QStringList codes;
-    std::shared_ptr<void> BeginBusy() override { return nullptr; }
-    void MarkModified() override {}
-    std::unique_ptr<TFlashXML> CreateHandler() override { return std::make_unique<CodeRecorder>(codes); }
-};
-
 // The page cuts long messages into pieces of 1800 characters of the
 // percent-encoded text. Wherever the cut falls, before, inside or after an
 // escape, every message arrives whole.
 TEST(DesignPage, ASplitMessageArrivesWholeWhereverItsPiecesAreCut)
 {
     TDesignWebPage page;
-    CodeOwner owner;
+    RecordingOwner<CodeRecorder> owner;
+    QStringList &codes = owner.events;
     TFlashSession session(page, owner, 0, kRunDir, true);
     page.SetSession(&session);
     // Shown, as on the screen: a hidden page's timers, which space the
@@ -223,7 +217,7 @@ TEST(DesignPage, ASplitMessageArrivesWholeWhereverItsPiecesAreCut)
     view.show();
     page.load(QUrl::fromLocalFile(kRunDir + QStringLiteral("/orun/ORUN.html")));
     ASSERT_TRUE(waitFor([&] { return page.HasDocument() && evaluate(page, u"typeof Flash"_qs) == u"object"_qs; }));
-    owner.codes.clear(); // what the page asked at its start
+    codes.clear(); // what the page asked at its start
 
     // For each text, one message per position of the first cut in and
     // around its escapes: the text starts so many characters before it.
@@ -246,11 +240,11 @@ TEST(DesignPage, ASplitMessageArrivesWholeWhereverItsPiecesAreCut)
     )js"_qs);
     const QJsonArray values = QJsonDocument::fromJson(sent.toUtf8()).array();
     ASSERT_EQ(values.size(), 28 + 4 + 4 + 10);
-    ASSERT_TRUE(waitFor([&] { return owner.codes.size() >= values.size(); }, 60000))
-        << owner.codes.size() << " of " << values.size() << " arrived\n"
+    ASSERT_TRUE(waitFor([&] { return codes.size() >= values.size(); }, 60000))
+        << codes.size() << " of " << values.size() << " arrived\n"
         << session.Log().Lines().filter(u"refused"_qs).join(u'\n').toStdString();
     for (qsizetype i = 0; i < values.size(); ++i)
-        EXPECT_EQ(owner.codes.value(i), values[i].toString()) << i;
+        EXPECT_EQ(codes.value(i), values[i].toString()) << i;
 }
 
 } // namespace
