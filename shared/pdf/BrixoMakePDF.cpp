@@ -130,8 +130,8 @@ QString SafeFileNamePart(const QString &text)
 
 Currency LineAmount(const TOderParts &line)
 {
-    // The unit price is yen x 10000, so the product is rounded to a whole
-    // unit of it, half away from zero.
+    // Currency keeps four decimals: the product is rounded to whole yen,
+    // half away from zero.
     const std::int64_t raw = (line.TANKA * line.SURYO).raw();
     std::int64_t whole = raw / Currency::Scale;
     const std::int64_t rest = raw % Currency::Scale;

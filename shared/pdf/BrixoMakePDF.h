@@ -84,8 +84,8 @@ private:
     QString estimateNo_;
 };
 
-// round(SURYO x TANKA): rounded to a whole unit of the unit price's scale
-// (yen x 10000) before it is summed.
+// round(SURYO x TANKA): a line's amount in whole yen, rounded before the
+// lines are summed.
 Currency LineAmount(const TOderParts &line);
 // Sum of round(SURYO x TANKA) over the lines of the documents.
 Currency EstimateTotal(const TOrderFILERec &orders, std::size_t first = 0,
