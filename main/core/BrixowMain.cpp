@@ -393,24 +393,26 @@ QList<TfrmBrixowMain::ToolItem> TfrmBrixowMain::toolItems(QToolButton *button) c
             all << item;
         }
     // The rest the top window does itself.
-    const auto own = [&](int number, const char *caption, S needs, std::function<void()> run) {
+    const auto own = [&](int number, const char *caption, QList<S> needs, std::function<void()> run) {
         all << ToolItem{number,    QString::fromUtf8(caption),
-                        QString(), {needs},
+                        QString(), std::move(needs),
                         false,     [run = std::move(run)](TBrixoWorkWindow *, const QString &) { run(); }};
     };
     const auto fax = [&](int number, const char *caption, int mode) {
-        own(number, caption, S::NaviTanMan, [self, mode] {
+        own(number, caption, {S::NaviTanMan}, [self, mode] {
             TBrixoDialogArgs args;
             args.Mode = mode;
             self->ctx_.Screens->ShowModal(S::NaviTanMan, self, args);
         });
     };
     switch (popup->Popup) {
+    // The guide page needs no screen: without the top menu screen it opens
+    // in the user's browser.
     case TBrixoToolPopup::Kensaku:
-        own(7, "ブラケットソルテアチョイスとは", S::TopMenu, [self] { self->lbBraxoClick(); });
+        own(7, "ブラケットソルテアチョイスとは", {}, [self] { self->lbBraxoClick(); });
         break;
     case TBrixoToolPopup::Design:
-        own(4, "ブラケットソルテアチョイスとは", S::TopMenu, [self] { self->lbBraxoClick(); });
+        own(4, "ブラケットソルテアチョイスとは", {}, [self] { self->lbBraxoClick(); });
         break;
     case TBrixoToolPopup::Kanri:
         fax(31, "tbtnFax", 0);
@@ -420,7 +422,7 @@ QList<TfrmBrixowMain::ToolItem> TfrmBrixowMain::toolItems(QToolButton *button) c
     case TBrixoToolPopup::Order:
         break;
     case TBrixoToolPopup::Mente:
-        own(2, "tbtnSetting", S::Setting, [self] { self->ctx_.Screens->ShowModal(S::Setting, self, {}); });
+        own(2, "tbtnSetting", {S::Setting}, [self] { self->ctx_.Screens->ShowModal(S::Setting, self, {}); });
         break;
     }
     std::stable_sort(all.begin(), all.end(), [](const ToolItem &a, const ToolItem &b) { return a.Item < b.Item; });

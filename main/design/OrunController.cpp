@@ -156,6 +156,7 @@ brixo::PartFileEnv TOrunController::PartFiles() const
         return ctx_.PartFiles();
     brixo::PartFileEnv env;
     env.programDir = ProgramFolder();
+    env.dialogs = ctx_.FileDialogs;
     if (TWorkStatus *status = Status()) {
         env.partDir = status->Ini.PartFolder;
         env.dxfDir = status->Ini.DxfFolder;
@@ -449,6 +450,12 @@ void TOrunController::resetDesign()
 
 void TOrunController::callPelt(const QString &peltInput)
 {
+    // Without the bracket screen there is nothing to ask about: the user
+    // hears so once and the design stays in this tab.
+    if (!work_.CanOpenPelt()) {
+        Tell(MessageKind::Information, QStringLiteral("ブラケット設計はこのバージョンではご利用いただけません。"));
+        return;
+    }
     QPointer<TOrunController> self(this);
     const MessageAnswer where =
         Tell(MessageKind::Confirmation, QStringLiteral("別の画面で開きますか？"), MessageButtons::YesNo);
@@ -466,9 +473,6 @@ void TOrunController::callPelt(const QString &peltInput)
             return;
     }
     work_.OpenPeltForm(peltInput);
-    // Replacing this tab needs the bracket screen to replace it with.
-    if (!work_.CanOpenPelt())
-        return;
     work_.SetSkipConfirm(true);
     work_.CloseTabLater();
 }

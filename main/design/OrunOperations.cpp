@@ -253,6 +253,17 @@ void TOrunOperations::btnPrintClick()
         const bool answered = partsInfo(job, QStringLiteral("2"));
         if (!alive())
             return;
+        // The page's answer becomes the part in hand, its check status with
+        // it; its codes stay the part's own, so that a saved part needs no
+        // second save for what only the drawing job changes.
+        if (answered) {
+            brixo::TOrunParts taken = job;
+            taken.sinacd = s.CurrentPart.sinacd;
+            taken.catalogcd = s.CurrentPart.catalogcd;
+            taken.NaviTanCode = s.CurrentPart.NaviTanCode;
+            s.CurrentPart = taken;
+        }
+        s.StoreTitleFields(s.CurrentPart);
         if (answered && checkStatus(job) == '0') {
             tell(MessageKind::Warning, QStringLiteral("現在「未チェック」状態となっています。先に[チェック実行]ボタン"
                                                       "をクリックしてください。"));
@@ -273,8 +284,6 @@ void TOrunOperations::btnPrintClick()
             if (job.sinacd.text().size() > 74)
                 job.catalogcd = job.sinacd;
             s.StoreTitleFields(job);
-            // Of the job only the title fields go back into the part in hand.
-            s.StoreTitleFields(s.CurrentPart);
 
             TQexPrintData data;
             brixo::MakeQexPrintData(data, job, s.Status() ? s.Status()->GetSysVersionNo() : 0, brixodbDir());

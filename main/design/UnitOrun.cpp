@@ -69,7 +69,7 @@ const char *const kClearItems[] = {"名称", "図番", "部番", "数量", "社�
 
 TfrmOrun::TfrmOrun(QWidget *Owner, const QString &Code, const QString &InputParts, const QString &StackPanel,
                    const QString &Position, TOrunScreenContext context, const TBrixoJobFactory *jobs)
-    : TBrixoOrunScreen(Owner), ui_(std::make_unique<Ui::TfrmOrun>()), prompt_(this), jobs_(jobs)
+    : TBrixoOrunScreen(Owner), ui_(std::make_unique<Ui::TfrmOrun>()), prompt_(this), fileDialogs_(this), jobs_(jobs)
 {
     ui_->setupUi(this);
     // The browser sheet alone until the maintenance tabs are asked for.
@@ -82,6 +82,9 @@ TfrmOrun::TfrmOrun(QWidget *Owner, const QString &Code, const QString &InputPart
 
     if (!context.Screen.Prompt)
         context.Screen.Prompt = &prompt_;
+    // Saving, reading and the DXF copy ask the user where.
+    if (!context.Screen.FileDialogs)
+        context.Screen.FileDialogs = &fileDialogs_;
     ctrl_ = std::make_unique<TOrunController>(std::move(context.Screen), *this, *work_, Code, InputParts,
                                               StackPanel, Position);
     ops_ = std::make_unique<TOrunOperations>(*ctrl_, *this, std::move(context.Operations));
@@ -381,6 +384,10 @@ void TfrmOrun::SetButtonVisible(TOrunButton button, bool visible)
         visible = visible && ops_->Offered(button);
     for (QWidget *w : buttonWidgets(button))
         w->setVisible(visible);
+    // The special estimate's blinking panel goes with its button: nothing
+    // blinks in an empty box.
+    if (button == TOrunButton::Kikakugai)
+        ui_->plToku->setVisible(visible);
 }
 
 void TfrmOrun::SetPanelColor(TOrunPanel panel, const QColor &color)

@@ -6,6 +6,7 @@
 #include "main/design/OrunOperations.h"
 #include "main/shell/BrixoJobScreens.h"
 #include "shared/widgets/OrunPrompt.h"
+#include "shared/widgets/QtFileDialogs.h"
 #include "shared/widgets/ZorLogMemo.h"
 
 #include <QString>
@@ -122,6 +123,7 @@ private:
     std::unique_ptr<TZorBrowserHost> calcHost_;
     std::unique_ptr<TZorLogMemo> serverLog_;
     TOrunMessagePrompt prompt_;
+    brixo::QtFileDialogs fileDialogs_;
     std::unique_ptr<TOrunWorkLink> work_;
     const TBrixoJobFactory *jobs_;
     bool shown_ = false;

@@ -200,18 +200,34 @@ TEST(MakePdfHelpers, VersionAndFileNameParts)
     EXPECT_EQ(SafeFileNamePart(QStringLiteral("SFT10")), QStringLiteral("SFT10"));
 }
 
+// Each product is rounded to a whole unit of the unit price (yen x 10000)
+// before it is added: two lines of 0.4 add up to 0, not to 1.
 TEST(MakePdfHelpers, EstimateTotalRoundsEachProduct)
 {
-    TOrderFILERec docs(3);
-    docs[0].Parts.resize(1);
-    docs[0].Parts[0].TANKA = Currency::fromRaw(12345); // 1.2345 (yen x 10000)
-    docs[0].Parts[0].SURYO = 3;
-    docs[1].Parts.resize(1);
-    docs[1].Parts[0].TANKA = Currency(1500 * 10000);
-    docs[1].Parts[0].SURYO = 2;
-    // docs[2] has no line: it adds nothing.
-    EXPECT_EQ(EstimateTotal(docs).raw(), 37035 + std::int64_t(3000) * 10000 * 10000);
-    EXPECT_EQ(EstimateTotal(docs, 1, 1), Currency(3000 * 10000));
+    const auto docsOf = [](const std::vector<std::pair<std::int64_t, int>> &lines) {
+        TOrderFILERec docs(lines.size() + 1); // the last document has no line: it adds nothing
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            docs[i].Parts.resize(1);
+            docs[i].Parts[0].TANKA = Currency::fromRaw(lines[i].first);
+            docs[i].Parts[0].SURYO = lines[i].second;
+        }
+        return docs;
+    };
+    const struct {
+        const char *what;
+        std::vector<std::pair<std::int64_t, int>> lines; // raw unit price, quantity
+        Currency total;
+    } cases[] = {
+        {"each product up", {{12345, 3}}, Currency(4)},                 // 3.7035
+        {"half away from zero", {{2500, 2}, {1250, 2}}, Currency(1)},   // 0.5 and 0.25
+        {"rounded before the sum", {{4000, 1}, {4000, 1}}, Currency(0)}, // 0.4 + 0.4
+        {"whole prices stay", {{12345, 3}, {std::int64_t(1500) * 10000 * 10000, 2}},
+         Currency(4) + Currency(std::int64_t(3000) * 10000)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(EstimateTotal(docsOf(c.lines)), c.total) << c.what;
+    const TOrderFILERec two = docsOf({{12345, 3}, {std::int64_t(1500) * 10000 * 10000, 2}});
+    EXPECT_EQ(EstimateTotal(two, 1, 1), Currency(std::int64_t(3000) * 10000));
 }
 
 TEST_F(MakePdfTest, PriceSheetHoldsTheTiersTheCodeAndTheNotes)
