@@ -101,12 +101,10 @@ QString TOrunXML::functionName() const
 void TOrunXML::BuildSimpleResponse(const QString &functionName, const QString &status, const QString &message,
                                    const QString &sinacd)
 {
-    ResultXml = QLatin1String(flash::kXmlDeclaration) + QStringLiteral("<response>") +
-                XmlElement(QStringLiteral("fname"), functionName) + XmlElement(QStringLiteral("status"), status) +
-                XmlElement(QStringLiteral("message"), message);
+    QList<QPair<QString, QString>> more;
     if (functionName == QStringLiteral("ORUN_ValidCheck"))
-        ResultXml += XmlElement(QStringLiteral("sinacd"), sinacd);
-    ResultXml += QStringLiteral("</response>");
+        more = {{QStringLiteral("sinacd"), sinacd}};
+    ResultXml = pageanswers::SimpleAnswer(functionName, status, message, more);
 }
 
 bool TOrunXML::BuildTableResponse(const QString &)
@@ -380,21 +378,14 @@ bool TOrunXML::GetTargetInfo(const QString &kind, const QString &seq, const QStr
         const auto mst = OpenSharedEncTable(table(master));
         QStringList mrow;
         bool found = false;
-        const int makers = mst->ReadInteger(QStringLiteral("MAKER"), QStringLiteral("CNT"), 0);
-        for (int i = 1; i <= makers && !found; ++i) {
-            const QString section = mst->ReadString(QStringLiteral("MAKER"), QString::number(i), QString()).left(3);
-            QStringList keys;
-            mst->ReadSection(section, keys);
-            for (const QString &key : keys) {
-                QStringList row = QStringList{key.section(kSep, 1)} +
-                                  SplitCommaText(mst->ReadString(section, key, QString()));
-                if (row.value(0) == seq) {
-                    mrow = row;
-                    found = true;
-                    break;
-                }
-            }
-        }
+        pageanswers::ScanMasterKeys(*mst, QString(), [&](const QString &key, const QString &value) {
+            QStringList row = QStringList{key.section(kSep, 1)} + SplitCommaText(value);
+            if (row.value(0) != seq)
+                return true;
+            mrow = std::move(row);
+            found = true;
+            return false;
+        });
         if (!found) {
             ErrorText = QStringLiteral("マスターデータが見つかりませんでした。SEQ=") + seq;
             return;

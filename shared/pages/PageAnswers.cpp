@@ -121,8 +121,8 @@ bool BuildTableAnswer(const TTableAnswer &answer, const QStringList &rows, const
     const QString emptyData = QStringLiteral("<data><row></row></data>");
 
     if (rows.isEmpty()) {
-        QString body = head + XmlElement(QStringLiteral("status"), QStringLiteral("0"));
-        if (answer.MaterialTitles)
+        QString body = head + XmlElement(QStringLiteral("status"), answer.RowlessStatus);
+        if (answer.MaterialTitles && answer.RowlessTitles)
             body += QStringLiteral("<title3></title3><title4></title4>");
         xml = open + body + emptyData + close;
         return true;
@@ -163,19 +163,48 @@ bool BuildTableAnswer(const TTableAnswer &answer, const QStringList &rows, const
             cells += XmlElement(column, value);
         }
         first = false;
-        if (!cells.isEmpty())
+        if (!cells.isEmpty() || !answer.DropEmptyRows)
             data += QStringLiteral("<row>") + cells + QStringLiteral("</row>");
     }
     QString body = head;
     if (answer.MaterialTitles)
         body += XmlElement(QStringLiteral("title3"), title3.isEmpty() ? QStringLiteral("表面処理") : title3) +
                 XmlElement(QStringLiteral("title4"), title4.isEmpty() ? QStringLiteral("熱処理") : title4);
-    if (data.isEmpty())
+    if (data.isEmpty() && answer.DropEmptyRows)
         xml = open + body + XmlElement(QStringLiteral("status"), QStringLiteral("-1")) + emptyData + close;
     else
         xml = open + body + XmlElement(QStringLiteral("status"), QStringLiteral("0")) + QStringLiteral("<data>") +
               data + QStringLiteral("</data>") + close;
     return true;
+}
+
+QString SimpleAnswer(const QString &functionName, const QString &status, const QString &message,
+                     const QList<QPair<QString, QString>> &more)
+{
+    using flash::XmlElement;
+    QString xml = QLatin1String(flash::kXmlDeclaration) + QStringLiteral("<response>") +
+                  XmlElement(QStringLiteral("fname"), functionName) + XmlElement(QStringLiteral("status"), status) +
+                  XmlElement(QStringLiteral("message"), message);
+    for (const auto &[name, value] : more)
+        xml += XmlElement(name, value);
+    return xml + QStringLiteral("</response>");
+}
+
+void ScanMasterKeys(const TEncMemIniFile &table, const QString &makercd,
+                    const std::function<bool(const QString &key, const QString &value)> &visit)
+{
+    const QString makers = QStringLiteral("MAKER");
+    const int count = table.ReadInteger(makers, QStringLiteral("CNT"), 0);
+    for (int i = 1; i <= count; ++i) {
+        const QString section = table.ReadString(makers, QString::number(i), QString()).left(3);
+        if (!makercd.isEmpty() && section != makercd)
+            continue;
+        QStringList keys;
+        table.ReadSection(section, keys);
+        for (const QString &key : keys)
+            if (!visit(key, table.ReadString(section, key, QString())))
+                return;
+    }
 }
 
 int ReadMountRow(const QString &tablePath, const QString &key, int itemCount, QStringList &rows)

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class TEncMemIniFile;
+
 namespace pageanswers {
 
 // A table's comma list: items separated by commas or blanks, an item in
@@ -28,7 +32,15 @@ struct TTableAnswer {
     QList<QPair<QString, QString>> HeadExtra;
     bool DropNone = false;       // pattern rows: values "無し" are left out
     bool MaterialTitles = false; // title3 and title4 go into the head
+    // Where the pages' answers differ; the defaults are the parts page's.
+    QString RowlessStatus = QStringLiteral("0"); // the status of an answer without rows
+    bool RowlessTitles = true; // a rowless material answer still carries empty title3 and title4
+    bool DropEmptyRows = true; // a row left without elements is dropped; none left answers "-1"
 };
+
+// The answer of fname, status and message, then the further elements.
+QString SimpleAnswer(const QString &functionName, const QString &status, const QString &message,
+                     const QList<QPair<QString, QString>> &more = {});
 
 // The table answer of rows (each a QuotedRow) into xml. False with errorText
 // when the column list is missing or empty.
@@ -44,6 +56,13 @@ int ReadMountRow(const QString &tablePath, const QString &key, int itemCount, QS
 // The material rows of a part type (and one material when codeName is not
 // empty) from the plain table at tablePath, marked as the page shows them.
 void ReadMaterialRows(const QString &tablePath, const QString &partsId, const QString &codeName, QStringList &rows);
+
+// The keys of a master table (sensors, motors, cylinders) with their values:
+// for n = 1 to [MAKER] CNT, the keys of the section named by the first three
+// characters of MAKER n, in file order; makercd, when given, keeps only the
+// maker of that section. visit answers false to end the scan.
+void ScanMasterKeys(const TEncMemIniFile &table, const QString &makercd,
+                    const std::function<bool(const QString &key, const QString &value)> &visit);
 
 // The product name of a code's type from "brixodb/TB_TYPE_INFO.ini" below
 // baseFolder; empty when the table or the type is missing.
