@@ -1,0 +1,144 @@
+// Our bracket page in the browser engine over the run folder's catalogue and
+// the real handler: it starts from the state it was handed, lists the
+// sensors, designs a bracket for one and hands its code to a parts screen.
+#include "SampleCatalogue.h"
+#include "shared/pages/FlashSession.h"
+#include "shared/pages/PeltXML.h"
+#include "shared/web/DesignPage.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRunDir = QString::fromUtf8(samplecatalogue::kRunDir);
+
+// The bracket screen and its work window as the handler sees them: the
+// state the screen was opened with, and every call made of them.
+class BracketScreen : public IFlashOwner, public IPeltOwner, public IPeltWorkLink {
+public:
+    QString input;
+    QStringList calls;
+
+    std::shared_ptr<void> BeginBusy() override { return nullptr; }
+    void MarkModified() override {}
+    std::unique_ptr<TFlashXML> CreateHandler() override
+    {
+        auto handler = std::make_unique<TPeltXML>();
+        handler->DesignForm = this;
+        handler->WorkWindow = this;
+        return handler;
+    }
+    QString InputParts() const override { return input; }
+    brixo::PartFileEnv PartFiles() const override { return {}; }
+    void HandedOver(bool opened) override { calls << QStringLiteral("handed over:") + (opened ? u'1' : u'0'); }
+    void SetIsOrderCode(bool orderCode) override { calls << QStringLiteral("order code:") + (orderCode ? u'1' : u'0'); }
+    bool OpenOrunForm(const QString &code, const QString &inputParts, const QString &stackPanel) override
+    {
+        calls << QStringLiteral("parts screen:") + code + u'|' + inputParts + u'|' + stackPanel;
+        return true;
+    }
+    bool OpenPeltForm(const QString &inputParts) override
+    {
+        calls << QStringLiteral("bracket screen:") + inputParts;
+        return true;
+    }
+};
+
+bool waitFor(const std::function<bool()> &done, int ms = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+QString evaluate(QWebEnginePage &page, const QString &script)
+{
+    QString value;
+    bool answered = false;
+    page.runJavaScript(script, [&](const QVariant &v) {
+        value = v.toString();
+        answered = true;
+    });
+    waitFor([&] { return answered; });
+    return value;
+}
+
+class PeltPage : public ::testing::Test {
+protected:
+    void open(const QString &input)
+    {
+        screen.input = input;
+        page.SetSession(&session);
+        page.load(QUrl::fromLocalFile(kRunDir + QStringLiteral("/pelt/PELT.html")));
+    }
+    QString code() { return evaluate(page, u"document.getElementById('peltcode').textContent"_qs); }
+    std::string log() { return session.Log().Lines().join(u'\n').toStdString(); }
+
+    TDesignWebPage page;
+    BracketScreen screen;
+    TFlashSession session{page, screen, 1, kRunDir, false};
+};
+
+TEST_F(PeltPage, DesignsABracketForASensorAndHandsItOver)
+{
+    open(QString());
+    // At start the page lists every sample sensor.
+    ASSERT_TRUE(waitFor([&] {
+        return evaluate(page, u"String(document.querySelectorAll('#targets tbody tr').length)"_qs) == u"7"_qs;
+    })) << log();
+    evaluate(page, u"document.querySelector('#targets tr[data-seq=\"920\"]').click()"_qs);
+    // The target's information, then its first mount type's bracket.
+    ASSERT_TRUE(waitFor([&] {
+        return evaluate(page, u"document.getElementById('target-info').textContent"_qs).contains(u"E3Z-D61"_qs);
+    })) << log();
+    ASSERT_TRUE(waitFor([&] {
+        return evaluate(page, u"document.getElementById('pattern-name').textContent"_qs) == u"SB 角形センサ 平金具"_qs;
+    })) << log();
+    ASSERT_TRUE(waitFor([&] { return code() == u"PELT-SB-SS400-T2-A30-B40-C0-[1,920]"_qs; }))
+        << code().toStdString() << "\n" << log();
+
+    // A dimension out of its range takes the code away.
+    evaluate(page, u"var b = document.getElementById('bval'); b.value = '70';"
+                   "b.dispatchEvent(new Event('change'))"_qs);
+    EXPECT_TRUE(waitFor([&] { return code().isEmpty(); }));
+    EXPECT_TRUE(evaluate(page, u"document.getElementById('checks').textContent"_qs).contains(u"Bは30～60"_qs));
+    evaluate(page, u"var b = document.getElementById('bval'); b.value = '45';"
+                   "b.dispatchEvent(new Event('change'))"_qs);
+    ASSERT_TRUE(waitFor([&] { return code() == u"PELT-SB-SS400-T2-A30-B45-C0-[1,920]"_qs; }));
+
+    evaluate(page, u"document.getElementById('to-orun').click()"_qs);
+    ASSERT_TRUE(waitFor([&] { return screen.calls.size() >= 3; })) << log();
+    const QString state = evaluate(page, u"Pelt.stateText()"_qs);
+    EXPECT_EQ(screen.calls,
+              QStringList({u"order code:0"_qs,
+                           u"parts screen:PELT-SB-SS400-T2-A30-B45-C0-[1,920]|"_qs + state +
+                               u"|panel=target&kind=1&seq=920&mount=N1NP"_qs,
+                           u"handed over:1"_qs}));
+    EXPECT_TRUE(state.startsWith(u"k=1&s=920&m=N1NP"_qs)) << state.toStdString();
+    EXPECT_LE(state.size(), 512);
+}
+
+TEST_F(PeltPage, StartsFromTheStateItWasHanded)
+{
+    // A motor bracket with a rib, a turn and dimensions of its own.
+    open(u"k=2&s=MT0002&m=M2LP&b=2L&n=L&p=S&u=N&f=R&i=R&x=Z&d=2&mc=SUS304&t=6&a=90&bb=110&c=70"_qs);
+    ASSERT_TRUE(waitFor([&] { return code() == u"PELT-ML-SUS304-T6-A90-B110-C70-[2,MT0002]"_qs; }))
+        << code().toStdString() << "\n" << log();
+    EXPECT_EQ(evaluate(page, u"document.getElementById('direction').value"_qs), QStringLiteral("2"));
+    EXPECT_EQ(evaluate(page, u"document.getElementById('rib').value"_qs), QStringLiteral("R"));
+    // Another bracket screen starts from the same state.
+    evaluate(page, u"document.getElementById('new-pelt').click()"_qs);
+    ASSERT_TRUE(waitFor([&] { return !screen.calls.isEmpty(); }));
+    EXPECT_EQ(screen.calls.last(), u"bracket screen:"_qs + evaluate(page, u"Pelt.stateText()"_qs));
+}
+
+} // namespace
