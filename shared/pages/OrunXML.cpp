@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <exception>
 #include <map>
 
@@ -376,46 +377,20 @@ bool TOrunXML::GetTargetInfo(const QString &kind, const QString &seq, const QStr
 
     [&] {
         const auto mst = OpenSharedEncTable(table(master));
-        QStringList mrow;
-        bool found = false;
-        pageanswers::ScanMasterKeys(*mst, QString(), [&](const QString &key, const QString &value) {
-            QStringList row = QStringList{key.section(kSep, 1)} + SplitCommaText(value);
-            if (row.value(0) != seq)
-                return true;
-            mrow = std::move(row);
-            found = true;
-            return false;
-        });
-        if (!found) {
+        const QStringList mrow = pageanswers::FindMasterRow(*mst, seq, false);
+        if (mrow.isEmpty()) {
             ErrorText = QStringLiteral("マスターデータが見つかりませんでした。SEQ=") + seq;
             return;
         }
-        QString detail, detailKey = seq;
-        if (kind == QStringLiteral("1")) {
-            const QString mtype = mrow.value(9);
-            if (mtype == QStringLiteral("S0"))
-                detail = QStringLiteral("TB_NEJI_SENSOR_DTL.ini"), targetKind_ = 1;
-            else if (mtype == QStringLiteral("S1"))
-                detail = QStringLiteral("TB_MARU_SENSOR_DTL.ini"), targetKind_ = 2;
-            else if (mtype == QStringLiteral("S2"))
-                detail = QStringLiteral("TB_HAKO_SENSOR_DTL.ini"), targetKind_ = 3;
-            else {
-                ErrorText = QStringLiteral("取付タイプ種別の指定が間違っています。MTYPE=") + mrow.value(6);
-                return;
-            }
-        } else if (kind == QStringLiteral("2")) {
-            detail = QStringLiteral("TB_MOTER_DTL.ini"), targetKind_ = 4;
-        } else {
-            const int d = kind.toInt() - 3;
-            const QString dir = QString::number(d);
-            if (mrow.value(13 + d) == QStringLiteral("0")) {
-                detail = QStringLiteral("TB_CENTER_CYL_DTL.ini"), targetKind_ = 5;
-                detailKey = seq + kSep + dir;
-            } else {
-                detail = QStringLiteral("TB_TANMEN_CYL_DTL.ini"), targetKind_ = 6;
-                detailKey = seq + kSep + dir + kSep + (rodDefDir.isEmpty() ? QStringLiteral("#") : rodDefDir);
-            }
-        }
+        // Cylinders: the direction digit of the kind, its mount in item 13 on.
+        const int d = std::max(kind.toInt() - 3, 0);
+        pageanswers::TTargetDetail way;
+        if (!pageanswers::ChooseTargetDetail(std::min(kind.toInt(), 3), mrow, seq, 13 + d, QString::number(d),
+                                             rodDefDir.isEmpty() ? QStringLiteral("#") : rodDefDir, way,
+                                             ErrorText))
+            return;
+        targetKind_ = way.Target;
+        const QString detail = way.Table, detailKey = way.Key;
         const auto dtl = OpenSharedEncTable(table(detail));
         const QString none = QStringLiteral("\x01none");
         const QString dvalue = dtl->ReadString(kData, detailKey, none);

@@ -207,6 +207,54 @@ void ScanMasterKeys(const TEncMemIniFile &table, const QString &makercd,
     }
 }
 
+QStringList FindMasterRow(const TEncMemIniFile &table, const QString &seq, bool withHead)
+{
+    QStringList found;
+    ScanMasterKeys(table, QString(), [&](const QString &key, const QString &value) {
+        QString tail = key, head;
+        SplitFirst(tail, QString(QChar(0x01)), head);
+        if (tail != seq)
+            return true;
+        found = QStringList{tail};
+        if (withHead)
+            found << head;
+        found += SplitCommaText(value);
+        return false;
+    });
+    return found;
+}
+
+bool ChooseTargetDetail(int kind, const QStringList &master, const QString &seq, int mountItem,
+                        const QString &direction, const QString &rod, TTargetDetail &detail, QString &error)
+{
+    const QChar sep(0x01);
+    detail = TTargetDetail();
+    detail.Key = seq;
+    if (kind == 1) {
+        const QString mtype = master.value(9);
+        if (mtype == QStringLiteral("S0"))
+            detail.Table = QStringLiteral("TB_NEJI_SENSOR_DTL.ini"), detail.Target = 1;
+        else if (mtype == QStringLiteral("S1"))
+            detail.Table = QStringLiteral("TB_MARU_SENSOR_DTL.ini"), detail.Target = 2;
+        else if (mtype == QStringLiteral("S2"))
+            detail.Table = QStringLiteral("TB_HAKO_SENSOR_DTL.ini"), detail.Target = 3;
+        else {
+            // The message names the seventh item, as it always did.
+            error = QStringLiteral("取付タイプ種別の指定が間違っています。MTYPE=") + master.value(6);
+            return false;
+        }
+    } else if (kind == 2) {
+        detail.Table = QStringLiteral("TB_MOTER_DTL.ini"), detail.Target = 4;
+    } else if (master.value(mountItem) == QStringLiteral("0")) {
+        detail.Table = QStringLiteral("TB_CENTER_CYL_DTL.ini"), detail.Target = 5;
+        detail.Key = seq + sep + direction;
+    } else {
+        detail.Table = QStringLiteral("TB_TANMEN_CYL_DTL.ini"), detail.Target = 6;
+        detail.Key = seq + sep + direction + sep + rod;
+    }
+    return true;
+}
+
 int ReadMountRow(const QString &tablePath, const QString &key, int itemCount, QStringList &rows)
 {
     rows.clear();

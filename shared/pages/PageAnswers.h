@@ -64,6 +64,25 @@ void ReadMaterialRows(const QString &tablePath, const QString &partsId, const QS
 void ScanMasterKeys(const TEncMemIniFile &table, const QString &makercd,
                     const std::function<bool(const QString &key, const QString &value)> &visit);
 
+// The row of seq in a master table: the SEQ (the key after its first 0x01),
+// with withHead the key's head (before it), then the value's items; empty
+// when no key has that SEQ.
+QStringList FindMasterRow(const TEncMemIniFile &table, const QString &seq, bool withHead);
+
+// Where target information finds a target's detail row.
+struct TTargetDetail {
+    QString Table; // the detail table's file name
+    QString Key;   // its DATA key
+    int Target = 0; // 1-3 sensor S0-S2, 4 motor, 5 centre-mounted cylinder, 6 end-face cylinder
+};
+
+// The detail of a master row: kind 1 a sensor (by its item 9), 2 a motor, 3
+// a cylinder (centre-mounted when master item mountItem is "0"; the key
+// adds the direction, and for the end face the rod direction). False with
+// the message when a sensor's mount type is unknown.
+bool ChooseTargetDetail(int kind, const QStringList &master, const QString &seq, int mountItem,
+                        const QString &direction, const QString &rod, TTargetDetail &detail, QString &error);
+
 // The product name of a code's type from "brixodb/TB_TYPE_INFO.ini" below
 // baseFolder; empty when the table or the type is missing.
 QString GetTypeName(const QString &baseFolder, const QString &code);

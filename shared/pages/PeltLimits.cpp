@@ -13,6 +13,7 @@
 #include <QPair>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace peltlimits {
@@ -37,6 +38,22 @@ QStringList keysOf(const TEncMemIniFile &table, const char *section)
 QString valueOf(const TEncMemIniFile &table, const char *section, const QString &key)
 {
     return table.ReadString(QLatin1String(section), key, QString());
+}
+
+// The (size, kind) pairs a limit answers: both given, that one; a kind, each
+// of its sizes; a size, that size with each kind in turn; neither, each size
+// of each kind in turn.
+void eachSizeAndKind(const QString &prm, const QString &size, const QStringList &kinds,
+                     const std::function<QStringList(const QString &kind)> &sizesOf,
+                     const std::function<void(const QString &size, const QString &kind)> &add)
+{
+    if (!prm.isEmpty() && !size.isEmpty()) {
+        add(size, prm);
+        return;
+    }
+    for (const QString &kind : prm.isEmpty() ? kinds : QStringList{prm})
+        for (const QString &s : size.isEmpty() ? sizesOf(kind) : QStringList{size})
+            add(s, kind);
 }
 
 // One material group of the plate forms: its material codes and its
@@ -126,18 +143,8 @@ bool TPeltXML::GetTLimit(const QString &prm, const QString &size)
                                               {QStringLiteral("prm"), kind},
                                               {QStringLiteral("t_min"), peltlimits::valueOf(*t, sectionOf(kind), s)}});
     };
-    const auto everySize = [&](const QString &kind) {
-        for (const QString &s : peltlimits::keysOf(*t, sectionOf(kind)))
-            add(s, kind);
-    };
-    if (!prm.isEmpty() && !size.isEmpty())
-        add(size, prm);
-    else if (!prm.isEmpty())
-        everySize(prm);
-    else if (!size.isEmpty())
-        add(size, m), add(size, n), add(size, z);
-    else
-        everySize(m), everySize(n), everySize(z);
+    peltlimits::eachSizeAndKind(
+        prm, size, {m, n, z}, [&](const QString &kind) { return peltlimits::keysOf(*t, sectionOf(kind)); }, add);
     return answerLimitRows();
 }
 
@@ -161,18 +168,7 @@ bool TPeltXML::GetHoleDia(const QString &prm, const QString &size)
                                                   {QStringLiteral("d1_val"), d1}});
     };
     const QStringList sizes = peltlimits::keysOf(*t, "HOLE_SIZE1_DH");
-    const auto everySize = [&](const QString &kind) {
-        for (const QString &s : sizes)
-            add(s, kind);
-    };
-    if (!prm.isEmpty() && !size.isEmpty())
-        add(size, prm);
-    else if (!prm.isEmpty())
-        everySize(prm);
-    else if (!size.isEmpty())
-        add(size, n), add(size, z);
-    else
-        everySize(n), everySize(z);
+    peltlimits::eachSizeAndKind(prm, size, {n, z}, [&](const QString &) { return sizes; }, add);
     return answerLimitRows();
 }
 

@@ -348,55 +348,21 @@ bool TPeltXML::GetTargetInfo(const QString &kind, const QString &seq)
         ErrorText += QStringLiteral("設計対象種別の指定が間違っています。KIND=") + kind;
         return false;
     }
-    const bool cylinder = kind == QStringLiteral("3");
-
     [&] {
-        QStringList m;
-        bool found = false;
-        const auto mst = OpenSharedEncTable(table(master));
-        pageanswers::ScanMasterKeys(*mst, QString(), [&](const QString &key, const QString &value) {
-            QString head, tail;
-            peltxml::splitKey(key, head, tail);
-            QString row = pelttables::quoted(tail) + u',';
-            if (cylinder)
-                row += pelttables::quoted(head) + u',';
-            QStringList items = SplitCommaText(row + value);
-            if (items.value(0) != seq)
-                return true;
-            m = std::move(items);
-            found = true;
-            return false;
-        });
-        if (!found) {
+        const QStringList m =
+            pageanswers::FindMasterRow(*OpenSharedEncTable(table(master)), seq, kind == QStringLiteral("3"));
+        if (m.isEmpty()) {
             ErrorText = QStringLiteral("マスターデータが見つかりませんでした。SEQ=") + seq;
             return;
         }
-        QString detail, detailKey = seq;
-        if (kind == QStringLiteral("1")) {
-            const QString mtype = m.value(9);
-            if (mtype == QStringLiteral("S0"))
-                detail = QStringLiteral("TB_NEJI_SENSOR_DTL.ini"), TargetNo = 1;
-            else if (mtype == QStringLiteral("S1"))
-                detail = QStringLiteral("TB_MARU_SENSOR_DTL.ini"), TargetNo = 2;
-            else if (mtype == QStringLiteral("S2"))
-                detail = QStringLiteral("TB_HAKO_SENSOR_DTL.ini"), TargetNo = 3;
-            else {
-                // The message names the seventh item, as it always did.
-                ErrorText = QStringLiteral("取付タイプ種別の指定が間違っています。MTYPE=") + m.value(6);
-                return;
-            }
-        } else if (kind == QStringLiteral("2")) {
-            detail = QStringLiteral("TB_MOTER_DTL.ini"), TargetNo = 4;
-        } else {
-            const QString direction = QStringLiteral("0");
-            if (m.value(13) == QStringLiteral("0")) {
-                detail = QStringLiteral("TB_CENTER_CYL_DTL.ini"), TargetNo = 5;
-                detailKey = pelttables::joinKey({seq, direction});
-            } else {
-                detail = QStringLiteral("TB_TANMEN_CYL_DTL.ini"), TargetNo = 6;
-                detailKey = pelttables::joinKey({seq, direction, QStringLiteral("#")});
-            }
-        }
+        // A cylinder's row carries its type after the SEQ: direction 0's
+        // mount is item 13, and its end face takes any rod direction.
+        pageanswers::TTargetDetail way;
+        if (!pageanswers::ChooseTargetDetail(kind.toInt(), m, seq, 13, QStringLiteral("0"), QStringLiteral("#"), way,
+                                             ErrorText))
+            return;
+        TargetNo = way.Target;
+        const QString detail = way.Table, detailKey = way.Key;
         const QString value = pelttables::dataValue(*OpenSharedEncTable(table(detail)), detailKey);
         if (value.isEmpty()) {
             ErrorText = QStringLiteral("詳細データが見つかりませんでした。SEQ=") + seq;

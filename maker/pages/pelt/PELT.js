@@ -17,18 +17,6 @@ var Pelt = (function () {
   var MOUNT = { sensor: 'PELT_GetPattern_Sensor', motor: 'PELT_GetPattern_Moter',
                 centre: 'PELT_GetPattern_Center_Cyl', tanmen: 'PELT_GetPattern_Tanmen_Cyl' };
   var PATTERN = { motor: 'PELT_GetMoter_Bkt', centre: 'PELT_GetCenter_Cyl_Bkt', tanmen: 'PELT_GetTanmen_Cyl_Bkt' };
-  var NAMES = {
-    main: { H: '水平', V: '垂直', F: '平板', T: 'T形', L: 'L形' },
-    kakou: { S: '標準', K: '長穴' },
-    sub: { S: '標準穴', L: '逃げ穴', N: '普通', H: '高精度' },
-    face: { '': '指定なし', F: '前面', R: '背面' },
-    rib: { '#': 'なし', R: 'あり' },
-    kotei: { N: 'キリ穴', Z: 'ザグリ穴', M: 'タップ' },
-    direction: { '0': '0°', '1': '90°', '2': '180°', '3': '270°' },
-    men: { '0': 'ロッド側', '1': 'ヘッド側' },
-    rod: { '': '指定なし', '0': '標準', '1': '反転' },
-    attach: { rib: 'リブ', pilot: 'インロー穴', slot: '長穴', foot: '脚', tap: 'タップ' }
-  };
   // What the state text keeps, by its short names.
   var KEYS = { k: 'kind', s: 'seq', m: 'mount', e: 'men', r: 'rod', b: 'base', n: 'main', p: 'kakou', u: 'sub',
                f: 'face', i: 'rib', x: 'kotei', d: 'direction', mc: 'matecd', t: 't', a: 'a', bb: 'b', c: 'c' };
@@ -42,9 +30,10 @@ var Pelt = (function () {
 
   function $(id) { return document.getElementById(id); }
   function show(message) { $('status').textContent = message || ''; }
-  function list(text) { return text ? String(text).split('/').filter(function (v) { return v !== ''; }) : []; }
-  function isNumber(text) { return /^\d+(\.\d+)?$/.test(String(text)); }
-  function num(text) { return isNumber(text) ? parseFloat(text) : NaN; }
+  var Form = PeltForm, NAMES = Form.NAMES, list = Form.list, isNumber = Form.isNumber, num = Form.num,
+      choose = Form.choose, named = Form.named, distinct = Form.distinct, fillInfo = Form.fillInfo;
+  function checks() { return Form.checks(state, data); }
+  function code() { return Form.code(state, data); }
 
   function clearState() {
     state = { kind: '1', seq: '', mount: '', men: '', rod: '', base: '', main: '', kakou: '', sub: '', face: '',
@@ -68,43 +57,6 @@ var Pelt = (function () {
     if (state.kind === '1') return 'sensor';
     if (state.kind === '2') return 'motor';
     return data.target && data.target.bktmount === '0' ? 'centre' : 'tanmen';
-  }
-
-  // Fills a select with [value, text] pairs and chooses wanted when it is
-  // offered, else the first; answers the value chosen.
-  function choose(id, options, wanted) {
-    var select = $(id);
-    select.textContent = '';
-    options.forEach(function (o) {
-      var option = document.createElement('option');
-      option.value = o[0];
-      option.textContent = o[1];
-      select.appendChild(option);
-    });
-    var values = options.map(function (o) { return o[0]; });
-    var value = values.indexOf(wanted) >= 0 ? wanted : (values.length ? values[0] : '');
-    select.value = value;
-    return value;
-  }
-
-  function named(kind, values) {
-    return values.map(function (v) { return [v, (NAMES[kind][v] || v) + (NAMES[kind][v] ? '（' + v + '）' : '')]; });
-  }
-
-  function distinct(rows, field, all) {
-    var seen = [];
-    rows.forEach(function (r) { if (r[field] && seen.indexOf(r[field]) < 0) seen.push(r[field]); });
-    return [['', all]].concat(seen.map(function (v) { return [v, v]; }));
-  }
-
-  function fillInfo(id, rows) {
-    var body = $(id).tBodies[0];
-    body.textContent = '';
-    rows.forEach(function (pair) {
-      var tr = body.insertRow();
-      tr.insertCell().textContent = pair[0];
-      tr.insertCell().textContent = pair[1];
-    });
   }
 
   // ---- the state text ---------------------------------------------------
@@ -491,60 +443,6 @@ var Pelt = (function () {
     if (data.mtype === 'S0' || data.mtype === 'S1')
       return data.defval ? data.defval.hole_dia : '';
     return data.detail ? data.detail.holedia || '' : '';
-  }
-
-  // ---- checks and the code ----------------------------------------------
-
-  function range(p, name) {
-    return { min: num(p[name + '_min']), max: num(p[name + '_max']) };
-  }
-
-  function checks() {
-    var out = [];
-    if (!data.target) {
-      out.push('設計対象を選んでください。');
-      return out;
-    }
-    if (!data.pattern) {
-      out.push('取付形式の組み合わせに合う形状がありません。');
-      return out;
-    }
-    if (!state.matecd)
-      out.push('材質を選んでください。');
-    var t = num(state.t);
-    if (isNaN(t))
-      out.push('板厚Tを選んでください。');
-    if (data.tcheck === '1' && state.t.indexOf('.') >= 0)
-      out.push('型式' + data.pattern.bkt_type + 'の板厚Tは整数で指定してください。');
-    if (data.tminHole && t < num(data.tminHole))
-      out.push('穴径に対して板厚が不足しています（T' + data.tminHole + '以上）。');
-    if (data.tminFix && t < num(data.tminFix))
-      out.push('固定穴に対して板厚が不足しています（T' + data.tminFix + '以上）。');
-    var p = data.pattern;
-    [['a', 'A'], ['b', 'B'], ['c', 'C']].forEach(function (d) {
-      var v = num(state[d[0]]), r = range(p, d[0]);
-      if (isNaN(v))
-        out.push(d[1] + 'は数値で入力してください。');
-      else if (v < r.min || v > r.max)
-        out.push(d[1] + 'は' + r.min + '～' + r.max + 'の範囲で入力してください。');
-    });
-    if (data.limits && num(state.b) < num(data.limits.b_val))
-      out.push('この板厚ではBは' + data.limits.b_val + '以上が必要です。');
-    if (num(p.c_max) > 0) {
-      var c = num(state.c);
-      if (data.limits && c < num(data.limits.h_val))
-        out.push('この板厚では曲げ高さCは' + data.limits.h_val + '以上が必要です。');
-      if (data.height && (c < num(data.height.h_min) || c > num(data.height.h_max)))
-        out.push('この板厚では曲げ高さCは' + data.height.h_min + '～' + data.height.h_max + 'です。');
-    }
-    return out;
-  }
-
-  function code() {
-    if (checks().length)
-      return '';
-    return 'PELT-' + data.pattern.bkt_type + '-' + state.matecd + '-T' + state.t + '-A' + state.a + '-B' + state.b +
-           '-C' + state.c + '-[' + state.kind + ',' + state.seq + ']';
   }
 
   function render() {

@@ -97,6 +97,15 @@ private:
     }
 };
 
+// n comma-separated values "<prefix>0".."<prefix>n-1".
+inline QString values(const QString &prefix, int n)
+{
+    QStringList v;
+    for (int i = 0; i < n; ++i)
+        v << prefix + QString::number(i);
+    return v.join(u',');
+}
+
 // A request as the page sends it, handled by handler over page; the answers
 // the page got.
 inline QStringList ask(TFlashXML &handler, RecordingPage &page, const Folder &folder, const QString &fname,

@@ -8,15 +8,6 @@ namespace {
 
 const QString S = QStringLiteral("\x01");
 
-// n comma-separated values "<prefix>0".."<prefix>n-1".
-QString values(const QString &prefix, int n)
-{
-    QStringList v;
-    for (int i = 0; i < n; ++i)
-        v << prefix + QString::number(i);
-    return v.join(u',');
-}
-
 class OrunTables : public ::testing::Test {
 protected:
     QString run(const QString &fname, const QList<QPair<QString, QString>> &params = {})

@@ -6,14 +6,6 @@ using namespace peltfixtures;
 
 namespace {
 
-QString values(const QString &prefix, int n)
-{
-    QStringList v;
-    for (int i = 0; i < n; ++i)
-        v << prefix + QString::number(i);
-    return v.join(u',');
-}
-
 class PeltTargets : public PeltTest {
 protected:
     PeltTargets()

@@ -13,6 +13,7 @@ using orunfixtures::Folder;
 using orunfixtures::kHead;
 using orunfixtures::RecordingPage;
 using orunfixtures::rowsOf;
+using orunfixtures::values;
 
 // Every call of the work window, as "name:arguments".
 class FakeWorkLink : public IPeltWorkLink {

@@ -7,15 +7,6 @@ using namespace peltfixtures;
 
 namespace {
 
-// n values "<prefix>0".."<prefix>n-1" joined by commas.
-QString values(const QString &prefix, int n)
-{
-    QStringList v;
-    for (int i = 0; i < n; ++i)
-        v << prefix + QString::number(i);
-    return v.join(u',');
-}
-
 // The first value of each row (the SEQ of the master answers).
 QStringList firsts(const QStringList &rows)
 {

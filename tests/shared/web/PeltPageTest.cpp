@@ -5,78 +5,44 @@
 #include "shared/pages/FlashSession.h"
 #include "shared/pages/PeltXML.h"
 #include "shared/web/DesignPage.h"
+#include "tests/shared/pages/PeltFixtures.h"
+#include "tests/shared/web/WebPageWaits.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
 
+using peltfixtures::FakeScreen;
+using peltfixtures::FakeWorkLink;
+using webwaits::evaluate;
+using webwaits::waitFor;
+
 const QString kRunDir = QString::fromUtf8(samplecatalogue::kRunDir);
 
-// The bracket screen and its work window as the handler sees them: the
-// state the screen was opened with, and every call made of them.
-class BracketScreen : public IFlashOwner, public IPeltOwner, public IPeltWorkLink {
+// The bracket screen as its session and handler see it: the state it was
+// opened with, its work window, and what both were asked.
+class BracketScreen : public IFlashOwner {
 public:
-    QString input;
-    QStringList calls;
+    FakeWorkLink work;
+    FakeScreen screen{QString()};
 
     std::shared_ptr<void> BeginBusy() override { return nullptr; }
     void MarkModified() override {}
     std::unique_ptr<TFlashXML> CreateHandler() override
     {
         auto handler = std::make_unique<TPeltXML>();
-        handler->DesignForm = this;
-        handler->WorkWindow = this;
+        handler->DesignForm = &screen;
+        handler->WorkWindow = &work;
         return handler;
     }
-    QString InputParts() const override { return input; }
-    brixo::PartFileEnv PartFiles() const override { return {}; }
-    void HandedOver(bool opened) override { calls << QStringLiteral("handed over:") + (opened ? u'1' : u'0'); }
-    void SetIsOrderCode(bool orderCode) override { calls << QStringLiteral("order code:") + (orderCode ? u'1' : u'0'); }
-    bool OpenOrunForm(const QString &code, const QString &inputParts, const QString &stackPanel) override
-    {
-        calls << QStringLiteral("parts screen:") + code + u'|' + inputParts + u'|' + stackPanel;
-        return true;
-    }
-    bool OpenPeltForm(const QString &inputParts) override
-    {
-        calls << QStringLiteral("bracket screen:") + inputParts;
-        return true;
-    }
 };
-
-bool waitFor(const std::function<bool()> &done, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
-
-QString evaluate(QWebEnginePage &page, const QString &script)
-{
-    QString value;
-    bool answered = false;
-    page.runJavaScript(script, [&](const QVariant &v) {
-        value = v.toString();
-        answered = true;
-    });
-    waitFor([&] { return answered; });
-    return value;
-}
 
 class PeltPage : public ::testing::Test {
 protected:
     void open(const QString &input)
     {
-        screen.input = input;
+        screen.screen.inputParts = input;
         page.SetSession(&session);
         page.load(QUrl::fromLocalFile(kRunDir + QStringLiteral("/pelt/PELT.html")));
     }
@@ -116,13 +82,12 @@ TEST_F(PeltPage, DesignsABracketForASensorAndHandsItOver)
     ASSERT_TRUE(waitFor([&] { return code() == u"PELT-SB-SS400-T2-A30-B45-C0-[1,920]"_qs; }));
 
     evaluate(page, u"document.getElementById('to-orun').click()"_qs);
-    ASSERT_TRUE(waitFor([&] { return screen.calls.size() >= 3; })) << log();
+    ASSERT_TRUE(waitFor([&] { return !screen.screen.handedOver.isEmpty(); })) << log();
     const QString state = evaluate(page, u"Pelt.stateText()"_qs);
-    EXPECT_EQ(screen.calls,
-              QStringList({u"order code:0"_qs,
-                           u"parts screen:PELT-SB-SS400-T2-A30-B45-C0-[1,920]|"_qs + state +
-                               u"|panel=target&kind=1&seq=920&mount=N1NP"_qs,
-                           u"handed over:1"_qs}));
+    EXPECT_EQ(screen.work.calls,
+              QStringList({u"SetIsOrderCode:0"_qs, u"OpenOrunForm:PELT-SB-SS400-T2-A30-B45-C0-[1,920]|"_qs + state +
+                                                       u"|panel=target&kind=1&seq=920&mount=N1NP"_qs}));
+    EXPECT_EQ(screen.screen.handedOver, QList<bool>{true});
     EXPECT_TRUE(state.startsWith(u"k=1&s=920&m=N1NP"_qs)) << state.toStdString();
     EXPECT_LE(state.size(), 512);
 }
@@ -137,8 +102,8 @@ TEST_F(PeltPage, StartsFromTheStateItWasHanded)
     EXPECT_EQ(evaluate(page, u"document.getElementById('rib').value"_qs), QStringLiteral("R"));
     // Another bracket screen starts from the same state.
     evaluate(page, u"document.getElementById('new-pelt').click()"_qs);
-    ASSERT_TRUE(waitFor([&] { return !screen.calls.isEmpty(); }));
-    EXPECT_EQ(screen.calls.last(), u"bracket screen:"_qs + evaluate(page, u"Pelt.stateText()"_qs));
+    ASSERT_TRUE(waitFor([&] { return !screen.work.calls.isEmpty(); }));
+    EXPECT_EQ(screen.work.calls.last(), u"OpenPeltForm:"_qs + evaluate(page, u"Pelt.stateText()"_qs));
 }
 
 } // namespace
