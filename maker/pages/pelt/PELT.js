@@ -143,7 +143,7 @@ var Pelt = (function () {
     }
     data.targets = rows;
     if (purpose === 'all') {
-      choose('maker', distinct(rows, 'makercd', '全メーカー'), '');
+      choose('maker', distinct(rows, 'makercd', '全メーカー', 'makername'), '');
       choose('category', distinct(rows, 'category', 'すべて'), '');
       choose('shape', distinct(rows, 'shape', 'すべて'), '');
       choose('power', distinct(rows, 'power', 'すべて'), '');
@@ -179,7 +179,7 @@ var Pelt = (function () {
 
   function takeTarget(row) {
     data.target = row;
-    data.info = Object.keys(row).map(function (k) { return [k, row[k]]; });
+    data.info = Object.keys(row).map(function (k) { return [Form.LABELS[k] || k, row[k]]; });
     if (state.kind === '1') {
       data.mtype = row.mtype;
       if (SENSOR_DETAIL[row.mtype])
@@ -339,7 +339,7 @@ var Pelt = (function () {
         return; // an answer to an earlier choice
       var changed = !data.pattern || data.pattern.bkt_type !== row.bkt_type || data.pattern.name !== row.name;
       data.pattern = row;
-      if (changed && !restoring)
+      if (changed)
         applyDefaults();
       send('PELT_GetMaterial_M', [['partsid', row.bkt_type], ['codename', '']]);
     } else {
@@ -349,12 +349,15 @@ var Pelt = (function () {
     render();
   }
 
+  // The shape's default dimensions and thickness; while a saved design is
+  // restored only those it lacks.
   function applyDefaults() {
     var p = data.pattern, d = data.defval || {};
-    state.a = d.a_def || p.a_def;
-    state.b = d.b_def || p.b_def;
-    state.c = num(p.c_max) > 0 ? (d.c_def || p.c_def) : '0';
-    state.t = d.t_def || p.t_def;
+    var defaults = { a: d.a_def || p.a_def, b: d.b_def || p.b_def,
+                     c: num(p.c_max) > 0 ? (d.c_def || p.c_def) : '0', t: d.t_def || p.t_def };
+    for (var k in defaults)
+      if (!restoring || !state[k])
+        state[k] = defaults[k];
   }
 
   // ---- material, thickness and limits ------------------------------------
@@ -642,7 +645,7 @@ var Pelt = (function () {
   function onDefaults(answer) {
     var row = answer.rows[0];
     data.defval = row && row.main_type === state.main ? row : null;
-    if (data.defval && data.pattern && !restoring)
+    if (data.defval && data.pattern)
       applyDefaults();
     // The hole diameter comes with the defaults.
     if (data.defval && data.thicknesses.length && state.t)

@@ -16,6 +16,17 @@ var PeltForm = (function () {
     rod: { '': '指定なし', '0': '標準', '1': '反転' },
     attach: { rib: 'リブ', pilot: 'インロー穴', slot: '長穴', foot: '脚', tap: 'タップ' }
   };
+  // The target's items as the page shows them; others show their own name.
+  var LABELS = {
+    seq: 'SEQ', makercd: 'メーカーコード', makername: 'メーカー', model: '型式', name: '名称', series: 'シリーズ',
+    category: '分類', shape: '形状', size: 'サイズ', mtype: '取付タイプ', thread: 'ねじ', dia: '直径',
+    length: '長さ', type: '形式', power: '出力(W)', voltage: '電圧', brakeflag: 'ブレーキ', framecode: '枠番',
+    flange: 'フランジ', bore: '内径', stroke: 'ストローク', rodend: 'ロッド先端', option: 'オプション',
+    rod: 'ロッド径', bktmount: '取付（方向0）', mount0: '方向0', mount1: '方向1', mount2: '方向2',
+    boxwidth: '幅', boxheight: '高さ', boxdepth: '奥行', pitchx: '穴ピッチX', pitchy: '穴ピッチY',
+    holedia: '穴径', holecount: '穴数', flangewidth: 'フランジ幅', flangelength: 'フランジ長さ',
+    pilotdia: 'インロー径', shaftdia: '軸径', holepitch: '穴ピッチ', width: '幅', height: '高さ'
+  };
 
   function $(id) { return document.getElementById(id); }
   function list(text) { return text ? String(text).split('/').filter(function (v) { return v !== ''; }) : []; }
@@ -43,10 +54,17 @@ var PeltForm = (function () {
     return values.map(function (v) { return [v, (NAMES[kind][v] || v) + (NAMES[kind][v] ? '（' + v + '）' : '')]; });
   }
 
-  function distinct(rows, field, all) {
-    var seen = [];
-    rows.forEach(function (r) { if (r[field] && seen.indexOf(r[field]) < 0) seen.push(r[field]); });
-    return [['', all]].concat(seen.map(function (v) { return [v, v]; }));
+  // The distinct values of a field as choices after "all"; label, when
+  // given, names the field that shows each value.
+  function distinct(rows, field, all, label) {
+    var seen = [], shown = {};
+    rows.forEach(function (r) {
+      if (r[field] && seen.indexOf(r[field]) < 0) {
+        seen.push(r[field]);
+        shown[r[field]] = label && r[label] ? r[label] : r[field];
+      }
+    });
+    return [['', all]].concat(seen.map(function (v) { return [v, shown[v]]; }));
   }
 
   function fillInfo(id, rows) {
@@ -113,6 +131,7 @@ var PeltForm = (function () {
 
   return {
     NAMES: NAMES,
+    LABELS: LABELS,
     list: list,
     isNumber: isNumber,
     num: num,
