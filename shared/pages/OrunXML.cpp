@@ -26,7 +26,6 @@ namespace {
 const QString kData = QStringLiteral("DATA");
 const QString kTypeCheck = QStringLiteral("QEX_TYPE_CHECK.ini");
 const QString kTypeInfo = QStringLiteral("TB_TYPE_INFO.ini");
-const QChar kSep(0x01); // the key separator of the target tables
 
 QString upperCode(const QString &code)
 {

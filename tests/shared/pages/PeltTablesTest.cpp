@@ -279,6 +279,24 @@ TEST_F(PeltShapes, MountTypesByTheirCount)
         EXPECT_EQ(run(QString::fromLatin1(r.fname), {{"mount_type", r.key}}), r.expected) << r.fname << r.key;
 }
 
+TEST_F(PeltShapes, ARowLeftWithoutElementsStaysARow)
+{
+    QStringList none;
+    for (int i = 0; i < 17; ++i)
+        none << QStringLiteral("無し");
+    folder.scrambled(QStringLiteral("TB_MTYPE_SENSOR.ini"), {"[DATA]", QStringLiteral("無し=") + none.join(u',')});
+    EXPECT_EQ(run(QStringLiteral("PELT_GetPattern_Sensor"), {{"mount_type", "無し"}}),
+              kHead + QStringLiteral("<fname>PELT_GetPattern_Sensor</fname><message></message><count>1</count>"
+                      "<status>0</status><data><row></row></data></response>"));
+    // The parts page drops such a row and answers "-1".
+    TOrunXML parts;
+    RecordingPage partsPage;
+    EXPECT_EQ(orunfixtures::answer(parts, partsPage, folder, QStringLiteral("orun_getpattern_sensor"),
+                                   {{"mount_type", "無し"}}),
+              kHead + QStringLiteral("<fname>orun_getpattern_sensor</fname><message></message><count>1</count>"
+                      "<status>-1</status><data><row></row></data></response>"));
+}
+
 TEST_F(PeltShapes, DefaultValuesBySize)
 {
     folder.scrambled(QStringLiteral("TB_DEFVAL_SENSOR_NEJI.ini"),
