@@ -496,15 +496,13 @@ bool TOrunXML::GetTypeInfo(const QString &navicd)
 
 bool TOrunXML::GetPattern(int functionNo, const QString &mountType)
 {
-    QString name;
-    int count = 0;
+    pageanswers::TMountTable kind = pageanswers::TMountTable::Sensor;
     switch (functionNo) {
-    case 61: name = QStringLiteral("TB_MTYPE_MOTER.ini"), count = 14; break;
-    case 62: name = QStringLiteral("TB_MTYPE_CENTER_CYL.ini"), count = 11; break;
-    case 63: name = QStringLiteral("TB_MTYPE_TANMEN_CYL.ini"), count = 15; break;
-    default: name = QStringLiteral("TB_MTYPE_SENSOR.ini"), count = 18;
+    case 61: kind = pageanswers::TMountTable::Motor; break;
+    case 62: kind = pageanswers::TMountTable::CenterCyl; break;
+    case 63: kind = pageanswers::TMountTable::TanmenCyl; break;
     }
-    const int read = pageanswers::ReadMountRow(table(name), mountType, count, ResultRows);
+    const int read = pageanswers::ReadMountTypeRow(baseFolder(), kind, mountType, ResultRows);
     // A sensor row of another length still answers, with no rows.
     if (read < 0 || (read == 0 && functionNo != 65))
         return false;

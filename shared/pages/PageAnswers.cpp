@@ -270,6 +270,20 @@ int ReadMountRow(const QString &tablePath, const QString &key, int itemCount, QS
     return 1;
 }
 
+int ReadMountTypeRow(const QString &baseFolder, TMountTable kind, const QString &mountType, QStringList &rows)
+{
+    const char *name = "TB_MTYPE_SENSOR.ini";
+    int count = 18;
+    switch (kind) {
+    case TMountTable::Motor: name = "TB_MTYPE_MOTER.ini", count = 14; break;
+    case TMountTable::CenterCyl: name = "TB_MTYPE_CENTER_CYL.ini", count = 11; break;
+    case TMountTable::TanmenCyl: name = "TB_MTYPE_TANMEN_CYL.ini", count = 15; break;
+    case TMountTable::Sensor: break;
+    }
+    const QString path = QDir(baseFolder).filePath(QStringLiteral("brixodb/") + QLatin1String(name));
+    return ReadMountRow(path, mountType, count, rows);
+}
+
 void ReadMaterialRows(const QString &tablePath, const QString &partsId, const QString &codeName, QStringList &rows)
 {
     const platform::IniFile table(tablePath);

@@ -53,6 +53,13 @@ bool BuildTableAnswer(const TTableAnswer &answer, const QStringList &rows, const
 // missing.
 int ReadMountRow(const QString &tablePath, const QString &key, int itemCount, QStringList &rows);
 
+// The mount-type tables of brixodb, one per kind of target.
+enum class TMountTable { Sensor, Motor, CenterCyl, TanmenCyl };
+
+// The row of mountType in its kind's table below baseFolder, answered as
+// ReadMountRow answers it.
+int ReadMountTypeRow(const QString &baseFolder, TMountTable kind, const QString &mountType, QStringList &rows);
+
 // The material rows of a part type (and one material when codeName is not
 // empty) from the plain table at tablePath, marked as the page shows them.
 void ReadMaterialRows(const QString &tablePath, const QString &partsId, const QString &codeName, QStringList &rows);

@@ -91,15 +91,13 @@ bool TPeltXML::GetMaterial(const QString &partsId, const QString &codeName)
 
 bool TPeltXML::GetMountType(int functionNo, const QString &mountType)
 {
-    QString name;
-    int count = 0;
+    pageanswers::TMountTable kind = pageanswers::TMountTable::Sensor;
     switch (functionNo) {
-    case 19: name = QStringLiteral("TB_MTYPE_MOTER.ini"), count = 14; break;
-    case 20: name = QStringLiteral("TB_MTYPE_CENTER_CYL.ini"), count = 11; break;
-    case 21: name = QStringLiteral("TB_MTYPE_TANMEN_CYL.ini"), count = 15; break;
-    default: name = QStringLiteral("TB_MTYPE_SENSOR.ini"), count = 18;
+    case 19: kind = pageanswers::TMountTable::Motor; break;
+    case 20: kind = pageanswers::TMountTable::CenterCyl; break;
+    case 21: kind = pageanswers::TMountTable::TanmenCyl; break;
     }
-    const int read = pageanswers::ReadMountRow(table(name), mountType, count, ResultRows);
+    const int read = pageanswers::ReadMountTypeRow(baseFolder(), kind, mountType, ResultRows);
     // A sensor row of another length still answers, with no rows.
     if (read < 0 || (read == 0 && functionNo != 31))
         return false;
