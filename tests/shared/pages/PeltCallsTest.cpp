@@ -2,9 +2,14 @@
 // the thickness check, its start values and the calls of other screens.
 #include "tests/shared/pages/PeltFixtures.h"
 
-using namespace peltfixtures;
-
 namespace {
+
+using peltfixtures::PeltTest;
+using peltfixtures::kHead;
+using peltfixtures::kS;
+using peltfixtures::rowless;
+using peltfixtures::rowsOf;
+using peltfixtures::values;
 
 class PeltTargets : public PeltTest {
 protected:

@@ -4,12 +4,14 @@
 
 #include "shared/records/BrixoBKT.h"
 
-using namespace peltfixtures;
-
 namespace {
 
+using peltfixtures::PeltTest;
+using peltfixtures::rowless;
+using peltfixtures::rowsOf;
+
 // The save request of a whole design, each parameter by its name.
-QList<QPair<QString, QString>> design()
+QList<QPair<QString, QString>> savedDesign()
 {
     return {{"cust_cd", "C001"},     {"savename", ""},          {"kind", "1"},         {"processno", "1"},
             {"mseq", "920"},         {"keijo_no", "N1NP-1LH"},  {"sinacd", ""},        {"catalogcode", "PELT-SB-SS400-T2-A30-B40-C0-[1,920]"},
@@ -21,7 +23,7 @@ QList<QPair<QString, QString>> design()
             {"mode", ""}};
 }
 
-QList<QPair<QString, QString>> with(QList<QPair<QString, QString>> params, const QString &name, const QString &value)
+QList<QPair<QString, QString>> designWith(QList<QPair<QString, QString>> params, const QString &name, const QString &value)
 {
     for (auto &[n, v] : params)
         if (n == name)
@@ -56,7 +58,7 @@ protected:
 
 TEST_F(PeltFiles, SaveProposesTheNameOfItsTime)
 {
-    const brixo::FileDialogOptions asked = save(design(), QStringLiteral("a.bkt"));
+    const brixo::FileDialogOptions asked = save(savedDesign(), QStringLiteral("a.bkt"));
     EXPECT_EQ(asked.proposedName, QStringLiteral("PELT-210203-090507.bkt"));
     EXPECT_EQ(asked.title, QStringLiteral("ブラケット設計情報を名前を付けて保存"));
     EXPECT_EQ(asked.startDir, folder.base + QStringLiteral("brackets"));
@@ -88,7 +90,7 @@ TEST_F(PeltFiles, ModeAndSaveNameChooseTheDialog)
     };
     for (const auto &r : rows) {
         const brixo::FileDialogOptions asked =
-            save(with(with(design(), "mode", QString::fromUtf8(r.mode)), "savename", QString::fromUtf8(r.savename)),
+            save(designWith(designWith(savedDesign(), "mode", QString::fromUtf8(r.mode)), "savename", QString::fromUtf8(r.savename)),
                  QString());
         EXPECT_EQ(asked.title, QString::fromUtf8(r.title)) << r.mode << r.savename;
         EXPECT_EQ(asked.proposedName, QString::fromUtf8(r.proposed)) << r.mode << r.savename;
@@ -98,13 +100,13 @@ TEST_F(PeltFiles, ModeAndSaveNameChooseTheDialog)
 
 TEST_F(PeltFiles, TextsAreCutToTheirFieldsAtACharacterBoundary)
 {
-    auto params = design();
-    params = with(params, "cust_cd", QStringLiteral("ABCDEFGHIJKL"));       // 11 bytes: 10 and the zero
-    params = with(params, "bkt_type", QStringLiteral("ABC"));               // 3 bytes: 2 and the zero
-    params = with(params, "mount_type", QStringLiteral("ブラケット"));       // 6 bytes: 2 characters
-    params = with(params, "main_type", QStringLiteral("Hx"));               // one character
-    params = with(params, "kakou_type", QStringLiteral("加"));               // a double-byte one: none
-    params = with(params, "savedate", QStringLiteral("200101120000"));
+    auto params = savedDesign();
+    params = designWith(params, "cust_cd", QStringLiteral("ABCDEFGHIJKL"));       // 11 bytes: 10 and the zero
+    params = designWith(params, "bkt_type", QStringLiteral("ABC"));               // 3 bytes: 2 and the zero
+    params = designWith(params, "mount_type", QStringLiteral("ブラケット"));       // 6 bytes: 2 characters
+    params = designWith(params, "main_type", QStringLiteral("Hx"));               // one character
+    params = designWith(params, "kakou_type", QStringLiteral("加"));               // a double-byte one: none
+    params = designWith(params, "savedate", QStringLiteral("200101120000"));
     save(params, QStringLiteral("cut.bkt"));
     const brixo::TPeltParts p = read(QStringLiteral("cut.bkt"));
     EXPECT_EQ(p.cust_cd.text(), QStringLiteral("ABCDEFGHIJ"));
@@ -118,7 +120,7 @@ TEST_F(PeltFiles, TextsAreCutToTheirFieldsAtACharacterBoundary)
 
 TEST_F(PeltFiles, OpenAnswersTheSavedDesign)
 {
-    save(design(), QStringLiteral("round.bkt"));
+    save(savedDesign(), QStringLiteral("round.bkt"));
     const auto rows = rowsOf(open(QStringLiteral("round.bkt")));
     ASSERT_EQ(rows.size(), 1);
     QStringList got;

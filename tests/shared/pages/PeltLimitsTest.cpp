@@ -3,9 +3,13 @@
 // hole diameter, and the hole diameters by screw size.
 #include "tests/shared/pages/PeltFixtures.h"
 
-using namespace peltfixtures;
-
 namespace {
+
+using peltfixtures::PeltTest;
+using peltfixtures::kHead;
+using peltfixtures::kS;
+using peltfixtures::rowsOf;
+using peltfixtures::values;
 
 class PeltLimits : public PeltTest {
 protected:

@@ -3,9 +3,14 @@
 // size, over catalogue tables written per test.
 #include "tests/shared/pages/PeltFixtures.h"
 
-using namespace peltfixtures;
-
 namespace {
+
+using peltfixtures::PeltTest;
+using peltfixtures::RecordingPage;
+using peltfixtures::kHead;
+using peltfixtures::kS;
+using peltfixtures::rowless;
+using peltfixtures::values;
 
 // The first value of each row (the SEQ of the master answers).
 QStringList firsts(const QStringList &rows)
