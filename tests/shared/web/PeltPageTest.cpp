@@ -8,6 +8,7 @@
 #include "tests/shared/pages/PeltFixtures.h"
 #include "tests/shared/web/WebPageWaits.h"
 
+#include <QFile>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -18,14 +19,14 @@ using peltfixtures::FakeWorkLink;
 using webwaits::evaluate;
 using webwaits::waitFor;
 
-const QString kRunDir = QString::fromUtf8(samplecatalogue::kRunDir);
+const QString kPeltRunDir = QString::fromUtf8(samplecatalogue::kRunDir);
 
 // The bracket screen as its session and handler see it: the state it was
 // opened with, its work window, and what both were asked.
 class BracketScreen : public IFlashOwner {
 public:
     FakeWorkLink work;
-    FakeScreen screen{QString()};
+    FakeScreen screen{testsupport::freshFolder(QStringLiteral("pelt-page"))};
 
     std::shared_ptr<void> BeginBusy() override { return nullptr; }
     void MarkModified() override {}
@@ -44,14 +45,14 @@ protected:
     {
         screen.screen.inputParts = input;
         page.SetSession(&session);
-        page.load(QUrl::fromLocalFile(kRunDir + QStringLiteral("/pelt/PELT.html")));
+        page.load(QUrl::fromLocalFile(kPeltRunDir + QStringLiteral("/pelt/PELT.html")));
     }
     QString code() { return evaluate(page, u"document.getElementById('peltcode').textContent"_qs); }
     std::string log() { return session.Log().Lines().join(u'\n').toStdString(); }
 
     TDesignWebPage page;
     BracketScreen screen;
-    TFlashSession session{page, screen, 1, kRunDir, false};
+    TFlashSession session{page, screen, 1, kPeltRunDir, false};
 };
 
 TEST_F(PeltPage, DesignsABracketForASensorAndHandsItOver)
@@ -104,6 +105,27 @@ TEST_F(PeltPage, StartsFromTheStateItWasHanded)
     evaluate(page, u"document.getElementById('new-pelt').click()"_qs);
     ASSERT_TRUE(waitFor([&] { return !screen.work.calls.isEmpty(); }));
     EXPECT_EQ(screen.work.calls.last(), u"OpenPeltForm:"_qs + evaluate(page, u"Pelt.stateText()"_qs));
+}
+
+TEST_F(PeltPage, SavesADesignAndOpensItAgain)
+{
+    open(u"k=2&s=MT0002&m=M2LP&b=2L&n=L&p=S&u=N&f=R&i=R&x=Z&d=2&mc=SUS304&t=6&a=90&bb=110&c=70"_qs);
+    const QString designed = u"PELT-ML-SUS304-T6-A90-B110-C70-[2,MT0002]"_qs;
+    ASSERT_TRUE(waitFor([&] { return code() == designed; })) << code().toStdString() << "\n" << log();
+    const QString file = screen.screen.PartFiles().bracketDir + u"/motor.bkt"_qs;
+    screen.screen.dialogs.answer = file;
+    evaluate(page, u"document.getElementById('save-new').click()"_qs);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(file); })) << log();
+
+    // The design changes, and the file brings it back.
+    evaluate(page, u"var a = document.getElementById('aval'); a.value = '100';"
+                   "a.dispatchEvent(new Event('change'))"_qs);
+    ASSERT_TRUE(waitFor([&] { return code() != designed; })) << log();
+    evaluate(page, u"document.getElementById('open').click()"_qs);
+    ASSERT_TRUE(waitFor([&] { return code() == designed; })) << code().toStdString() << "\n" << log();
+    EXPECT_EQ(evaluate(page, u"document.getElementById('direction').value"_qs), QStringLiteral("2"));
+    EXPECT_EQ(evaluate(page, u"document.getElementById('rib').value"_qs), QStringLiteral("R"));
+    EXPECT_EQ(screen.screen.dialogs.opened.value(0).startDir, screen.screen.PartFiles().bracketDir);
 }
 
 } // namespace
