@@ -6,6 +6,7 @@
 #include "shared/pages/FlashXML.h"
 #include "shared/pages/OrunXML.h"
 #include "shared/web/DesignPage.h"
+#include "tests/shared/web/WebPageWaits.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,6 +18,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using webwaits::evaluate;
+using webwaits::waitFor;
 
 const QString kRunDir = QString::fromUtf8(samplecatalogue::kRunDir);
 
@@ -56,31 +60,6 @@ public:
     void MarkModified() override {}
     std::unique_ptr<TFlashXML> CreateHandler() override { return std::make_unique<Handler>(events); }
 };
-
-// Runs the event loop until done() holds or the time is up.
-bool waitFor(const std::function<bool()> &done, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
-
-QString evaluate(QWebEnginePage &page, const QString &script)
-{
-    QString value;
-    bool answered = false;
-    page.runJavaScript(script, [&](const QVariant &v) {
-        value = v.toString();
-        answered = true;
-    });
-    waitFor([&] { return answered; });
-    return value;
-}
 
 TEST(DesignPage, ThePartsPageTalksToTheProgram)
 {
