@@ -11,6 +11,7 @@
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
+#include "shared/text/CommSystem.h"
 #include "shared/text/CommWait.h"
 #include "shared/widgets/BrixoCustomForm.h"
 #include "shared/widgets/OrunPrompt.h"
@@ -154,15 +155,7 @@ brixo::PartFileEnv TOrunController::PartFiles() const
 {
     if (ctx_.PartFiles)
         return ctx_.PartFiles();
-    brixo::PartFileEnv env;
-    env.programDir = ProgramFolder();
-    if (TWorkStatus *status = Status()) {
-        env.partDir = status->Ini.PartFolder;
-        env.dxfDir = status->Ini.DxfFolder;
-        env.bracketDir = status->Ini.BracketFolder;
-        env.sysVersionNo = std::uint16_t(status->GetSysVersionNo());
-    }
-    return env;
+    return PartFileEnvOf(Status(), ProgramFolder());
 }
 
 bool TOrunController::CheckInternet()
@@ -479,10 +472,7 @@ void TOrunController::OpenDrawing(const QString &file)
         brixo::ShowDrawingPdf(file, Code, {ctx_.OpenDocument, [this] { return OpenPdfViewer(); }});
     if (result.started)
         return;
-    QString text = QStringLiteral("起動に失敗しました：") + file;
-    if (!result.error.isEmpty())
-        text += QStringLiteral("\r\n") + result.error;
-    Tell(MessageKind::Error, text);
+    Tell(MessageKind::Error, FailedStartText(file, result));
 }
 
 // ------------------------------------------------------------ button states
