@@ -11,6 +11,7 @@
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
+#include "shared/text/CommSystem.h"
 #include "shared/text/CsvCodec.h"
 #include "shared/text/NewFileNames.h"
 
@@ -75,8 +76,7 @@ private:
     bool was_;
 };
 
-TImpExpController::TImpExpController(TImpExpView &view, TImpExpContext context)
-    : view_(view), ctx_(std::move(context))
+TImpExpController::TImpExpController(TImpExpView &view, TImpExpContext context) : view_(view), ctx_(std::move(context))
 {
 }
 
@@ -119,14 +119,7 @@ QString TImpExpController::PartFolder() const
 
 brixo::PartFileEnv TImpExpController::PartFiles() const
 {
-    brixo::PartFileEnv env;
-    env.programDir = ProgramFolder();
-    if (TWorkStatus *status = Status()) {
-        env.partDir = status->Ini.PartFolder;
-        env.dxfDir = status->Ini.DxfFolder;
-        env.bracketDir = status->Ini.BracketFolder;
-        env.sysVersionNo = std::uint16_t(status->GetSysVersionNo());
-    }
+    brixo::PartFileEnv env = PartFileEnvOf(Status(), ProgramFolder());
     env.showError = [this](const QString &text) { tell(MessageKind::Error, text); };
     return env;
 }
@@ -226,10 +219,7 @@ void TImpExpController::sbtnErrOrunClick()
             ctx_.OpenDocument ? ctx_.OpenDocument(target) : platform::openDocument(target);
         if (result.started)
             return;
-        QString text = QStringLiteral("起動に失敗しました：") + target;
-        if (!result.error.isEmpty())
-            text += QStringLiteral("\r\n") + result.error;
-        tell(MessageKind::Error, text);
+        tell(MessageKind::Error, FailedStartText(target, result));
     };
     report.ProgramFolder = ProgramFolder();
     brixo::ReportError(report, impexpctl::kReportPage, impexpctl::kReportCode);
@@ -555,8 +545,9 @@ bool TImpExpController::ImportRow(const QStringList &fields, const QString &fold
         // it goes straight to the counter.
         QString stamped;
         try {
-            stamped = brixo::FileNameFromData(QStringLiteral("IMPORT_") + now.toString(QStringLiteral("yyMMddHHmmss_")) +
-                                              fields[0] + QStringLiteral(".nvf"));
+            stamped =
+                brixo::FileNameFromData(QStringLiteral("IMPORT_") + now.toString(QStringLiteral("yyMMddHHmmss_")) +
+                                        fields[0] + QStringLiteral(".nvf"));
         } catch (const TBrixoError &) {
         }
         const QString path = brixo::FreeFilePath(folder, name, stamped);

@@ -23,10 +23,10 @@ class IniFile;
 
 // What the screen works with; left empty, the program's own.
 struct TImpExpContext {
-    platform::UserInterface *Ui = nullptr; // none: the current one
-    const TClock *Clock = nullptr;         // none: the system's
-    TWorkStatus *Status = nullptr;         // none: the run-time status
-    platform::IniFile *Ini = nullptr;      // BrixoW.ini; none: the data module's
+    platform::UserInterface *Ui = nullptr;  // none: the current one
+    const TClock *Clock = nullptr;          // none: the system's
+    TWorkStatus *Status = nullptr;          // none: the run-time status
+    platform::IniFile *Ini = nullptr;       // BrixoW.ini; none: the data module's
     brixo::IFileDialogs *Dialogs = nullptr; // none: every dialog is cancelled
     QString ProgramFolder;                  // empty: the status's
     // Where the import's file dialog starts; empty: the status's documents.

@@ -31,10 +31,18 @@ QString stripped(QString text)
 const QStringList &HeaderNames()
 {
     static const QStringList names{
-        QStringLiteral("ノヴァリ発注型式"), QStringLiteral("内部コード"),     QStringLiteral("制御付きコード"),
-        QStringLiteral("お客様図番"),       QStringLiteral("お客様部品名称"), QStringLiteral("部番"),
-        QStringLiteral("数量"),             QStringLiteral("検図"),           QStringLiteral("設計"),
-        QStringLiteral("製図"),             QStringLiteral("コメント"),       QStringLiteral("社名"),
+        QStringLiteral("ノヴァリ発注型式"),
+        QStringLiteral("内部コード"),
+        QStringLiteral("制御付きコード"),
+        QStringLiteral("お客様図番"),
+        QStringLiteral("お客様部品名称"),
+        QStringLiteral("部番"),
+        QStringLiteral("数量"),
+        QStringLiteral("検図"),
+        QStringLiteral("設計"),
+        QStringLiteral("製図"),
+        QStringLiteral("コメント"),
+        QStringLiteral("社名"),
         QStringLiteral("設計日時"),
     };
     return names;

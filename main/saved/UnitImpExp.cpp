@@ -89,7 +89,8 @@ void TfrmImpExp::ShowRows(const QList<impexp::TImpExpRow> &rows)
         item->setTextAlignment(impexpform::kShortCodeColumn, Qt::AlignCenter);
         item->setToolTip(0, row.Path);
         // The detail line under the row, across every column.
-        auto *detail = new QTreeWidgetItem(item, QStringList{QString(row.Detail).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))});
+        auto *detail = new QTreeWidgetItem(
+            item, QStringList{QString(row.Detail).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))});
         detail->setFlags(Qt::ItemIsEnabled);
         detail->setForeground(0, row.Standard() ? QColor(Qt::blue) : QColor(Qt::red));
         detail->setFirstColumnSpanned(true);

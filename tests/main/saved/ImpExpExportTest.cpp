@@ -25,10 +25,7 @@ protected:
         view.exportFileName = name;
         controller().sbtnExpClick();
     }
-    QList<QStringList> csvRows(const QString &path) const
-    {
-        return brixo::csv::ReadRows(testsupport::readFile(path));
-    }
+    QList<QStringList> csvRows(const QString &path) const { return brixo::csv::ReadRows(testsupport::readFile(path)); }
     // The first field of each line after the header.
     QStringList exportedCodes(const QString &path) const
     {

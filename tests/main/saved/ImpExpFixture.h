@@ -122,8 +122,8 @@ inline QByteArray headerLine()
 struct PartValues {
     PartValues(QString code, QString shortCode = {}, QString catalogue = {}, char checkstatus = '1',
                QString comment = {})
-        : sinacd(std::move(code)), naviTan(std::move(shortCode)), catalog(std::move(catalogue)),
-          status(checkstatus), memo(std::move(comment))
+        : sinacd(std::move(code)), naviTan(std::move(shortCode)), catalog(std::move(catalogue)), status(checkstatus),
+          memo(std::move(comment))
     {
     }
     QString sinacd;
@@ -225,10 +225,7 @@ protected:
         return path;
     }
 
-    QStringList files(const QString &folder) const
-    {
-        return QDir(folder).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList files(const QString &folder) const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
     QStringList messageTexts() const
     {

@@ -7,15 +7,15 @@
 #include "tests/main/saved/ImpExpFixture.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QCoreApplication>
-#include <QPointer>
-#include <QTest>
 
 using impexptest::ImpExpFixture;
 
@@ -151,8 +151,9 @@ TEST_F(ImpExpTab, ImportPageMakesTheFilesOfTheChosenFile)
     TfrmImpExp *form = open();
     ASSERT_TRUE(form);
     const Controls f(form);
-    const QString csv = writeCsv({QStringLiteral("\"A-1\",\"SFA-1\",\"\",\"\",\"\",\"\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\""),
-                                  QStringLiteral("\"A-2\",\"SFA-2\",\"\",\"\",\"\",\"\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\"")});
+    const QString csv =
+        writeCsv({QStringLiteral("\"A-1\",\"SFA-1\",\"\",\"\",\"\",\"\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\""),
+                  QStringLiteral("\"A-2\",\"SFA-2\",\"\",\"\",\"\",\"\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\"")});
     const QString dest = root + QStringLiteral("/made");
     dialogs.answers = {csv, dest};
     f.openImpButton->click();

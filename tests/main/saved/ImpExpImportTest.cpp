@@ -12,10 +12,18 @@ namespace impexpimport {
 // The 13 fields of a line, with the changes of a case.
 QStringList lineFields(const QList<QPair<int, QString>> &changes = {})
 {
-    QStringList f{QStringLiteral("SFA-D20-L100"), QStringLiteral("SFA-D20-L100"), QString(),
-                  QStringLiteral("DWG-1"),        QStringLiteral("軸"),           QStringLiteral("P1"),
-                  QStringLiteral("3"),            QStringLiteral("検"),           QStringLiteral("設"),
-                  QStringLiteral("製"),           QStringLiteral("メモ"),         QStringLiteral("ノヴァリ"),
+    QStringList f{QStringLiteral("SFA-D20-L100"),
+                  QStringLiteral("SFA-D20-L100"),
+                  QString(),
+                  QStringLiteral("DWG-1"),
+                  QStringLiteral("軸"),
+                  QStringLiteral("P1"),
+                  QStringLiteral("3"),
+                  QStringLiteral("検"),
+                  QStringLiteral("設"),
+                  QStringLiteral("製"),
+                  QStringLiteral("メモ"),
+                  QStringLiteral("ノヴァリ"),
                   QStringLiteral("2026/01/02 03:04:05")};
     for (const auto &[index, value] : changes)
         f[index] = value;
@@ -57,73 +65,79 @@ TEST_P(ImportPart, LineMakesThePart)
 
 INSTANTIATE_TEST_SUITE_P(
     ImpExp, ImportPart,
-    ::testing::Values(
-        ImpExpPartCase{"OrderCode",
-                 {},
-                 [](const brixo::TOrunParts &p) {
-                     EXPECT_EQ(p.sinacd.text(), "SFA-D20-L100");
-                     EXPECT_TRUE(p.NaviTanCode.empty());
-                     EXPECT_EQ(p.catalogcd.text(), "SFA-D20-L100");
-                     EXPECT_EQ(p.partsname.text(), "ストレート シャフト");
-                     EXPECT_EQ(p.Kapa1Flag.get(), 1); // [KAPA1] SFA=1
-                     EXPECT_EQ(p.USER_SINACD.text(), "DWG-1");
-                     EXPECT_EQ(p.USER_SINANM.text(), "軸");
-                     EXPECT_EQ(p.DRAW_PART_NO.text(), "P1");
-                     EXPECT_EQ(p.AMOUNT.get(), 3);
-                     EXPECT_EQ(p.DRAWING_CHECK.text(), "検");
-                     EXPECT_EQ(p.DESIGN.text(), "設");
-                     EXPECT_EQ(p.DRAFTING.text(), "製");
-                     EXPECT_EQ(p.MEMO.text(), "メモ");
-                     EXPECT_EQ(p.COMPANY_NAME.text(), "ノヴァリ");
-                     EXPECT_EQ(p.CreatedStamp.text(), "260102030405");
-                     EXPECT_EQ(p.UpdatedStamp.text(), "260102030405");
-                 }},
-        ImpExpPartCase{"ShortCodeTakesTheCatalogueCode",
-                 {{0, "B1-000123"}, {1, "PLB-SS41-T10"}},
-                 [](const brixo::TOrunParts &p) {
-                     EXPECT_EQ(p.NaviTanCode.text(), "B1-000123");
-                     EXPECT_EQ(p.sinacd.text(), "PLB-SS41-T10");
-                     EXPECT_EQ(p.catalogcd.text(), "PLB-SS41-T10");
-                     EXPECT_EQ(p.partsname.text(), "プレート");
-                     EXPECT_EQ(p.Kapa1Flag.get(), 0); // [KAPA1] PLB=0
-                 }},
-        ImpExpPartCase{"K1CodeOffersAddOn",
-                 {{0, "K1-PLB-SS41-T10"}, {1, "PLB-SS41-T10"}},
-                 [](const brixo::TOrunParts &p) { EXPECT_EQ(p.Kapa1Flag.get(), 1); }},
-        ImpExpPartCase{"Kapa1CodeOffersAddOn",
-                 {{0, "KAPA1-PLB-SS41-T10"}, {1, "PLB-SS41-T10"}},
-                 [](const brixo::TOrunParts &p) { EXPECT_EQ(p.Kapa1Flag.get(), 1); }},
-        ImpExpPartCase{"UnknownType",
-                 {{0, "XYZ-1"}, {1, "XYZ-1"}},
-                 [](const brixo::TOrunParts &p) {
-                     EXPECT_EQ(p.Kapa1Flag.get(), 0);
-                     EXPECT_TRUE(p.partsname.empty());
-                 }},
-        ImpExpPartCase{"OrderCodeCutTo74",
-                 {{0, QString(80, u'A')}},
-                 [](const brixo::TOrunParts &p) { EXPECT_EQ(p.sinacd.text(), QString(74, u'A')); }},
-        ImpExpPartCase{"MemoOf200Kept",
-                 {{10, QString(200, u'm')}},
-                 [](const brixo::TOrunParts &p) { EXPECT_EQ(p.MEMO.text(), QString(200, u'm')); }},
-        ImpExpPartCase{"MemoCutAtACharacter",
-                 {{10, QString(101, QChar(0x3042))}},
-                 [](const brixo::TOrunParts &p) { EXPECT_EQ(p.MEMO.text(), QString(100, QChar(0x3042))); }},
-        ImpExpPartCase{"QuantityAbove16Bits",
-                 {{6, "70000"}},
-                 [](const brixo::TOrunParts &p) { EXPECT_EQ(p.AMOUNT.get(), 1); }},
-        ImpExpPartCase{"QuantityLargest",
-                 {{6, "65535"}},
-                 [](const brixo::TOrunParts &p) { EXPECT_EQ(p.AMOUNT.get(), 65535); }},
-        ImpExpPartCase{"QuantityZero", {{6, "0"}}, [](const brixo::TOrunParts &p) { EXPECT_EQ(p.AMOUNT.get(), 0); }},
-        ImpExpPartCase{"QuantityNegative", {{6, "-1"}}, [](const brixo::TOrunParts &p) { EXPECT_EQ(p.AMOUNT.get(), 1); }},
-        ImpExpPartCase{"QuantityNoNumber", {{6, "3個"}}, [](const brixo::TOrunParts &p) { EXPECT_EQ(p.AMOUNT.get(), 1); }},
-        ImpExpPartCase{"QuantityEmpty", {{6, ""}}, [](const brixo::TOrunParts &p) { EXPECT_EQ(p.AMOUNT.get(), 1); }},
-        ImpExpPartCase{"StampOfAnotherShape",
-                 {{12, "2025-12-31T23:59:58"}},
-                 [](const brixo::TOrunParts &p) {
-                     EXPECT_EQ(p.CreatedStamp.text(), "25-12-31T235");
-                     EXPECT_EQ(p.UpdatedStamp.text(), p.CreatedStamp.text());
-                 }}),
+    ::testing::Values(ImpExpPartCase{"OrderCode",
+                                     {},
+                                     [](const brixo::TOrunParts &p) {
+                                         EXPECT_EQ(p.sinacd.text(), "SFA-D20-L100");
+                                         EXPECT_TRUE(p.NaviTanCode.empty());
+                                         EXPECT_EQ(p.catalogcd.text(), "SFA-D20-L100");
+                                         EXPECT_EQ(p.partsname.text(), "ストレート シャフト");
+                                         EXPECT_EQ(p.Kapa1Flag.get(), 1); // [KAPA1] SFA=1
+                                         EXPECT_EQ(p.USER_SINACD.text(), "DWG-1");
+                                         EXPECT_EQ(p.USER_SINANM.text(), "軸");
+                                         EXPECT_EQ(p.DRAW_PART_NO.text(), "P1");
+                                         EXPECT_EQ(p.AMOUNT.get(), 3);
+                                         EXPECT_EQ(p.DRAWING_CHECK.text(), "検");
+                                         EXPECT_EQ(p.DESIGN.text(), "設");
+                                         EXPECT_EQ(p.DRAFTING.text(), "製");
+                                         EXPECT_EQ(p.MEMO.text(), "メモ");
+                                         EXPECT_EQ(p.COMPANY_NAME.text(), "ノヴァリ");
+                                         EXPECT_EQ(p.CreatedStamp.text(), "260102030405");
+                                         EXPECT_EQ(p.UpdatedStamp.text(), "260102030405");
+                                     }},
+                      ImpExpPartCase{"ShortCodeTakesTheCatalogueCode",
+                                     {{0, "B1-000123"}, {1, "PLB-SS41-T10"}},
+                                     [](const brixo::TOrunParts &p) {
+                                         EXPECT_EQ(p.NaviTanCode.text(), "B1-000123");
+                                         EXPECT_EQ(p.sinacd.text(), "PLB-SS41-T10");
+                                         EXPECT_EQ(p.catalogcd.text(), "PLB-SS41-T10");
+                                         EXPECT_EQ(p.partsname.text(), "プレート");
+                                         EXPECT_EQ(p.Kapa1Flag.get(), 0); // [KAPA1] PLB=0
+                                     }},
+                      ImpExpPartCase{"K1CodeOffersAddOn",
+                                     {{0, "K1-PLB-SS41-T10"}, {1, "PLB-SS41-T10"}},
+                                     [](const brixo::TOrunParts &p) { EXPECT_EQ(p.Kapa1Flag.get(), 1); }},
+                      ImpExpPartCase{"Kapa1CodeOffersAddOn",
+                                     {{0, "KAPA1-PLB-SS41-T10"}, {1, "PLB-SS41-T10"}},
+                                     [](const brixo::TOrunParts &p) { EXPECT_EQ(p.Kapa1Flag.get(), 1); }},
+                      ImpExpPartCase{"UnknownType",
+                                     {{0, "XYZ-1"}, {1, "XYZ-1"}},
+                                     [](const brixo::TOrunParts &p) {
+                                         EXPECT_EQ(p.Kapa1Flag.get(), 0);
+                                         EXPECT_TRUE(p.partsname.empty());
+                                     }},
+                      ImpExpPartCase{"OrderCodeCutTo74",
+                                     {{0, QString(80, u'A')}},
+                                     [](const brixo::TOrunParts &p) { EXPECT_EQ(p.sinacd.text(), QString(74, u'A')); }},
+                      ImpExpPartCase{"MemoOf200Kept",
+                                     {{10, QString(200, u'm')}},
+                                     [](const brixo::TOrunParts &p) { EXPECT_EQ(p.MEMO.text(), QString(200, u'm')); }},
+                      ImpExpPartCase{
+                          "MemoCutAtACharacter",
+                          {{10, QString(101, QChar(0x3042))}},
+                          [](const brixo::TOrunParts &p) { EXPECT_EQ(p.MEMO.text(), QString(100, QChar(0x3042))); }},
+                      ImpExpPartCase{"QuantityAbove16Bits",
+                                     {{6, "70000"}},
+                                     [](const brixo::TOrunParts &p) { EXPECT_EQ(p.AMOUNT.get(), 1); }},
+                      ImpExpPartCase{"QuantityLargest",
+                                     {{6, "65535"}},
+                                     [](const brixo::TOrunParts &p) { EXPECT_EQ(p.AMOUNT.get(), 65535); }},
+                      ImpExpPartCase{
+                          "QuantityZero", {{6, "0"}}, [](const brixo::TOrunParts &p) { EXPECT_EQ(p.AMOUNT.get(), 0); }},
+                      ImpExpPartCase{"QuantityNegative",
+                                     {{6, "-1"}},
+                                     [](const brixo::TOrunParts &p) { EXPECT_EQ(p.AMOUNT.get(), 1); }},
+                      ImpExpPartCase{"QuantityNoNumber",
+                                     {{6, "3個"}},
+                                     [](const brixo::TOrunParts &p) { EXPECT_EQ(p.AMOUNT.get(), 1); }},
+                      ImpExpPartCase{
+                          "QuantityEmpty", {{6, ""}}, [](const brixo::TOrunParts &p) { EXPECT_EQ(p.AMOUNT.get(), 1); }},
+                      ImpExpPartCase{"StampOfAnotherShape",
+                                     {{12, "2025-12-31T23:59:58"}},
+                                     [](const brixo::TOrunParts &p) {
+                                         EXPECT_EQ(p.CreatedStamp.text(), "25-12-31T235");
+                                         EXPECT_EQ(p.UpdatedStamp.text(), p.CreatedStamp.text());
+                                     }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ImpExpFixture, ImportedFileCarriesOnePartAndItsNote)
@@ -160,7 +174,8 @@ TEST_P(ImportName, FileStaysInsideTheFolder)
     EXPECT_EQ(files(dest), c.file.isEmpty() ? QStringList() : QStringList{c.file});
     EXPECT_EQ(files(root).filter("IMPORT"), QStringList{}) << "nothing beside the folder";
     if (c.file.isEmpty()) {
-        EXPECT_TRUE(view.importLog.texts().last().startsWith("ファイル作成失敗：CSV=" + line(lineFields({{0, c.first}}))));
+        EXPECT_TRUE(
+            view.importLog.texts().last().startsWith("ファイル作成失敗：CSV=" + line(lineFields({{0, c.first}}))));
     }
 }
 
@@ -209,7 +224,8 @@ TEST_F(ImpExpFixture, QuotedFieldsKeepCommasBlanksAndQuotes)
 {
     const QString dest = root + QStringLiteral("/dest");
     QDir().mkpath(dest);
-    const QStringList fields = lineFields({{3, "A,B"}, {4, "左 右"}, {10, "say \"hi\", then \"\"go\"\""}, {11, "　全角"}});
+    const QStringList fields =
+        lineFields({{3, "A,B"}, {4, "左 右"}, {10, "say \"hi\", then \"\"go\"\""}, {11, "　全角"}});
     ASSERT_TRUE(controller().ImportCsv(writeCsv({line(fields)}), dest));
     const brixo::TOrunParts part = readPart(dest + "/IMPORT_SFA-D20-L100.nvf");
     EXPECT_EQ(part.USER_SINACD.text(), "A,B");
@@ -243,11 +259,11 @@ TEST_P(ImportHeader, HeaderNotAsWrittenMakesNothing)
 INSTANTIATE_TEST_SUITE_P(
     ImpExp, ImportHeader,
     ::testing::Values(
-        ImpExpHeaderCase{"OneCharacterOff", QByteArray(impexptest::headerLine()).replace(
-                                          platform::ansi::fromUnicode(QStringLiteral("数量")),
-                                          platform::ansi::fromUnicode(QStringLiteral("数値")))},
+        ImpExpHeaderCase{"OneCharacterOff", QByteArray(impexptest::headerLine())
+                                                .replace(platform::ansi::fromUnicode(QStringLiteral("数量")),
+                                                         platform::ansi::fromUnicode(QStringLiteral("数値")))},
         ImpExpHeaderCase{"TwelveNames", QByteArray(impexptest::headerLine())
-                                      .replace(platform::ansi::fromUnicode(QStringLiteral(",\"設計日時\"")), "")},
+                                            .replace(platform::ansi::fromUnicode(QStringLiteral(",\"設計日時\"")), "")},
         ImpExpHeaderCase{"FourteenNames", QByteArray(impexptest::headerLine()).replace("\r\n", ",\"x\"\r\n")},
         ImpExpHeaderCase{"OpenQuote", platform::ansi::fromUnicode(QStringLiteral("\"ノヴァリ発注型式")) + "\r\n"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -285,8 +301,7 @@ TEST_P(ImportFieldCount, ThirdLineOfWrongCountEndsTheImport)
     if (!whole) {
         const QString text = "3行目のデータ数が不正＝" + QString::number(GetParam().fields);
         EXPECT_EQ(messageTexts(), QStringList{text});
-        EXPECT_EQ(view.importLog.texts().mid(view.importLog.lineCount() - 2),
-                  (QStringList{"3行目を取り込み中", text}));
+        EXPECT_EQ(view.importLog.texts().mid(view.importLog.lineCount() - 2), (QStringList{"3行目を取り込み中", text}));
     }
 }
 
