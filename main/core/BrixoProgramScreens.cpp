@@ -1,5 +1,6 @@
 #include "main/core/BrixoProgramScreens.h"
 
+#include "main/catalogue/UnitBrixoGuide.h"
 #include "main/design/UnitOrun.h"
 #include "main/saved/UnitImpExp.h"
 #include "main/shell/BrixoJobScreens.h"
@@ -10,6 +11,7 @@
 TBrixoProgramScreens::TBrixoProgramScreens()
 {
     AddOrunScreen(BrixoJobScreens());
+    AddBrixoGuideScreen(BrixoJobScreens());
     AddImpExpScreen(BrixoJobScreens());
 }
 
