@@ -10,7 +10,7 @@ using platform::MessageAnswer;
 namespace impexpimport {
 
 // The 13 fields of a line, with the changes of a case.
-QStringList lineFields(const QList<QPair<int, QString>> &changes = {})
+QStringList csvLineFields(const QList<QPair<int, QString>> &changes = {})
 {
     QStringList f{QStringLiteral("SFA-D20-L100"),
                   QStringLiteral("SFA-D20-L100"),
@@ -30,15 +30,15 @@ QStringList lineFields(const QList<QPair<int, QString>> &changes = {})
     return f;
 }
 
-QString line(const QStringList &fields)
+QString csvLine(const QStringList &fields)
 {
     return pageanswers::QuotedRow(fields);
 }
 
 } // namespace impexpimport
 
-using impexpimport::line;
-using impexpimport::lineFields;
+using impexpimport::csvLine;
+using impexpimport::csvLineFields;
 
 // ---------------------------------------------------------------- one line's part
 
@@ -54,7 +54,7 @@ TEST_P(ImportPart, LineMakesThePart)
 {
     const QString dest = root + QStringLiteral("/dest");
     QDir().mkpath(dest);
-    ASSERT_TRUE(controller().ImportRow(lineFields(GetParam().changes), dest));
+    ASSERT_TRUE(controller().ImportRow(csvLineFields(GetParam().changes), dest));
     const QStringList made = files(dest);
     ASSERT_EQ(made.size(), 1);
     const brixo::TOrunParts part = readPart(QDir(dest).filePath(made.front()));
@@ -144,7 +144,7 @@ TEST_F(ImpExpFixture, ImportedFileCarriesOnePartAndItsNote)
 {
     const QString dest = root + QStringLiteral("/dest");
     QDir().mkpath(dest);
-    ASSERT_TRUE(controller().ImportRow(lineFields(), dest));
+    ASSERT_TRUE(controller().ImportRow(csvLineFields(), dest));
     brixo::TOrunFILE file;
     readPart(dest + QStringLiteral("/IMPORT_SFA-D20-L100.nvf"), &file);
     EXPECT_EQ(file.Version.get(), brixo::kNvfVersion);
@@ -169,13 +169,13 @@ TEST_P(ImportName, FileStaysInsideTheFolder)
     const ImpExpImportNameCase &c = GetParam();
     const QString dest = root + QStringLiteral("/dest");
     QDir().mkpath(dest);
-    const bool made = controller().ImportRow(lineFields({{0, c.first}}), dest + c.folderSuffix);
+    const bool made = controller().ImportRow(csvLineFields({{0, c.first}}), dest + c.folderSuffix);
     EXPECT_EQ(made, !c.file.isEmpty());
     EXPECT_EQ(files(dest), c.file.isEmpty() ? QStringList() : QStringList{c.file});
     EXPECT_EQ(files(root).filter("IMPORT"), QStringList{}) << "nothing beside the folder";
     if (c.file.isEmpty()) {
         EXPECT_TRUE(
-            view.importLog.texts().last().startsWith("ファイル作成失敗：CSV=" + line(lineFields({{0, c.first}}))));
+            view.importLog.texts().last().startsWith("ファイル作成失敗：CSV=" + csvLine(csvLineFields({{0, c.first}}))));
     }
 }
 
@@ -193,10 +193,10 @@ TEST_F(ImpExpFixture, LineWithoutCatalogueCodeIsRefused)
 {
     const QString dest = root + QStringLiteral("/dest");
     QDir().mkpath(dest);
-    const QStringList fields = lineFields({{1, ""}});
+    const QStringList fields = csvLineFields({{1, ""}});
     EXPECT_FALSE(controller().ImportRow(fields, dest));
     EXPECT_EQ(files(dest), QStringList{});
-    EXPECT_EQ(view.importLog.texts(), QStringList{"ファイル作成失敗：CSV=" + line(fields) + " DIR=" + dest});
+    EXPECT_EQ(view.importLog.texts(), QStringList{"ファイル作成失敗：CSV=" + csvLine(fields) + " DIR=" + dest});
 }
 
 // ---------------------------------------------------------------- the whole file
@@ -205,7 +205,7 @@ TEST_F(ImpExpFixture, ImportMakesOneFilePerLine)
 {
     const QString dest = root + QStringLiteral("/dest");
     QDir().mkpath(dest);
-    const QString csv = writeCsv({line(lineFields()), line(lineFields({{0, "B1-000001"}, {1, "PLB-SS41-T10"}}))});
+    const QString csv = writeCsv({csvLine(csvLineFields()), csvLine(csvLineFields({{0, "B1-000001"}, {1, "PLB-SS41-T10"}}))});
     ASSERT_TRUE(controller().ImportCsv(csv, dest));
     EXPECT_EQ(files(dest), (QStringList{"IMPORT_B1-000001.nvf", "IMPORT_SFA-D20-L100.nvf"}));
     EXPECT_EQ(view.importCounts, (QList<int>{0, 1, 2}));
@@ -225,8 +225,8 @@ TEST_F(ImpExpFixture, QuotedFieldsKeepCommasBlanksAndQuotes)
     const QString dest = root + QStringLiteral("/dest");
     QDir().mkpath(dest);
     const QStringList fields =
-        lineFields({{3, "A,B"}, {4, "左 右"}, {10, "say \"hi\", then \"\"go\"\""}, {11, "　全角"}});
-    ASSERT_TRUE(controller().ImportCsv(writeCsv({line(fields)}), dest));
+        csvLineFields({{3, "A,B"}, {4, "左 右"}, {10, "say \"hi\", then \"\"go\"\""}, {11, "　全角"}});
+    ASSERT_TRUE(controller().ImportCsv(writeCsv({csvLine(fields)}), dest));
     const brixo::TOrunParts part = readPart(dest + "/IMPORT_SFA-D20-L100.nvf");
     EXPECT_EQ(part.USER_SINACD.text(), "A,B");
     EXPECT_EQ(part.USER_SINANM.text(), "左 右");
@@ -246,7 +246,7 @@ TEST_P(ImportHeader, HeaderNotAsWrittenMakesNothing)
     const QString dest = root + QStringLiteral("/dest");
     QDir().mkpath(dest);
     const QString csv = root + QStringLiteral("/in.csv");
-    testsupport::writeFile(csv, GetParam().header + platform::ansi::fromUnicode(line(lineFields())) + "\r\n");
+    testsupport::writeFile(csv, GetParam().header + platform::ansi::fromUnicode(csvLine(csvLineFields())) + "\r\n");
     EXPECT_FALSE(controller().ImportCsv(csv, dest));
     EXPECT_EQ(files(dest), QStringList{});
     QByteArray shown = GetParam().header;
@@ -289,12 +289,12 @@ TEST_P(ImportFieldCount, ThirdLineOfWrongCountEndsTheImport)
 {
     const QString dest = root + QStringLiteral("/dest");
     QDir().mkpath(dest);
-    QStringList third = lineFields({{0, "C"}});
+    QStringList third = csvLineFields({{0, "C"}});
     while (third.size() > GetParam().fields)
         third.removeLast();
     while (third.size() < GetParam().fields)
         third << QStringLiteral("x");
-    const QString csv = writeCsv({line(lineFields({{0, "A"}})), line(lineFields({{0, "B"}})), line(third)});
+    const QString csv = writeCsv({csvLine(csvLineFields({{0, "A"}})), csvLine(csvLineFields({{0, "B"}})), csvLine(third)});
     const bool whole = GetParam().fields == impexp::kFieldCount;
     EXPECT_EQ(controller().ImportCsv(csv, dest), whole);
     EXPECT_EQ(files(dest), GetParam().made);
@@ -315,7 +315,7 @@ TEST_F(ImpExpFixture, LineThatCannotBeReadEndsTheImport)
 {
     const QString dest = root + QStringLiteral("/dest");
     QDir().mkpath(dest);
-    const QString csv = writeCsv({line(lineFields({{0, "A"}})), QStringLiteral("\"B\",\"open")});
+    const QString csv = writeCsv({csvLine(csvLineFields({{0, "A"}})), QStringLiteral("\"B\",\"open")});
     EXPECT_FALSE(controller().ImportCsv(csv, dest));
     EXPECT_EQ(files(dest), QStringList{"IMPORT_A.nvf"});
     ASSERT_EQ(ui.messages().size(), 1);
@@ -326,12 +326,12 @@ TEST_F(ImpExpFixture, FailedLineIsToldWithItsNumber)
 {
     const QString dest = root + QStringLiteral("/dest");
     QDir().mkpath(dest);
-    const QStringList second = lineFields({{0, "B"}, {1, ""}});
-    const QString csv = writeCsv({line(lineFields({{0, "A"}})), line(second), line(lineFields({{0, "C"}}))});
+    const QStringList second = csvLineFields({{0, "B"}, {1, ""}});
+    const QString csv = writeCsv({csvLine(csvLineFields({{0, "A"}})), csvLine(second), csvLine(csvLineFields({{0, "C"}}))});
     EXPECT_FALSE(controller().ImportCsv(csv, dest));
     EXPECT_EQ(files(dest), QStringList{"IMPORT_A.nvf"});
     EXPECT_EQ(messageTexts(), QStringList{"2行目のファイル作成でエラー"});
-    EXPECT_EQ(view.importLog.texts().last(), "2行目のデータファイル作成でエラー" + line(second));
+    EXPECT_EQ(view.importLog.texts().last(), "2行目のデータファイル作成でエラー" + csvLine(second));
 }
 
 // The same file imported again within one second: the time-stamped name,
@@ -340,7 +340,7 @@ TEST_F(ImpExpFixture, ImportingAgainNeverReplacesAFile)
 {
     const QString dest = root + QStringLiteral("/dest");
     QDir().mkpath(dest);
-    const QString csv = writeCsv({line(lineFields())});
+    const QString csv = writeCsv({csvLine(csvLineFields())});
     ASSERT_TRUE(controller().ImportCsv(csv, dest));
     const QString first = dest + "/IMPORT_SFA-D20-L100.nvf";
     const QString stamped = dest + "/IMPORT_260102030405_SFA-D20-L100.nvf";
@@ -370,7 +370,7 @@ TEST_F(ImpExpFixture, MissingFileIsTold)
 
 TEST_F(ImpExpFixture, MissingFolderIsMadeOnlyWhenTheUserAgrees)
 {
-    const QString csv = writeCsv({line(lineFields())});
+    const QString csv = writeCsv({csvLine(csvLineFields())});
     const QString dest = root + QStringLiteral("/new/deep/dest");
     ui.queueAnswer(MessageAnswer::Cancel);
     EXPECT_FALSE(controller().ImportCsv(csv, dest));
@@ -406,7 +406,7 @@ TEST_F(ImpExpFixture, ImportButtonWantsFileAndFolder)
 
 TEST_F(ImpExpFixture, ImportButtonRunsTheChosenFileIntoTheChosenFolder)
 {
-    const QString csv = writeCsv({line(lineFields())});
+    const QString csv = writeCsv({csvLine(csvLineFields())});
     const QString dest = root + QStringLiteral("/dest");
     QDir().mkpath(dest);
     dialogs.answers = {csv, dest + u'/'};
