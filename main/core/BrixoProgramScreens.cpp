@@ -2,6 +2,7 @@
 
 #include "main/catalogue/UnitBrixoGuide.h"
 #include "main/design/UnitOrun.h"
+#include "main/saved/UnitImpExp.h"
 #include "main/shell/BrixoJobScreens.h"
 #include "main/shell/BrixoWork.h"
 
@@ -11,6 +12,7 @@ TBrixoProgramScreens::TBrixoProgramScreens()
 {
     AddOrunScreen(BrixoJobScreens());
     AddBrixoGuideScreen(BrixoJobScreens());
+    AddImpExpScreen(BrixoJobScreens());
 }
 
 bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const

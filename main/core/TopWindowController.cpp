@@ -13,6 +13,7 @@
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
 #include "shared/text/CommHttp.h"
+#include "shared/text/CommSystem.h"
 #include "shared/text/CommWait.h"
 
 #include <QCoreApplication>
@@ -477,10 +478,7 @@ void TTopWindowController::tellFailedStart(const QString &target, const platform
 {
     if (result.started)
         return;
-    QString text = kFailedStart + QStringLiteral("：") + target;
-    if (!result.error.isEmpty())
-        text += QStringLiteral("\r\n") + result.error;
-    tell(MessageKind::Error, text);
+    tell(MessageKind::Error, FailedStartText(target, result));
 }
 
 // Offline the inquiry goes by FAX on the communication card.

@@ -11,6 +11,7 @@
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
+#include "shared/text/CommSystem.h"
 #include "shared/text/CommWait.h"
 #include "shared/widgets/BrixoCustomForm.h"
 #include "shared/widgets/OrunPrompt.h"
@@ -154,15 +155,9 @@ brixo::PartFileEnv TOrunController::PartFiles() const
 {
     if (ctx_.PartFiles)
         return ctx_.PartFiles();
-    brixo::PartFileEnv env;
-    env.programDir = ProgramFolder();
+    // The screen's part files ask through the program's dialogs.
+    brixo::PartFileEnv env = PartFileEnvOf(Status(), ProgramFolder());
     env.dialogs = ctx_.FileDialogs;
-    if (TWorkStatus *status = Status()) {
-        env.partDir = status->Ini.PartFolder;
-        env.dxfDir = status->Ini.DxfFolder;
-        env.bracketDir = status->Ini.BracketFolder;
-        env.sysVersionNo = std::uint16_t(status->GetSysVersionNo());
-    }
     return env;
 }
 
@@ -483,10 +478,7 @@ void TOrunController::OpenDrawing(const QString &file)
         brixo::ShowDrawingPdf(file, Code, {ctx_.OpenDocument, [this] { return OpenPdfViewer(); }});
     if (result.started)
         return;
-    QString text = QStringLiteral("起動に失敗しました：") + file;
-    if (!result.error.isEmpty())
-        text += QStringLiteral("\r\n") + result.error;
-    Tell(MessageKind::Error, text);
+    Tell(MessageKind::Error, FailedStartText(file, result));
 }
 
 // ------------------------------------------------------------ button states

@@ -22,14 +22,7 @@ constexpr int kMaxRecentFiles = 10;
 
 void TOrunController::WriteWebLog(const QString &text)
 {
-    ILogSink &log = view_.ServerLog();
-    if (log.lineCount() > kMaxLogLines)
-        log.clear();
-    if (text.isEmpty()) {
-        log.appendLine(QString());
-        return;
-    }
-    log.appendLine(u'[' + Clock().now().toString(QStringLiteral("yy/MM/dd HH:mm:ss")) + u']' + text);
+    WriteStampedLog(view_.ServerLog(), Clock().now(), kMaxLogLines, text);
 }
 
 bool TOrunController::IsKapa1Allowed(const QString &orderCode) const

@@ -17,6 +17,7 @@
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
+#include "shared/text/CommSystem.h"
 #include "shared/widgets/BrixoCustomForm.h"
 
 #include <QCoreApplication>
@@ -89,10 +90,7 @@ void TOrunOperations::openDocument(const QString &fileOrUrl) const
     const platform::StartResult result = open ? open(fileOrUrl) : platform::openDocument(fileOrUrl);
     if (result.started)
         return;
-    QString text = QStringLiteral("起動に失敗しました：") + fileOrUrl;
-    if (!result.error.isEmpty())
-        text += QStringLiteral("\r\n") + result.error;
-    tell(MessageKind::Error, text);
+    tell(MessageKind::Error, FailedStartText(fileOrUrl, result));
 }
 
 bool TOrunOperations::partsInfo(brixo::TOrunParts &part, const QString &typeId) const

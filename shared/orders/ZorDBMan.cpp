@@ -121,16 +121,20 @@ void TZorDBMan::BrowserDocumentComplete(const QString &bodyText)
     }
 }
 
+void WriteStampedLog(ILogSink &log, const QDateTime &now, int maxLines, const QString &text)
+{
+    if (log.lineCount() > maxLines)
+        log.clear();
+    if (text.isEmpty())
+        log.appendLine(QString());
+    else
+        log.appendLine(QStringLiteral("[%1]%2").arg(now.toString(QStringLiteral("yy/MM/dd HH:mm:ss")), text));
+}
+
 void TZorDBMan::WriteLog(const QString &Msg)
 {
-    if (!LogMemo)
-        return;
-    if (LogMemo->lineCount() > kMaxLogLines)
-        LogMemo->clear();
-    if (Msg.isEmpty())
-        LogMemo->appendLine(QString());
-    else
-        LogMemo->appendLine(QStringLiteral("[%1]%2").arg(now().toString(QStringLiteral("yy/MM/dd HH:mm:ss")), Msg));
+    if (LogMemo)
+        WriteStampedLog(*LogMemo, now(), kMaxLogLines, Msg);
 }
 
 QString TZorDBMan::estimateNumber(const QDateTime &now, qint64 seq)

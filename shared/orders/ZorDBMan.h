@@ -36,6 +36,10 @@ public:
     virtual void appendLine(const QString &line) = 0;
 };
 
+// Adds "[yy/MM/dd HH:mm:ss]" + text, or an empty line for an empty text; a log
+// that holds more than maxLines is emptied first.
+void WriteStampedLog(ILogSink &log, const QDateTime &now, int maxLines, const QString &text);
+
 struct TZorDBManContext {
     TRemoteSql *Sql = nullptr;
     const TClock *Clock = nullptr;      // none: the system's clock

@@ -77,6 +77,12 @@ inline constexpr TextKey PartsListColumns2{Store::BrixoWIni, "PartsList", "ListV
 inline constexpr TextKey PartsListColumns3{Store::BrixoWIni, "PartsList", "ListViewColInfo3", ""};
 inline constexpr TextKey SpecialListColumns{Store::BrixoWIni, "KikakugaiList", "ListViewColInfo", ""};
 
+// BrixoW.ini [PARTSMAN]: the favourite part folders under the keys "1" to
+// CNT, and the one the import and export screen starts with (DEF, from 0).
+inline constexpr const char *kPartsManSection = "PARTSMAN";
+inline constexpr IntKey PartsManCount{Store::BrixoWIni, "PARTSMAN", "CNT", 0};
+inline constexpr IntKey PartsManDefault{Store::BrixoWIni, "PARTSMAN", "DEF", 0};
+
 // BrixoW.ini [USER]: the profile texts are stored scrambled, TOKUCD plain.
 inline constexpr TextKey UserTokuName{Store::BrixoWIni, "USER", "TokuName", ""};
 inline constexpr TextKey UserKoujou{Store::BrixoWIni, "USER", "Koujou", ""};

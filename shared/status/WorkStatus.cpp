@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 #include "platform/SecretStore.h"
 #include "platform/UserInterface.h"
+#include "shared/records/BrixoRWFile.h"
 #include "shared/sql/RemoteSql.h"
 #include "shared/status/AccountStatements.h"
 #include "shared/status/ProfileText.h"
@@ -543,4 +544,17 @@ bool TWorkStatus::InsertUserRegistration()
         ShowErrorMessage(QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+brixo::PartFileEnv PartFileEnvOf(TWorkStatus *status, const QString &programFolder)
+{
+    brixo::PartFileEnv env;
+    env.programDir = programFolder;
+    if (status) {
+        env.partDir = status->Ini.PartFolder;
+        env.dxfDir = status->Ini.DxfFolder;
+        env.bracketDir = status->Ini.BracketFolder;
+        env.sysVersionNo = std::uint16_t(status->GetSysVersionNo());
+    }
+    return env;
 }

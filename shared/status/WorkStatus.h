@@ -27,6 +27,10 @@ class Registry;
 class SecretStore;
 } // namespace platform
 
+namespace brixo {
+struct PartFileEnv;
+} // namespace brixo
+
 struct TBrixowIni {
     QString ServerHost;
     QString VersionMessage;
@@ -152,5 +156,10 @@ private:
 // Member types and their registry texts.
 quint8 MemberTypeFromText(const QString &text, const QString &zorId);
 QString MemberTypeText(quint8 type);
+
+// What the part-file classes take from a status: its part, DXF and bracket
+// folders and the system version number (none: empty folders and 0); the
+// dialogs and the error reporter are the caller's.
+brixo::PartFileEnv PartFileEnvOf(TWorkStatus *status, const QString &programFolder);
 
 extern TWorkStatus *WorkStatus;

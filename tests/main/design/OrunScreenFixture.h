@@ -18,6 +18,7 @@
 #include "tests/shared/pages/OrunFixtures.h"
 #include "tests/shared/records/PartFileFixtures.h"
 #include "tests/support/DataModuleFolders.h"
+#include "tests/support/StatusFolder.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -264,37 +265,7 @@ public:
     void Inform(const QString &) override {}
 };
 
-// A run-time status over the test's own stores.
-class StatusFolder {
-public:
-    explicit StatusFolder(const QString &root)
-        : installed(install(root)), userStore(root + "/user"), machine(root + "/machine"),
-          ini(root + "/BrixoW.ini", platform::IniFile::Mode::WriteThrough), secrets(root + "/secret")
-    {
-        TWorkStatusContext c;
-        c.UserStore = &userStore;
-        c.MachineStore = &machine;
-        c.UserIni = &ini;
-        c.Secrets = &secrets;
-        c.Switches = &switches;
-        c.ProgramFolder = root + "/program";
-        status = std::make_unique<TWorkStatus>(std::move(c));
-    }
-
-    // The installed copy the status must find.
-    static bool install(const QString &root)
-    {
-        testsupport::dataModuleFolders(root);
-        return true;
-    }
-
-    bool installed;
-    TCommSwitches switches;
-    platform::Registry userStore, machine;
-    platform::IniFile ini;
-    platform::SecretStore secrets;
-    std::unique_ptr<TWorkStatus> status;
-};
+using StatusFolder = testsupport::StatusFolder;
 
 class OrunScreen : public ::testing::Test {
 protected:
