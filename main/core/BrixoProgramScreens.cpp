@@ -1,6 +1,7 @@
 #include "main/core/BrixoProgramScreens.h"
 
 #include "main/design/UnitOrun.h"
+#include "main/saved/UnitReDesignKapa1.h"
 #include "main/shell/BrixoJobScreens.h"
 #include "main/shell/BrixoWork.h"
 
@@ -9,6 +10,7 @@
 TBrixoProgramScreens::TBrixoProgramScreens()
 {
     AddOrunScreen(BrixoJobScreens());
+    AddReDesignScreen(BrixoJobScreens());
 }
 
 bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const
