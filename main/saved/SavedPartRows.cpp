@@ -206,10 +206,14 @@ bool ReadPartImage(const brixo::PartFileEnv &env, const QString &path, brixo::TO
     const QFileInfo info(path);
     if (!info.isFile() || info.suffix().compare(QLatin1String("nvf"), Qt::CaseInsensitive) != 0)
         return false;
+    // Read straight into a record of its own (as LoadFromFile reads, without
+    // its dialog folders and the copy out of the reader's image).
     brixo::TBrixoNVF nvf(env);
-    if (!nvf.LoadFromFile(path))
+    brixo::TOrunFILE read;
+    if (nvf.ReadFile(path, read) != brixo::kPartFileRead || read.Parts.empty())
         return false;
-    nvf.GetFileData(image);
+    brixo::completeNaviCode(read);
+    image = std::move(read);
     return true;
 }
 
@@ -218,12 +222,19 @@ TPartListing ReadPartRows(const brixo::PartFileEnv &env, const QString &folder)
     TPartListing listing;
     const QStringList files = PartFilesOf(folder);
     listing.Found = int(files.size());
-    listing.Rows.reserve(std::size_t(files.size()));
+    // The first parts are kept in one block while the files are read, and
+    // the rows made after: the reads then reuse the same memory file after
+    // file instead of growing the heap past the rows made in between.
+    std::vector<std::pair<QString, brixo::OrunPartsRecord>> parts;
+    parts.reserve(std::size_t(files.size()));
     for (const QString &path : files) {
         brixo::TOrunFILE image;
         if (ReadPartImage(env, path, image))
-            listing.Rows.push_back(MakePartRow(path, image.Parts.front()));
+            parts.emplace_back(path, image.Parts.front());
     }
+    listing.Rows.reserve(parts.size());
+    for (const auto &[path, part] : parts)
+        listing.Rows.push_back(MakePartRow(path, part));
     return listing;
 }
 

@@ -94,9 +94,9 @@ QString SortMarkedCaption(const QString &caption, bool sorted, bool ascending);
 // order.
 QStringList PartFilesOf(const QString &folder);
 
-// Reads a part file for a list: only an existing ".nvf" file (in any case);
-// image is left as it was unless the file reads with a part. A file that
-// cannot be read gives false.
+// Reads a part file for a list as TBrixoNVF::LoadFromFile reads it: only an
+// existing ".nvf" file (in any case); image is left as it was unless the
+// file reads with a part. A file that cannot be read gives false.
 bool ReadPartImage(const brixo::PartFileEnv &env, const QString &path, brixo::TOrunFILE &image);
 
 struct TPartListing {
