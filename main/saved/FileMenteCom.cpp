@@ -15,6 +15,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QWebEngineView>
@@ -150,8 +151,12 @@ template <class Screen> void TfrmFileMenteComm<Screen>::buildList()
     lvPartsList->verticalHeader()->setDefaultSectionSize(lvPartsList->fontMetrics().height() + 6);
     lvPartsList->horizontalHeader()->setSectionsMovable(true);
     lvPartsList->horizontalHeader()->setHighlightSections(false);
+    // Captions from the left, so that a sort mark in front stays in sight.
+    lvPartsList->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lvPartsList->setStatusTip(QStringLiteral("Ctrl+A：全選択　Ctrl+Q：全選択解除　Ctrl+C：コピー　Ctrl+X：切り取り　Ctrl+V：貼り付け"));
     ui_->layList->insertWidget(0, lvPartsList, 1);
+    // The list takes the height the sheet leaves.
+    ui_->layRight->setStretchFactor(ui_->layList, 1);
 }
 
 template <class Screen> void TfrmFileMenteComm<Screen>::buildBrowser()
@@ -367,7 +372,8 @@ template <class Screen> void TfrmFileMenteComm<Screen>::showEvent(QShowEvent *ev
         return;
     if (!shown_) {
         shown_ = true;
-        ui_->splMain->setSizes({treeWidth_, std::max(ui_->splMain->width() - treeWidth_, 100)});
+        // Once the tab is laid out, the folder panel takes its stored width.
+        QTimer::singleShot(0, this, [this] { SetTreeWidth(treeWidth_); });
     }
     // The first show sets the list up; every show (a tab made active) takes
     // the tab's caption and the favourites stored meanwhile.
@@ -477,7 +483,7 @@ template <class Screen> std::vector<int> TfrmFileMenteComm<Screen>::ColumnWidths
 
 template <class Screen> int TfrmFileMenteComm<Screen>::TreeWidth() const
 {
-    return treeWidth_;
+    return shown_ && ui_->splMain->isVisible() ? ui_->splMain->sizes().value(0) : treeWidth_;
 }
 
 template <class Screen> void TfrmFileMenteComm<Screen>::SetTreeWidth(int width)

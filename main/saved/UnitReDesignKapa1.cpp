@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QValidator>
 
 namespace unitredesign {
@@ -57,9 +58,16 @@ TfrmReDesignKapa1::TfrmReDesignKapa1(QWidget *Owner, const TBrixoJobFactory *job
     : TfrmFileMenteComm<TBrixoRedesignScreen>(Owner, jobs), sheet_(std::make_unique<Ui::TfrmReDesignKapa1>())
 {
     setWindowTitle(QStringLiteral("設計変更・追加工カパワン"));
-    sheetWidget_ = new QWidget(Sheet(1));
+    // The sheet scrolls rather than widening the screen past the folder tree.
+    auto *scroll = new QScrollArea(Sheet(1));
+    scroll->setObjectName(QStringLiteral("scrRedesign"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    sheetWidget_ = new QWidget(scroll);
     sheet_->setupUi(sheetWidget_);
-    Sheet(1)->layout()->addWidget(sheetWidget_);
+    scroll->setWidget(sheetWidget_);
+    scroll->setMinimumHeight(160);
+    Sheet(1)->layout()->addWidget(scroll);
     ShowSheet(1);
     SetGuideText(QString::fromUtf8(unitredesign::kGuide));
     setFieldRules();
