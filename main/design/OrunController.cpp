@@ -7,6 +7,7 @@
 #include "shared/pages/PageAnswers.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/status/CommData.h"
+#include "shared/status/ScreenContext.h"
 #include "shared/status/SettingsKeys.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
@@ -113,24 +114,22 @@ TOrunController::~TOrunController()
 
 platform::UserInterface &TOrunController::Ui() const
 {
-    return ctx_.Ui ? *ctx_.Ui : platform::UserInterface::current();
+    return screencontext::UiOr(ctx_.Ui);
 }
 
 const TClock &TOrunController::Clock() const
 {
-    return ctx_.Clock ? *ctx_.Clock : TClock::system();
+    return screencontext::ClockOr(ctx_.Clock);
 }
 
 TWorkStatus *TOrunController::Status() const
 {
-    return ctx_.Status ? ctx_.Status : WorkStatus;
+    return screencontext::StatusOr(ctx_.Status);
 }
 
 platform::IniFile *TOrunController::Ini() const
 {
-    if (ctx_.Ini)
-        return ctx_.Ini;
-    return CommDataM ? CommDataM->IniCtrl.get() : nullptr;
+    return screencontext::BrixoWIniOr(ctx_.Ini);
 }
 
 platform::IniFile *TOrunController::NaviTanIni() const
@@ -142,35 +141,19 @@ platform::IniFile *TOrunController::NaviTanIni() const
 
 QString TOrunController::ProgramFolder() const
 {
-    QString folder = ctx_.ProgramFolder;
-    if (folder.isEmpty() && Status())
-        folder = Status()->ExeDir;
-    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
-        folder.chop(1);
-    return folder;
+    return screencontext::ProgramFolderOr(ctx_.ProgramFolder, Status());
 }
 
 brixo::PartFileEnv TOrunController::PartFiles() const
 {
     if (ctx_.PartFiles)
         return ctx_.PartFiles();
-    brixo::PartFileEnv env;
-    env.programDir = ProgramFolder();
-    if (TWorkStatus *status = Status()) {
-        env.partDir = status->Ini.PartFolder;
-        env.dxfDir = status->Ini.DxfFolder;
-        env.bracketDir = status->Ini.BracketFolder;
-        env.sysVersionNo = std::uint16_t(status->GetSysVersionNo());
-    }
-    return env;
+    return screencontext::PartFileEnvOf(Status(), ProgramFolder());
 }
 
 bool TOrunController::CheckInternet()
 {
-    if (ctx_.CheckInternet)
-        return ctx_.CheckInternet();
-    TWorkStatus *status = Status();
-    return status && status->CheckInternet();
+    return screencontext::CheckInternetOr(ctx_.CheckInternet, Status());
 }
 
 bool TOrunController::Login()

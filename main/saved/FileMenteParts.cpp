@@ -13,6 +13,7 @@
 #include "shared/records/BrixoNVF.h"
 #include "shared/status/CommData.h"
 #include "shared/status/ErrorReport.h"
+#include "shared/status/ScreenContext.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
@@ -295,34 +296,27 @@ void TFileMenteController::sbtnErrOrunClick()
 
 platform::UserInterface &TFileMenteController::Ui() const
 {
-    return ctx_.Ui ? *ctx_.Ui : platform::UserInterface::current();
+    return screencontext::UiOr(ctx_.Ui);
 }
 
 const TClock &TFileMenteController::Clock() const
 {
-    return ctx_.Clock ? *ctx_.Clock : TClock::system();
+    return screencontext::ClockOr(ctx_.Clock);
 }
 
 TWorkStatus *TFileMenteController::Status() const
 {
-    return ctx_.Status ? ctx_.Status : WorkStatus;
+    return screencontext::StatusOr(ctx_.Status);
 }
 
 platform::IniFile *TFileMenteController::Ini() const
 {
-    if (ctx_.Ini)
-        return ctx_.Ini;
-    return CommDataM ? CommDataM->IniCtrl.get() : nullptr;
+    return screencontext::BrixoWIniOr(ctx_.Ini);
 }
 
 QString TFileMenteController::ProgramFolder() const
 {
-    QString folder = ctx_.ProgramFolder;
-    if (folder.isEmpty() && Status())
-        folder = Status()->ExeDir;
-    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
-        folder.chop(1);
-    return folder;
+    return screencontext::ProgramFolderOr(ctx_.ProgramFolder, Status());
 }
 
 QString TFileMenteController::BrixodbDir() const
@@ -343,14 +337,7 @@ brixo::PartFileEnv TFileMenteController::PartFiles() const
 {
     if (ctx_.PartFiles)
         return ctx_.PartFiles();
-    brixo::PartFileEnv env;
-    env.programDir = ProgramFolder();
-    if (TWorkStatus *status = Status()) {
-        env.partDir = status->Ini.PartFolder;
-        env.dxfDir = status->Ini.DxfFolder;
-        env.bracketDir = status->Ini.BracketFolder;
-        env.sysVersionNo = std::uint16_t(status->GetSysVersionNo());
-    }
+    brixo::PartFileEnv env = screencontext::PartFileEnvOf(Status(), ProgramFolder());
     env.dialogs = ctx_.Dialogs;
     env.showError = [this](const QString &text) { Tell(MessageKind::Error, text); };
     return env;
@@ -358,10 +345,7 @@ brixo::PartFileEnv TFileMenteController::PartFiles() const
 
 bool TFileMenteController::CheckInternet()
 {
-    if (ctx_.CheckInternet)
-        return ctx_.CheckInternet();
-    TWorkStatus *status = Status();
-    return status && status->CheckInternet();
+    return screencontext::CheckInternetOr(ctx_.CheckInternet, Status());
 }
 
 bool TFileMenteController::Login()
