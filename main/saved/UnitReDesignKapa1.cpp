@@ -2,48 +2,14 @@
 #include "ui_UnitReDesignKapa1.h"
 
 #include "main/core/BrixowMain.h"
+#include "shared/widgets/EditValidators.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
-#include <QValidator>
 
 namespace unitredesign {
-
-// Quantity and weight are 16-bit counts in the part record: digits only, at
-// most 65535.
-class CountValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        if (input.isEmpty())
-            return Acceptable;
-        for (const QChar c : input)
-            if (c < u'0' || c > u'9')
-                return Invalid;
-        return input.size() <= TReDesignLimits::Quantity && input.toInt() <= TReDesignLimits::MaxCount ? Acceptable
-                                                                                                       : Invalid;
-    }
-};
-
-// The comment is one line: pasted line breaks are dropped.
-class OneLineValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override
-    {
-        for (qsizetype i = input.size() - 1; i >= 0; --i) {
-            if (input[i] == u'\r' || input[i] == u'\n') {
-                input.remove(i, 1);
-                if (i < pos)
-                    --pos;
-            }
-        }
-        return Acceptable;
-    }
-};
 
 const char *const kGuide = "【操作フロー】\n\n"
                            "① 左のフォルダーを選びます。\n\n"
@@ -106,9 +72,10 @@ void TfrmReDesignKapa1::setFieldRules()
     sheet_->edtShamei->setMaxLength(L::Company);
     sheet_->memZuBikou->setMaxLength(L::Comment);
     sheet_->edtWeight->setMaxLength(L::Quantity);
-    sheet_->edtSuryo->setValidator(new unitredesign::CountValidator(sheet_->edtSuryo));
-    sheet_->edtWeight->setValidator(new unitredesign::CountValidator(sheet_->edtWeight));
-    sheet_->memZuBikou->setValidator(new unitredesign::OneLineValidator(sheet_->memZuBikou));
+    // Quantity and weight are 16-bit counts in the part record.
+    sheet_->edtSuryo->setValidator(new TCountValidator(L::Quantity, L::MaxCount, sheet_->edtSuryo));
+    sheet_->edtWeight->setValidator(new TCountValidator(L::Quantity, L::MaxCount, sheet_->edtWeight));
+    sheet_->memZuBikou->setValidator(new TOneLineValidator(sheet_->memZuBikou));
 }
 
 void TfrmReDesignKapa1::buildListMenu()
