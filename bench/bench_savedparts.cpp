@@ -2,6 +2,7 @@
 // the saved-parts screens fill their list (every file read, one row each,
 // sorted once), against TBrixoNVF::ReadFile of the same files in the same
 // run. The third benchmark times both in turn and reports the ratio.
+#include "bench/DrawingBlob.h"
 #include "main/saved/SavedPartRows.h"
 #include "shared/records/BrixoNVF.h"
 
@@ -17,18 +18,6 @@ namespace {
 
 constexpr int kFiles = 1000;
 
-// Drawing-like content, about as compressible as an uncompressed PDF page.
-std::vector<std::uint8_t> drawingBlob(unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> coord(0, 99999);
-    std::string s = "%PDF-1.4\n";
-    while (s.size() < 64 * 1024)
-        s += std::to_string(coord(rng) / 100.0) + " " + std::to_string(coord(rng) / 100.0) +
-             (rng() % 2 ? " l\n" : " m\n");
-    s.resize(64 * 1024);
-    return {s.begin(), s.end()};
-}
 
 // A folder of the part files, made once for the run.
 const QString &folder()
@@ -50,7 +39,7 @@ const QString &folder()
             p.checkstatus.setCh('1');
             p.CreatedStamp.setText(QStringLiteral("261201101112"));
             p.UpdatedStamp.setText(QStringLiteral("261202111213"));
-            p.Blob = drawingBlob(unsigned(i));
+            p.Blob = benchparts::drawingBlob(unsigned(i));
             p.BlobLength.set(std::int32_t(p.Blob.size()));
             f.Parts.push_back(p);
             nvf.WriteFile(dir.path() + QStringLiteral("/p%1.nvf").arg(i, 4, 10, QLatin1Char('0')), f);
