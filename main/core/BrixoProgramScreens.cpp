@@ -1,5 +1,6 @@
 #include "main/core/BrixoProgramScreens.h"
 
+#include "main/catalogue/UnitBrixoGuide.h"
 #include "main/design/UnitOrun.h"
 #include "main/saved/UnitReDesignKapa1.h"
 #include "main/shell/BrixoJobScreens.h"
@@ -11,6 +12,7 @@ TBrixoProgramScreens::TBrixoProgramScreens()
 {
     AddOrunScreen(BrixoJobScreens());
     AddReDesignScreen(BrixoJobScreens());
+    AddBrixoGuideScreen(BrixoJobScreens());
 }
 
 bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const
