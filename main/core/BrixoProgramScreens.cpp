@@ -3,6 +3,7 @@
 #include "main/catalogue/UnitBrixoGuide.h"
 #include "main/design/UnitOrun.h"
 #include "main/saved/UnitImpExp.h"
+#include "main/saved/UnitReDesignKapa1.h"
 #include "main/shell/BrixoJobScreens.h"
 #include "main/shell/BrixoWork.h"
 
@@ -11,6 +12,7 @@
 TBrixoProgramScreens::TBrixoProgramScreens()
 {
     AddOrunScreen(BrixoJobScreens());
+    AddReDesignScreen(BrixoJobScreens());
     AddBrixoGuideScreen(BrixoJobScreens());
     AddImpExpScreen(BrixoJobScreens());
 }

@@ -7,6 +7,7 @@
 #include "shared/pages/PageAnswers.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/status/CommData.h"
+#include "shared/status/ScreenContext.h"
 #include "shared/status/SettingsKeys.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
@@ -114,24 +115,22 @@ TOrunController::~TOrunController()
 
 platform::UserInterface &TOrunController::Ui() const
 {
-    return ctx_.Ui ? *ctx_.Ui : platform::UserInterface::current();
+    return screencontext::UiOr(ctx_.Ui);
 }
 
 const TClock &TOrunController::Clock() const
 {
-    return ctx_.Clock ? *ctx_.Clock : TClock::system();
+    return screencontext::ClockOr(ctx_.Clock);
 }
 
 TWorkStatus *TOrunController::Status() const
 {
-    return ctx_.Status ? ctx_.Status : WorkStatus;
+    return screencontext::StatusOr(ctx_.Status);
 }
 
 platform::IniFile *TOrunController::Ini() const
 {
-    if (ctx_.Ini)
-        return ctx_.Ini;
-    return CommDataM ? CommDataM->IniCtrl.get() : nullptr;
+    return screencontext::BrixoWIniOr(ctx_.Ini);
 }
 
 platform::IniFile *TOrunController::NaviTanIni() const
@@ -143,12 +142,7 @@ platform::IniFile *TOrunController::NaviTanIni() const
 
 QString TOrunController::ProgramFolder() const
 {
-    QString folder = ctx_.ProgramFolder;
-    if (folder.isEmpty() && Status())
-        folder = Status()->ExeDir;
-    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
-        folder.chop(1);
-    return folder;
+    return screencontext::ProgramFolderOr(ctx_.ProgramFolder, Status());
 }
 
 brixo::PartFileEnv TOrunController::PartFiles() const
@@ -163,10 +157,7 @@ brixo::PartFileEnv TOrunController::PartFiles() const
 
 bool TOrunController::CheckInternet()
 {
-    if (ctx_.CheckInternet)
-        return ctx_.CheckInternet();
-    TWorkStatus *status = Status();
-    return status && status->CheckInternet();
+    return screencontext::CheckInternetOr(ctx_.CheckInternet, Status());
 }
 
 bool TOrunController::Login()

@@ -4,14 +4,13 @@
 
 #include "platform/Formats.h"
 #include "platform/Registry.h"
-#include "shared/catalogue/EncIniFiles.h"
+#include "shared/catalogue/CommKapa1.h"
 #include "shared/orders/ZorDBMan.h"
 #include "shared/status/CommData.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/Clock.h"
 #include "shared/text/MruList.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -27,11 +26,7 @@ void TOrunController::WriteWebLog(const QString &text)
 
 bool TOrunController::IsKapa1Allowed(const QString &orderCode) const
 {
-    const QString path = ProgramFolder() + QStringLiteral("/brixodb/QEX_TYPE_CHECK.ini");
-    if (!QFileInfo::exists(path))
-        return false;
-    const QString naviCode = orderCode.section(u'-', 0, 0);
-    const QString value = OpenSharedEncTable(path)->ReadString(QStringLiteral("KAPA1"), naviCode, QString());
+    const QString value = GetKapa1Type(orderCode, ProgramFolder() + QStringLiteral("/brixodb"));
     if (value == u"1")
         return true;
     return value == u"2" && Code.startsWith(QLatin1String("PELT-"));

@@ -423,7 +423,8 @@ void TOrunOperations::btnKapa1Click()
                 const QString program = orunops::Kapa1ManProgram(s.ProgramFolder());
                 const QStringList arguments =
                     orunops::Kapa1ManArguments(ctx_.WindowId ? ctx_.WindowId : QCoreApplication::applicationPid(),
-                                               s.CurrentPart.sinacd.text(), s.Status()->Ini.UseHttps);
+                                               s.CurrentPart.sinacd.text(), s.CurrentPart.sinacd.text(),
+                                               s.Status()->Ini.UseHttps);
                 const platform::StartResult started = ctx_.StartProgram ? ctx_.StartProgram(program, arguments)
                                                                         : platform::startProgram(program, arguments);
                 if (!started.started)

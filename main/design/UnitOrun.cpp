@@ -4,6 +4,7 @@
 #include "main/core/BrixowMain.h"
 #include "main/design/OrunWorkLink.h"
 #include "main/shell/BrixoWork.h"
+#include "shared/widgets/EditValidators.h"
 #include "shared/web/DesignPage.h"
 #include "shared/web/WebProfile.h"
 #include "shared/web/ZorBrowserHost.h"
@@ -32,33 +33,6 @@ public:
         input = input.toUpper();
         pos = std::min(pos, int(input.size()));
         return Acceptable;
-    }
-};
-
-// The comment is one line: pasted line breaks are dropped.
-class OneLineValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override
-    {
-        for (qsizetype i = input.size() - 1; i >= 0; --i) {
-            if (input[i] == u'\r' || input[i] == u'\n') {
-                input.remove(i, 1);
-                if (i < pos)
-                    --pos;
-            }
-        }
-        return Acceptable;
-    }
-};
-
-// The quantity is a 16-bit count in the part record.
-class QuantityValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        return TOrunController::IsQuantityText(input) ? Acceptable : Invalid;
     }
 };
 
@@ -123,8 +97,10 @@ void TfrmOrun::setTitleFieldRules()
         edits[i]->installEventFilter(this);
     }
     ui_->edtUSinacd->setValidator(new UpperCaseValidator(ui_->edtUSinacd));
-    ui_->edtSuryo->setValidator(new QuantityValidator(ui_->edtSuryo));
-    ui_->memBikou->setValidator(new OneLineValidator(ui_->memBikou));
+    // The quantity is a 16-bit count in the part record; the comment is one line.
+    ui_->edtSuryo->setValidator(
+        new TCountValidator(TOrunTitleLimits::Quantity, TOrunTitleLimits::MaxQuantity, ui_->edtSuryo));
+    ui_->memBikou->setValidator(new TOneLineValidator(ui_->memBikou));
 }
 
 void TfrmOrun::buildBrowsers()

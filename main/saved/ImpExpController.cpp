@@ -172,13 +172,13 @@ void TImpExpController::FormShow()
         int current = 0;
         if (platform::IniFile *ini = Ini()) {
             const QString section = QString::fromUtf8(settings::kPartsManSection);
-            const int count = settings::read(*ini, settings::PartsManCount);
+            const int count = settings::read(*ini, settings::PartsManCnt);
             for (int i = 1; i <= count; ++i) {
                 const QString folder = ini->readString(section, QString::number(i), QString()).trimmed();
                 if (!folder.isEmpty())
                     folders_ << withoutTrailingSlash(folder);
             }
-            current = settings::read(*ini, settings::PartsManDefault);
+            current = settings::read(*ini, settings::PartsManDef);
         }
         if (folders_.isEmpty())
             folders_ << PartFolder();

@@ -77,11 +77,39 @@ inline constexpr TextKey PartsListColumns2{Store::BrixoWIni, "PartsList", "ListV
 inline constexpr TextKey PartsListColumns3{Store::BrixoWIni, "PartsList", "ListViewColInfo3", ""};
 inline constexpr TextKey SpecialListColumns{Store::BrixoWIni, "KikakugaiList", "ListViewColInfo", ""};
 
-// BrixoW.ini [PARTSMAN]: the favourite part folders under the keys "1" to
-// CNT, and the one the import and export screen starts with (DEF, from 0).
+// BrixoW.ini [PartsList]: the list settings of the saved-parts screens, each
+// key ending in the screen's Mode digit (PartsList[Mode - 1]).
+struct PartsListKeys {
+    TextKey Columns;
+    IntKey TreeWidth;
+    BoolKey DispGuide;
+    IntKey ClickColumn;
+    BoolKey SortAscending;
+};
+inline constexpr PartsListKeys PartsList[3] = {
+    {PartsListColumns1,
+     {Store::BrixoWIni, "PartsList", "TreeViewWidth1", 190},
+     {Store::BrixoWIni, "PartsList", "DispGuide1", true},
+     {Store::BrixoWIni, "PartsList", "FClickColumn1", 1},
+     {Store::BrixoWIni, "PartsList", "FSortjun1", true}},
+    {PartsListColumns2,
+     {Store::BrixoWIni, "PartsList", "TreeViewWidth2", 190},
+     {Store::BrixoWIni, "PartsList", "DispGuide2", true},
+     {Store::BrixoWIni, "PartsList", "FClickColumn2", 1},
+     {Store::BrixoWIni, "PartsList", "FSortjun2", true}},
+    {PartsListColumns3,
+     {Store::BrixoWIni, "PartsList", "TreeViewWidth3", 190},
+     {Store::BrixoWIni, "PartsList", "DispGuide3", true},
+     {Store::BrixoWIni, "PartsList", "FClickColumn3", 1},
+     {Store::BrixoWIni, "PartsList", "FSortjun3", true}},
+};
+
+// BrixoW.ini [PARTSMAN]: the favourite folders, under the keys "1" to CNT;
+// CHG 1 shows only the part folder; DEF (from 0) is the one the import and export screen starts with.
 inline constexpr const char *kPartsManSection = "PARTSMAN";
-inline constexpr IntKey PartsManCount{Store::BrixoWIni, "PARTSMAN", "CNT", 0};
-inline constexpr IntKey PartsManDefault{Store::BrixoWIni, "PARTSMAN", "DEF", 0};
+inline constexpr IntKey PartsManChg{Store::BrixoWIni, "PARTSMAN", "CHG", 0};
+inline constexpr IntKey PartsManCnt{Store::BrixoWIni, "PARTSMAN", "CNT", 0};
+inline constexpr IntKey PartsManDef{Store::BrixoWIni, "PARTSMAN", "DEF", 0};
 
 // BrixoW.ini [USER]: the profile texts are stored scrambled, TOKUCD plain.
 inline constexpr TextKey UserTokuName{Store::BrixoWIni, "USER", "TokuName", ""};
