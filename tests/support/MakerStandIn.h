@@ -9,6 +9,9 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -30,6 +33,14 @@ public:
 
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
     QString caFile() const { return QString::fromStdString(server_->certificates().caCert); }
+
+    // A statement of the maker's own side (the site's, the price rule's) on
+    // the stand-in's database, for rows a test needs.
+    void makerSideExec(const std::string &sql, const std::vector<std::string> &params = {})
+    {
+        std::lock_guard lock(server_->databaseMutex());
+        server_->database().execTrusted(sql, params);
+    }
 
 private:
     std::unique_ptr<maker::MakerServer> server_;

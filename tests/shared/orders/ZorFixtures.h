@@ -1,6 +1,7 @@
 #pragma once
-// What the manager's tests share: a browser that loads nothing, a log kept
-// in memory, and part files made from an order code.
+// What the manager's tests share: a browser that loads nothing and records
+// the windows it is asked to open, a log kept in memory, part files made
+// from an order code and estimate lines.
 #include "shared/orders/ZorDBMan.h"
 #include "shared/records/BrixoNVF.h"
 
@@ -11,7 +12,14 @@ namespace zortest {
 class FakeBrowser : public IBrowserHost {
 public:
     void setLoadedHandler(std::function<void(const QString &)> handler) override { loaded = std::move(handler); }
+    bool openWindow(const QString &url, const QString &name, const QString &features) override
+    {
+        windows << QStringList{url, name, features};
+        return opens;
+    }
     std::function<void(const QString &)> loaded;
+    QList<QStringList> windows; // url, name, features
+    bool opens = true;
 };
 
 class MemoLog : public ILogSink {
@@ -62,6 +70,28 @@ inline brixo::TOrunFILE readPartFile(const QString &path)
     brixo::TOrunFILE file;
     nvf.ReadFile(path, file);
     return file;
+}
+
+// A document of one estimate or order line for customer 10001.
+inline brixo::TOrderFILE orderLine(const QString &code, int quantity, QChar stock = {})
+{
+    brixo::TOrderFILE order;
+    order.PartCount = 1;
+    order.MC = QStringLiteral("01");
+    order.TOKUCD = QStringLiteral("C00001");
+    order.TOKUNAME = QStringLiteral("株式会社サンプル機械");
+    order.CHUBUKA = QStringLiteral("設計部");
+    order.CHUNAME = QStringLiteral("山田 太郎");
+    order.Tel = QStringLiteral("03-1234-5678");
+    order.Fax = QStringLiteral("03-1234-5679");
+    order.CST_CD = 10001;
+    brixo::TOderParts &line = order.Parts.emplace_back();
+    line.SINACD = code;
+    line.SCATALOG = code;
+    line.CHUNO = QStringLiteral("PO-1");
+    line.SURYO = quantity;
+    line.StokClass = stock;
+    return order;
 }
 
 } // namespace zortest
