@@ -16,7 +16,8 @@ QHash<QString, QPointer<TBrixoWebWindow>> &namedWindows()
     return windows;
 }
 
-// Runs before the browser profile is released: no page may outlive it.
+// When the program quits, before the browser profile is released: no page
+// may outlive it, and no widget may be deleted once the application goes.
 void closeNamedWindows()
 {
     for (const QPointer<TBrixoWebWindow> &window : std::as_const(namedWindows()))
@@ -81,7 +82,7 @@ bool TZorBrowserHost::openWindow(const QString &url, const QString &name, const 
     QPointer<TBrixoWebWindow> &window = namedWindows()[name];
     if (!window) {
         static const bool cleanupAdded = [] {
-            qAddPostRoutine(closeNamedWindows);
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, &closeNamedWindows);
             return true;
         }();
         (void)cleanupAdded;

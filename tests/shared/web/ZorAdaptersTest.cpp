@@ -93,7 +93,14 @@ TEST(ZorAdapters, TheOrderWindowOpensOnceThePageHasLoaded)
     for (int i = 0; i < 300 && window->windowTitle() != u"two"; ++i)
         QTest::qWait(100);
     EXPECT_EQ(window->windowTitle(), "two");
+    // A closed window goes, and the next address gets a new one.
     window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(orderWindows().isEmpty());
+    ASSERT_TRUE(man.OpenOrderWindow("data:text/html,<title>three</title>"));
+    ASSERT_EQ(orderWindows().size(), 1);
+    orderWindows().front()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
