@@ -202,6 +202,35 @@ int TZorDBMan::checkBatch(const QString &prefix, std::size_t count, QString &Msg
     return 1;
 }
 
+std::optional<TSqlRecordSet> TZorDBMan::readCalculation(const QString &prefix, const QString &erno,
+                                                        const QStringList &fields, QString &Msg)
+{
+    WriteLog(prefix + QStringLiteral("計算結果を取得開始"));
+    auto sets = sql().execute({QStringLiteral("Select * from BRIXO_CALC_PRICE_TBL Where ERNO = ") + SqlQuoted(erno) +
+                               QStringLiteral(" order by IDX")},
+                              {fields});
+    WriteLog(prefix + QStringLiteral("計算結果を取得終了"));
+    if (sets.empty() || sets[0].Rows.isEmpty()) {
+        Msg = QStringLiteral("計算結果の取得に失敗しました");
+        WriteLog(prefix + Msg);
+        return std::nullopt;
+    }
+    return std::move(sets[0]);
+}
+
+bool TZorDBMan::innerBatchTaken(const QString &prefix, std::size_t count, QString &Msg)
+{
+    if (count == 0)
+        return false;
+    if (count > std::size_t(kMaxBatch)) {
+        Msg = batchText(count);
+        WriteLog(prefix + Msg);
+        ShowWarningMessage(Msg);
+        return false;
+    }
+    return true;
+}
+
 int TZorDBMan::CalcPriceAtWeb(int Mode, TOrunFILERec &Files, QString &Msg)
 {
     const QString p = QStringLiteral("CalcPriceAtWeb:");
@@ -267,14 +296,8 @@ int TZorDBMan::CalcKakaku(TOrunFILERec &Files, QString &Msg)
 {
     const QString p = QStringLiteral("CalcKakaku:");
     Msg.clear();
-    if (Files.empty())
+    if (!innerBatchTaken(p, Files.size(), Msg))
         return -1;
-    if (Files.size() > std::size_t(kMaxBatch)) {
-        Msg = batchText(Files.size());
-        WriteLog(p + Msg);
-        ShowWarningMessage(Msg);
-        return -1;
-    }
     platform::BusyCursor busy;
     try {
         TRemoteSql &sql = this->sql();
@@ -298,18 +321,11 @@ int TZorDBMan::CalcKakaku(TOrunFILERec &Files, QString &Msg)
             WriteLog(p + QStringLiteral("データを追加しました"));
         }
 
-        WriteLog(p + QStringLiteral("計算結果を取得開始"));
-        const QString erno = Files.front().Parts.front().ERNO.text();
-        const auto sets = sql.execute({QStringLiteral("Select * from BRIXO_CALC_PRICE_TBL Where ERNO = ") +
-                                       SqlQuoted(erno) + QStringLiteral(" order by IDX")},
-                                      {priceFields()});
-        WriteLog(p + QStringLiteral("計算結果を取得終了"));
-        if (sets.empty() || sets[0].Rows.isEmpty()) {
-            Msg = QStringLiteral("計算結果の取得に失敗しました");
-            WriteLog(p + Msg);
+        const std::optional<TSqlRecordSet> rows =
+            readCalculation(p, Files.front().Parts.front().ERNO.text(), priceFields(), Msg);
+        if (!rows)
             return -1;
-        }
-        const TSqlRecordSet &set = sets[0];
+        const TSqlRecordSet &set = *rows;
         for (int i = 0; i < set.Rows.size() && std::size_t(i) < Files.size(); ++i) {
             if (Cancel) {
                 WriteLog(p + zorrules::cancelledText());

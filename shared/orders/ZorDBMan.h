@@ -8,6 +8,7 @@
 #include "shared/records/BrixoRWFile.h"
 #include "shared/records/OrderRecords.h"
 #include "shared/records/OrunParts.h"
+#include "shared/sql/RemoteSql.h"
 
 #include <QDateTime>
 #include <QString>
@@ -16,7 +17,6 @@
 #include <optional>
 
 class TClock;
-class TRemoteSql;
 struct TNowUserInfo;
 
 // The small browser of a job screen: it hands the body text of every page it
@@ -132,9 +132,31 @@ private:
     QString orderHost() const;
     QString insertEstimateRow(const brixo::TOrderFILE &order, brixo::TOderParts &line, const QString &erno, int idx);
     QString insertOrderRow(const brixo::TOrderFILE &order, const brixo::TOderParts &line, qint32 seq, int idx);
+    // How a batch of lines is stored: the number the sequence value gives,
+    // each line's statement, what each line takes of the number.
+    struct LineStore {
+        std::function<QString(qint32 seq)> number;
+        std::function<QString(const brixo::TOrderFILE &, brixo::TOderParts &, const QString &number, int idx)> row;
+        std::function<void(brixo::TOderParts &, const QString &number)> mark;
+        QString doneText;
+    };
+    // Numbers the lines and stores them in one request.
+    int storeLines(const QString &prefix, const QString &sequence, brixo::TOrderFILERec &Orders, QString &Msg,
+                   const LineStore &store);
     // The batch and Cancel rules of an outer operation: -1 refused, 0 to
     // return at once (cancelled), 1 to go on.
     int checkBatch(const QString &prefix, std::size_t count, QString &Msg);
+    // The batch rule of an inner step, which also shows its refusal: false
+    // for none or too many.
+    bool innerBatchTaken(const QString &prefix, std::size_t count, QString &Msg);
+    // The rows of an estimate's calculation; none (Msg says so) when the
+    // server has none.
+    std::optional<TSqlRecordSet> readCalculation(const QString &prefix, const QString &erno, const QStringList &fields,
+                                                 QString &Msg);
+    // An outer estimate or order step: the browser, Mode, batch and Cancel
+    // rules, the hourglass, and an exception's text into Msg.
+    int runOrderStep(const QString &prefix, int Mode, std::size_t count, QString &Msg,
+                     const std::function<int()> &step);
     QString insertPriceRow(brixo::OrunPartsRecord &part, const QString &erno, int idx);
     QString updatePriceRow(brixo::OrunPartsRecord &part);
     QString partPath(const brixo::TOrunFILE &file) const;

@@ -20,7 +20,6 @@
 using brixo::TOderParts;
 using brixo::TOrderFILE;
 using brixo::TOrderFILERec;
-using zorrules::batchText;
 using zorrules::cancelledText;
 using zorrules::toInteger;
 using zorrules::toIntegerOrZero;
@@ -109,16 +108,28 @@ QString TZorDBMan::orderHost() const
     return context_.ProductionHost.isEmpty() ? QLatin1String(buildconfig::kProductionHost) : context_.ProductionHost;
 }
 
-int TZorDBMan::MitumoriAtWeb(int Mode, TOrderFILERec &Orders, QString &Msg)
+int TZorDBMan::runOrderStep(const QString &prefix, int Mode, std::size_t count, QString &Msg,
+                            const std::function<int()> &step)
 {
-    const QString p = QStringLiteral("MitumoriAtWeb:");
     Msg.clear();
     if (!Browser || Mode < 0 || Mode > kMaxMode)
         return -1;
     platform::BusyCursor busy;
     try {
-        if (const int rc = checkBatch(p, Orders.size(), Msg); rc != 1)
+        if (const int rc = checkBatch(prefix, count, Msg); rc != 1)
             return rc;
+        return step();
+    } catch (const std::exception &e) {
+        Msg = ErrorMessageOf(e);
+        WriteLog(prefix + Msg);
+        return -1;
+    }
+}
+
+int TZorDBMan::MitumoriAtWeb(int Mode, TOrderFILERec &Orders, QString &Msg)
+{
+    const QString p = QStringLiteral("MitumoriAtWeb:");
+    return runOrderStep(p, Mode, Orders.size(), Msg, [&] {
         WriteLog(p + QStringLiteral("個別の価格計算の処理を開始しました"));
         if (CalcKakaku2(Orders, Msg) != 0)
             return -1;
@@ -130,42 +141,26 @@ int TZorDBMan::MitumoriAtWeb(int Mode, TOrderFILERec &Orders, QString &Msg)
         Msg = QStringLiteral("価格計算に失敗しました（") + Msg + QStringLiteral("）");
         WriteLog(p + Msg);
         return -1;
-    } catch (const std::exception &e) {
-        Msg = ErrorMessageOf(e);
-        WriteLog(p + Msg);
-        return -1;
-    }
+    });
 }
 
 int TZorDBMan::CalcKakaku2(TOrderFILERec &Orders, QString &Msg)
 {
     const QString p = QStringLiteral("CalcKakaku2:");
     Msg.clear();
-    if (Orders.empty())
+    if (!innerBatchTaken(p, Orders.size(), Msg))
         return -1;
-    if (Orders.size() > std::size_t(kMaxBatch)) {
-        Msg = batchText(Orders.size());
-        WriteLog(p + Msg);
-        ShowWarningMessage(Msg);
-        return -1;
-    }
     platform::BusyCursor busy;
     try {
         if (const int rc = InsertCALC_PRICE_TBL2(Orders, Msg); rc != 0)
             return rc;
         WriteLog(p + QStringLiteral("データを追加しました"));
 
-        WriteLog(p + QStringLiteral("計算結果を取得開始"));
-        const auto sets = sql().execute({QStringLiteral("Select * from BRIXO_CALC_PRICE_TBL Where ERNO = ") +
-                                         SqlQuoted(lineOf(Orders.front()).ERNO) + QStringLiteral(" order by IDX")},
-                                        {estimateFields()});
-        WriteLog(p + QStringLiteral("計算結果を取得終了"));
-        if (sets.empty() || sets[0].Rows.isEmpty()) {
-            Msg = QStringLiteral("計算結果の取得に失敗しました");
-            WriteLog(p + Msg);
+        const std::optional<TSqlRecordSet> rows =
+            readCalculation(p, lineOf(Orders.front()).ERNO, estimateFields(), Msg);
+        if (!rows)
             return -1;
-        }
-        const TSqlRecordSet &set = sets[0];
+        const TSqlRecordSet &set = *rows;
         for (int i = 0; i < set.Rows.size() && std::size_t(i) < Orders.size(); ++i) {
             if (Cancel) {
                 WriteLog(p + cancelledText());
@@ -222,44 +217,51 @@ QString TZorDBMan::insertEstimateRow(const TOrderFILE &order, TOderParts &line, 
            values.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
-int TZorDBMan::InsertCALC_PRICE_TBL2(TOrderFILERec &Orders, QString &Msg)
+int TZorDBMan::storeLines(const QString &prefix, const QString &sequence, TOrderFILERec &Orders, QString &Msg,
+                          const LineStore &store)
 {
-    const QString p = QStringLiteral("InsertCALC_PRICE_TBL2:");
     Msg.clear();
     try {
-        WriteLog(p + QStringLiteral("見積No採番開始"));
-        const QString erno = estimateNumber(now(), nextSequence(QStringLiteral("BRIXO_CALC_PRICE_SEQ")));
-        WriteLog(p + QStringLiteral("見積No採番終了"));
+        WriteLog(prefix + QStringLiteral("見積No採番開始"));
+        const QString number = store.number(nextSequence(sequence));
+        WriteLog(prefix + QStringLiteral("見積No採番終了"));
         QStringList statements;
         for (std::size_t i = 0; i < Orders.size(); ++i)
-            statements << insertEstimateRow(Orders[i], lineOf(Orders[i]), erno, int(i));
-        WriteLog(p + QStringLiteral("インサート実行開始"));
+            statements << store.row(Orders[i], lineOf(Orders[i]), number, int(i));
+        WriteLog(prefix + QStringLiteral("インサート実行開始"));
         sql().execute(statements, {});
-        WriteLog(p + QStringLiteral("インサート実行終了"));
+        WriteLog(prefix + QStringLiteral("インサート実行終了"));
         for (std::size_t i = 0; i < Orders.size(); ++i) {
             TOderParts &line = lineOf(Orders[i]);
-            line.ERNO = erno;
+            store.mark(line, number);
             line.IDX = std::uint8_t(i);
         }
-        WriteLog(p + QStringLiteral("対象データ更新終了"));
+        WriteLog(prefix + store.doneText);
         return 0;
     } catch (const std::exception &e) {
         Msg = ErrorMessageOf(e);
-        WriteLog(p + Msg);
+        WriteLog(prefix + Msg);
         return -1;
     }
+}
+
+int TZorDBMan::InsertCALC_PRICE_TBL2(TOrderFILERec &Orders, QString &Msg)
+{
+    LineStore store;
+    store.number = [this](qint32 seq) { return estimateNumber(now(), seq); };
+    store.row = [this](const TOrderFILE &order, TOderParts &line, const QString &erno, int idx) {
+        return insertEstimateRow(order, line, erno, idx);
+    };
+    store.mark = [](TOderParts &line, const QString &erno) { line.ERNO = erno; };
+    store.doneText = QStringLiteral("対象データ更新終了");
+    return storeLines(QStringLiteral("InsertCALC_PRICE_TBL2:"), QStringLiteral("BRIXO_CALC_PRICE_SEQ"), Orders, Msg,
+                      store);
 }
 
 int TZorDBMan::ZOROrder(int Mode, TOrderFILERec &Orders, QString &Msg)
 {
     const QString p = QStringLiteral("ZOROrder:");
-    Msg.clear();
-    if (!Browser || Mode < 0 || Mode > kMaxMode)
-        return -1;
-    platform::BusyCursor busy;
-    try {
-        if (const int rc = checkBatch(p, Orders.size(), Msg); rc != 1)
-            return rc;
+    return runOrderStep(p, Mode, Orders.size(), Msg, [&] {
         WriteLog(p + QStringLiteral("注文データをアップロード中です"));
         if (InsertBRIXO_ORDER_TBL(Orders, Msg) != 0)
             return -1;
@@ -281,11 +283,7 @@ int TZorDBMan::ZOROrder(int Mode, TOrderFILERec &Orders, QString &Msg)
             return -1;
         }
         return 0;
-    } catch (const std::exception &e) {
-        Msg = ErrorMessageOf(e);
-        WriteLog(p + Msg);
-        return -1;
-    }
+    });
 }
 
 QString TZorDBMan::insertOrderRow(const TOrderFILE &order, const TOderParts &line, qint32 seq, int idx)
@@ -314,30 +312,14 @@ QString TZorDBMan::insertOrderRow(const TOrderFILE &order, const TOderParts &lin
 
 int TZorDBMan::InsertBRIXO_ORDER_TBL(TOrderFILERec &Orders, QString &Msg)
 {
-    const QString p = QStringLiteral("InsertBRIXO_ORDER_TBL:");
-    Msg.clear();
-    try {
-        WriteLog(p + QStringLiteral("見積No採番開始"));
-        const qint32 seq = nextSequence(QStringLiteral("BRIXO_ORDER_SEQ"));
-        WriteLog(p + QStringLiteral("見積No採番終了"));
-        QStringList statements;
-        for (std::size_t i = 0; i < Orders.size(); ++i)
-            statements << insertOrderRow(Orders[i], lineOf(Orders[i]), seq, int(i));
-        WriteLog(p + QStringLiteral("インサート実行開始"));
-        sql().execute(statements, {});
-        WriteLog(p + QStringLiteral("インサート実行終了"));
-        for (std::size_t i = 0; i < Orders.size(); ++i) {
-            TOderParts &line = lineOf(Orders[i]);
-            line.OrderSeq = seq;
-            line.IDX = std::uint8_t(i);
-        }
-        WriteLog(p + QStringLiteral("注文追加処理終了"));
-        return 0;
-    } catch (const std::exception &e) {
-        Msg = ErrorMessageOf(e);
-        WriteLog(p + Msg);
-        return -1;
-    }
+    LineStore store;
+    store.number = [](qint32 seq) { return QString::number(seq); };
+    store.row = [this](const TOrderFILE &order, TOderParts &line, const QString &seq, int idx) {
+        return insertOrderRow(order, line, seq.toInt(), idx);
+    };
+    store.mark = [](TOderParts &line, const QString &seq) { line.OrderSeq = seq.toInt(); };
+    store.doneText = QStringLiteral("注文追加処理終了");
+    return storeLines(QStringLiteral("InsertBRIXO_ORDER_TBL:"), QStringLiteral("BRIXO_ORDER_SEQ"), Orders, Msg, store);
 }
 
 bool TZorDBMan::OpenOrderWindow(const QString &Url)

@@ -230,9 +230,10 @@ TEST_F(Kapa1Man, ADesignerClosedByTheUserIsToldAfterALookAgain)
     designer.title.clear();
     EXPECT_EQ(scheduler.runNext(), 1000);
     EXPECT_EQ(scheduler.runNext(), 4000);
-    const QString text = "ブラウザのウインドウが見つかりません。処理を中止しました。\r\n追加工カパワンで設計途中の場合、"
-                         "「部品保存」したデータはWebサイトに保存されていますので\r\n" +
-                         kSite + " の「登録部品管理」メニューよりご確認ください。";
+    const QString text =
+        "ブラウザのウインドウが見つかりません。処理を中止しました。\r\n追加工カパワンで設計途中の場合、"
+        "「部品保存」したデータはWebサイトに保存されていますので\r\n" +
+        kSite + " の「登録部品管理」メニューよりご確認ください。";
     ASSERT_EQ(texts(), QStringList{text});
     EXPECT_EQ(scripted.messages()[0].kind, MessageKind::Error);
     EXPECT_TRUE(view.logged(text));
@@ -391,7 +392,8 @@ TEST_F(Kapa1Man, ADesignTheServerDoesNotHaveIsTold)
     const QStringList expected = {
         "追加工カパワンの部品保存が完了しました。\r\nこれから保存された部品データをダウンロードします。",
         "対象データが見つかりませんでした。",
-        "追加工カパワンデータの取得に失敗しました。\r\nお手数ですが、追加工カパワンで「部品保存」したデータはWebサイトに"
+        "追加工カパワンデータの取得に失敗しました。\r\nお手数ですが、追加工カパワンで「部品保存」したデータはWebサイト"
+        "に"
         "保存されていますので\r\n" +
             kSite + " の「登録部品管理」メニューよりご確認ください。"};
     EXPECT_EQ(texts(), expected);

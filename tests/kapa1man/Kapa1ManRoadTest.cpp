@@ -12,25 +12,12 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &condition, int ms = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
 
 void runScript(QWebEnginePage *page, const QString &script)
 {
@@ -76,12 +63,15 @@ TEST(Kapa1ManRoad, ADesignSavedOnTheSiteArrivesAsAPartFile)
     form.show();
 
     // The site asks for the login first, then shows the designer.
-    ASSERT_TRUE(waitFor([&] { return designer.Loaded(); })) << form.controller().DesignerUrl.toStdString();
-    ASSERT_TRUE(waitFor([&] { return designer.Title().contains("ログイン"); })) << designer.Title().toStdString();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return designer.Loaded(); }))
+        << form.controller().DesignerUrl.toStdString();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return designer.Title().contains("ログイン"); }))
+        << designer.Title().toStdString();
     runScript(designer.Page(), "document.getElementById('TOKUCD').value = 'user1';"
                                "document.getElementById('PASSWORD').value = 'pass1';"
                                "document.forms[0].submit();");
-    ASSERT_TRUE(waitFor([&] { return designer.Title().contains("自由加工"); })) << designer.Title().toStdString();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return designer.Title().contains("自由加工"); }))
+        << designer.Title().toStdString();
     EXPECT_FALSE(form.controller().FormCloseQuery());
     runScript(designer.Page(), "document.querySelector('input[name=FACE]').checked = true;"
                                "document.getElementById('USER_SINACD').value = 'USR-9';"
@@ -90,7 +80,7 @@ TEST(Kapa1ManRoad, ADesignSavedOnTheSiteArrivesAsAPartFile)
 
     // The saved title closes the designer; the part file is written and the
     // window closes.
-    ASSERT_TRUE(waitFor([&] { return closed; })) << designer.Title().toStdString();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return closed; })) << designer.Title().toStdString();
     EXPECT_EQ(designer.Page(), nullptr) << "the designer's window is closed";
     const QStringList files = QDir(folder).entryList({"*.nvf"}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
@@ -110,7 +100,8 @@ TEST(Kapa1ManRoad, ADesignSavedOnTheSiteArrivesAsAPartFile)
     EXPECT_EQ(part.AMOUNT.get(), 1);
     EXPECT_EQ(part.SysVersionNo.get(), 215);
     ASSERT_EQ(scripted.messages().size(), 2);
-    EXPECT_TRUE(scripted.messages()[1].text.startsWith("追加工カパワンデータを保存しました:\r\n" + folder + "/" + files[0]));
+    EXPECT_TRUE(
+        scripted.messages()[1].text.startsWith("追加工カパワンデータを保存しました:\r\n" + folder + "/" + files[0]));
     session.close();
 }
 

@@ -9,29 +9,15 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kMutexText = QString::fromUtf8(TKapa1ManController::kMutexText);
-
-bool waitUntil(const std::function<bool()> &condition, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 // A run folder of the test's own with the program and its calendar library,
 // and a fresh per-user folder whose Control.ini names the stand-in.
@@ -92,7 +78,8 @@ TEST_F(Kapa1ManStart, SecondStartBringsTheFirstToFrontAndEnds)
     first.setProcessChannelMode(QProcess::ForwardedChannels);
     first.start(run + "/Kapa1Man", args);
     ASSERT_TRUE(first.waitForStarted(10000));
-    ASSERT_TRUE(waitUntil([] { return platform::isRunning(kMutexText); }, 30000)) << "the first copy never took the name";
+    ASSERT_TRUE(testsupport::waitUntil([] { return platform::isRunning(kMutexText); }, 30000))
+        << "the first copy never took the name";
 
     QProcess second;
     second.setProcessChannelMode(QProcess::ForwardedChannels);
