@@ -9,6 +9,13 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
 endif()
 
+# mold links the large test programs several times faster than the default
+# linker.
+find_program(MOLD_PROGRAM mold)
+if(MOLD_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_link_options(-fuse-ld=mold)
+endif()
+
 if(BRIXO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
@@ -56,12 +63,27 @@ function(brixo_no_widget_headers target)
   target_include_directories(${target} BEFORE PRIVATE "${dir}")
 endfunction()
 
-# Qt headers every larger target includes; compiled once per target.
+# Qt headers every larger target includes; compiled once per target. WIDGETS
+# adds the widget headers most forms use, WEB the browser's, TEST GoogleTest.
 function(brixo_qt_pch target)
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QList>
+  cmake_parse_arguments(ARG "WIDGETS;WEB;TEST" "" "" ${ARGN})
+  set(headers <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QList>
     <QtCore/QHash> <QtCore/QObject> <QtCore/QDateTime> <QtCore/QDir>
-    <QtCore/QFile> <QtCore/QFileInfo> <string> <vector> <memory> <stdexcept>)
+    <QtCore/QFile> <QtCore/QFileInfo> <string> <vector> <memory> <stdexcept>
+    # zlib's names go in before any unit's using-directive can shadow them
+    # (brixo::Byte) when units are compiled in batches.
+    <zlib.h>)
+  if(ARG_WIDGETS)
+    list(APPEND headers <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QLabel> <QtWidgets/QPushButton>
+      <QtWidgets/QLineEdit> <QtWidgets/QComboBox> <QtWidgets/QMenu> <QtWidgets/QApplication>)
+  endif()
+  if(ARG_WEB)
+    list(APPEND headers <QtWebEngineCore/QWebEnginePage> <QtWebEngineWidgets/QWebEngineView>)
+  endif()
+  if(ARG_TEST)
+    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
 # One GoogleTest executable per test folder, one CTest test per suite; tests
@@ -71,8 +93,12 @@ function(brixo_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE brixo_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   brixo_warnings(${name})
+  # QT_PCH: the program's units use widgets; every test program compiles
+  # GoogleTest once.
   if(ARG_QT_PCH)
-    brixo_qt_pch(${name})
+    brixo_qt_pch(${name} WIDGETS TEST)
+  else()
+    brixo_qt_pch(${name} TEST)
   endif()
   brixo_gtest_suites(${name} ENVIRONMENT QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1)
 endfunction()

@@ -26,3 +26,9 @@ endif()
 if(NOT EXISTS "${BRIXO_RUN_DIR}/Doc" AND NOT IS_SYMLINK "${BRIXO_RUN_DIR}/Doc")
   file(CREATE_LINK "doc" "${BRIXO_RUN_DIR}/Doc" SYMBOLIC)
 endif()
+
+# The price lists' folder "price"; the catalogue pages name it "Price".
+file(MAKE_DIRECTORY "${BRIXO_RUN_DIR}/doc/price")
+if(NOT EXISTS "${BRIXO_RUN_DIR}/doc/Price" AND NOT IS_SYMLINK "${BRIXO_RUN_DIR}/doc/Price")
+  file(CREATE_LINK "price" "${BRIXO_RUN_DIR}/doc/Price" SYMBOLIC)
+endif()

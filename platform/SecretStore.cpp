@@ -25,7 +25,7 @@ constexpr unsigned char kAad[] = {'b', 'r', 'i', 'x', 'o', '-', 'v', '1'};
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-[[noreturn]] void fail(const QString &text)
+[[noreturn]] void failKey(const QString &text)
 {
     ERR_clear_error();
     throw SecretError(text.toStdString());
@@ -75,13 +75,13 @@ bool readKey(const QString &path, QByteArray &key)
     if (fd.get() < 0) {
         if (errno == ENOENT)
             return false;
-        fail(QStringLiteral("暗号化キーを読み込めません：") + path + " (" + systemError() + ")");
+        failKey(QStringLiteral("暗号化キーを読み込めません：") + path + " (" + systemError() + ")");
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        fail(QStringLiteral("暗号化キーを読み込めません：") + path);
+        failKey(QStringLiteral("暗号化キーを読み込めません：") + path);
     if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
-        fail(QStringLiteral("暗号化キーのファイルが他のユーザーから読める状態のため使用しません：") + path);
+        failKey(QStringLiteral("暗号化キーのファイルが他のユーザーから読める状態のため使用しません：") + path);
     QByteArray bytes(kKeySize + 1, '\0');
     qsizetype got = 0;
     while (got < bytes.size()) {
@@ -89,13 +89,13 @@ bool readKey(const QString &path, QByteArray &key)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            fail(QStringLiteral("暗号化キーを読み込めません：") + path + " (" + systemError() + ")");
+            failKey(QStringLiteral("暗号化キーを読み込めません：") + path + " (" + systemError() + ")");
         if (n == 0)
             break;
         got += n;
     }
     if (got != kKeySize)
-        fail(QStringLiteral("暗号化キーが壊れています：") + path);
+        failKey(QStringLiteral("暗号化キーが壊れています：") + path);
     bytes.truncate(kKeySize);
     key = bytes;
     return true;
@@ -108,23 +108,23 @@ bool readKey(const QString &path, QByteArray &key)
 void createKey(const QString &folder, const QString &path)
 {
     if (!QDir().mkpath(folder))
-        fail(QStringLiteral("フォルダを作成できません：") + folder);
+        failKey(QStringLiteral("フォルダを作成できません：") + folder);
     unsigned char raw[kKeySize];
     if (RAND_bytes(raw, kKeySize) != 1)
-        fail(QStringLiteral("暗号化キーを作成できません（乱数を取得できません）"));
+        failKey(QStringLiteral("暗号化キーを作成できません（乱数を取得できません）"));
     const QByteArray temp = QFile::encodeName(path + QStringLiteral(".%1.tmp").arg(::getpid()));
     ::unlink(temp.constData());
     {
         Fd fd(::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (fd.get() < 0) {
             OPENSSL_cleanse(raw, sizeof raw);
-            fail(QStringLiteral("暗号化キーを作成できません：") + path + " (" + systemError() + ")");
+            failKey(QStringLiteral("暗号化キーを作成できません：") + path + " (" + systemError() + ")");
         }
         const bool ok = writeAll(fd.get(), reinterpret_cast<const char *>(raw), sizeof raw) && ::fsync(fd.get()) == 0;
         OPENSSL_cleanse(raw, sizeof raw);
         if (!ok) {
             ::unlink(temp.constData());
-            fail(QStringLiteral("暗号化キーを作成できません：") + path + " (" + systemError() + ")");
+            failKey(QStringLiteral("暗号化キーを作成できません：") + path + " (" + systemError() + ")");
         }
     }
     const int linked = ::link(temp.constData(), QFile::encodeName(path).constData());
@@ -132,7 +132,7 @@ void createKey(const QString &folder, const QString &path)
     ::unlink(temp.constData());
     if (linked != 0 && linkErr != EEXIST) {
         errno = linkErr;
-        fail(QStringLiteral("暗号化キーを作成できません：") + path + " (" + systemError() + ")");
+        failKey(QStringLiteral("暗号化キーを作成できません：") + path + " (" + systemError() + ")");
     }
 }
 
@@ -158,7 +158,7 @@ const QByteArray &SecretStore::key()
         if (!readKey(path, key_)) {
             createKey(folder_, path);
             if (!readKey(path, key_))
-                fail(QStringLiteral("暗号化キーを作成できません：") + path);
+                failKey(QStringLiteral("暗号化キーを作成できません：") + path);
         }
     }
     return key_;
@@ -172,7 +172,7 @@ QString SecretStore::protect(const QString &plain)
     auto *nonce = reinterpret_cast<unsigned char *>(out.data());
     auto *cipher = nonce + kNonceSize;
     if (RAND_bytes(nonce, kNonceSize) != 1)
-        fail(QStringLiteral("データを保護できません（乱数を取得できません）"));
+        failKey(QStringLiteral("データを保護できません（乱数を取得できません）"));
 
     CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     int len = 0;
@@ -190,7 +190,7 @@ QString SecretStore::protect(const QString &plain)
     ok = ok && EVP_EncryptFinal_ex(ctx.get(), cipher + total, &len) == 1 &&
          EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, cipher + input.size()) == 1;
     if (!ok)
-        fail(QStringLiteral("データを保護できません"));
+        failKey(QStringLiteral("データを保護できません"));
     return QLatin1String(kPrefix) + QString::fromLatin1(out.toBase64());
 }
 
@@ -198,11 +198,11 @@ QString SecretStore::unprotect(const QString &stored)
 {
     const QString damaged = QStringLiteral("保護されたデータが壊れているか、このユーザーのものではありません");
     if (!stored.startsWith(QLatin1String(kPrefix)))
-        fail(damaged);
+        failKey(damaged);
     const QByteArray text = stored.mid(int(std::strlen(kPrefix))).toLatin1();
     const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() < kNonceSize + kTagSize)
-        fail(damaged);
+        failKey(damaged);
     const QByteArray &raw = decoded.decoded;
     const QByteArray &k = key();
     const auto *nonce = reinterpret_cast<const unsigned char *>(raw.constData());
@@ -230,7 +230,7 @@ QString SecretStore::unprotect(const QString &stored)
          EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(plain.data()) + total, &len) == 1;
     if (!ok) {
         OPENSSL_cleanse(plain.data(), size_t(plain.size()));
-        fail(damaged);
+        failKey(damaged);
     }
     const QString result = QString::fromUtf8(plain);
     OPENSSL_cleanse(plain.data(), size_t(plain.size()));

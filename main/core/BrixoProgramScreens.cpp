@@ -1,5 +1,6 @@
 #include "main/core/BrixoProgramScreens.h"
 
+#include "main/catalogue/UnitBrixoGuide.h"
 #include "main/design/UnitOrun.h"
 #include "main/shell/BrixoJobScreens.h"
 #include "main/shell/BrixoWork.h"
@@ -9,6 +10,7 @@
 TBrixoProgramScreens::TBrixoProgramScreens()
 {
     AddOrunScreen(BrixoJobScreens());
+    AddBrixoGuideScreen(BrixoJobScreens());
 }
 
 bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const

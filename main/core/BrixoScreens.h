@@ -62,6 +62,12 @@ public:
     // The code or name goes into the navigator's field and its search runs.
     virtual void FindNaviCode(const QString &code) = 0;
     virtual void FindPartsName(const QString &name) = 0;
+    // Selects the category of the code (its parent when characters 4 and 5
+    // are "00") and runs its selection work; nothing when there is none.
+    virtual void SelectCategoryByCode(const QString &code) = 0;
+    // Shows the catalogue page by its number; false, after an error box,
+    // when there is no such page.
+    virtual bool ShowCatalogPage(const QString &page) = 0;
 };
 
 // What the top menu screen shows when the top window asks.

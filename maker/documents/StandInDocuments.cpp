@@ -1,7 +1,9 @@
 // Writes the stand-in documents of the run folder: the two FAX forms and the
-// menu guide, each a one-page A4 PDF of our own text, and the maker's logo
-// of the price sheet.
-//   brixo-documents <run folder>
+// menu guide, each a one-page A4 PDF of our own text, the maker's logo
+// of the price sheet and the sample catalogue's pictures and PDFs.
+//   brixo-documents <run folder> <catalogue sources>
+#include "maker/documents/CatalogueDocuments.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -74,8 +76,8 @@ bool writeLogo(const QString &path)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fputs("usage: brixo-documents <run folder>\n", stderr);
+    if (argc != 3) {
+        std::fputs("usage: brixo-documents <run folder> <catalogue sources>\n", stderr);
         return 64;
     }
     const QString run = QString::fromLocal8Bit(argv[1]);
@@ -107,6 +109,8 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    if (!WriteCatalogueDocuments(run, QString::fromLocal8Bit(argv[2])))
+        return 1;
     const QString logo = run + QStringLiteral("/doc/novarilogo.jpg");
     if (!writeLogo(logo)) {
         std::fprintf(stderr, "brixo-documents: cannot write %s\n", qPrintable(logo));

@@ -6,8 +6,8 @@ namespace maker::site {
 
 namespace {
 
-constexpr const char *kTitle = "エラー報告";
-constexpr std::size_t kMaxField = 20000;
+constexpr const char *kReportTitle = "エラー報告";
+constexpr std::size_t kMaxReportField = 20000;
 
 std::string hidden(const char *name, const std::string &value)
 {
@@ -36,14 +36,14 @@ void addErrorReportPage(HttpRouter &router, SiteContext &site)
                            "<p>メール：<input type=\"text\" name=\"EMAIL\"></p>\n"
                            "<p>内容：<textarea name=\"MESSAGE\" rows=\"8\" cols=\"60\"></textarea></p>\n"
                            "<p><input type=\"submit\" value=\"送信\"></p>\n</form>";
-        sendPage(res, kTitle, body);
+        sendPage(res, kReportTitle, body);
     });
     router.Post(path, [&site](const httplib::Request &req, httplib::Response &res) {
         std::vector<std::string> values;
         for (const char *name : {"page", "CATALOGCODE", "NAME", "EMAIL", "MESSAGE"}) {
             values.push_back(param(req, name));
-            if (values.back().size() > kMaxField) {
-                sendPage(res, kTitle, "<p>入力が長すぎます。</p>", 413);
+            if (values.back().size() > kMaxReportField) {
+                sendPage(res, kReportTitle, "<p>入力が長すぎます。</p>", 413);
                 return;
             }
         }
@@ -55,7 +55,7 @@ void addErrorReportPage(HttpRouter &router, SiteContext &site)
                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
                                 values);
         }
-        sendPage(res, kTitle, "<p>エラー報告を送信しました。ありがとうございました。</p>");
+        sendPage(res, kReportTitle, "<p>エラー報告を送信しました。ありがとうございました。</p>");
     });
 }
 

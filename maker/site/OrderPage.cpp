@@ -9,7 +9,7 @@ namespace maker::site {
 
 namespace {
 
-constexpr const char *kTitle = "ご注文内容の確認";
+constexpr const char *kOrderTitle = "ご注文内容の確認";
 
 bool parseNumber(const std::string &text, long long &value)
 {
@@ -34,7 +34,7 @@ void serveOrderPage(SiteContext &site, const httplib::Request &req, httplib::Res
     }
     long long seq = 0;
     if (!parseNumber(param(req, "SEQ"), seq)) {
-        sendPage(res, kTitle, "<p>注文番号が正しくありません。</p>", 400);
+        sendPage(res, kOrderTitle, "<p>注文番号が正しくありません。</p>", 400);
         return;
     }
     std::vector<std::vector<std::string>> rows;
@@ -51,7 +51,7 @@ void serveOrderPage(SiteContext &site, const httplib::Request &req, httplib::Res
     for (const auto &row : rows)
         owned = owned && row[5] == "1";
     if (!owned) {
-        sendPage(res, kTitle, "<p>ご指定の注文は見つかりません。</p>", 403);
+        sendPage(res, kOrderTitle, "<p>ご指定の注文は見つかりません。</p>", 403);
         return;
     }
     std::string body = "<h1>ご注文内容の確認</h1>\n<p>注文番号：" + std::to_string(seq) + "　お客様：" +
@@ -63,7 +63,7 @@ void serveOrderPage(SiteContext &site, const httplib::Request &req, httplib::Res
                 "</td><td>" + escapeHtml(row[3]) + "</td></tr>\n";
     }
     body += "</table>\n<p>ORDER_MODE=" + escapeHtml(param(req, "ORDER_MODE")) + "</p>";
-    sendPage(res, kTitle, body);
+    sendPage(res, kOrderTitle, body);
 }
 
 } // namespace maker::site

@@ -2,9 +2,9 @@
 
 #include "BuildConfig.h"
 #include "platform/AnsiQt.h"
-#include "platform/FileStamp.h"
 #include "platform/Formats.h"
 #include "platform/IniText.h"
+#include "shared/catalogue/SharedTable.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/CommText.h"
 
@@ -315,26 +315,5 @@ void TEncMemIniFile::UpdateFile()
 
 std::shared_ptr<const TEncMemIniFile> OpenSharedEncTable(const QString &fileName)
 {
-    struct Kept {
-        platform::FileStamp stamp;
-        std::shared_ptr<const TEncMemIniFile> table;
-    };
-    // A handful of tables in one catalogue folder; the bound only keeps a run
-    // that walks many folders from holding them all.
-    constexpr qsizetype kMaxKept = 64;
-    static QHash<QString, Kept> kept;
-
-    const platform::FileStamp stamp = platform::stampOf(QFile::encodeName(fileName));
-    if (const auto it = kept.constFind(fileName); it != kept.constEnd() && it->stamp == stamp)
-        return it->table;
-    auto table = std::make_shared<const TEncMemIniFile>(fileName);
-    // A file that changed while it was read is not kept: the next open reads it again.
-    if (platform::stampOf(QFile::encodeName(fileName)) == stamp) {
-        if (kept.size() >= kMaxKept)
-            kept.clear();
-        kept.insert(fileName, Kept{stamp, table});
-    } else {
-        kept.remove(fileName);
-    }
-    return table;
+    return OpenSharedTable<TEncMemIniFile>(fileName);
 }

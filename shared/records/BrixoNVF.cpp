@@ -8,13 +8,13 @@ namespace brixo {
 
 namespace {
 
-constexpr char kMagic[4] = {'F', 'N', 'V', 'F'};
+constexpr char kNvfMagic[4] = {'F', 'N', 'V', 'F'};
 // Bytes 6 to 612 of the file image: reserved bytes, PartCount, FileNote, ExtFlag.
-constexpr std::size_t kHeaderFrom = offsetof(OrunFileHeader, reserved);
-constexpr std::size_t kHeaderBytes = offsetof(OrunFileHeader, ExtBlock) - kHeaderFrom;
+constexpr std::size_t kNvfHeaderFrom = offsetof(OrunFileHeader, reserved);
+constexpr std::size_t kNvfHeaderBytes = offsetof(OrunFileHeader, ExtBlock) - kNvfHeaderFrom;
 constexpr std::size_t kExtBytes = sizeof(OrunFileHeader::ExtBlock);
-constexpr std::size_t kPartBytes = recordBytes<OrunPartsRecord>;
-static_assert(kHeaderBytes == 607 && kExtBytes == 901);
+constexpr std::size_t kNvfPartBytes = recordBytes<OrunPartsRecord>;
+static_assert(kNvfHeaderBytes == 607 && kExtBytes == 901);
 
 struct VersionLayout {
     std::size_t recordBytes;
@@ -31,7 +31,7 @@ VersionLayout layoutOf(std::uint16_t version)
     case 120:
         return {3854, false};
     default:
-        return {kPartBytes, true};
+        return {kNvfPartBytes, true};
     }
 }
 
@@ -57,8 +57,8 @@ bool startsWith(std::string_view s, std::string_view prefix)
 
 QByteArray encodeNvf(TOrunFILE &file)
 {
-    return encodePartFile<OrunFileHeader, OrunPartsRecord>(file, kMagic, kNvfVersion, kHeaderFrom,
-                                                           kHeaderBytes + (file.ExtFlag.get() ? kExtBytes : 0));
+    return encodePartFile<OrunFileHeader, OrunPartsRecord>(file, kNvfMagic, kNvfVersion, kNvfHeaderFrom,
+                                                           kNvfHeaderBytes + (file.ExtFlag.get() ? kExtBytes : 0));
 }
 
 namespace {
@@ -66,19 +66,19 @@ namespace {
 bool readNvfBody(BodyStream &in, std::uint16_t version, TOrunFILE &read)
 {
     std::array<std::uint8_t, recordBytes<OrunFileHeader>> header{};
-    std::memcpy(header.data(), kMagic, 4);
+    std::memcpy(header.data(), kNvfMagic, 4);
     header[4] = std::uint8_t(version & 0xFF);
     header[5] = std::uint8_t(version >> 8);
-    if (!in.read(header.data() + kHeaderFrom, kHeaderBytes))
+    if (!in.read(header.data() + kNvfHeaderFrom, kNvfHeaderBytes))
         return false;
     if (header[offsetof(OrunFileHeader, ExtFlag)] != 0 &&
-        !in.read(header.data() + kHeaderFrom + kHeaderBytes, kExtBytes))
+        !in.read(header.data() + kNvfHeaderFrom + kNvfHeaderBytes, kExtBytes))
         return false;
     loadRecord(static_cast<OrunFileHeader &>(read), header.data());
 
     const VersionLayout layout = layoutOf(version);
     read.Parts.resize(read.PartCount.get());
-    std::array<std::uint8_t, kPartBytes> rec;
+    std::array<std::uint8_t, kNvfPartBytes> rec;
     for (TOrunParts &p : read.Parts) {
         rec.fill(0);
         if (!in.read(rec.data(), layout.recordBytes))
@@ -97,7 +97,7 @@ bool readNvfBody(BodyStream &in, std::uint16_t version, TOrunFILE &read)
 int decodeNvf(const QByteArray &bytes, TOrunFILE &file, std::size_t maxBody, bool *tooLarge)
 {
     file = TOrunFILE();
-    if (const int rc = checkPartFileStart(bytes, kMagic, file.Magic); rc != kPartFileRead)
+    if (const int rc = checkPartFileStart(bytes, kNvfMagic, file.Magic); rc != kPartFileRead)
         return rc;
     LeU16 version;
     std::memcpy(version.b, bytes.constData() + 4, 2);
@@ -126,7 +126,7 @@ std::string deriveNaviCode(const OrunPartsRecord &part)
     return std::string(code.substr(0, code.find('-')));
 }
 
-const PartFileFormat<TOrunFILE> kFormat{
+const PartFileFormat<TOrunFILE> kNvfFormat{
     encodeNvf,
     decodeNvf,
     QStringLiteral("ﾌﾞﾘｸｿ部品ﾌｧｲﾙ (*.nvf)|*.nvf|全てのﾌｧｲﾙ (*.*)|*.*"),
@@ -137,7 +137,7 @@ const PartFileFormat<TOrunFILE> kFormat{
     &TBrixoRWFile::PartDir,
 };
 
-TBrixoNVF::TBrixoNVF(const PartFileEnv &env) : TPartFileImage(env, kFormat) {}
+TBrixoNVF::TBrixoNVF(const PartFileEnv &env) : TPartFileImage(env, kNvfFormat) {}
 
 void TBrixoNVF::afterRead(const QString &path, TOrunFILE &file)
 {

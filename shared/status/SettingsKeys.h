@@ -99,6 +99,11 @@ inline constexpr IntKey PeltOpenNum{Store::BrixoWIni, "BrixoSetInfo", "PeltOpenN
 
 // BrixoW.ini [frmORUN]: the parts design screen's save button was used once.
 inline constexpr BoolKey OrunFSaveClick{Store::BrixoWIni, "frmORUN", "FSaveClick", false};
+// BrixoW.ini [BrixoGuide]: the navigator's left area and favourites height;
+// [frmPartsDisp]: the catalogue page's axes were swapped once.
+inline constexpr IntKey GuideFavoriteWidth{Store::BrixoWIni, "BrixoGuide", "tvFavoriteWidth", 220};
+inline constexpr IntKey GuideFavoriteHeight{Store::BrixoWIni, "BrixoGuide", "tvFavoHeight", 200};
+inline constexpr BoolKey PartsDispChged{Store::BrixoWIni, "frmPartsDisp", "FDispChged", false};
 // Pagelens.ini [STATUS]: the viewer's window and the folder of its last file.
 inline constexpr IntKey PagelensTop{Store::PagelensIni, "STATUS", "top", 0};
 inline constexpr IntKey PagelensLeft{Store::PagelensIni, "STATUS", "left", 0};

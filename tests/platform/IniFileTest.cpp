@@ -1,5 +1,5 @@
-#include "platform/AnsiQt.h"
 #include "platform/IniFile.h"
+#include "platform/AnsiQt.h"
 #include "platform/IniText.h"
 #include "tests/support/TestSupport.h"
 
@@ -152,12 +152,12 @@ TEST(IniNumbers, BoolIsIntegerNotZero)
     EXPECT_EQ(ini.readInteger("S", "missing", -3), -3);
 }
 
-struct FloatCase {
+struct IniFileFloatCase {
     const char *text;
     double expected; // with the default -99
 };
 
-class IniFloat : public ::testing::TestWithParam<FloatCase> {};
+class IniFloat : public ::testing::TestWithParam<IniFileFloatCase> {};
 
 TEST_P(IniFloat, ReadsWithPointDecimal)
 {
@@ -165,12 +165,13 @@ TEST_P(IniFloat, ReadsWithPointDecimal)
     EXPECT_DOUBLE_EQ(ini.readFloat("S", "k", -99), GetParam().expected) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, IniFloat,
-                         ::testing::Values(FloatCase{"1.5", 1.5}, FloatCase{"-0.25", -0.25}, FloatCase{"+2", 2},
-                                           FloatCase{"1e3", 1000}, FloatCase{"1E-2", 0.01}, FloatCase{"5.", 5},
-                                           FloatCase{".5", 0.5}, FloatCase{"1,5", -99}, FloatCase{"1.2.3", -99},
-                                           FloatCase{".", -99}, FloatCase{"1e", -99}, FloatCase{"abc", -99},
-                                           FloatCase{"", -99}, FloatCase{"1e400", -99}, FloatCase{"0x10", -99}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, IniFloat,
+    ::testing::Values(IniFileFloatCase{"1.5", 1.5}, IniFileFloatCase{"-0.25", -0.25}, IniFileFloatCase{"+2", 2},
+                      IniFileFloatCase{"1e3", 1000}, IniFileFloatCase{"1E-2", 0.01}, IniFileFloatCase{"5.", 5},
+                      IniFileFloatCase{".5", 0.5}, IniFileFloatCase{"1,5", -99}, IniFileFloatCase{"1.2.3", -99},
+                      IniFileFloatCase{".", -99}, IniFileFloatCase{"1e", -99}, IniFileFloatCase{"abc", -99},
+                      IniFileFloatCase{"", -99}, IniFileFloatCase{"1e400", -99}, IniFileFloatCase{"0x10", -99}));
 
 struct FloatFormatCase {
     double value;

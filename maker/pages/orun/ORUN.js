@@ -24,6 +24,43 @@ var Orun = (function () {
     return { type: parts[0] || '', items: items };
   }
 
+  // The families of the sample catalogue with the items of their sample
+  // codes. A code with fewer items (a navi code such as "BRG-B6204") takes
+  // the sample's items for those it lacks: an item replaces the sample item
+  // of its letters ("B6204" the "B" item), any other the material.
+  var FAMILIES = { SF: 'S45C-D20-L150', PL: 'SS400-W50-L100-T9', BK: 'S50C-W40-L60-H30', GR: 'S45C-M1-Z30-T10',
+                   BR: 'SUJ2-B6204' };
+
+  function letters(item) {
+    var m = /^([A-Z]+)\d/.exec(item);
+    return m ? m[1] : '';
+  }
+
+  function complete(code) {
+    var parts = String(code || '').toUpperCase().split('-');
+    var family = FAMILIES[parts[0].slice(0, 2)];
+    if (!family)
+      return code;
+    var sample = family.split('-');
+    var items = parts.slice(1);
+    if (!items.length || items.length >= sample.length)
+      return code;
+    var out = sample.slice(), used = {};
+    items.forEach(function (item) {
+      var at = -1;
+      for (var i = 1; i < sample.length && at < 0; i++)
+        if (!used[i] && letters(sample[i]) && letters(sample[i]) === letters(item))
+          at = i;
+      if (at < 0 && !used[0])
+        at = 0;
+      if (at >= 0) {
+        out[at] = item;
+        used[at] = true;
+      }
+    });
+    return [parts[0]].concat(out).join('-');
+  }
+
   function joinCode() {
     var code = state.navicode;
     state.items.forEach(function (it) { code += '-' + it.name + it.value; });
@@ -183,7 +220,7 @@ var Orun = (function () {
 
   // Takes a code and, when given, the design state it was saved with.
   function load(sinacd, catalogcd, inputparts, stackpanel) {
-    var code = sinacd || catalogcd || '';
+    var code = complete(sinacd || catalogcd || '');
     var split = splitCode(code);
     var typeChanged = split.type !== state.navicode;
     state.navicode = split.type;

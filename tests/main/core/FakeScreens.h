@@ -20,6 +20,12 @@ public:
     void SelectNode(int index) override { calls_ << "SelectNode:" + QString::number(index); }
     void FindNaviCode(const QString &code) override { calls_ << "FindNaviCode:" + code; }
     void FindPartsName(const QString &name) override { calls_ << "FindPartsName:" + name; }
+    void SelectCategoryByCode(const QString &code) override { calls_ << "SelectCategoryByCode:" + code; }
+    bool ShowCatalogPage(const QString &page) override
+    {
+        calls_ << "ShowCatalogPage:" + page;
+        return true;
+    }
 
 private:
     QStringList &calls_;

@@ -49,7 +49,7 @@ const QString kTimedOut = QStringLiteral("処理がタイムアウトしまし�
                                          "ExplorerでＺＯＲに先にログインしてください。");
 const QString kRefused = QStringLiteral("ユーザー認証に失敗しました。\r\nログインID、パスワードをお確かめください");
 
-bool waitUntil(const std::function<bool()> &done, int ms = 30000)
+bool zorLoginWaitUntil(const std::function<bool()> &done, int ms = 30000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -63,7 +63,7 @@ bool waitUntil(const std::function<bool()> &done, int ms = 30000)
 
 void pause(int ms)
 {
-    waitUntil([] { return false; }, ms);
+    zorLoginWaitUntil([] { return false; }, ms);
 }
 
 TSqlRecordSet rows(const QStringList &fields, const QList<QStringList> &values)
@@ -204,7 +204,7 @@ protected:
                 value = v.toString();
                 answered = true;
             });
-        waitUntil([&] { return answered; }, 10000);
+        zorLoginWaitUntil([&] { return answered; }, 10000);
         return value;
     }
 
@@ -251,7 +251,7 @@ TEST_P(ZorLoginWrongPassword, EndsAtTheTimeOutWithTheStoredLoginUnchanged)
     QSignalSpy finished(form.get(), &QDialog::finished);
     form->edtPW->setText("wrong");
     form->btnLogin->click();
-    ASSERT_TRUE(waitUntil([&] { return finished.count() > 0; }));
+    ASSERT_TRUE(zorLoginWaitUntil([&] { return finished.count() > 0; }));
 
     EXPECT_EQ(form->LoginResult, 0);
     EXPECT_FALSE(form->CheckResult);
@@ -284,11 +284,11 @@ TEST_F(ZorLoginTest, QuotesAndBackslashesReachTheServerDoubledAndThePageLiterall
     form->edtID->setText(id);
     form->edtPW->setText(password);
     form->btnLogin->click();
-    ASSERT_TRUE(waitUntil([&] { return pageValue(*form, "TOKUCD") == id; }))
+    ASSERT_TRUE(zorLoginWaitUntil([&] { return pageValue(*form, "TOKUCD") == id; }))
         << pageValue(*form, "TOKUCD").toStdString();
     EXPECT_EQ(pageValue(*form, "PASSWORD"), password);
 
-    ASSERT_TRUE(waitUntil([&] { return sql.requests.size() >= 2; }));
+    ASSERT_TRUE(zorLoginWaitUntil([&] { return sql.requests.size() >= 2; }));
     EXPECT_TRUE(sql.requests[0][0].contains(QStringLiteral("ZOR_ENCRYPT('p\"w''\\</script>')")))
         << sql.requests[0][0].toStdString();
     for (const QString &statement : sql.requests[1])
@@ -323,10 +323,10 @@ TEST_P(ZorLoginCertificate, APageOfAnotherAuthorityIsRefused)
     form->edtID->setText("user1");
     form->edtPW->setText("pass1");
     form->btnLogin->click();
-    ASSERT_TRUE(waitUntil([&] { return !form->browserLoading(); }));
+    ASSERT_TRUE(zorLoginWaitUntil([&] { return !form->browserLoading(); }));
     if (GetParam().trustServer) {
         EXPECT_GE(served.load(), 1);
-        EXPECT_TRUE(waitUntil([&] { return pageValue(*form, "TOKUCD") == "user1"; }, 10000));
+        EXPECT_TRUE(zorLoginWaitUntil([&] { return pageValue(*form, "TOKUCD") == "user1"; }, 10000));
     } else {
         EXPECT_EQ(served.load(), 0);
         EXPECT_EQ(pageValue(*form, "TOKUCD"), "");
@@ -514,7 +514,7 @@ TEST_F(ZorLoginTest, SuccessLogsTheBrowserInBeforeTheFormCloses)
     form->edtID->setText("user1");
     form->edtPW->setText("pass1");
     form->btnLogin->click();
-    ASSERT_TRUE(waitUntil([&] { return finished.count() > 0; }));
+    ASSERT_TRUE(zorLoginWaitUntil([&] { return finished.count() > 0; }));
 
     EXPECT_EQ(form->LoginResult, 1);
     EXPECT_TRUE(form->CheckResult);
@@ -549,7 +549,7 @@ TEST_F(ZorLoginTest, LogsInAgainstTheServerThroughTheLibrary)
     form->edtID->setText("user1");
     form->edtPW->setText("pass1");
     form->btnLogin->click();
-    ASSERT_TRUE(waitUntil([&] { return finished.count() > 0; }));
+    ASSERT_TRUE(zorLoginWaitUntil([&] { return finished.count() > 0; }));
     EXPECT_EQ(form->LoginResult, 1);
     EXPECT_TRUE(cookies.contains(maker::site::SiteSessions::kCookie));
     EXPECT_EQ(status->UserInfo.TantouName, "山田 太郎");
@@ -577,7 +577,7 @@ TEST_F(ZorLoginTest, StatusLoginShowsTheForm)
         form.edtPW->setText("pass1");
         QSignalSpy finished(&form, &QDialog::finished);
         form.btnLogin->click();
-        waitUntil([&] { return finished.count() > 0; }, 60000);
+        zorLoginWaitUntil([&] { return finished.count() > 0; }, 60000);
     });
     answerGoodLogin();
 

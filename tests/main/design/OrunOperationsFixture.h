@@ -153,7 +153,7 @@ private:
 };
 
 // The drawing programs: a given result code, a drawing and a DXF file.
-class FakeQex : public IQexDriver {
+class FakeOpsQex : public IQexDriver {
 public:
     int result = 0;
     QString pdf, dxf, message = QStringLiteral("規格内です(Code=0)");
@@ -366,7 +366,7 @@ public:
     std::function<void(const QString &script)> beforeAnswer; // a test may close the screen here
     FakeWork work;
     FakeOpsView opsView;
-    FakeQex qex;
+    FakeOpsQex qex;
     fixtures::FakeFileDialogs dialogs;
     DBManLog manager;
     TOrunContext context;

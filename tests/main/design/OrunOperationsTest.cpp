@@ -598,7 +598,7 @@ TEST(OrunOperations, TheDxfGoesToTheDriverWithTheCodeAsItIsAndIsSavedAsTheCode)
     rig.ops->btnDXFClick();
 
     ASSERT_GE(rig.qex.count(QStringLiteral("dxf")), 1) << rig.shown().join(" | ").toStdString();
-    for (const FakeQex::Run &r : rig.qex.runs)
+    for (const FakeOpsQex::Run &r : rig.qex.runs)
         EXPECT_EQ(r.catalogCode, code);
     EXPECT_TRUE(rig.page.scripts.filter(QStringLiteral("ORUN_SetResult")).isEmpty()) << "the page takes no part";
     ASSERT_EQ(rig.dialogs.saved.size(), 1);

@@ -88,6 +88,12 @@ public:
     void SelectNode(int index) override { log().add(this, "node " + QString::number(index)); }
     void FindNaviCode(const QString &code) override { log().add(this, "code " + code); }
     void FindPartsName(const QString &name) override { log().add(this, "name " + name); }
+    void SelectCategoryByCode(const QString &code) override { log().add(this, "category " + code); }
+    bool ShowCatalogPage(const QString &page) override
+    {
+        log().add(this, "page " + page);
+        return true;
+    }
 };
 
 // The saved-parts screens' part of a fake.

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr std::size_t kLimit = 1u << 20;
+constexpr std::size_t kServerEndToEndLimit = 1u << 20;
 
 struct Answer {
     std::string result;  // SQLV2_RESULT
@@ -35,7 +35,7 @@ protected:
     static void SetUpTestSuite()
     {
         dataDir = testsupport::freshFolder("maker-server").toStdString();
-        server = makertest::startServer(dataDir, kLimit);
+        server = makertest::startServer(dataDir, kServerEndToEndLimit);
     }
     static void TearDownTestSuite() { server.reset(); }
 
@@ -156,8 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRequest{"other_system", "Query", "ORCL\x08SELECT 1 FROM DUAL", "ORCL is not served here"},
                       BadRequest{"wrong_type", "Query", "ASSY\x08SELECT TO_CHAR('tomorrow', 'YYYY') FROM DUAL",
                                  "TO_CHAR: 'tomorrow' is not a date"},
-                      BadRequest{"too_large", "Query", "ASSY\x08SELECT '" + std::string(kLimit, 'x') + "' FROM DUAL",
-                                 "the request of " + std::to_string(kLimit + 24) +
+                      BadRequest{"too_large", "Query",
+                                 "ASSY\x08SELECT '" + std::string(kServerEndToEndLimit, 'x') + "' FROM DUAL",
+                                 "the request of " + std::to_string(kServerEndToEndLimit + 24) +
                                      " bytes is larger than the limit of 1048576 bytes"},
                       BadRequest{"account_insert", "Query",
                                  "ASSY\x08INSERT INTO NV_ACCOUNT_MST VALUES ('NJP', '10009', 'x')",

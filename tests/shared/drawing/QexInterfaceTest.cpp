@@ -238,7 +238,7 @@ int pdfinfo(const QString &pdf)
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-QString pdfText(const QString &pdf)
+QString qexPdfText(const QString &pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
@@ -262,7 +262,7 @@ TEST(QexStandInPrint, DrawingIsAPdfWithCodeAndTitleFields)
     EXPECT_TRUE(qex.GetDxfName().isEmpty());
     EXPECT_EQ(qex.LastMessage(), QStringLiteral("DXF名がありません"));
     EXPECT_EQ(pdfinfo(pdf), 0);
-    const QString text = pdfText(pdf);
+    const QString text = qexPdfText(pdf);
     for (const QString &want : {kCode, QStringLiteral("DWG-0042"), QStringLiteral("ノヴァリ工業"),
                                 QStringLiteral("佐藤"), QStringLiteral("370 g"), QStringLiteral("ストレートシャフト")})
         EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();

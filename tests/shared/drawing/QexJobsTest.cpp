@@ -52,16 +52,16 @@ TEST_P(MakeJobTest, FillsCodesAndWeight)
     EXPECT_EQ(data.SURYO, "3");
 }
 
-const QString kLong = QString(75, 'B');
+const QString kQexJobsLong = QString(75, 'B');
 
 INSTANTIATE_TEST_SUITE_P(
     QexJobs, MakeJobTest,
     ::testing::Values(PartCase{"ShortCodeFirst", "NT123", "SFA-S45C-D20-L150", '1', 400, "NT123", "", "400"},
                       PartCase{"CheckedCodeIntoKetaover", "", "SFA-S45C-D20-L150", '1', 0, "SFA-S45C-D20-L150",
                                "SFA-S45C-D20-L150", "370"},
-                      PartCase{"LongCheckedCodeGetsTheNote", "", kLong, '1', 10, kLong, TQexInterMan::LongCodeNote(),
-                               "10"},
-                      PartCase{"LongUncheckedCodeGetsNothing", "", kLong, '2', 10, kLong, "", "10"}),
+                      PartCase{"LongCheckedCodeGetsTheNote", "", kQexJobsLong, '1', 10, kQexJobsLong,
+                               TQexInterMan::LongCodeNote(), "10"},
+                      PartCase{"LongUncheckedCodeGetsNothing", "", kQexJobsLong, '2', 10, kQexJobsLong, "", "10"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A driver that answers as told.
@@ -89,7 +89,7 @@ public:
     QString LastMessage() const override { return message; }
 };
 
-struct ShowCase {
+struct QexJobsShowCase {
     const char *name;
     bool asDxf;
     int result;
@@ -99,11 +99,11 @@ struct ShowCase {
     QString question; // empty: none asked
 };
 
-class ShowDrawingTest : public ::testing::TestWithParam<ShowCase> {};
+class ShowDrawingTest : public ::testing::TestWithParam<QexJobsShowCase> {};
 
 TEST_P(ShowDrawingTest, AsksOpensOrSaves)
 {
-    const ShowCase &c = GetParam();
+    const QexJobsShowCase &c = GetParam();
     const QString root = testsupport::freshFolder("show");
     testsupport::writeFile(root + "/out.pdf", "%PDF-1.4");
     testsupport::writeFile(root + "/out.dxf", "0\r\nEOF\r\n");
@@ -156,16 +156,16 @@ const QString kAsk = QStringLiteral("パラメーターの値に問題があり�
 INSTANTIATE_TEST_SUITE_P(
     QexJobs, ShowDrawingTest,
     ::testing::Values(
-        ShowCase{"DrawingMade", false, 0, "", std::nullopt, true, ""},
-        ShowCase{"ProblemAskedAndForced", false, 5, "", platform::MessageAnswer::Yes, true,
-                 kAsk + QStringLiteral("強制的に図面を作成しますか？\r\n（図面が表示されない場合があります）")},
-        ShowCase{"ProblemCancelled", false, 5, "", platform::MessageAnswer::Cancel, false,
-                 kAsk + QStringLiteral("強制的に図面を作成しますか？\r\n（図面が表示されない場合があります）")},
-        ShowCase{"DxfSaved", true, 0, QStringLiteral("特注部品です"), std::nullopt, true, ""},
-        ShowCase{"DxfProblemAsked", true, 21, "", platform::MessageAnswer::Yes, true,
-                 kAsk + QStringLiteral("強制的にDXFを作成しますか？\r\n（DXFが生成されない場合があります）")},
-        ShowCase{"DxfProblemWithCallersMessage", true, 21, QStringLiteral("特注部品です"),
-                 platform::MessageAnswer::Cancel, false, QStringLiteral("特注部品です")}),
+        QexJobsShowCase{"DrawingMade", false, 0, "", std::nullopt, true, ""},
+        QexJobsShowCase{"ProblemAskedAndForced", false, 5, "", platform::MessageAnswer::Yes, true,
+                        kAsk + QStringLiteral("強制的に図面を作成しますか？\r\n（図面が表示されない場合があります）")},
+        QexJobsShowCase{"ProblemCancelled", false, 5, "", platform::MessageAnswer::Cancel, false,
+                        kAsk + QStringLiteral("強制的に図面を作成しますか？\r\n（図面が表示されない場合があります）")},
+        QexJobsShowCase{"DxfSaved", true, 0, QStringLiteral("特注部品です"), std::nullopt, true, ""},
+        QexJobsShowCase{"DxfProblemAsked", true, 21, "", platform::MessageAnswer::Yes, true,
+                        kAsk + QStringLiteral("強制的にDXFを作成しますか？\r\n（DXFが生成されない場合があります）")},
+        QexJobsShowCase{"DxfProblemWithCallersMessage", true, 21, QStringLiteral("特注部品です"),
+                        platform::MessageAnswer::Cancel, false, QStringLiteral("特注部品です")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The whole road: the stand-in makes the drawing and it is opened.

@@ -14,7 +14,7 @@ using fixtures::put;
 
 namespace {
 
-PartFileEnv envIn(const QString &root, IFileDialogs *dialogs = nullptr)
+PartFileEnv bktEnvIn(const QString &root, IFileDialogs *dialogs = nullptr)
 {
     PartFileEnv env;
     env.programDir = root;
@@ -45,7 +45,7 @@ TEST(BktFile, RoundTripKeepsEveryByte)
         image.Parts.push_back(p);
     }
     const QString dir = testsupport::freshFolder("bkt");
-    TBrixoBKT bkt(envIn(dir));
+    TBrixoBKT bkt(bktEnvIn(dir));
     ASSERT_EQ(bkt.WriteFile(dir + "/b.bkt", image), 1);
     EXPECT_EQ(image.Version.get(), 120);
 
@@ -101,7 +101,7 @@ TEST(BktFile, Version100PartsConvertFieldByField)
     const QByteArray body = header606(2) + v100Part() + "blob" + v100Part() + "BLOB";
     const QString dir = testsupport::freshFolder("bkt100");
     testsupport::writeFile(dir + "/old.bkt", fixtures::partFile("FBKT", 100, body));
-    TBrixoBKT bkt(envIn(dir));
+    TBrixoBKT bkt(bktEnvIn(dir));
     TPeltFILE f;
     ASSERT_EQ(bkt.ReadFile(dir + "/old.bkt", f), 1);
     ASSERT_EQ(f.Parts.size(), 2u);
@@ -129,7 +129,7 @@ TEST(BktFile, Version110PartsConvertFieldByField)
     const QByteArray body = header606(1) + v110Part() + "blob";
     const QString dir = testsupport::freshFolder("bkt110");
     testsupport::writeFile(dir + "/old.bkt", fixtures::partFile("FBKT", 110, body));
-    TBrixoBKT bkt(envIn(dir));
+    TBrixoBKT bkt(bktEnvIn(dir));
     TPeltFILE f;
     ASSERT_EQ(bkt.ReadFile(dir + "/old.bkt", f), 1);
     const TPeltParts &p = f.Parts[0];
@@ -157,7 +157,7 @@ TEST_P(BktFiles, GiveTheirResultCode)
 {
     const QString dir = testsupport::freshFolder("bktcase");
     testsupport::writeFile(dir + "/c.bkt", GetParam().bytes);
-    TBrixoBKT bkt(envIn(dir));
+    TBrixoBKT bkt(bktEnvIn(dir));
     TPeltFILE f;
     EXPECT_EQ(bkt.ReadFile(dir + "/c.bkt", f), GetParam().result);
     EXPECT_EQ(f.Parts.size(), GetParam().parts);
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BktFile, MissingFileNamesThePath)
 {
     const QString path = testsupport::freshFolder("bktmissing") + "/b.bkt";
-    TBrixoBKT bkt(envIn(testsupport::runRoot()));
+    TBrixoBKT bkt(bktEnvIn(testsupport::runRoot()));
     TPeltFILE f;
     EXPECT_EQ(bkt.ReadFile(path, f), -1);
     EXPECT_EQ(bkt.ErrorText, QStringLiteral("ファイルが見つかりません：") + path);
@@ -199,7 +199,7 @@ TEST(BktDialogs, OpenGivesTheReadsResult)
 {
     const QString root = testsupport::freshFolder("bktopen");
     fixtures::FakeFileDialogs dialogs;
-    TBrixoBKT bkt(envIn(root, &dialogs));
+    TBrixoBKT bkt(bktEnvIn(root, &dialogs));
     EXPECT_EQ(bkt.OpenWithDialog(), -9);
     EXPECT_EQ(dialogs.opened[0].startDir, root + "/brackets");
     EXPECT_EQ(dialogs.opened[0].filter, QStringLiteral("ﾌﾞﾗｸｿ設計ﾌｧｲﾙ (*.bkt)|*.bkt|全てのﾌｧｲﾙ (*.*)|*.*"));
@@ -225,7 +225,7 @@ TEST(BktDialogs, SaveTitlesFoldersAndTheLongName)
 {
     const QString root = testsupport::freshFolder("bktsave");
     fixtures::FakeFileDialogs dialogs;
-    TBrixoBKT bkt(envIn(root, &dialogs));
+    TBrixoBKT bkt(bktEnvIn(root, &dialogs));
     bkt.ErrorText = "unchanged";
     QString saved;
     EXPECT_FALSE(bkt.SaveWithDialog(QString(256, u'x'), saved, true));

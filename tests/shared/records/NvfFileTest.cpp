@@ -25,7 +25,7 @@ namespace {
 constexpr qsizetype kHeader = 607;
 constexpr qsizetype kPart = 6881;
 
-PartFileEnv envIn(const QString &root, std::uint16_t version = 2100, IFileDialogs *dialogs = nullptr)
+PartFileEnv nvfEnvIn(const QString &root, std::uint16_t version = 2100, IFileDialogs *dialogs = nullptr)
 {
     PartFileEnv env;
     env.programDir = root + "/program";
@@ -69,7 +69,7 @@ QByteArray header607(std::uint8_t partCount, std::uint8_t extFlag = 0)
 TEST(NvfFile, RoundTripKeepsEveryByte)
 {
     const QString dir = testsupport::freshFolder("nvf");
-    TBrixoNVF nvf(envIn(dir));
+    TBrixoNVF nvf(nvfEnvIn(dir));
     TOrunFILE image = fullImage();
     ASSERT_EQ(nvf.WriteFile(dir + "/part.nvf", image), 1);
     EXPECT_EQ(std::string(image.Magic.b, image.Magic.b + 4), "FNVF");
@@ -142,7 +142,7 @@ TEST_P(NvfVersions, ReadsTheVersionsLayout)
     const QString dir = testsupport::freshFolder("nvfver");
     testsupport::writeFile(dir + "/v.nvf", fixtures::partFile("FNVF", c.version, body));
 
-    TBrixoNVF nvf(envIn(dir));
+    TBrixoNVF nvf(nvfEnvIn(dir));
     TOrunFILE f;
     ASSERT_EQ(nvf.ReadFile(dir + "/v.nvf", f), 1);
     ASSERT_EQ(f.Parts.size(), 2u);
@@ -190,7 +190,7 @@ TEST_P(NvfBadFiles, GiveTheirResultCode)
 {
     const QString dir = testsupport::freshFolder("nvfbad");
     testsupport::writeFile(dir + "/bad.nvf", GetParam().bytes);
-    TBrixoNVF nvf(envIn(dir));
+    TBrixoNVF nvf(nvfEnvIn(dir));
     nvf.ErrorText = "before";
     TOrunFILE f;
     EXPECT_EQ(nvf.ReadFile(dir + "/bad.nvf", f), GetParam().result);
@@ -245,7 +245,7 @@ TEST(NvfFile, WrongMagicKeepsOnlyTheMagic)
 {
     const QString dir = testsupport::freshFolder("nvfmagic");
     testsupport::writeFile(dir + "/a.nvf", "PK\x03\x04 not a part file");
-    TBrixoNVF nvf(envIn(dir));
+    TBrixoNVF nvf(nvfEnvIn(dir));
     TOrunFILE f;
     ASSERT_EQ(nvf.ReadFile(dir + "/a.nvf", f), 0);
     QByteArray expected(1514, '\0');
@@ -256,7 +256,7 @@ TEST(NvfFile, WrongMagicKeepsOnlyTheMagic)
 TEST(NvfFile, MissingFileNamesThePath)
 {
     const QString path = testsupport::freshFolder("nvfmissing") + "/無い.nvf";
-    TBrixoNVF nvf(envIn(testsupport::runRoot()));
+    TBrixoNVF nvf(nvfEnvIn(testsupport::runRoot()));
     TOrunFILE f;
     EXPECT_EQ(nvf.ReadFile(path, f), -1);
     EXPECT_EQ(nvf.ErrorText, QStringLiteral("ファイルが見つかりません：") + path);
@@ -267,7 +267,7 @@ TEST(NvfFile, ADeviceInPlaceOfAFileFailsAtOnce)
 {
     const QString dir = testsupport::freshFolder("nvfdevice");
     ASSERT_TRUE(QFile::link("/dev/zero", dir + "/zero.nvf"));
-    TBrixoNVF nvf(envIn(dir));
+    TBrixoNVF nvf(nvfEnvIn(dir));
     TOrunFILE f;
     EXPECT_EQ(nvf.ReadFile(dir + "/zero.nvf", f), -99);
 }
@@ -276,7 +276,7 @@ TEST(NvfFile, ZeroPartsReadButDoNotLoad)
 {
     const QString dir = testsupport::freshFolder("nvfzero");
     testsupport::writeFile(dir + "/zero.nvf", fixtures::partFile("FNVF", 150, header607(0)));
-    TBrixoNVF nvf(envIn(dir));
+    TBrixoNVF nvf(nvfEnvIn(dir));
     TOrunFILE f;
     EXPECT_EQ(nvf.ReadFile(dir + "/zero.nvf", f), 1);
     EXPECT_TRUE(f.Parts.empty());
@@ -391,7 +391,7 @@ TEST(NvfFile, ABodyPastTheCapIsRefusedWithItsReason)
     const QByteArray file = bombFile("FNVF", 150, header607(1) + nvfRecord(0x7FFFFFFF), kMaxPartFileBody + (1u << 20));
     ASSERT_LT(file.size(), 1 << 20);
     testsupport::writeFile(path, file);
-    TBrixoNVF nvf(envIn(dir));
+    TBrixoNVF nvf(nvfEnvIn(dir));
     TOrunFILE f;
     EXPECT_EQ(nvf.ReadFile(path, f), -99);
     EXPECT_EQ(nvf.ErrorText, QStringLiteral("部品ファイルが大きすぎるため読み込めません（展開後256MBまで）：") + path);
@@ -414,7 +414,7 @@ TEST_P(TrimByVersion, OlderProgramsTrimTheFirstPartsCodes)
     testsupport::writeFile(dir + "/t.nvf", fixtures::partFile("FNVF", 150, body));
 
     const std::uint16_t version = GetParam();
-    TBrixoNVF nvf(envIn(dir, version));
+    TBrixoNVF nvf(nvfEnvIn(dir, version));
     TOrunFILE f;
     ASSERT_EQ(nvf.ReadFile(dir + "/t.nvf", f), 1);
     const TOrunParts &p = f.Parts[0];
@@ -451,7 +451,7 @@ TEST_P(NaviCodeOnLoad, FillsAnEmptyNaviCode)
     p.navicode.setText(QString::fromUtf8(c.navicode));
     image.Parts.push_back(p);
     const QString dir = testsupport::freshFolder("navi");
-    TBrixoNVF nvf(envIn(dir));
+    TBrixoNVF nvf(nvfEnvIn(dir));
     nvf.WriteFile(dir + "/n.nvf", image);
 
     ASSERT_TRUE(nvf.LoadFromFile(dir + "/n.nvf"));
@@ -498,7 +498,7 @@ TEST(NvfFile, FailedSaveKeepsTheOldFile)
 {
     const QString dir = testsupport::freshFolder("nvfsave");
     const QString path = dir + "/part.nvf";
-    TBrixoNVF nvf(envIn(dir));
+    TBrixoNVF nvf(nvfEnvIn(dir));
     TOrunFILE good = fullImage();
     nvf.WriteFile(path, good);
     const QByteArray before = testsupport::readFile(path);
@@ -520,7 +520,7 @@ TEST(NvfFile, UnwritablePathThrows)
 {
     const QString dir = testsupport::freshFolder("nvfunwritable");
     testsupport::writeFile(dir + "/plain", "a file, not a folder");
-    TBrixoNVF nvf(envIn(dir));
+    TBrixoNVF nvf(nvfEnvIn(dir));
     TOrunFILE image = fullImage();
     try {
         nvf.WriteFile(dir + "/plain/part.nvf", image);
@@ -534,7 +534,7 @@ TEST(NvfFile, UnwritablePathThrows)
 TEST(NvfFile, WriterRefusesWhatTheImageDoesNotHold)
 {
     const QString dir = testsupport::freshFolder("nvfrefuse");
-    TBrixoNVF nvf(envIn(dir));
+    TBrixoNVF nvf(nvfEnvIn(dir));
     TOrunFILE blobTooLong = fullImage();
     blobTooLong.Parts[0].BlobLength.set(301);
     EXPECT_THROW(nvf.WriteFile(dir + "/a.nvf", blobTooLong), PartFileError);
@@ -548,7 +548,7 @@ TEST(NvfDialogs, SaveRefusesALongNameWithoutADialog)
 {
     fixtures::FakeFileDialogs dialogs;
     dialogs.answer = testsupport::freshFolder("nvfdlg") + "/x.nvf";
-    TBrixoNVF nvf(envIn(testsupport::runRoot(), 2100, &dialogs));
+    TBrixoNVF nvf(nvfEnvIn(testsupport::runRoot(), 2100, &dialogs));
     QString saved;
     const QString name(256, u'a');
     EXPECT_FALSE(nvf.SaveWithDialog(name, saved, true));
@@ -562,7 +562,7 @@ TEST(NvfDialogs, SaveAsNewStartsInThePartFolderAndWrites)
 {
     const QString root = testsupport::freshFolder("nvfnew");
     fixtures::FakeFileDialogs dialogs;
-    TBrixoNVF nvf(envIn(root, 2100, &dialogs));
+    TBrixoNVF nvf(nvfEnvIn(root, 2100, &dialogs));
     QString saved;
     EXPECT_FALSE(nvf.SaveWithDialog("部品.nvf", saved, true)); // cancelled
     ASSERT_EQ(dialogs.saved.size(), 1);
@@ -585,7 +585,7 @@ TEST(NvfDialogs, OverwriteStartsInTheNamesFolder)
 {
     const QString root = testsupport::freshFolder("nvfover");
     fixtures::FakeFileDialogs dialogs;
-    TBrixoNVF nvf(envIn(root, 2100, &dialogs));
+    TBrixoNVF nvf(nvfEnvIn(root, 2100, &dialogs));
     QString saved;
     nvf.SaveWithDialog(root + "/mine/a.nvf", saved, false);
     ASSERT_EQ(dialogs.saved.size(), 1);
@@ -598,7 +598,7 @@ TEST(NvfDialogs, OpenReadsTheChosenFile)
 {
     const QString root = testsupport::freshFolder("nvfopen");
     fixtures::FakeFileDialogs dialogs;
-    TBrixoNVF nvf(envIn(root, 2100, &dialogs));
+    TBrixoNVF nvf(nvfEnvIn(root, 2100, &dialogs));
     EXPECT_FALSE(nvf.OpenWithDialog());
     ASSERT_EQ(dialogs.opened.size(), 1);
     EXPECT_EQ(dialogs.opened[0].startDir, root + "/parts");

@@ -1,5 +1,5 @@
-#include "platform/IniFile.h"
 #include "shared/widgets/FormPlace.h"
+#include "platform/IniFile.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ namespace {
 const TFormPlace kFree{QStringLiteral("frmTest"), QRect(0, 0, 900, 600), true};
 const TFormPlace kClamped{QStringLiteral("frmTest"), QRect(0, 0, 940, 666), false, true};
 
-struct ReadCase {
+struct FormPlaceReadCase {
     const char *name;
     const char *ini; // none: no INI file
     const TFormPlace *place;
@@ -17,11 +17,11 @@ struct ReadCase {
     bool maximized;
 };
 
-class ReadPlace : public ::testing::TestWithParam<ReadCase> {};
+class ReadPlace : public ::testing::TestWithParam<FormPlaceReadCase> {};
 
 TEST_P(ReadPlace, TakesTheSectionOrTheDefaults)
 {
-    const ReadCase &c = GetParam();
+    const FormPlaceReadCase &c = GetParam();
     platform::IniFile ini;
     if (c.ini)
         ini.setText(c.ini);
@@ -34,17 +34,18 @@ TEST_P(ReadPlace, TakesTheSectionOrTheDefaults)
 
 INSTANTIATE_TEST_SUITE_P(
     FormPlace, ReadPlace,
-    ::testing::Values(ReadCase{"NoIni", nullptr, &kFree, QRect(0, 0, 900, 600), true},
-                      ReadCase{"EmptySection", "", &kClamped, QRect(0, 0, 940, 666), false},
-                      ReadCase{"Kept", "[frmTest]\r\nTOP=20\r\nLeft=10\r\nWidth=700\r\nHeight=500\r\nMaxMized=0\r\n",
-                               &kFree, QRect(10, 20, 700, 500), false},
+    ::testing::Values(FormPlaceReadCase{"NoIni", nullptr, &kFree, QRect(0, 0, 900, 600), true},
+                      FormPlaceReadCase{"EmptySection", "", &kClamped, QRect(0, 0, 940, 666), false},
+                      FormPlaceReadCase{"Kept",
+                                        "[frmTest]\r\nTOP=20\r\nLeft=10\r\nWidth=700\r\nHeight=500\r\nMaxMized=0\r\n",
+                                        &kFree, QRect(10, 20, 700, 500), false},
                       // A screen left of the main one has negative places: kept unless asked.
-                      ReadCase{"NegativeKept", "[frmTest]\r\nTOP=-20\r\nLeft=-1300\r\nMaxMized=0\r\n", &kFree,
-                               QRect(-1300, -20, 900, 600), false},
-                      ReadCase{"NegativeClamped", "[frmTest]\r\nTOP=-20\r\nLeft=-5\r\nMaxMized=1\r\n", &kClamped,
-                               QRect(0, 0, 940, 666), true},
-                      ReadCase{"SizeNotPositive", "[frmTest]\r\nWidth=0\r\nHeight=-3\r\n", &kClamped,
-                               QRect(0, 0, 940, 666), false}),
+                      FormPlaceReadCase{"NegativeKept", "[frmTest]\r\nTOP=-20\r\nLeft=-1300\r\nMaxMized=0\r\n", &kFree,
+                                        QRect(-1300, -20, 900, 600), false},
+                      FormPlaceReadCase{"NegativeClamped", "[frmTest]\r\nTOP=-20\r\nLeft=-5\r\nMaxMized=1\r\n",
+                                        &kClamped, QRect(0, 0, 940, 666), true},
+                      FormPlaceReadCase{"SizeNotPositive", "[frmTest]\r\nWidth=0\r\nHeight=-3\r\n", &kClamped,
+                                        QRect(0, 0, 940, 666), false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SaveFormPlace, MaximisedKeepsOnlyThatElseThePlace)

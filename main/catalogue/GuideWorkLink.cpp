@@ -1,0 +1,29 @@
+#include "main/catalogue/GuideWorkLink.h"
+
+#include "main/shell/BrixoWork.h"
+#include "shared/widgets/BrixoCustomForm.h"
+
+TGuideWorkWindowLink::TGuideWorkWindowLink(TBrixoCustomForm &form, TfrmBrixoWork *work) : form_(&form), work_(work) {}
+
+void TGuideWorkWindowLink::SetTabCaption(const QString &caption)
+{
+    if (work_)
+        work_->SetTabCaption(form_, caption);
+}
+
+void TGuideWorkWindowLink::CloseTabLater()
+{
+    if (work_)
+        work_->CloseTabLater(form_);
+}
+
+void TGuideWorkWindowLink::OpenOrunForm(const QString &code)
+{
+    if (!work_)
+        return;
+    work_->SetIsOrderCode(true);
+    TBrixoOpenRequest request;
+    request.Sender = form_;
+    request.Code = code;
+    work_->Open(TBrixoScreen::Orun, request);
+}

@@ -1,0 +1,129 @@
+// The navigator's form in a work window over the run folder's catalogue:
+// opened by the toolbar's step, a navi code shows its page with the cell
+// selected, the page's grid answers clicks on its rendered links, and the
+// design link asks the work window for a design tab on the code.
+#include "main/catalogue/UnitBrixoGuide.h"
+#include "main/catalogue/UnitPartsDisp.h"
+#include "main/shell/BrixoTabSet.h"
+#include "main/shell/BrixoWork.h"
+#include "shared/status/WorkStatus.h"
+#include "shared/widgets/HtmlGrid.h"
+#include "tests/main/shell/FakeJobScreens.h"
+#include "tests/main/catalogue/GuideFixture.h"
+#include "SampleCatalogue.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace guidetest {
+namespace {
+
+class GuideForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AddBrixoGuideScreen(jobs, [this] {
+            return guidetest::SampleGuideContext(ini, mru, folder, QString::fromUtf8(samplecatalogue::kRunDir));
+        });
+        jobs.Add(TBrixoScreen::Orun, [this](const TBrixoOpenRequest &request, QWidget *owner) -> TBrixoCustomForm * {
+            requests.push_back(request);
+            return new FakeOrun(QStringLiteral("TfrmOrun"), QStringLiteral("Orun"), log, owner);
+        });
+        TBrixoWorkContext work;
+        work.Jobs = &jobs;
+        work.Ini = &ini;
+        work.SetInfo = &setInfo;
+        work.WorkTopGamen = &topGamen;
+        window = new TfrmBrixoWork(work);
+        window->resize(1200, 900);
+        window->show();
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    const QString folder = testsupport::freshFolder(QStringLiteral("guideform"));
+    platform::IniFile ini;
+    platform::Registry mru{folder + QStringLiteral("/registry")};
+    TBrixoJobScreens jobs;
+    TBrixoSetInfo setInfo;
+    bool topGamen = false;
+    FakeLog log;
+    std::vector<TBrixoOpenRequest> requests;
+    platform::ScriptedUserInterface ui;
+    platform::ScopedUserInterface scope{ui};
+    QPointer<TfrmBrixoWork> window;
+};
+
+
+TEST_F(GuideForm, ANaviCodeShowsItsPageAndTheDesignLinkOpensADesignTab)
+{
+    window->Open(TBrixoScreen::BrixoGuide, {});
+    TBrixoNavigator *navigator = window->Navigator();
+    ASSERT_TRUE(navigator);
+    navigator->SelectNode(0);
+    auto *guide = qobject_cast<TfrmBrixoGuide *>(window->TabSet()->FormAt(0));
+    ASSERT_TRUE(guide);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !guide->Controller().SelTimer().isActive(); }, 2000));
+    EXPECT_EQ(guide->tvBunrui->topLevelItem(0)->text(0), QStringLiteral("取扱商品一覧"));
+    EXPECT_EQ(window->TabSet()->TabCaption(0), QStringLiteral("商品検索"));
+
+    navigator->FindNaviCode(QStringLiteral("BRG-B6204"));
+    TfrmPartsDisp *page = guide->PartsDisp();
+    EXPECT_EQ(guide->frmDisplay->currentWidget(), page);
+    EXPECT_EQ(page->lbPageName->text(), QStringLiteral("深溝玉軸受"));
+    EXPECT_TRUE(guide->sgdGuide->text().contains(QStringLiteral("深溝玉軸受")));
+    int col = 0, row = 0;
+    ASSERT_TRUE(page->sgdDetail->SelectedCell(col, row));
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(1, 1));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().value(0).text.toStdString();
+
+    // The picture's title is its tooltip; the design link opens a tab.
+    QTest::qWait(50);
+    const QPoint picture = page->sgdDetail->AnchorPoint(1, 1, QStringLiteral("クリックして写真／図形の切り替え"));
+    ASSERT_GE(picture.x(), 0);
+    EXPECT_EQ(page->sgdDetail->TitleAt(picture), QStringLiteral("BRG-B6204"));
+    const QPoint design = page->sgdDetail->AnchorPoint(1, 1, QStringLiteral("DE:BRG-B6204"));
+    ASSERT_GE(design.x(), 0);
+    QTest::mouseClick(page->sgdDetail->viewport(), Qt::LeftButton, {}, design);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Code, QStringLiteral("BRG-B6204"));
+    EXPECT_EQ(requests[0].Sender, guide);
+    EXPECT_TRUE(window->IsOrderCode);
+    EXPECT_EQ(window->TabSet()->Count(), 2);
+
+    // A right click outside the cells goes back to the root.
+    window->TabSet()->Activate(0);
+    EXPECT_TRUE(guide->sbtnBack->isEnabled());
+    QTest::mouseClick(page->sgdDetail->viewport(), Qt::RightButton, {}, QPoint(page->sgdDetail->viewport()->width() - 5,
+                                                                              page->sgdDetail->viewport()->height() - 5));
+    EXPECT_EQ(guide->tvBunrui->currentItem()->text(0), QStringLiteral("取扱商品一覧"));
+}
+
+TEST_F(GuideForm, FavouritesSurviveTheTabAndAreShownAgain)
+{
+    window->Open(TBrixoScreen::BrixoGuide, {});
+    auto *guide = qobject_cast<TfrmBrixoGuide *>(window->TabSet()->FormAt(0));
+    ASSERT_TRUE(guide);
+    guide->ShowCatalogPage(QStringLiteral("0401"));
+    ASSERT_TRUE(guide->PartsDisp()->sgdDetail->CellState(1, 1).startsWith(QStringLiteral("0;3;GRA-S45C-M2;0,")));
+    guide->PartsDisp()->sgdDetail->SelectCell(2, 1);
+    guide->Controller().Pages().AddSelectedToFavorites();
+    EXPECT_EQ(guide->tvFavorite->topLevelItem(0)->child(0)->text(0),
+              QStringLiteral("GRA-POM-M1: 平歯車 [GRA 樹脂平歯車(POM)]"));
+    window->CloseTabLater(guide);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull() || window->TabSet()->Count() == 0; }, 2000));
+    EXPECT_EQ(testsupport::readFile(folder + QStringLiteral("/BRIXOW_Tree.dat")),
+              platform::ansi::fromUnicode(QStringLiteral("お気に入り\r\n\tGRA-POM-M1: 平歯車 [GRA 樹脂平歯車(POM)]\r\n")));
+}
+
+} // namespace
+} // namespace guidetest
