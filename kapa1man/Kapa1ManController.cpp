@@ -30,8 +30,6 @@ QString customerSiteHint(const QString &site)
 
 } // namespace kapa1mancontroller
 
-using namespace kapa1mancontroller;
-
 TKapa1ManController::TKapa1ManController(TKapa1ManContext context, TKapa1ManView &view, QObject *parent)
     : QObject(parent), ctx_(std::move(context)), view_(view)
 {
@@ -166,7 +164,7 @@ void TKapa1ManController::browserStarted()
         view_.CloseWindow();
         return;
     }
-    WriteLog(kWaiting);
+    WriteLog(kapa1mancontroller::kWaiting);
     schedule(ctx_.Timings.FirstWaitMs, [this] { schedule(ctx_.Timings.PollMs, [this] { Timer1Timer(); }); });
 }
 
@@ -206,7 +204,7 @@ void TKapa1ManController::watchTitle(const QString &title, bool rechecked)
     if (title.isEmpty() && rechecked) {
         giveUp(QStringLiteral("ブラウザのウインドウが見つかりません。処理を中止しました。\r\n"
                               "追加工カパワンで設計途中の場合、") +
-                   customerSiteHint(ctx_.CustomerSite),
+                   kapa1mancontroller::customerSiteHint(ctx_.CustomerSite),
                MessageKind::Error);
         return;
     }
@@ -215,7 +213,7 @@ void TKapa1ManController::watchTitle(const QString &title, bool rechecked)
         return;
     }
     if (PollCount % kLogEveryTicks == 0)
-        WriteLog(kWaiting);
+        WriteLog(kapa1mancontroller::kWaiting);
     schedule(ctx_.Timings.PollMs, [this] { Timer1Timer(); });
 }
 
@@ -246,7 +244,7 @@ void TKapa1ManController::download()
         }
         if (!saved) {
             giveUp(QStringLiteral("追加工カパワンデータの取得に失敗しました。\r\nお手数ですが、追加工カパワンで") +
-                       customerSiteHint(ctx_.CustomerSite),
+                       kapa1mancontroller::customerSiteHint(ctx_.CustomerSite),
                    MessageKind::Information);
             return;
         }

@@ -53,6 +53,20 @@ std::uint8_t lineNumber(const QString &text)
     return n >= 0 && n <= std::numeric_limits<std::uint8_t>::max() ? std::uint8_t(n) : 0;
 }
 
+// The customer's columns of a stored line, CST_CD to CHUNO.
+QStringList customerValues(const TOrderFILE &order, const TOderParts &line)
+{
+    return {SqlQuoted(QString::number(order.CST_CD)),
+            SqlQuoted(order.MC),
+            SqlQuoted(order.TOKUCD),
+            SqlQuoted(order.TOKUNAME),
+            SqlQuoted(order.CHUBUKA),
+            SqlQuoted(order.CHUNAME),
+            SqlQuoted(order.Tel),
+            SqlQuoted(order.Fax),
+            SqlQuoted(line.CHUNO)};
+}
+
 QStringList estimateFields()
 {
     return {QStringLiteral("IDX"),     QStringLiteral("ERNO"),     QStringLiteral("SINANM"),
@@ -90,8 +104,6 @@ QStringList kapa1Fields()
 
 } // namespace zororders
 
-using namespace zororders;
-
 QString TZorDBMan::orderPageAddress(const QString &host, qint32 orderSeq)
 {
     return QStringLiteral("https://%1/kapa1/brixo-login.php?PAGEID=%2&SEQ=%3&ORDER_MODE=%4")
@@ -112,7 +124,7 @@ int TZorDBMan::runOrderStep(const QString &prefix, int Mode, std::size_t count, 
                             const std::function<int()> &step)
 {
     Msg.clear();
-    if (!Browser || Mode < 0 || Mode > kMaxMode)
+    if (!Browser || Mode < 0 || Mode > zororders::kMaxMode)
         return -1;
     platform::BusyCursor busy;
     try {
@@ -136,7 +148,7 @@ int TZorDBMan::MitumoriAtWeb(int Mode, TOrderFILERec &Orders, QString &Msg)
         WriteLog(p + QStringLiteral("見積書表示処理を開始しました"));
         // Failed lines keep the estimate number and their error: the rough
         // estimate prints them unpriced.
-        if (!lineOf(Orders.front()).ERNO.isEmpty())
+        if (!zororders::lineOf(Orders.front()).ERNO.isEmpty())
             return 0;
         Msg = QStringLiteral("価格計算に失敗しました（") + Msg + QStringLiteral("）");
         WriteLog(p + Msg);
@@ -157,7 +169,7 @@ int TZorDBMan::CalcKakaku2(TOrderFILERec &Orders, QString &Msg)
         WriteLog(p + QStringLiteral("データを追加しました"));
 
         const std::optional<TSqlRecordSet> rows =
-            readCalculation(p, lineOf(Orders.front()).ERNO, estimateFields(), Msg);
+            readCalculation(p, zororders::lineOf(Orders.front()).ERNO, zororders::estimateFields(), Msg);
         if (!rows)
             return -1;
         const TSqlRecordSet &set = *rows;
@@ -166,14 +178,14 @@ int TZorDBMan::CalcKakaku2(TOrderFILERec &Orders, QString &Msg)
                 WriteLog(p + cancelledText());
                 return -2;
             }
-            TOderParts &line = lineOf(Orders[std::size_t(i)]);
+            TOderParts &line = zororders::lineOf(Orders[std::size_t(i)]);
             if (set.value(i, QStringLiteral("STATUS")) != u"2") {
                 const QString error = set.value(i, QStringLiteral("ERRMES"));
                 Msg = line.ERNO + QStringLiteral("→") + error;
                 WriteLog(p + Msg);
-                line.ERRMES = error.left(kErrorWidth);
+                line.ERRMES = error.left(zororders::kErrorWidth);
             }
-            takePricedRow(line, set, i, toInteger);
+            zororders::takePricedRow(line, set, i, toInteger);
             EstimateMessage = set.value(i, QStringLiteral("MITUMORI_MES"));
         }
         WriteLog(p + QStringLiteral("価格計算書の処理が終了しました"));
@@ -192,25 +204,16 @@ QString TZorDBMan::insertEstimateRow(const TOrderFILE &order, TOderParts &line, 
     const CodeKind kind = codeKind(line.SINACD, line.NaviTanCode);
     const QDateTime at = now();
     WriteLog(QStringLiteral("InsertCALC_PRICE_TBL2:追加対象コード：") + kind.code);
-    const QStringList values{SqlQuoted(erno),
-                             QString::number(idx),
-                             SqlQuoted(QString::number(order.CST_CD)),
-                             SqlQuoted(order.MC),
-                             SqlQuoted(order.TOKUCD),
-                             SqlQuoted(order.TOKUNAME),
-                             SqlQuoted(order.CHUBUKA),
-                             SqlQuoted(order.CHUNAME),
-                             SqlQuoted(order.Tel),
-                             SqlQuoted(order.Fax),
-                             SqlQuoted(line.CHUNO),
-                             SqlQuoted(kind.kind),
-                             SqlQuoted(kind.code),
-                             SqlQuoted(line.SCATALOG.left(kCatalogueWidth)),
-                             SqlNumber(qint64(line.SURYO)),
-                             SqlQuoted(at.toString(QStringLiteral("yyyyMMdd"))),
-                             SqlQuoted(registrationStamp(line.UpdatedStamp, at)),
-                             SqlQuoted(QStringLiteral("C")),
-                             SqlQuoted(stockText(line.StokClass))};
+    const QStringList values = QStringList{SqlQuoted(erno), QString::number(idx)} +
+                               zororders::customerValues(order, line) +
+                               QStringList{SqlQuoted(kind.kind),
+                                           SqlQuoted(kind.code),
+                                           SqlQuoted(line.SCATALOG.left(zororders::kCatalogueWidth)),
+                                           SqlNumber(qint64(line.SURYO)),
+                                           SqlQuoted(at.toString(QStringLiteral("yyyyMMdd"))),
+                                           SqlQuoted(registrationStamp(line.UpdatedStamp, at)),
+                                           SqlQuoted(QStringLiteral("C")),
+                                           SqlQuoted(zororders::stockText(line.StokClass))};
     return QStringLiteral("INSERT INTO BRIXO_CALC_PRICE_TBL (ERNO, IDX, CST_CD, MC, TOKUCD, TOKUNAME, CHUBUKA, "
                           "CHUNAME, TEL, FAX, CHUNO, KIND, SINACD, SCATALOG, SURYO, HAKKOUDAY, TOROKUDAY, "
                           "BAITAI_KBN, STOK_CD) VALUES (") +
@@ -227,12 +230,12 @@ int TZorDBMan::storeLines(const QString &prefix, const QString &sequence, TOrder
         WriteLog(prefix + QStringLiteral("見積No採番終了"));
         QStringList statements;
         for (std::size_t i = 0; i < Orders.size(); ++i)
-            statements << store.row(Orders[i], lineOf(Orders[i]), number, int(i));
+            statements << store.row(Orders[i], zororders::lineOf(Orders[i]), number, int(i));
         WriteLog(prefix + QStringLiteral("インサート実行開始"));
         sql().execute(statements, {});
         WriteLog(prefix + QStringLiteral("インサート実行終了"));
         for (std::size_t i = 0; i < Orders.size(); ++i) {
-            TOderParts &line = lineOf(Orders[i]);
+            TOderParts &line = zororders::lineOf(Orders[i]);
             store.mark(line, number);
             line.IDX = std::uint8_t(i);
         }
@@ -266,7 +269,7 @@ int TZorDBMan::ZOROrder(int Mode, TOrderFILERec &Orders, QString &Msg)
         if (InsertBRIXO_ORDER_TBL(Orders, Msg) != 0)
             return -1;
         WriteLog(p + QStringLiteral("注文データをアップロード完了しました"));
-        const QString address = orderPageAddress(orderHost(), lineOf(Orders.front()).OrderSeq);
+        const QString address = orderPageAddress(orderHost(), zororders::lineOf(Orders.front()).OrderSeq);
         bool shown = false;
         if (Starter) {
             shown = Starter(address);
@@ -289,22 +292,11 @@ int TZorDBMan::ZOROrder(int Mode, TOrderFILERec &Orders, QString &Msg)
 QString TZorDBMan::insertOrderRow(const TOrderFILE &order, const TOderParts &line, qint32 seq, int idx)
 {
     WriteLog(QStringLiteral("InsertBRIXO_ORDER_TBL:注文対象コード：") + line.SINACD);
-    const QStringList values{SqlNumber(qint64(seq)),
-                             QString::number(idx),
-                             SqlQuoted(QString::number(order.CST_CD)),
-                             SqlQuoted(order.MC),
-                             SqlQuoted(order.TOKUCD),
-                             SqlQuoted(order.TOKUNAME),
-                             SqlQuoted(order.CHUBUKA),
-                             SqlQuoted(order.CHUNAME),
-                             SqlQuoted(order.Tel),
-                             SqlQuoted(order.Fax),
-                             SqlQuoted(line.CHUNO),
-                             SqlQuoted(line.SINACD),
-                             SqlNumber(qint64(line.SURYO)),
-                             SqlQuoted(now().toString(QStringLiteral("yyyyMMdd"))),
-                             QStringLiteral("SYSDATE"),
-                             SqlQuoted(stockText(line.StokClass))};
+    const QStringList values = QStringList{SqlNumber(qint64(seq)), QString::number(idx)} +
+                               zororders::customerValues(order, line) +
+                               QStringList{SqlQuoted(line.SINACD), SqlNumber(qint64(line.SURYO)),
+                                           SqlQuoted(now().toString(QStringLiteral("yyyyMMdd"))),
+                                           QStringLiteral("SYSDATE"), SqlQuoted(zororders::stockText(line.StokClass))};
     return QStringLiteral("INSERT INTO BRIXO_ORDER_TBL (SEQ, IDX, CST_CD, MC, TOKUCD, TOKUNAME, CHUBUKA, CHUNAME, "
                           "TEL, FAX, CHUNO, SINACD, SURYO, TOUROKUDAY, KOUSINTIME, STOK_CD) VALUES (") +
            values.join(QStringLiteral(", ")) + QStringLiteral(")");
@@ -325,8 +317,8 @@ int TZorDBMan::InsertBRIXO_ORDER_TBL(TOrderFILERec &Orders, QString &Msg)
 bool TZorDBMan::OpenOrderWindow(const QString &Url)
 {
     try {
-        return Browser &&
-               Browser->openWindow(Url, QLatin1String(kOrderWindowName), QLatin1String(kOrderWindowFeatures));
+        return Browser && Browser->openWindow(Url, QLatin1String(zororders::kOrderWindowName),
+                                              QLatin1String(zororders::kOrderWindowFeatures));
     } catch (const std::exception &e) {
         ShowErrorMessage(ErrorMessageOf(e));
         return false;
@@ -340,7 +332,7 @@ bool TZorDBMan::LoadEstimate(const QString &ErNo, TOrderFILERec &Orders, QString
     const QString erno = ErNo.trimmed().toUpper();
     const auto sets = sql().execute({QStringLiteral("Select * from brixo_calc_price_tbl Where erno = ") +
                                      SqlQuoted(erno) + QStringLiteral(" order by idx")},
-                                    {estimateFields()});
+                                    {zororders::estimateFields()});
     if (sets.empty() || sets[0].Rows.isEmpty()) {
         Msg = QStringLiteral("該当の見積が見つかりません：") + erno;
         return false;
@@ -362,9 +354,9 @@ bool TZorDBMan::LoadEstimate(const QString &ErNo, TOrderFILERec &Orders, QString
         if (set.value(i, QStringLiteral("STATUS")) != u"2") {
             const QString error = set.value(i, QStringLiteral("ERRMES"));
             Msg = erno + QStringLiteral("→") + error;
-            line.ERRMES = error.left(kErrorWidth);
+            line.ERRMES = error.left(zororders::kErrorWidth);
         }
-        takePricedRow(line, set, i, toIntegerOrZero);
+        zororders::takePricedRow(line, set, i, toIntegerOrZero);
         EstimateMessage = set.value(i, QStringLiteral("MITUMORI_MES"));
         loaded.push_back(std::move(order));
     }
@@ -392,7 +384,7 @@ int TZorDBMan::GetKapa1Parts(const QString &Key, const QString &CatalogCode, QSt
          customer + QStringLiteral(" AND INSTR(SCATALOG, ") + SqlQuoted(CatalogCode) +
          QStringLiteral(") = 1) D, (SELECT * FROM QEXWEB.TB_CABINET_DRAWATTRIBUTE) A  WHERE H.SESSIONID = "
                         "A.SESSIONID AND H.SINACD = D.SINACD ORDER BY REGISTRATIONDATE DESC")},
-        {kapa1Fields()});
+        {zororders::kapa1Fields()});
     WriteLog(p + QStringLiteral("対象の部品検索終了"));
     if (sets.empty() || sets[0].Rows.isEmpty()) {
         Msg = QStringLiteral("対象データが見つかりませんでした。（下記の基本形状コードの分）\r\n") + Key +

@@ -12,11 +12,15 @@
 
 #include <gtest/gtest.h>
 
-using namespace kapa1test;
 using platform::MessageAnswer;
 using platform::MessageKind;
 
 namespace {
+
+using kapa1test::DesignDBMan;
+using kapa1test::FakeDesigner;
+using kapa1test::ManualScheduler;
+using kapa1test::RecordingView;
 
 const QString kSite = QStringLiteral("https://www.example.jp/");
 const QString kSavedTitle = QStringLiteral("ブリクソ - 自由加工　面選択 - 直接KAPA1 保存完了");

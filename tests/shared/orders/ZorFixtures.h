@@ -2,10 +2,16 @@
 // What the manager's tests share: a browser that loads nothing and records
 // the windows it is asked to open, a log kept in memory, part files made
 // from an order code and estimate lines.
+#include "platform/ScriptedUserInterface.h"
 #include "shared/orders/ZorDBMan.h"
 #include "shared/records/BrixoNVF.h"
+#include "shared/status/NowUserInfo.h"
 
 #include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace zortest {
 
@@ -40,6 +46,34 @@ public:
     }
     QStringList lines;
     int clears = 0;
+};
+
+// What every test of the manager sets up: customer 10001, the log, a
+// browser, the scripted user interface; the test names the server.
+class ZorManagerTest : public ::testing::Test {
+protected:
+    ZorManagerTest() : ui_(scripted)
+    {
+        user.CST_NO = QStringLiteral("10001");
+        context.User = &user;
+    }
+    std::unique_ptr<TZorDBMan> newManager(bool bound = true)
+    {
+        auto man = std::make_unique<TZorDBMan>(context);
+        man->LogMemo = &log;
+        if (bound)
+            man->BindBrowser(&browser);
+        return man;
+    }
+
+    TNowUserInfo user;
+    TZorDBManContext context;
+    FakeBrowser browser;
+    MemoLog log;
+    platform::ScriptedUserInterface scripted;
+
+private:
+    platform::ScopedUserInterface ui_;
 };
 
 // One entry of a file list: a part with the order code, its catalogue code

@@ -8,24 +8,18 @@
 
 #include <gtest/gtest.h>
 
-using namespace zortest;
 using brixo::TOrderFILERec;
 
 namespace {
 
-class ZorOrdersServer : public ::testing::Test {
+using zortest::orderLine;
+
+class ZorOrdersServer : public zortest::ZorManagerTest {
 protected:
-    ZorOrdersServer() : ui_(scripted)
+    ZorOrdersServer()
     {
-        TRemoteSessionSettings s;
-        s.Host = standIn.host();
-        s.CAFile = standIn.caFile();
-        s.ConnectTimeoutMs = 2000;
-        s.TimeoutMs = 20000;
-        session.open(s);
-        user.CST_NO = QStringLiteral("10001");
+        session.open(standIn.sessionSettings());
         context.Sql = &session;
-        context.User = &user;
         context.ProductionHost = QStringLiteral("www.example.jp");
         context.TestWebHost = QStringLiteral("test.example.jp");
         context.DebugMode = false;
@@ -33,13 +27,7 @@ protected:
     }
     ~ZorOrdersServer() override { session.close(); }
 
-    std::unique_ptr<TZorDBMan> manager()
-    {
-        auto man = std::make_unique<TZorDBMan>(context);
-        man->LogMemo = &log;
-        man->BindBrowser(&browser);
-        return man;
-    }
+    std::unique_ptr<TZorDBMan> manager() { return newManager(); }
     QString sqlValue(const QString &statement, const QString &field)
     {
         const auto sets = session.execute({statement}, {{field}});
@@ -63,14 +51,6 @@ protected:
 
     testsupport::MakerStandIn standIn;
     TRemdbSql session;
-    TNowUserInfo user;
-    TZorDBManContext context;
-    FakeBrowser browser;
-    MemoLog log;
-    platform::ScriptedUserInterface scripted;
-
-private:
-    platform::ScopedUserInterface ui_;
 };
 
 TEST_F(ZorOrdersServer, AnEstimateIsPricedOnTheServerAndLoadsAgainByItsNumber)

@@ -9,10 +9,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace zortest;
 using brixo::TOrderFILERec;
 
 namespace {
+
+using zortest::orderLine;
 
 TSqlRecordSet oneValue(const QString &field, const QString &value)
 {
@@ -49,37 +50,21 @@ QStringList estimateRow(int idx, const QString &code, const QString &status, con
             "10001"};
 }
 
-class ZorOrders : public ::testing::Test {
+class ZorOrders : public zortest::ZorManagerTest {
 protected:
-    ZorOrders() : clock(QDateTime(QDate(2019, 4, 5), QTime(13, 14, 15))), ui_(scripted)
+    ZorOrders() : clock(QDateTime(QDate(2019, 4, 5), QTime(13, 14, 15)))
     {
-        user.CST_NO = QStringLiteral("10001");
         context.Sql = &sql;
         context.Clock = &clock;
-        context.User = &user;
         context.ProductionHost = QStringLiteral("www.example.jp");
         context.TestWebHost = QStringLiteral("test.example.jp:8443");
         context.DebugMode = false;
         context.PartFiles.sysVersionNo = 215;
     }
-    std::unique_ptr<TZorDBMan> manager(bool bound = true)
-    {
-        auto man = std::make_unique<TZorDBMan>(context);
-        man->LogMemo = &log;
-        if (bound)
-            man->BindBrowser(&browser);
-        return man;
-    }
+    std::unique_ptr<TZorDBMan> manager(bool bound = true) { return newManager(bound); }
+
     FakeRemoteSql sql;
     TFixedClock clock;
-    TNowUserInfo user;
-    TZorDBManContext context;
-    FakeBrowser browser;
-    MemoLog log;
-    platform::ScriptedUserInterface scripted;
-
-private:
-    platform::ScopedUserInterface ui_;
 };
 
 TEST_F(ZorOrders, AnEstimateStoresEveryLineInOneRequestAndReadsThePricesBack)
