@@ -10,11 +10,6 @@ using namespace zortest;
 
 namespace {
 
-TSqlRecordSet oneValue(const QString &field, const QString &value)
-{
-    return TSqlRecordSet{{field}, {{value}}};
-}
-
 // A priced row: tier k has NUMMIN k*10, prices 1000+k and days k.
 QStringList pricedRow(const QStringList &fields, const QString &status, const QString &error = {})
 {

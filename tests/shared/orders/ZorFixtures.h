@@ -5,6 +5,7 @@
 #include "platform/ScriptedUserInterface.h"
 #include "shared/orders/ZorDBMan.h"
 #include "shared/records/BrixoNVF.h"
+#include "shared/sql/RemoteSql.h"
 #include "shared/status/NowUserInfo.h"
 
 #include <QStringList>
@@ -47,6 +48,12 @@ public:
     QStringList lines;
     int clears = 0;
 };
+
+// The server's answer of one field and one row.
+inline TSqlRecordSet oneValue(const QString &field, const QString &value)
+{
+    return TSqlRecordSet{{field}, {{value}}};
+}
 
 // What every test of the manager sets up: customer 10001, the log, a
 // browser, the scripted user interface; the test names the server.

@@ -13,12 +13,8 @@ using brixo::TOrderFILERec;
 
 namespace {
 
+using zortest::oneValue;
 using zortest::orderLine;
-
-TSqlRecordSet oneValue(const QString &field, const QString &value)
-{
-    return TSqlRecordSet{{field}, {{value}}};
-}
 
 const QStringList kLineFields = {"IDX",      "ERNO",    "SINANM",  "SinaCD", "SCATALOG",     "SURYO", "TANKA",
                                  "SIIRECD",  "NOUKI",   "STATUS",  "ERRMES", "MITUMORI_MES", "MC",    "TOKUCD",
