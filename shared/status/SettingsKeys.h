@@ -145,6 +145,12 @@ inline constexpr IntKey PagelensWidth{Store::PagelensIni, "STATUS", "Width", 700
 inline constexpr IntKey PagelensHeight{Store::PagelensIni, "STATUS", "Height", 480};
 inline constexpr TextKey PagelensFIniDir{Store::PagelensIni, "STATUS", "FIniDir", ""};
 inline constexpr BoolKey PagelensMaximized{Store::PagelensIni, "STATUS", "Maximized", false};
+// Kapa1Man.ini: the add-on machining manager's window. Its size has always
+// been kept in a section named after BrixoW's top window.
+inline constexpr IntKey Kapa1ManTop{Store::Kapa1ManIni, "frmKapa1ManMain", "TOP", 10};
+inline constexpr IntKey Kapa1ManLeft{Store::Kapa1ManIni, "frmKapa1ManMain", "Left", 10};
+inline constexpr IntKey Kapa1ManWidth{Store::Kapa1ManIni, "frmBrixowMain", "Width", 430};
+inline constexpr IntKey Kapa1ManHeight{Store::Kapa1ManIni, "frmBrixowMain", "Height", 320};
 
 // Control.ini [SETTING]
 inline constexpr BoolKey DebugMode{Store::ControlIni, "SETTING", "DEBUGMODE", false};
@@ -179,6 +185,12 @@ inline constexpr TextKey UrlZorRelogin{Store::BrowserIni, "URLS", "URLZOR_RELOGI
 inline constexpr TextKey UrlZorSignUp{Store::BrowserIni, "URLS", "URLZOR_SIGNUP", ""};
 inline constexpr TextKey UrlZorSingleLogin{Store::BrowserIni, "URLS", "URLZOR_SINGLELOGIN", ""};
 inline constexpr TextKey NaviHomePath{Store::BrowserIni, "URLS", "NAVIHOMEPATH", ""};
+// The add-on machining designer's hosts (production, and test in debug mode;
+// default: the build's) and the customer site its messages point to
+// (default: the production designer host's top page).
+inline constexpr TextKey Kapa1Host{Store::BrowserIni, "URLS", "KAPA1_HOST", nullptr};
+inline constexpr TextKey Kapa1TestHost{Store::BrowserIni, "URLS", "KAPA1_TEST_HOST", nullptr};
+inline constexpr TextKey UrlCustomerSite{Store::BrowserIni, "URLS", "URL_CUSTOMER_SITE", nullptr};
 // The ordering addresses the top window takes over at start (default: the
 // addresses read before).
 inline constexpr TextKey VantaUrlQexWeb{Store::BrowserIni, "URLS", "VANTA_URLQEXWEB", nullptr};

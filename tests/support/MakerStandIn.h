@@ -4,11 +4,15 @@
 // the stand-in (maker_site).
 #include "maker/server/MakerServer.h"
 #include "maker/site/MakerSite.h"
+#include "shared/sql/RemoteSql.h"
 #include "tests/support/TestSupport.h"
 
 #include <QString>
 
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -30,6 +34,24 @@ public:
 
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
     QString caFile() const { return QString::fromStdString(server_->certificates().caCert); }
+    // A client session on the stand-in over HTTPS, with short waits.
+    TRemoteSessionSettings sessionSettings() const
+    {
+        TRemoteSessionSettings s;
+        s.Host = host();
+        s.CAFile = caFile();
+        s.ConnectTimeoutMs = 2000;
+        s.TimeoutMs = 20000;
+        return s;
+    }
+
+    // A statement of the maker's own side (the site's, the price rule's) on
+    // the stand-in's database, for rows a test needs.
+    void makerSideExec(const std::string &sql, const std::vector<std::string> &params = {})
+    {
+        std::lock_guard lock(server_->databaseMutex());
+        server_->database().execTrusted(sql, params);
+    }
 
 private:
     std::unique_ptr<maker::MakerServer> server_;

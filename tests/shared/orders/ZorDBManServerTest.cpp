@@ -19,30 +19,17 @@ namespace {
 
 // The manager against the stand-in server over HTTPS, with part files in a
 // folder of the test's own.
-class ZorServer : public ::testing::Test {
+class ZorServer : public ZorManagerTest {
 protected:
-    ZorServer() : ui_(scripted)
+    ZorServer()
     {
-        TRemoteSessionSettings s;
-        s.Host = standIn.host();
-        s.CAFile = standIn.caFile();
-        s.ConnectTimeoutMs = 2000;
-        s.TimeoutMs = 20000;
-        session.open(s);
-        user.CST_NO = QStringLiteral("10001");
+        session.open(standIn.sessionSettings());
         context.Sql = &session;
-        context.User = &user;
         folder = testsupport::freshFolder("parts");
     }
     ~ZorServer() override { session.close(); }
 
-    std::unique_ptr<TZorDBMan> manager()
-    {
-        auto man = std::make_unique<TZorDBMan>(context);
-        man->LogMemo = &log;
-        man->BindBrowser(&browser);
-        return man;
-    }
+    std::unique_ptr<TZorDBMan> manager() { return newManager(); }
     brixo::TOrunFILE savedPart(const QString &code, const QString &name, const QString &catalogue = {})
     {
         const QString path = QDir(folder).filePath(name);
@@ -58,15 +45,7 @@ protected:
 
     testsupport::MakerStandIn standIn;
     TRemdbSql session;
-    TNowUserInfo user;
-    TZorDBManContext context;
-    FakeBrowser browser;
-    MemoLog log;
-    platform::ScriptedUserInterface scripted;
     QString folder;
-
-private:
-    platform::ScopedUserInterface ui_;
 };
 
 void expectPriced(const brixo::OrunPartsRecord &part, const char *code)
