@@ -37,3 +37,11 @@ void ShowWarningMessage(const QString &Text)
 {
     show(platform::MessageKind::Warning, Text);
 }
+
+QString FailedStartText(const QString &target, const QString &reason)
+{
+    QString text = QStringLiteral("起動に失敗しました：") + target;
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n") + reason;
+    return text;
+}

@@ -8,3 +8,7 @@
 void ShowErrorMessage(const QString &Text);
 // The same box of kind warning.
 void ShowWarningMessage(const QString &Text);
+
+// The error text of a program, file or address that did not start or open:
+// "起動に失敗しました：" and the target, then the reason on a line of its own.
+QString FailedStartText(const QString &target, const QString &reason);
