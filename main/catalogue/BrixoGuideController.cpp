@@ -19,8 +19,6 @@ using platform::MessageKind;
 
 namespace {
 
-const QString kExpand = QStringLiteral("ツリーを展開");
-const QString kCollapse = QStringLiteral("ツリーを畳む");
 const QString kFind = QStringLiteral("検索");
 const QString kClear = QStringLiteral("クリア");
 
@@ -169,7 +167,7 @@ void TBrixoGuideController::loadCategoryTree()
     view_.SelectCategory(0);
     categoriesExpanded_ = false;
     view_.ExpandCategories(false);
-    view_.SetExpandCaption(false, kExpand);
+    view_.SetExpandCaption(false, expandCaption(false));
 }
 
 void TBrixoGuideController::selectCategory(int index, bool work)
@@ -288,7 +286,7 @@ void TBrixoGuideController::sbtnExpandClick()
 {
     categoriesExpanded_ = !categoriesExpanded_;
     view_.ExpandCategories(categoriesExpanded_);
-    view_.SetExpandCaption(false, categoriesExpanded_ ? kCollapse : kExpand);
+    view_.SetExpandCaption(false, expandCaption(categoriesExpanded_));
 }
 
 TGuideDisplay TBrixoGuideController::FrontDisplay() const
@@ -463,4 +461,9 @@ void TBrixoGuideController::OpenDesign(const QString &code)
         tell(int(MessageKind::Error), check.Error);
     else if (check.Outcome == TDesignCodeOutcome::Accepted)
         work_.OpenOrunForm(check.Code);
+}
+
+QString TBrixoGuideController::expandCaption(bool expanded)
+{
+    return expanded ? QStringLiteral("ツリーを畳む") : QStringLiteral("ツリーを展開");
 }
