@@ -695,8 +695,9 @@ QString TfrmBrixowMain::Caption() const
 
 void TfrmBrixowMain::SetCaption(const QString &caption)
 {
-    setWindowTitle(caption);
+    // The display name first: the title then carries no stale suffix.
     QGuiApplication::setApplicationDisplayName(caption);
+    setWindowTitle(caption);
 }
 
 void TfrmBrixowMain::SetOnlineText(const QString &text)

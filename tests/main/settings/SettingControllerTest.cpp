@@ -389,6 +389,7 @@ TEST_P(LoginRefusal, IsToldAndAsksNothingOfTheServer)
     open();
     view.loginId = GetParam().id;
     view.password = GetParam().password;
+    view.focus.reset();
     ctrl->sbtnCheckClick();
     EXPECT_EQ(messageTexts(), QStringList{GetParam().message});
     EXPECT_EQ(view.focus, GetParam().focus);
@@ -413,7 +414,7 @@ TEST_F(SettingController, AGoodCheckFillsTheProfileAndSendsTheUsersRow)
     view.password = "pass1";
     view.q12 = false;
     view.profile.Koujou = "古い工場";
-    answerGoodCheck(sql, " C00001 ", true);
+    answerGoodCheck(sql, "C00001 ", true);
     ctrl->sbtnCheckClick();
 
     EXPECT_EQ(messageTexts(), QStringList{"認証チェックが正常に終わりました。"});

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -114,6 +115,8 @@ TEST_F(SettingForms, TheProfileFieldsFollowTheMemberTypeAndEnterMovesOn)
 {
     auto f = form(0);
     f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     EXPECT_TRUE(f->edtTokuName->isReadOnly());
     EXPECT_FALSE(f->edtTokucd->isReadOnly());
     EXPECT_FALSE(f->btnTouroku->isVisible());
@@ -154,8 +157,9 @@ TEST_F(SettingForms, TheOfflineBoxAndTheManualProxyChangeTheirControls)
 
 TEST_F(SettingForms, TheRegistrationButtonRunsTheWizardAndTellsTheTopWindow)
 {
-    userValues({{"MemberType", "NOHAVE"}});
+    // The data module writes its user back when it goes: first it, then the value.
     dm.reset();
+    userValues({{"MemberType", "NOHAVE"}});
     start();
     auto f = form(0);
     f->show();

@@ -12,6 +12,7 @@
 #include "shared/text/Clock.h"
 #include "tests/shared/sql/FakeRemoteSql.h"
 #include "tests/support/DataModuleFolders.h"
+#include "tests/support/RecordSets.h"
 #include "tests/support/RegistryValues.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestSupport.h"
@@ -274,27 +275,19 @@ protected:
 
 // Record sets of a good account check of user1 without EC70 (customer
 // record found: member type 1).
-inline std::vector<TSqlRecordSet> recordSet(const QStringList &fields, const QList<QStringList> &rows)
-{
-    TSqlRecordSet set;
-    set.Fields = fields;
-    set.Rows = rows;
-    return {set};
-}
-
 inline void answerGoodCheck(FakeRemoteSql &sql, const QString &customerCode, bool customerRecord)
 {
-    sql.answers.push_back(recordSet({"PW"}, {{"stored"}}));
-    std::vector<TSqlRecordSet> user =
-        recordSet({"TOKUCD", "TANTOUCD", "ID_NAME_KANJ", "NAME_KANJ", "TEL", "FAX", "CUSTOMERCD", "EMAIL"},
+    sql.answers.push_back({RecordSet({"PW"}, {{"stored"}})});
+    std::vector<TSqlRecordSet> user = {
+        RecordSet({"TOKUCD", "TANTOUCD", "ID_NAME_KANJ", "NAME_KANJ", "TEL", "FAX", "CUSTOMERCD", "EMAIL"},
                   {{customerCode, "10001", "山田 太郎", "設計部", "03-1234-5678", "03-1234-5679", "10001",
-                    "yamada@example.jp"}});
-    user.push_back(recordSet({"ID"}, {{"10001"}})[0]);
+                    "yamada@example.jp"}})};
+    user.push_back(RecordSet({"ID"}, {{"10001"}}));
     sql.answers.push_back(user);
-    sql.answers.push_back(recordSet({"EIGYOCD", "TOKUNAME", "CHUBUKA", "CHUNAME", "NOUBUKA", "NOUNAME"},
-                                    customerRecord ? QList<QStringList>{{"01", "株式会社サンプル機械", "設計部",
-                                                                         "山田 太郎", "資材課", "鈴木 一郎"}}
-                                                   : QList<QStringList>{}));
+    sql.answers.push_back({RecordSet({"EIGYOCD", "TOKUNAME", "CHUBUKA", "CHUNAME", "NOUBUKA", "NOUNAME"},
+                                     customerRecord ? QList<QStringList>{{"01", "株式会社サンプル機械", "設計部",
+                                                                          "山田 太郎", "資材課", "鈴木 一郎"}}
+                                                    : QList<QStringList>{})});
 }
 
 } // namespace settingstest
