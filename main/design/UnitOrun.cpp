@@ -468,18 +468,40 @@ void TfrmOrun::ShowMaintenanceTabs(bool shown)
     ui_->PageControl->tabBar()->setVisible(shown);
 }
 
-void TfrmOrun::CloseTopWindow()
+namespace {
+
+TfrmBrixowMain *orunTopWindow()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->inherits("TfrmBrixowMain"))
-            w->close();
+        if (auto *top = qobject_cast<TfrmBrixowMain *>(w))
+            return top;
+    return nullptr;
+}
+
+} // namespace
+
+void TfrmOrun::CloseTopWindow()
+{
+    if (TfrmBrixowMain *top = orunTopWindow())
+        top->close();
 }
 
 void TfrmOrun::OpenMemberRegistration()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *top = qobject_cast<TfrmBrixowMain *>(w))
-            top->sbtnKaiinTourokuClick();
+    if (TfrmBrixowMain *top = orunTopWindow())
+        top->sbtnKaiinTourokuClick();
+}
+
+bool TfrmOrun::HasSettingsForm() const
+{
+    const TfrmBrixowMain *top = orunTopWindow();
+    return top && top->HasSettingsForm();
+}
+
+bool TfrmOrun::ShowSettingsForm(int page)
+{
+    TfrmBrixowMain *top = orunTopWindow();
+    return top && top->ShowSettingsForm(page);
 }
 
 bool TfrmOrun::CanOpenKikakugaiList() const

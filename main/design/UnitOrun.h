@@ -79,14 +79,14 @@ public:
     // TOrunOperationsView
     std::optional<QString> InputBox(const QString &caption, const QString &prompt) override;
     void ShowMaintenanceTabs(bool shown) override;
-    // The price window, the log viewer, the settings form and the member
-    // registration are not part of this program.
+    // The price window and the log viewer are not part of this program; the
+    // settings form and the member registration are the top window's.
     bool HasPriceWindow() const override { return false; }
     void ShowPriceWindow(const TPriceWindowRequest &) override {}
     bool HasLogViewer() const override { return false; }
     void ShowLogViewer() override {}
-    bool HasSettingsForm() const override { return false; }
-    bool ShowSettingsForm(int) override { return false; }
+    bool HasSettingsForm() const override;
+    bool ShowSettingsForm(int page) override;
     void CloseTopWindow() override;
     void OpenMemberRegistration() override;
     bool CanOpenKikakugaiList() const override;

@@ -71,6 +71,7 @@ void addCataloguePages(HttpRouter &router)
     addPlain(router, "/zor/login/regist/index.jsp", "会員登録", "ZOR 会員登録のご案内");
     addPlain(router, "/EcServiceMember/Idpw/Forgot.aspx", "パスワードをお忘れの方", "パスワード再発行のご案内");
     addPlain(router, "/mypage/", "マイページ", "マイページ");
+    addPlain(router, "/torihiki/index.html", "ノヴァリとのお取引について", "初めてお取引されるお客様へ：口座開設のご案内");
 }
 
 } // namespace maker::site

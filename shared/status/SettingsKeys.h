@@ -70,6 +70,8 @@ inline constexpr BoolKey LocalSearch{Store::BrixoWIni, "SETTING", "doLoacalKensa
 inline constexpr BoolKey WorkTopGamen{Store::BrixoWIni, "SETTING", "Work_TopGamen", true};
 inline constexpr TextKey Skip{Store::BrixoWIni, "SETTING", "SKIP", "0"};
 inline constexpr BoolKey PdfCatalogNotice{Store::BrixoWIni, "SETTING", "PDF_CATALOG_MES_DISP_VER190219", true};
+// Set once the member registration went through.
+inline constexpr BoolKey IdCheck{Store::BrixoWIni, "SETTING", "IDCHECK", false};
 
 // BrixoW.ini list layouts, emptied once by Control.ini's reset switches.
 inline constexpr TextKey PartsListColumns1{Store::BrixoWIni, "PartsList", "ListViewColInfo1", ""};
@@ -195,6 +197,39 @@ inline constexpr TextKey UrlCustomerSite{Store::BrowserIni, "URLS", "URL_CUSTOME
 // addresses read before).
 inline constexpr TextKey VantaUrlQexWeb{Store::BrowserIni, "URLS", "VANTA_URLQEXWEB", nullptr};
 inline constexpr TextKey VantaUrlZor{Store::BrowserIni, "URLS", "VANTA_URLZOR", nullptr};
+// The member pages and the catalogue set-up (default: the path beside each
+// at the maker's host, see makerUrl).
+inline constexpr TextKey UrlIdTouroku{Store::BrowserIni, "URLS", "URL_ID_TOUROKU", nullptr}; // a new EC-service ID
+inline constexpr const char *kUrlIdTourokuPath = "/zor/login/regist/index.jsp";
+inline constexpr TextKey UrlPwFind{Store::BrowserIni, "URLS", "URL_PW_FIND", nullptr}; // forgotten password
+inline constexpr const char *kUrlPwFindPath = "/EcServiceMember/Idpw/Forgot.aspx";
+inline constexpr TextKey UrlMyPage{Store::BrowserIni, "URLS", "URL_MYPAGE", nullptr}; // the member's own page
+inline constexpr const char *kUrlMyPagePath = "/mypage/";
+inline constexpr TextKey UrlFirstCustomer{Store::BrowserIni, "URLS", "URL_FIRST_CUSTOMER", nullptr}; // a new account
+inline constexpr const char *kUrlFirstCustomerPath = "/torihiki/index.html";
+inline constexpr TextKey UrlPdfCatalog{Store::BrowserIni, "URLS", "URL_PDF_CATALOG", nullptr};
+inline constexpr const char *kUrlPdfCatalogPath = "/cp/brixo/Setup_CatalogPDF2011_Ver190219.exe";
+// The three lines of the forgotten-ID box; the second names the support desk
+// (default: its name and telephone number below).
+inline constexpr TextKey IdMes1{
+    Store::BrowserIni, "URLS", "ID_MES1",
+    "ログインIDがおわかりにならない場合は、恐れ入りますがこちらまでお電話にてお問合せ下さい。"};
+inline constexpr TextKey IdMes2{Store::BrowserIni, "URLS", "ID_MES2", nullptr};
+inline constexpr TextKey IdMes3{Store::BrowserIni, "URLS", "ID_MES3",
+                                "（お問合せ受付時間 9:00～12:00　13:00～18:00　日曜・年末年始を除く）"};
+
+// Browser.ini [PDF]: documents in the program folder's "pdf".
+inline constexpr TextKey TourokuPdf{Store::BrowserIni, "PDF", "TOUROKU_PDF", "Web接続状況別の利用可否.pdf"};
+inline constexpr TextKey FindTokuCdPdf{Store::BrowserIni, "PDF", "FINDTOKUCD_PDF", "お客様コードの調べ方.pdf"};
+inline constexpr TextKey TourokuFax{Store::BrowserIni, "PDF", "TOUROKU_FAX", "ブリクソクラブ会員登録用紙.pdf"};
+
+// Browser.ini [SUPPORT]: the maker's support desk (default home page: the
+// maker's host).
+inline constexpr TextKey SupportName{Store::BrowserIni, "SUPPORT", "NAME", "ブリクソサポートデスク"};
+inline constexpr TextKey SupportTel{Store::BrowserIni, "SUPPORT", "TEL", "0120-000-000"};
+inline constexpr TextKey SupportFax{Store::BrowserIni, "SUPPORT", "FAX", "0120-000-001"};
+inline constexpr TextKey SupportMail{Store::BrowserIni, "SUPPORT", "MAIL", "support@brixo.example.jp"};
+inline constexpr TextKey SupportHp{Store::BrowserIni, "SUPPORT", "HP", nullptr};
 
 // Registry values below kRegistryKey (user store; the machine store has the
 // same values, written by the installer). Missing values read as "".
@@ -231,5 +266,10 @@ QString read(const platform::IniFile &ini, const TextKey &key, const QString &co
 void write(platform::IniFile &ini, const BoolKey &key, bool value);
 void write(platform::IniFile &ini, const IntKey &key, int value);
 void write(platform::IniFile &ini, const TextKey &key, const QString &value);
+
+// An address at the maker's host (the build's default host) for a path.
+QString makerUrl(const QString &path);
+// A Browser.ini address whose default is the path at the maker's host.
+QString readUrl(const platform::IniFile &ini, const TextKey &key, const char *path);
 
 } // namespace settings

@@ -96,6 +96,8 @@ class TWorkStatus {
 public:
     // The registry key of the values, below both roots.
     static constexpr const char *kRegistryKey = settings::kRegistryKey;
+    // The drawings' company name when the user names none.
+    static constexpr const char *kDefaultMakerName = "株式会社ノヴァリ";
 
     // Clear, ReadRegistry, ReadUserIni, CheckDriveType, AnsQ12 "1".
     explicit TWorkStatus(TWorkStatusContext context);
@@ -122,6 +124,9 @@ public:
     void ReadRegistry();
     void WriteRegistry();
     void ReadUserIni();
+    // The profile texts into the order-header block, as ReadUserIni puts
+    // them there (company, ordering department and person, TEL, FAX, e-mail).
+    void ProfileIntoBlock();
     void WriteUserIni();
     quint8 CheckDriveType();
     bool CheckInternet();

@@ -274,6 +274,8 @@ TEST_P(ToolItem, RunsItsRowOfTheDispatchTable)
         ASSERT_EQ(screens.modals.size(), 1u);
         EXPECT_EQ(screens.modals[0].screen, *c.modal);
         EXPECT_EQ(screens.modals[0].args.Mode, c.mode);
+        // The maintenance item opens the settings on the version page.
+        EXPECT_EQ(screens.modals[0].args.Page, *c.modal == TBrixoScreen::Setting ? 3 : 0);
     } else {
         EXPECT_TRUE(screens.modals.empty());
     }

@@ -407,6 +407,21 @@ TEST_F(OrunForm, TheMemberQuestionGoesToTheTopWindowsMemberButton)
     EXPECT_EQ(screens.modals[0].screen, TBrixoScreen::Setting);
 }
 
+// "初期設定" opens the top window's settings form on its initial page.
+TEST_F(OrunForm, TheSettingsButtonOpensTheInitialPage)
+{
+    EXPECT_FALSE(form->HasSettingsForm()); // no top window yet
+    FakeScreens screens;
+    screens.offered = {TBrixoScreen::Setting};
+    TBrixoMainContext top;
+    top.Screens = &screens;
+    top.Ui = &ui;
+    TfrmBrixowMain main(top);
+    EXPECT_TRUE(form->HasSettingsForm());
+    form->Operations().sbtnSetteiClick();
+    EXPECT_EQ(screens.pagesOf(TBrixoScreen::Setting), QList<int>{1});
+}
+
 } // namespace
 
 namespace {
