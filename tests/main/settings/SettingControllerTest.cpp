@@ -1,6 +1,7 @@
 // The settings form's rules over a recording view, the data module and a
 // recording server session.
 #include "main/settings/SettingController.h"
+#include "platform/AnsiQt.h"
 
 #include "tests/main/settings/SettingsFixture.h"
 
