@@ -2,6 +2,8 @@
 #include "ui_FileMenteCom.h"
 
 #include "main/saved/SavedWorkLink.h"
+#include "main/settings/SaveFolderList.h"
+#include "main/settings/UnitSetSaveFolder.h"
 #include "main/shell/BrixoWork.h"
 #include "shared/web/WebProfile.h"
 #include "shared/web/ZorBrowserHost.h"
@@ -521,6 +523,19 @@ template <class Screen> QStringList TfrmFileMenteComm<Screen>::FavoriteFolders()
     for (qsizetype i = filementecom::kFixedFavoriteItems; i < items.size(); ++i)
         folders << items[i]->data().toString();
     return folders;
+}
+
+template <class Screen> void TfrmFileMenteComm<Screen>::EditFavorites()
+{
+    // The editor rebuilds the menu through the screen's own items and saves
+    // through its settings, as the favourites it shows elsewhere.
+    struct FavoriteEditorOwner : TSaveFolderOwner {
+        TfrmFileMenteComm &form;
+        explicit FavoriteEditorOwner(TfrmFileMenteComm &f) : form(f) {}
+        void AddFavoriteItem(QMenu *menu, const QString &caption) override { form.AddFavoriteItem(menu, caption); }
+        void SaveSettings() override { form.SaveSettings(); }
+    } owner(*this);
+    EditFavoriteFolders(this, owner, popFavorite);
 }
 
 template <class Screen> void TfrmFileMenteComm<Screen>::SetPasteEnabled(bool enabled)

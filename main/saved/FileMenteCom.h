@@ -84,6 +84,7 @@ public:
     void ClearFavorites() override;
     void AddFavorite(const QString &caption, const QString &folder) override;
     QStringList FavoriteFolders() const override;
+    void EditFavorites() override;
     void SetPasteEnabled(bool enabled) override;
     void SetCommandVisible(TFileMenteCommand command, bool visible) override;
     void SetFormEnabled(bool enabled) override;

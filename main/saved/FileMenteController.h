@@ -87,6 +87,8 @@ public:
     virtual void ClearFavorites() = 0;
     virtual void AddFavorite(const QString &caption, const QString &folder) = 0;
     virtual QStringList FavoriteFolders() const = 0;
+    // The favourite-folder editor over the menu; it saves through the screen.
+    virtual void EditFavorites() = 0;
 
     virtual void SetPasteEnabled(bool enabled) = 0;
     virtual void SetCommandVisible(TFileMenteCommand command, bool visible) = 0;

@@ -140,6 +140,8 @@ void TFileMenteController::N12Click(int tag, const QString &folder)
                 stored << PartFolder();
             stored << currentFolder_;
             writeFavorites(stored);
+        } else if (tag == 2) {
+            view_.EditFavorites();
         } else if (tag >= 4 && tag <= 999) {
             showFolder(folder, true);
         }
@@ -173,6 +175,7 @@ bool TFileMenteController::Offered(TFileMenteCommand command) const
     case TFileMenteCommand::SwitchEsteOrder:
         return other(TBrixoScreen::EsteOrder);
     case TFileMenteCommand::FavoriteEditor:
+        return true;
     case TFileMenteCommand::FileCommands:
         return false;
     }

@@ -282,6 +282,10 @@ TEST_F(SavedPartsBase, TwoScreensAddingInTurnKeepEachOthersFolders)
     EXPECT_EQ(screen->CurrentFolder(), x);
     screen->N12Click(6, root + "/gone");
     EXPECT_EQ(screen->CurrentFolder(), x);
+    // The second fixed item opens the editor and changes nothing itself.
+    screen->N12Click(2);
+    EXPECT_EQ(view.favoriteEdits, 1);
+    EXPECT_EQ(view.FavoriteFolders(), (QStringList{parts, x, y}));
     EXPECT_EQ(messageTexts(), QStringList{root + "/gone\r\n" + u8("フォルダーが見つかりませんでした")});
 }
 
@@ -378,7 +382,7 @@ TEST_F(SavedPartsBase, SwitchesOpenTheOtherScreensOnTheFolderOrTheSelectedFile)
     EXPECT_TRUE(view.commands[TFileMenteCommand::SwitchNaviCalc]);
     EXPECT_FALSE(view.commands[TFileMenteCommand::SwitchEsteOrder]); // not in this program
     EXPECT_FALSE(view.commands[TFileMenteCommand::FileCommands]);
-    EXPECT_FALSE(view.commands[TFileMenteCommand::FavoriteEditor]);
+    EXPECT_TRUE(view.commands[TFileMenteCommand::FavoriteEditor]);
 
     screen->SwitchScreen(TBrixoScreen::NaviCalcExp);
     screen->Selection().clearSelection();

@@ -89,6 +89,7 @@ public:
     QString flowCaption;
     QList<QPair<QString, QString>> favorites; // caption, folder
     bool pasteEnabled = true;
+    int favoriteEdits = 0;
     std::map<TFileMenteCommand, bool> commands;
     bool formEnabled = true;
     QStringList navigations;
@@ -136,6 +137,7 @@ public:
             folders << f.second;
         return folders;
     }
+    void EditFavorites() override { ++favoriteEdits; }
     void SetPasteEnabled(bool e) override { pasteEnabled = e; }
     void SetCommandVisible(TFileMenteCommand c, bool v) override { commands[c] = v; }
     void SetFormEnabled(bool e) override { formEnabled = e; }
