@@ -19,8 +19,6 @@ using platform::MessageKind;
 
 namespace {
 
-const QString kExpand = QStringLiteral("ツリーを展開");
-const QString kCollapse = QStringLiteral("ツリーを畳む");
 const QString kFind = QStringLiteral("検索");
 const QString kClear = QStringLiteral("クリア");
 
@@ -171,7 +169,7 @@ void TBrixoGuideController::loadCategoryTree()
     view_.SelectCategory(0);
     categoriesExpanded_ = false;
     view_.ExpandCategories(false);
-    view_.SetExpandCaption(false, kExpand);
+    view_.SetExpandCaption(false, expandCaption(false));
 }
 
 void TBrixoGuideController::selectCategory(int index, bool work)
@@ -290,7 +288,7 @@ void TBrixoGuideController::sbtnExpandClick()
 {
     categoriesExpanded_ = !categoriesExpanded_;
     view_.ExpandCategories(categoriesExpanded_);
-    view_.SetExpandCaption(false, categoriesExpanded_ ? kCollapse : kExpand);
+    view_.SetExpandCaption(false, expandCaption(categoriesExpanded_));
 }
 
 TGuideDisplay TBrixoGuideController::FrontDisplay() const
@@ -517,4 +515,9 @@ void TBrixoGuideController::OpenDesign(const QString &code)
         tell(int(MessageKind::Error), check.Error);
     else if (check.Outcome == TDesignCodeOutcome::Accepted)
         work_.OpenOrunForm(check.Code);
+}
+
+QString TBrixoGuideController::expandCaption(bool expanded)
+{
+    return expanded ? QStringLiteral("ツリーを畳む") : QStringLiteral("ツリーを展開");
 }

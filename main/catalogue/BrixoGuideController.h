@@ -232,6 +232,8 @@ private:
     void updateBack();
     void updateFavoriteActions();
     void showFavorites();
+    // The caption of a tree's expand button: what a press will do.
+    static QString expandCaption(bool expanded);
     void tell(int kind, const QString &text) const;
     bool ask(int kind, const QString &text, bool defaultNo) const;
     QString favoritesPath() const;

@@ -7,13 +7,6 @@
 
 using platform::MessageKind;
 
-namespace {
-
-const QString kExpand = QStringLiteral("ツリーを展開");
-const QString kCollapse = QStringLiteral("ツリーを畳む");
-
-} // namespace
-
 void TBrixoGuideController::LoadFavorites()
 {
     const QString path = favoritesPath();
@@ -24,7 +17,7 @@ void TBrixoGuideController::LoadFavorites()
     favorites_.Load(load.Lines);
     favorite_ = favorites_.Top();
     favoritesExpanded_ = false;
-    view_.SetExpandCaption(true, kExpand);
+    view_.SetExpandCaption(true, expandCaption(false));
     showFavorites();
 }
 
@@ -191,7 +184,7 @@ void TBrixoGuideController::sbtnExpand2Click()
 {
     favoritesExpanded_ = !favoritesExpanded_;
     favorites_.SetAllExpanded(favoritesExpanded_);
-    view_.SetExpandCaption(true, favoritesExpanded_ ? kCollapse : kExpand);
+    view_.SetExpandCaption(true, expandCaption(favoritesExpanded_));
     showFavorites();
 }
 

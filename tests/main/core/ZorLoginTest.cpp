@@ -15,6 +15,7 @@
 #include "shared/status/WorkStatus.h"
 #include "shared/web/WebProfile.h"
 #include "tests/shared/sql/FakeRemoteSql.h"
+#include "tests/support/RecordSets.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/TestSupport.h"
@@ -64,14 +65,6 @@ bool zorLoginWaitUntil(const std::function<bool()> &done, int ms = 30000)
 void pause(int ms)
 {
     zorLoginWaitUntil([] { return false; }, ms);
-}
-
-TSqlRecordSet rows(const QStringList &fields, const QList<QStringList> &values)
-{
-    TSqlRecordSet set;
-    set.Fields = fields;
-    set.Rows = values;
-    return set;
 }
 
 const QStringList kUserFields{"TOKUCD", "TANTOUCD",   "ID_NAME_KANJ", "NAME_KANJ", "TEL",
@@ -174,15 +167,15 @@ protected:
     // The answers of a login check of user1 that succeeds (no EC70).
     void answerGoodLogin()
     {
-        sql.answers.push_back({rows({"PW"}, {{"stored"}})});
-        sql.answers.push_back({rows(kUserFields, {kUser1}), rows({"ID"}, {{"10001"}})});
-        sql.answers.push_back({rows({"EIGYOCD", "TOKUNAME", "CHUBUKA", "CHUNAME", "NOUBUKA", "NOUNAME"},
+        sql.answers.push_back({RecordSet({"PW"}, {{"stored"}})});
+        sql.answers.push_back({RecordSet(kUserFields, {kUser1}), RecordSet({"ID"}, {{"10001"}})});
+        sql.answers.push_back({RecordSet({"EIGYOCD", "TOKUNAME", "CHUBUKA", "CHUNAME", "NOUBUKA", "NOUNAME"},
                                     {{"01", "株式会社サンプル機械", "設計部", "山田 太郎", "資材課", "鈴木 一郎"}})});
     }
     void answerWrongPassword()
     {
-        sql.answers.push_back({rows({"PW"}, {{"stored"}})});
-        sql.answers.push_back({rows(kUserFields, {kUser1}), rows({"ID"}, {})});
+        sql.answers.push_back({RecordSet({"PW"}, {{"stored"}})});
+        sql.answers.push_back({RecordSet(kUserFields, {kUser1}), RecordSet({"ID"}, {})});
     }
 
     std::unique_ptr<TfrmZORLogin> showForm()
@@ -278,7 +271,7 @@ TEST_F(ZorLoginTest, QuotesAndBackslashesReachTheServerDoubledAndThePageLiterall
     const QString password = QStringLiteral("p\"w'\\</script>");
     // Only the encrypted form comes back: the check fails after its second
     // request.
-    sql.answers.push_back({rows({"PW"}, {{"stored"}})});
+    sql.answers.push_back({RecordSet({"PW"}, {{"stored"}})});
     auto form = showForm();
     form->cbxAutoLogin->setChecked(false); // filled, not submitted
     form->edtID->setText(id);
@@ -356,7 +349,7 @@ QStringList authRow(const QString &status)
 
 std::vector<std::vector<TSqlRecordSet>> plainAnswers(const QList<QStringList> &users, const QList<QStringList> &ids)
 {
-    return {{rows({"PW"}, {{"stored"}})}, {rows(kUserFields, users), rows({"ID"}, ids)}};
+    return {{RecordSet({"PW"}, {{"stored"}})}, {RecordSet(kUserFields, users), RecordSet({"ID"}, ids)}};
 }
 
 class ZorLoginCheckOnly : public ZorLoginTest, public ::testing::WithParamInterface<CheckOnlyCase> {};
@@ -407,16 +400,16 @@ TEST_P(ZorLoginCheckOnly, OneValidAccountOrARefusal)
 INSTANTIATE_TEST_SUITE_P(
     Table, ZorLoginCheckOnly,
     ::testing::Values(
-        CheckOnlyCase{"Ec70OneValidRow", true, {{rows(kAuthFields, {authRow("0")})}}, true},
-        CheckOnlyCase{"Ec70OneRefusedRow", true, {{rows(kAuthFields, {authRow("1")})}}, false},
-        CheckOnlyCase{"Ec70NoRow", true, {{rows(kAuthFields, {})}}, false},
-        CheckOnlyCase{"Ec70TwoRefusedRows", true, {{rows(kAuthFields, {authRow("1"), authRow("1")})}}, false},
-        CheckOnlyCase{"Ec70TwoValidRows", true, {{rows(kAuthFields, {authRow("0"), authRow("0")})}}, false},
+        CheckOnlyCase{"Ec70OneValidRow", true, {{RecordSet(kAuthFields, {authRow("0")})}}, true},
+        CheckOnlyCase{"Ec70OneRefusedRow", true, {{RecordSet(kAuthFields, {authRow("1")})}}, false},
+        CheckOnlyCase{"Ec70NoRow", true, {{RecordSet(kAuthFields, {})}}, false},
+        CheckOnlyCase{"Ec70TwoRefusedRows", true, {{RecordSet(kAuthFields, {authRow("1"), authRow("1")})}}, false},
+        CheckOnlyCase{"Ec70TwoValidRows", true, {{RecordSet(kAuthFields, {authRow("0"), authRow("0")})}}, false},
         CheckOnlyCase{"OneAccount", false, plainAnswers({kUser1}, {{"10001"}}), true},
         CheckOnlyCase{"NoAccount", false, plainAnswers({kUser1}, {}), false},
         CheckOnlyCase{"TwoAccounts", false, plainAnswers({kUser1}, {{"10001"}, {"10001"}}), false},
         CheckOnlyCase{"AccountWithoutItsUser", false, plainAnswers({}, {{"10001"}}), false},
-        CheckOnlyCase{"NoEncryptedPassword", false, {{rows({"PW"}, {})}}, false}),
+        CheckOnlyCase{"NoEncryptedPassword", false, {{RecordSet({"PW"}, {})}}, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ZorLoginTest, CheckOnlyReportsAServerFailure)
@@ -483,7 +476,7 @@ TEST_P(ZorLoginAutoStart, PressesTheButtonOnlyWithIdAndPassword)
 {
     status->UserInfo.LoginID = "user1";
     status->UserInfo.LoginPW = GetParam().storedPassword;
-    sql.answers.push_back({rows(kAuthFields, {authRow("0")})});
+    sql.answers.push_back({RecordSet(kAuthFields, {authRow("0")})});
     EC70Flag = true;
     TfrmZORLogin form(nullptr, status.get());
     form.SetTimings(timings);
@@ -598,7 +591,7 @@ TEST_F(ZorLoginTest, StatusLoginShowsTheForm)
 TEST_F(ZorLoginTest, AccountCheckForControllersUsesTheCheckOnlyForm)
 {
     EC70Flag = true;
-    sql.answers.push_back({rows(kAuthFields, {authRow("0")})});
+    sql.answers.push_back({RecordSet(kAuthFields, {authRow("0")})});
     QString title;
     bool checkOnly = false;
     ui.queueDialogAnswer([&](QDialog &dialog) {

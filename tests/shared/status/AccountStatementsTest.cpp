@@ -1,6 +1,7 @@
 #include "shared/sql/RemoteSql.h"
 #include "shared/status/AccountStatements.h"
 #include "tests/shared/sql/FakeRemoteSql.h"
+#include "tests/support/RecordSets.h"
 
 #include <gtest/gtest.h>
 
@@ -68,14 +69,6 @@ TEST(SqlRecordSet, FieldsMatchWithoutRegardToCase)
 
 namespace {
 
-TSqlRecordSet rows(const QStringList &fields, const QList<QStringList> &values)
-{
-    TSqlRecordSet set;
-    set.Fields = fields;
-    set.Rows = values;
-    return set;
-}
-
 const QStringList kAuthFields{"status", "customerCode", "ntvCustomerName1", "ntvUserName", "ntvDeptName", "TEL",
                               "FAX",    "EMAIL",        "userCode"};
 const QStringList kUserFields{"TOKUCD", "TOKUNAME", "ID_NAME_KANJ", "NAME_KANJ", "TEL",
@@ -95,12 +88,12 @@ TEST_P(AccountLookups, SendTheirStatementsAndReadTheRecord)
     const Lookup &c = GetParam();
     FakeRemoteSql sql;
     if (c.ec70) {
-        sql.answers.push_back({rows(kAuthFields, {QStringList{"0"} + kValues})});
+        sql.answers.push_back({RecordSet(kAuthFields, {QStringList{"0"} + kValues})});
     } else {
-        sql.answers.push_back({rows({"PW"}, {{"S'P"}})});
+        sql.answers.push_back({RecordSet({"PW"}, {{"S'P"}})});
         sql.answers.push_back(
-            {rows(kUserFields, {QStringList{"C01", "会社", "担当", "部署", "03-1", "03-2", "a@b.jp", "N7", "U9"}}),
-             rows({"ID"}, {{"U9"}})});
+            {RecordSet(kUserFields, {QStringList{"C01", "会社", "担当", "部署", "03-1", "03-2", "a@b.jp", "N7", "U9"}}),
+             RecordSet({"ID"}, {{"U9"}})});
     }
     const auto r = account::LookupAccount(sql, c.kind, c.ec70, "u'1", "pw");
     ASSERT_TRUE(r);
@@ -150,18 +143,18 @@ TEST_P(AccountRefusals, GiveNoRecord)
     }
 }
 
-const TSqlRecordSet kPw = rows({"PW"}, {{"S"}});
-const TSqlRecordSet kUser = rows(kUserFields, {kValues + QStringList{"U9"}});
+const TSqlRecordSet kPw = RecordSet({"PW"}, {{"S"}});
+const TSqlRecordSet kUser = RecordSet(kUserFields, {kValues + QStringList{"U9"}});
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, AccountRefusals,
     ::testing::Values(
-        Refusal{"StatusNotZero", true, {{rows(kAuthFields, {QStringList{"1"} + kValues})}}},
-        Refusal{"TwoAuthRows", true, {{rows(kAuthFields, {QStringList{"0"} + kValues, QStringList{"0"} + kValues})}}},
-        Refusal{"NoAuthRow", true, {{rows(kAuthFields, {})}}}, Refusal{"NoStoredPassword", false, {{rows({"PW"}, {})}}},
-        Refusal{"NoAccount", false, {{kPw}, {kUser, rows({"ID"}, {})}}},
-        Refusal{"TwoAccounts", false, {{kPw}, {kUser, rows({"ID"}, {{"U9"}, {"U9"}})}}},
-        Refusal{"AccountWithoutUser", false, {{kPw}, {rows(kUserFields, {}), rows({"ID"}, {{"U9"}})}}}),
+        Refusal{"StatusNotZero", true, {{RecordSet(kAuthFields, {QStringList{"1"} + kValues})}}},
+        Refusal{"TwoAuthRows", true, {{RecordSet(kAuthFields, {QStringList{"0"} + kValues, QStringList{"0"} + kValues})}}},
+        Refusal{"NoAuthRow", true, {{RecordSet(kAuthFields, {})}}}, Refusal{"NoStoredPassword", false, {{RecordSet({"PW"}, {})}}},
+        Refusal{"NoAccount", false, {{kPw}, {kUser, RecordSet({"ID"}, {})}}},
+        Refusal{"TwoAccounts", false, {{kPw}, {kUser, RecordSet({"ID"}, {{"U9"}, {"U9"}})}}},
+        Refusal{"AccountWithoutUser", false, {{kPw}, {RecordSet(kUserFields, {}), RecordSet({"ID"}, {{"U9"}})}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

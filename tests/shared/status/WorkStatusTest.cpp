@@ -6,6 +6,7 @@
 #include "shared/status/ProfileText.h"
 #include "shared/status/WorkStatus.h"
 #include "tests/shared/sql/FakeRemoteSql.h"
+#include "tests/support/RecordSets.h"
 #include "tests/support/RegistryValues.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestHttpServer.h"
@@ -426,22 +427,17 @@ TEST_F(StatusFixture, DriveTypeComesFromTheProgramFoldersMount)
 }
 
 // The account check against scripted answers of the server.
-TSqlRecordSet rows(QStringList fields, QList<QStringList> values)
-{
-    return TSqlRecordSet{std::move(fields), std::move(values)};
-}
-
 const TSqlRecordSet kUserRow =
-    rows({"TOKUCD", "TANTOUCD", "ID_NAME_KANJ", "NAME_KANJ", "TEL", "FAX", "CUSTOMERCD", "EMAIL"},
+    RecordSet({"TOKUCD", "TANTOUCD", "ID_NAME_KANJ", "NAME_KANJ", "TEL", "FAX", "CUSTOMERCD", "EMAIL"},
          {{"C00001", "10001", "山田 太郎", "設計部", "03-1", "03-2", "10001", "y@e.jp"}});
-const TSqlRecordSet kCustomerRow = rows({"EIGYOCD", "TOKUNAME", "CHUBUKA", "CHUNAME", "NOUBUKA", "NOUNAME"},
+const TSqlRecordSet kCustomerRow = RecordSet({"EIGYOCD", "TOKUNAME", "CHUBUKA", "CHUNAME", "NOUBUKA", "NOUNAME"},
                                         {{"01", "株式会社サンプル機械", "設計部", "山田", "資材課", "鈴木"}});
 
 TEST_F(StatusFixture, CheckLoginFillsTheUserFromTheServer)
 {
     machineStore("SYS_Version=sz:1.90\r\nInstallPath=sz:/opt/b\r\n");
     auto status = make();
-    sql.answers = {{rows({"PW"}, {{"S'P"}})}, {kUserRow, rows({"ID"}, {{"10001"}})}, {kCustomerRow}};
+    sql.answers = {{RecordSet({"PW"}, {{"S'P"}})}, {kUserRow, RecordSet({"ID"}, {{"10001"}})}, {kCustomerRow}};
     ASSERT_TRUE(status->CheckLogin("a'b", "pw"));
     ASSERT_EQ(sql.requests.size(), 3u);
     EXPECT_EQ(sql.requests[0], QStringList{"SELECT ZOR_ENCRYPT('pw') PW From Dual"});
@@ -467,8 +463,8 @@ TEST_F(StatusFixture, CheckLoginWithoutCustomerRecordGivesTypeZero)
     auto status = make();
     status->UserInfo.ProfileBlock.setText(Field::Company, "old company");
     EC70Flag = true;
-    sql.answers = {{rows({"status", "userCode", "ntvUserName", "customerCode"}, {{"0", "10001", "山田", "C9"}})},
-                   {rows({"EIGYOCD"}, {})}};
+    sql.answers = {{RecordSet({"status", "userCode", "ntvUserName", "customerCode"}, {{"0", "10001", "山田", "C9"}})},
+                   {RecordSet({"EIGYOCD"}, {})}};
     const bool ok = status->CheckLogin("user1", "pass1");
     EC70Flag = false;
     ASSERT_TRUE(ok);
@@ -488,7 +484,7 @@ TEST_F(StatusFixture, FailedOrRefusedChecksLeaveTheStatus)
     EXPECT_FALSE(status->CheckLogin("id", " "));
     EXPECT_TRUE(sql.requests.empty()); // blanks send nothing
 
-    sql.answers = {{rows({"PW"}, {{"x"}})}, {kUserRow, rows({"ID"}, {})}};
+    sql.answers = {{RecordSet({"PW"}, {{"x"}})}, {kUserRow, RecordSet({"ID"}, {})}};
     EXPECT_FALSE(status->CheckLogin("id", "wrong"));
     EXPECT_EQ(status->UserInfo.LoginID, "before");
     EXPECT_TRUE(ui.messages().isEmpty()); // a failed check is silent
