@@ -48,6 +48,10 @@ void TfrmPartsFind::ResetGrids(bool withStrip)
 
 int TfrmPartsFind::PageGridWidth() const
 {
+    // Brought to the front just now, the form has not laid out its grids yet.
+    for (QWidget *w : {parentWidget(), static_cast<QWidget *>(const_cast<TfrmPartsFind *>(this))})
+        if (w && w->layout())
+            w->layout()->activate();
     return sgdDetail->width();
 }
 
