@@ -4,6 +4,7 @@
 // screens it watches (addScreens) before the window is made.
 #include "main/catalogue/UnitBrixoGuide.h"
 #include "main/shell/BrixoWork.h"
+#include "shared/status/WorkStatus.h"
 #include "tests/main/catalogue/GuideFixture.h"
 #include "tests/main/shell/FakeJobScreens.h"
 #include "SampleCatalogue.h"

@@ -44,7 +44,9 @@ TEST(SampleSearchPages, EveryCategoryAndItemLinkNamesTheSampleCatalogue)
         bracket += int(html.count(QStringLiteral("img/btn_braket.gif\"")));
         for (auto m = href.globalMatch(html); m.hasNext();) {
             const QString address = m.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-            const TSearchRoute route = RouteSearchAddress(QStringLiteral("file://") + file + address, false);
+            const QString absolute = address.startsWith(u'#') ? file + address
+                                                              : QFileInfo(file).absolutePath() + u'/' + address;
+            const TSearchRoute route = RouteSearchAddress(QStringLiteral("file://") + absolute, false);
             if (address.startsWith(u'#')) {
                 ASSERT_EQ(route.Kind, TSearchRouteKind::Category) << address.toStdString();
                 EXPECT_GT(tree.FindByCode(route.Value), 0) << route.Value.toStdString();

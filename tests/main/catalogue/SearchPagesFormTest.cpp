@@ -8,7 +8,6 @@
 #include "shared/web/LinkCatchPage.h"
 #include "tests/main/catalogue/GuideWindowFixture.h"
 
-#include <QContextMenuEvent>
 #include <QTest>
 
 namespace guidetest {
@@ -86,8 +85,9 @@ TEST_F(SearchPagesForm, LocalLinksDriveTheNavigatorAndARightClickGoesBack)
     guide->Controller().tvBunruiSelect(plate);
     guide->Controller().tvBunruiSelect(0);
     ASSERT_EQ(guide->Display(), TGuideDisplay::Online);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10));
-    QCoreApplication::sendEvent(search->WebBrowser, &menu);
+    // The browser's right click, as its context menu request hands it over.
+    ASSERT_TRUE(search->WebBrowser->rightClick);
+    EXPECT_TRUE(search->WebBrowser->rightClick());
     EXPECT_EQ(guide->Controller().SelectedCategory(), plate);
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().value(0).text.toStdString();
 }
