@@ -88,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MemberRoad, AFailedInsertOfTheSettingsCheckWarns)
 {
-    FailingInserts failing(session);
-    start(&failing);
+    startRefusingInserts(session);
     FakeSettingView view;
     TSettingController ctrl(settingContext(), view);
     ctrl.FormShow(TSettingPage::Profile);
@@ -133,8 +132,7 @@ TEST_F(MemberRoad, ANonMemberRegisters)
 
 TEST_F(MemberRoad, AServerThatRefusesTheRowKeepsTheWizardOpen)
 {
-    FailingInserts failing(session);
-    start(&failing);
+    startRefusingInserts(session);
     FakeKaiinView view;
     TKaiinTourokuController wizard(kaiinContext(), view);
     wizard.Start(TKaiinPage::Login, QString(), QString());

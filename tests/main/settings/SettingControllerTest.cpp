@@ -438,9 +438,8 @@ TEST_F(SettingController, AGoodCheckFillsTheProfileAndSendsTheUsersRow)
 
 TEST_F(SettingController, AFailedInsertAfterAGoodCheckWarns)
 {
-    FailingInserts failing(sql);
     userValues({{"MemberType", "EC"}});
-    start(&failing);
+    startRefusingInserts(sql);
     open();
     view.loginId = "user1";
     view.password = "pass1";

@@ -209,6 +209,13 @@ protected:
         ui.clear();
         sql.requests.clear();
     }
+    // The data module over a session that refuses inserts; the session lives
+    // as long as the data module, which closes it at the end.
+    void startRefusingInserts(TRemoteSql &inner)
+    {
+        refusing = std::make_unique<FailingInserts>(inner);
+        start(refusing.get());
+    }
     TWorkStatus &status() const { return *WorkStatus; }
 
     TSettingContext settingContext()
@@ -262,6 +269,7 @@ protected:
     platform::ScriptedUserInterface ui;
     std::unique_ptr<platform::ScopedUserInterface> scope;
     FakeRemoteSql sql;
+    std::unique_ptr<FailingInserts> refusing;
     std::unique_ptr<TCommDataM> dm;
     RecordingScreens screens;
     RecordingTopLink top;
