@@ -73,6 +73,8 @@ public:
     // Shows the catalogue page by its number; false, after an error box,
     // when there is no such page.
     virtual bool ShowCatalogPage(const QString &page) = 0;
+    // The similar-product window, made when it is not open.
+    virtual void ShowSimilarSearch() {}
 };
 
 // What the top menu screen shows when the top window asks.

@@ -1,9 +1,11 @@
 // Writes the stand-in documents of the run folder: the two FAX forms, the
 // registration guides and the menu guide, each a one-page A4 PDF of our own
 // text, the maker's logo of the price sheet, the change history the version
-// page shows (CP932 text) and the sample catalogue's pictures and PDFs.
+// page shows (CP932 text), the sample catalogue's pictures and PDFs and the
+// bracket button of the local search pages.
 //   brixo-documents <run folder> <catalogue sources>
 #include "maker/documents/CatalogueDocuments.h"
+#include "maker/site/BracketButton.h"
 #include "platform/AnsiQt.h"
 
 #include <QDir>
@@ -74,6 +76,15 @@ bool writeLogo(const QString &path)
     return logo.save(path, "JPG", 90);
 }
 
+// The bracket button of the local search pages, the one the site serves.
+bool writeBracketButton(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    const std::string gif = maker::site::BracketButtonGif();
+    return file.open(QIODevice::WriteOnly) && file.write(gif.data(), qint64(gif.size())) == qint64(gif.size());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -136,6 +147,11 @@ int main(int argc, char **argv)
     const QString logo = run + QStringLiteral("/doc/novarilogo.jpg");
     if (!writeLogo(logo)) {
         std::fprintf(stderr, "brixo-documents: cannot write %s\n", qPrintable(logo));
+        return 1;
+    }
+    const QString button = run + QStringLiteral("/doc/products/img/btn_braket.gif");
+    if (!writeBracketButton(button)) {
+        std::fprintf(stderr, "brixo-documents: cannot write %s\n", qPrintable(button));
         return 1;
     }
     return 0;

@@ -47,6 +47,7 @@ struct PlaceKey {
 };
 inline constexpr PlaceKey MainWindowPlace{"frmBrixowMain", 0, 0, 940, 666, false, true};
 inline constexpr PlaceKey WorkWindowPlace{"frmBrixoWork", 0, 0, 900, 600, true, false};
+inline constexpr PlaceKey SerchNaviCodePlace{"frmSerchNaviCode", 0, 0, 580, 280, false, false};
 
 // BrixoW.ini [SETTING]
 inline constexpr BoolKey MoveDone{Store::BrixoWIni, "SETTING", "MOVE_DONE", false};
@@ -140,6 +141,8 @@ inline constexpr BoolKey OrunFSaveClick{Store::BrixoWIni, "frmORUN", "FSaveClick
 inline constexpr IntKey GuideFavoriteWidth{Store::BrixoWIni, "BrixoGuide", "tvFavoriteWidth", 220};
 inline constexpr IntKey GuideFavoriteHeight{Store::BrixoWIni, "BrixoGuide", "tvFavoHeight", 200};
 inline constexpr BoolKey PartsDispChged{Store::BrixoWIni, "frmPartsDisp", "FDispChged", false};
+// BrixoW.ini [frmSerchNaviCode]: the similar-product list's column layout.
+inline constexpr TextKey SerchNaviCodeColumns{Store::BrixoWIni, "frmSerchNaviCode", "ListViewColInfo1", ""};
 // Pagelens.ini [STATUS]: the viewer's window and the folder of its last file.
 inline constexpr IntKey PagelensTop{Store::PagelensIni, "STATUS", "top", 0};
 inline constexpr IntKey PagelensLeft{Store::PagelensIni, "STATUS", "left", 0};
@@ -193,6 +196,10 @@ inline constexpr TextKey NaviHomePath{Store::BrowserIni, "URLS", "NAVIHOMEPATH",
 inline constexpr TextKey Kapa1Host{Store::BrowserIni, "URLS", "KAPA1_HOST", nullptr};
 inline constexpr TextKey Kapa1TestHost{Store::BrowserIni, "URLS", "KAPA1_TEST_HOST", nullptr};
 inline constexpr TextKey UrlCustomerSite{Store::BrowserIni, "URLS", "URL_CUSTOMER_SITE", nullptr};
+// The product search page: online (default: its page at the production host)
+// and offline (relative to the program folder).
+inline constexpr TextKey UrlBrixoKensaku{Store::BrowserIni, "URLS", "URL_BRIXO_KENSAKU", nullptr};
+inline constexpr TextKey UrlBrixoKensakuTop{Store::BrowserIni, "URLS", "URL_BRIXO_KENSAKU_TOP", "Doc\\products\\index.html"};
 // The ordering addresses the top window takes over at start (default: the
 // addresses read before).
 inline constexpr TextKey VantaUrlQexWeb{Store::BrowserIni, "URLS", "VANTA_URLQEXWEB", nullptr};
