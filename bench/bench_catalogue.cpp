@@ -3,6 +3,11 @@
 // shared, against one platform::IniFile parse of the navi table. The
 // "page_per_parse" counter is the ratio of the two in the same run; it is to
 // stay at 0.1 or below.
+// The finder's name search matching every row of a 5,000-row navi table and
+// 356 pages, against one parse of both files: "find_per_parse" is to stay at
+// 1 or below.
+#include "main/catalogue/CategoryTree.h"
+#include "main/catalogue/PartsFindController.h"
 #include "main/catalogue/PartsPage.h"
 #include "platform/AnsiQt.h"
 #include "platform/IniFile.h"
@@ -120,8 +125,103 @@ void BM_PagePerParse(benchmark::State &state)
     state.counters["page_per_parse"] = page / parse;
 }
 
+constexpr int kFinderPages = 356;
+constexpr int kFinderNavi = 5000;
+
+// Every title and every navi row holds "シャフト".
+struct FinderCatalogue {
+    QTemporaryDir dir;
+
+    FinderCatalogue()
+    {
+        QString navi = QStringLiteral("[NAVICODE]\r\n");
+        QString pages = QStringLiteral("[PAGE_NAME]\r\nCNT=%1\r\n").arg(kFinderPages);
+        for (int p = 1; p <= kFinderPages; ++p)
+            pages += QStringLiteral("%1=\"%2\",\"%3100-0\",\"シャフト%1\",,,0,0,S,x\r\n")
+                         .arg(p)
+                         .arg(p, 4, 10, QChar(u'0'))
+                         .arg(p % 90 + 10);
+        for (int n = 0; n < kFinderNavi; ++n)
+            navi += QStringLiteral("F%1=\"%2\",F,0,G,0,MG,1,1,F,ｼｬﾌﾄ製品%1,注記,1,0,0,P.pdf,P-P.pdf\r\n")
+                        .arg(n)
+                        .arg(n % kFinderPages + 1, 4, 10, QChar(u'0'));
+        write(partstables::kNaviTable, navi);
+        write(partstables::kPageTable, pages);
+    }
+
+    QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    void write(const char *name, const QString &text)
+    {
+        QFile f(path(name));
+        const QByteArray bytes = platform::ansi::fromUnicode(text);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            std::abort();
+    }
+};
+
+const FinderCatalogue &finderCatalogue()
+{
+    static const FinderCatalogue c;
+    return c;
+}
+
+class BenchFinderHost : public TPartsFindHost, public TPartsFindView {
+public:
+    const TCategoryTree &CategoryTree() const override { return tree; }
+    int SelectedCategory() const override { return 0; }
+    void SelectNode(int) override {}
+    void PushHistory(const QString &, int, const QString &) override {}
+    bool BackEnabled() const override { return false; }
+    void sbtnBackClick() override {}
+    void SetNavigating(bool) override {}
+    void BringToFront(TGuideDisplay) override {}
+    void ShowProgress(bool, int, int) override {}
+    bool LoadPage(const QString &) override { return false; }
+    void SetPageTitle(const QString &) override {}
+    void SelectFirstProduct() override {}
+    QString BrixodbFolder() const override { return finderCatalogue().dir.path(); }
+    TCellPaths CellPaths() const override
+    {
+        TCellPaths p;
+        p.DocFolder = finderCatalogue().dir.path() + QStringLiteral("/Doc/");
+        return p;
+    }
+    void ResetGrids(bool) override {}
+    int PageGridWidth() const override { return 16 + 151 * 6; }
+    int ScrollBarHeight() const override { return 16; }
+    void ShowStrip(const TFinderGrid &) override {}
+    void ShowPages(const TFinderGrid &grid) override { benchmark::DoNotOptimize(grid.Cells.data()); }
+    void FocusPages() override {}
+
+    TCategoryTree tree;
+};
+
+void BM_FindByNamePerParse(benchmark::State &state)
+{
+    BenchFinderHost host;
+    TPartsFindController finder(TPartsFindContext{}, host, host);
+    partstables::OpenPartsTables(finderCatalogue().dir.path());
+    double parse = 0, find = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        platform::IniFile navi(finderCatalogue().path(partstables::kNaviTable));
+        platform::IniFile pages(finderCatalogue().path(partstables::kPageTable));
+        benchmark::DoNotOptimize(navi.readString(QStringLiteral("NAVICODE"), QStringLiteral("F1"), QString()));
+        benchmark::DoNotOptimize(pages.readString(QStringLiteral("PAGE_NAME"), QStringLiteral("1"), QString()));
+        parse += double(t.nsecsElapsed());
+        t.restart();
+        if (!finder.FindByName(QStringLiteral("しゃふと")) || finder.Pages().size() != size_t(kFinderPages))
+            std::abort();
+        find += double(t.nsecsElapsed());
+    }
+    state.counters["find_per_parse"] = find / parse;
+}
+
 } // namespace
 
+BENCHMARK(BM_FindByNamePerParse)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_IniParseOfNaviTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageFromSharedTables)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PagePerParse)->Unit(benchmark::kMillisecond)->Iterations(20);

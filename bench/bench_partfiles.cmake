@@ -1,1 +1,1 @@
-brixo_add_bench(partfiles SOURCES bench_partfiles.cpp LIBS brixo_core)
+brixo_add_bench(partfiles SOURCES bench_partfiles.cpp DrawingBlob.h LIBS brixo_core)

@@ -1,6 +1,7 @@
 // Writing and reading back 1,000 part files with a 64 KiB blob each, against
 // zlib compressing and inflating the same bytes alone, in memory and through
 // files saved the same way.
+#include "bench/DrawingBlob.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/records/PartFileBody.h"
 
@@ -11,26 +12,11 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <random>
-#include <string>
 
 namespace {
 
 constexpr int kFiles = 1000;
 
-// Drawing-like content: path operators with varying coordinates, about as
-// compressible as an uncompressed PDF page.
-std::vector<std::uint8_t> drawingBlob()
-{
-    std::mt19937 rng(42);
-    std::uniform_int_distribution<int> coord(0, 99999);
-    std::string s = "%PDF-1.4\n";
-    while (s.size() < 64 * 1024)
-        s += std::to_string(coord(rng) / 100.0) + " " + std::to_string(coord(rng) / 100.0) +
-             (rng() % 2 ? " l\n" : " m\n");
-    s.resize(64 * 1024);
-    return {s.begin(), s.end()};
-}
 
 brixo::TOrunFILE image()
 {
@@ -40,7 +26,7 @@ brixo::TOrunFILE image()
     p.sinacd.setText(QStringLiteral("SFJ10-50-M5"));
     p.catalogcd.setText(QStringLiteral("SFJ10-50-M5"));
     p.partsname.setText(QStringLiteral("シャフト 片側おねじ"));
-    p.Blob = drawingBlob();
+    p.Blob = benchparts::drawingBlob();
     p.BlobLength.set(std::int32_t(p.Blob.size()));
     f.Parts.push_back(p);
     return f;

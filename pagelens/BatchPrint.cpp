@@ -6,9 +6,26 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 const QString kCancelCaption = QStringLiteral("キャンセル");
 const QString kCloseCaption = QStringLiteral("閉じる");
+
+// The highest n of the keys "F" + n in [TIFFILES]; 0 when there is none.
+int lastEntry(const platform::IniFile &ini)
+{
+    int last = 0;
+    for (const QString &key : ini.readSection(QStringLiteral("TIFFILES"))) {
+        if (!key.startsWith(u'F', Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const int n = key.mid(1).toInt(&ok);
+        if (ok && n > last)
+            last = n;
+    }
+    return last;
+}
 } // namespace
 
 TBatchPrintRun::TBatchPrintRun(TBatchPrintView &view, std::function<void(const QString &)> printFile,
@@ -47,19 +64,24 @@ void TBatchPrintRun::FormActivate()
         view_.closeDialog();
         return;
     }
-    for (int i = 1; i <= count; ++i) {
+    // A count beyond the entries the file holds ends after the last of them:
+    // a huge CNT must not keep the run going over keys that are not there.
+    const int last = std::min(count, lastEntry(*ini));
+    for (int i = 1; i <= last; ++i) {
         view_.AddStatusLine(QStringLiteral("*** 印刷開始"));
         const QString key = QStringLiteral("F") + QString::number(i);
         const QString path = ini->readString(QStringLiteral("TIFFILES"), key, QString());
-        if (path.isEmpty()) {
-            view_.AddStatusLine(key + QStringLiteral("番目のデータは空です"));
-            continue;
-        }
+        // Events (the cancel button) are handled for every entry, empty
+        // ones too.
         if (pump_)
             pump_();
         if (Cancelled) {
-            view_.AddStatusLine(path + QStringLiteral("：印刷キャンセル"));
+            view_.AddStatusLine((path.isEmpty() ? key : path) + QStringLiteral("：印刷キャンセル"));
             break;
+        }
+        if (path.isEmpty()) {
+            view_.AddStatusLine(key + QStringLiteral("番目のデータは空です"));
+            continue;
         }
         view_.AddStatusLine(path + QStringLiteral("：印刷開始"));
         try {

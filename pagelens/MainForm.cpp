@@ -28,6 +28,14 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The smallest zoom the field takes from the user, in percent.
+constexpr int kMinTypedZoom = 5;
+} // namespace
+
 QValidator::State TPageSpinBox::validate(QString &text, int &) const
 {
     QString digits = text;
@@ -73,7 +81,11 @@ TfrmMain::TfrmMain(const TfrmMainOptions &options, QWidget *parent)
 
     connect(ImageScrollBox, &TImageView::zoomChanged, this, [this](double percent) {
         const QSignalBlocker block(ZoomEdit);
-        ZoomEdit->setValue(int(std::lround(percent)));
+        // A fit of a large picture may go below the field's 5 %: the field
+        // shows it all the same (typed zooms still start at 5 %).
+        const int shown = std::max(1, int(std::lround(percent)));
+        ZoomEdit->setMinimum(std::min(kMinTypedZoom, shown));
+        ZoomEdit->setValue(shown);
     });
     connect(ImageScrollBox, &TImageView::selectionChanged, this,
             [this](const QRect &r) { BandLabel->setText(TPagelensController::BandText(r)); });
@@ -142,7 +154,7 @@ void TfrmMain::buildToolBar()
     bar->addSeparator();
     ZoomEdit = new QSpinBox(bar);
     ZoomEdit->setObjectName(QStringLiteral("ZoomEdit"));
-    ZoomEdit->setRange(5, 999);
+    ZoomEdit->setRange(kMinTypedZoom, 999);
     ZoomEdit->setValue(100);
     ZoomEdit->setSuffix(QStringLiteral("%"));
     ZoomEdit->setKeyboardTracking(false);

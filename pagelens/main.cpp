@@ -8,8 +8,9 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // No display name: the platform would add it to every window title, and
+    // the viewer's title is "Pagelens -  " and the file, exactly.
     QApplication::setApplicationName(QStringLiteral("Pagelens"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Pagelens"));
     platform::WidgetUserInterface::install();
 
     TfrmMainOptions options;

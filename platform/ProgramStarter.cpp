@@ -1,5 +1,7 @@
 #include "platform/ProgramStarter.h"
 
+#include "platform/StopSignals.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -30,17 +32,30 @@ QString openerFailure(int exitCode)
     }
 }
 
-// Waits in poll steps, events flowing, until the process ends or the
-// deadline passes.
+// Waits in poll steps, events flowing, until the process ends, the deadline
+// passes or the program is stopping.
 void waitWithEvents(QProcess &process, const QDeadlineTimer &deadline)
 {
-    while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+    while (process.state() != QProcess::NotRunning && !deadline.hasExpired() && !stopRequested()) {
         QEventLoop loop;
         QTimer::singleShot(kPollMs, &loop, &QEventLoop::quit);
         QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&stopNotifier(), &StopNotifier::requested, &loop, &QEventLoop::quit);
         loop.exec();
     }
 }
+
+// Ends a child that still runs: asked first, then killed.
+void endProcess(QProcess &process)
+{
+    process.terminate();
+    if (!process.waitForFinished(2000)) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+}
+
+const QString kStopping = QStringLiteral("プログラムの終了中のため起動しません");
 
 // The absolute path of an executable, or the reason there is none.
 QString resolveExecutable(const QString &program, QString *error)
@@ -72,6 +87,10 @@ QString resolveExecutable(const QString &program, QString *error)
 StartResult startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
     StartResult result;
+    if (stopRequested()) {
+        result.error = kStopping;
+        return result;
+    }
     const QString path = resolveExecutable(program, &result.error);
     if (path.isEmpty())
         return result;
@@ -116,6 +135,10 @@ StartResult openDocument(const QString &fileOrUrl)
     } else {
         target = fileOrUrl;
     }
+    if (stopRequested()) {
+        result.error = kStopping;
+        return result;
+    }
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
         result.error = QStringLiteral("関連付けされたプログラムを起動できません（xdg-open がありません）");
@@ -152,6 +175,11 @@ StartResult openDocument(const QString &fileOrUrl)
 WaitResult runAndWait(const QString &program, const QStringList &arguments, int timeoutMs, const QString &workingFolder)
 {
     WaitResult result;
+    if (stopRequested()) {
+        result.status = WaitResult::Stopped;
+        result.error = kStopping;
+        return result;
+    }
     const QString path = resolveExecutable(program, &result.error);
     if (path.isEmpty())
         return result;
@@ -169,10 +197,11 @@ WaitResult runAndWait(const QString &program, const QStringList &arguments, int 
     const QDeadlineTimer deadline = timeoutMs > 0 ? QDeadlineTimer(timeoutMs) : QDeadlineTimer(QDeadlineTimer::Forever);
     waitWithEvents(process, deadline);
     if (process.state() != QProcess::NotRunning) {
-        process.terminate();
-        if (!process.waitForFinished(2000)) {
-            process.kill();
-            process.waitForFinished(2000);
+        endProcess(process);
+        if (stopRequested()) {
+            result.status = WaitResult::Stopped;
+            result.error = QStringLiteral("プログラムの終了のため中止しました：") + program;
+            return result;
         }
         result.status = WaitResult::TimedOut;
         result.error = QStringLiteral("プログラムが時間内に終了しませんでした：") + program;

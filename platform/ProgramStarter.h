@@ -27,15 +27,18 @@ StartResult openDocument(const QString &fileOrUrl);
 void setOpenerFailureWindowMs(int ms);
 
 struct WaitResult {
-    enum Status { Finished, TimedOut, FailedToStart, Crashed };
+    // Stopped: the program is stopping (platform::stopRequested): the child
+    // was ended, or never started.
+    enum Status { Finished, TimedOut, FailedToStart, Crashed, Stopped };
     Status status = FailedToStart;
     int exitCode = -1;
     QString error;
 };
 
 // Runs the program and waits for it, checking every 100 ms while the
-// application's events are processed. A child still running at the time-out
-// is stopped. A timeout of 0 or less waits without limit.
+// application's events are processed. A child still running at the time-out,
+// or when the program stops, is ended. A timeout of 0 or less waits without
+// limit. While the program stops nothing is started (nor by the two above).
 WaitResult runAndWait(const QString &program, const QStringList &arguments, int timeoutMs,
                       const QString &workingFolder = QString());
 

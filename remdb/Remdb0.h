@@ -10,6 +10,10 @@
  *    _Remdb0_GetLastError() and, when it is nonzero, the message. Every
  *    function but the three error readers clears the last error first; a
  *    failing function with a result returns 0.
+ *  - _Remdb0_GetLastError() is an error code: REMDB0_OK, REMDB0_ERROR for
+ *    any failure, REMDB0_CANCELLED for a transfer ended by
+ *    _Remdb0_SetCancelled. A caller that tests it as a Boolean sees every
+ *    failure as true.
  *  - _Remdb0_Initialize creates the connection (a second call replaces the
  *    first); _Remdb0_Terminate frees it. Other calls need a live connection,
  *    except the uploads, the error readers, _Remdb0_Free, _Remdb0_SetCAFile and
@@ -34,6 +38,11 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Codes of _Remdb0_GetLastError. */
+#define REMDB0_OK 0
+#define REMDB0_ERROR 1
+#define REMDB0_CANCELLED 2
 
 #if defined(REMDB0_BUILDING)
 #define REMDB0_API __attribute__((visibility("default")))
@@ -121,6 +130,11 @@ REMDB0_API void _Remdb0_SetCAFile(const char *path);
 /* Connect and whole-transfer time-outs in seconds (defaults 30 and 300);
    0 or less keeps the default. A time-out becomes the last error. */
 REMDB0_API void _Remdb0_SetTimeouts(int connectSeconds, int transferSeconds);
+/* Nonzero: the transfer that runs, and every later one, ends at once with
+   REMDB0_CANCELLED (the host is stopping); 0: transfers run again. The only
+   function that may be called from a signal handler or another thread while
+   a call runs; it touches neither the last error nor the connection. */
+REMDB0_API void _Remdb0_SetCancelled(int value);
 
 #ifdef __cplusplus
 }

@@ -25,7 +25,7 @@ struct Library {
     bool uploadProgress = true;
     bool uploadAnimation = true;
     bool uploadSsl = true;
-    bool lastError = false;
+    int lastError = REMDB0_OK;
     std::string lastMessage; // UTF-8
 };
 
@@ -37,7 +37,7 @@ Library &lib()
 
 void clearError()
 {
-    lib().lastError = false;
+    lib().lastError = REMDB0_OK;
     lib().lastMessage.clear();
 }
 
@@ -46,11 +46,14 @@ template <class R, class F> R guarded(R failed, F &&body)
     clearError();
     try {
         return body();
+    } catch (const remdb::RemdbCancelled &e) {
+        lib().lastError = REMDB0_CANCELLED;
+        lib().lastMessage = e.what();
     } catch (const std::exception &e) {
-        lib().lastError = true;
+        lib().lastError = REMDB0_ERROR;
         lib().lastMessage = e.what();
     } catch (...) {
-        lib().lastError = true;
+        lib().lastError = REMDB0_ERROR;
         lib().lastMessage = "unknown failure";
     }
     return failed;
@@ -429,7 +432,7 @@ void _Remdb0_MimeEncode_Auth(char **text)
 
 int _Remdb0_GetLastError(void)
 {
-    return lib().lastError ? 1 : 0;
+    return lib().lastError;
 }
 
 void _Remdb0_GetLastErrorMessage(char **msg)
@@ -555,6 +558,11 @@ void _Remdb0_SetCAFile(const char *path)
         const std::string file = utf8Of(bytesOf(path));
         remdb::transportSettings().caFile = file.empty() ? std::nullopt : std::optional<std::string>(file);
     });
+}
+
+void _Remdb0_SetCancelled(int value)
+{
+    remdb::cancelFlag().store(value != 0);
 }
 
 void _Remdb0_SetTimeouts(int connectSeconds, int transferSeconds)

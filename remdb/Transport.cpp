@@ -25,7 +25,7 @@ platform::HttpResult sendWithProgress(platform::HttpRequest request, bool animat
     request.progress = [&](const platform::HttpProgress &p) {
         std::lock_guard lock(mutex);
         latest = p;
-        return true;
+        return !cancelFlag().load();
     };
     std::atomic<bool> done{false};
     platform::HttpResult result;
@@ -68,6 +68,15 @@ TransportSettings &transportSettings()
     return settings;
 }
 
+std::atomic<bool> &cancelFlag()
+{
+    static std::atomic<bool> cancelled{false};
+    static_assert(std::atomic<bool>::is_always_lock_free);
+    return cancelled;
+}
+
+RemdbCancelled::RemdbCancelled() : RemdbError("通信を中止しました（プログラムの終了）") {}
+
 platform::HttpResult post(const PostOptions &options)
 {
     const TransportSettings &settings = transportSettings();
@@ -84,10 +93,17 @@ platform::HttpResult post(const PostOptions &options)
     request.maxRedirects = 0;
     request.caFile = settings.caFile.value_or(std::string());
 
+    if (cancelFlag().load())
+        throw RemdbCancelled();
+    // The transfer's progress callback reads the cancel flag, also without
+    // the window.
+    request.progress = [](const platform::HttpProgress &) { return !cancelFlag().load(); };
     // The window needs a widget application and its thread.
     const bool window = options.progress && qobject_cast<QApplication *>(QCoreApplication::instance()) &&
                         QThread::currentThread() == QCoreApplication::instance()->thread();
     platform::HttpResult result = window ? sendWithProgress(request, options.animation) : platform::httpSend(request);
+    if (result.failure == platform::HttpFailure::Aborted && cancelFlag().load())
+        throw RemdbCancelled();
     if (!result.transported())
         throw RemdbError(result.errorText);
     if (!result.isSuccess())

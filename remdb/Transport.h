@@ -4,6 +4,7 @@
 #include "platform/HttpClient.h"
 #include "remdb/RecordSet.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,16 @@ struct TransportSettings {
 
 // Library-wide; the exports change it.
 TransportSettings &transportSettings();
+
+// The host's stop: while set, a transfer ends at once with RemdbCancelled.
+// Lock-free, so that a signal handler may set it.
+std::atomic<bool> &cancelFlag();
+
+// A transfer ended by the cancel flag.
+class RemdbCancelled : public RemdbError {
+public:
+    RemdbCancelled();
+};
 
 struct PostOptions {
     std::string url;

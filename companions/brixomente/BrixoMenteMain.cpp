@@ -37,6 +37,12 @@ void TfrmBrixoMente::showEvent(QShowEvent *event)
 
 void TfrmBrixoMente::closeEvent(QCloseEvent *event)
 {
+    // The close box does nothing while the associations are being written:
+    // the work ends by itself and closes the window.
+    if (controller_.Working) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     emit closed();
 }

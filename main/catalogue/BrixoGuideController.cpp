@@ -52,6 +52,8 @@ TBrixoGuideController::TBrixoGuideController(TBrixoGuideContext context, TBrixoG
     cmbTimer_.setSingleShot(true);
     cmbTimer_.setInterval(100);
     connect(&cmbTimer_, &QTimer::timeout, this, [this] { view_.DropDownMatchList(); });
+    timer1_.setInterval(1000);
+    connect(&timer1_, &QTimer::timeout, this, &TBrixoGuideController::Timer1Timer);
 }
 
 TBrixoGuideController::~TBrixoGuideController() = default;
@@ -408,15 +410,67 @@ void TBrixoGuideController::FindNaviCode(const QString &code)
     sbtnFindNaviClick();
 }
 
-void TBrixoGuideController::sbtnFindPageClick()
+bool TBrixoGuideController::findPageText()
 {
     bool ok = false;
     const int number = TrimBlanks(view_.PageText()).toInt(&ok);
     if (!ok || number == 0)
-        return;
+        return false;
     const QString page = QStringLiteral("%1").arg(number, 4, 10, QChar(u'0'));
-    if (pages_->ShowPageOrCode(page, QString()))
-        addRecent(TGuideMru::Page, page);
+    if (!pages_->ShowPageOrCode(page, QString()))
+        return false;
+    addRecent(TGuideMru::Page, page);
+    return true;
+}
+
+void TBrixoGuideController::sbtnFindPageClick()
+{
+    findPageText();
+}
+
+bool TBrixoGuideController::FindPage(const QString &page)
+{
+    FormShow();
+    view_.SetPageText(page);
+    return findPageText();
+}
+
+bool TBrixoGuideController::SelectCategoryAndClick(const QString &code)
+{
+    FormShow();
+    const int index = tree_.FindByCode(code);
+    if (index < 0)
+        return false;
+    selectCategory(index, false);
+    tvBunruiClick();
+    return true;
+}
+
+void TBrixoGuideController::sbtnRuijiClick()
+{
+    view_.SetRuijiEnabled(false);
+    view_.ShowSimilarWindow();
+}
+
+void TBrixoGuideController::SetRuijiEnabled(bool enabled)
+{
+    view_.SetRuijiEnabled(enabled);
+}
+
+void TBrixoGuideController::SetRuijiFlashing(bool on)
+{
+    if (on) {
+        timer1_.start();
+        return;
+    }
+    timer1_.stop();
+    Timer1Timer();
+}
+
+void TBrixoGuideController::Timer1Timer()
+{
+    highlighted_ = timer1_.isActive() && !highlighted_;
+    view_.SetRuijiHighlight(highlighted_);
 }
 
 void TBrixoGuideController::sbtnFindNameClick()

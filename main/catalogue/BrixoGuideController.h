@@ -3,8 +3,8 @@
 // with its breadcrumb and back history, the navi-code and page searches with
 // their recent lists, the favourites, the layout settings, and the page form
 // it holds (TPartsDispController). The finder and the product search page
-// dock in places of their own (TGuideFinderPlace, TGuideOnlinePlace); until
-// they are there, a category selection updates the tree and the breadcrumb.
+// dock in places of their own (TGuideFinderPlace, TGuideOnlinePlace); without
+// them a category selection updates the tree and the breadcrumb alone.
 #include "main/catalogue/CategoryTree.h"
 #include "main/catalogue/FavoritesTree.h"
 #include "main/catalogue/PartsDispController.h"
@@ -92,6 +92,14 @@ public:
     virtual int LeftWidth() const = 0;
     virtual int FavoritesHeight() const = 0;
     virtual void SetLayout(int leftWidth, int favoritesHeight) = 0;
+
+    // The name search's progress bar: shown from 0 to maximum at position, or hidden.
+    virtual void ShowProgress(bool /*visible*/, int /*position*/, int /*maximum*/) {}
+    // "類似商品検索": the button, its panel's colour (yellow or the button
+    // face) and the similar-product window shown.
+    virtual void SetRuijiEnabled(bool /*enabled*/) {}
+    virtual void SetRuijiHighlight(bool /*yellow*/) {}
+    virtual void ShowSimilarWindow() {}
 };
 
 // What the navigator asks of the work window.
@@ -102,6 +110,8 @@ public:
     virtual void CloseTabLater() = 0;
     // A parts design tab on the code as an order code, the navigator its Sender.
     virtual void OpenOrunForm(const QString &code) = 0;
+    // The bracket design screen, with no sender and no input.
+    virtual void OpenPeltForm() {}
 };
 
 struct TBrixoGuideContext {
@@ -123,6 +133,7 @@ public:
     ~TBrixoGuideController() override;
 
     TPartsDispController &Pages() { return *pages_; }
+    const TBrixoGuideContext &Context() const { return ctx_; }
     const TCategoryTree &Tree() const { return tree_; }
     const TFavoritesTree &Favorites() const { return favorites_; }
     int SelectedCategory() const { return selected_; }
@@ -130,6 +141,8 @@ public:
     const std::vector<THistoryInfo> &History() const { return history_; }
     QTimer &SelTimer() { return selTimer_; }
     QTimer &CmbTimer() { return cmbTimer_; }
+    QTimer &Timer1() { return timer1_; }
+    TGuideWorkLink &Work() { return work_; }
 
     void SetFinder(TGuideFinderPlace *finder) { finder_ = finder; }
     void SetOnlineSearch(TGuideOnlinePlace *online) { online_ = online; }
@@ -159,9 +172,22 @@ public:
 
     void ClearHistory();
 
+    // "類似商品検索" and the flashing of its panel (Timer1, each tick swaps
+    // yellow and the button face; stopped: the button face).
+    void sbtnRuijiClick();
+    void SetRuijiEnabled(bool enabled);
+    void SetRuijiFlashing(bool on);
+    void Timer1Timer();
+    bool RuijiHighlighted() const { return highlighted_; }
+
     void sbtnFindNaviClick();
     void MatchListChoose(const QString &code);
     void sbtnFindPageClick();
+    // The page typed into the page edit and searched; true when it is shown.
+    bool FindPage(const QString &page);
+    // The node whose category code equals code selected and its selection
+    // work run; false when there is none.
+    bool SelectCategoryAndClick(const QString &code);
     void sbtnFindNameClick();
     void RecentEntryChoose(TGuideMru list, const QString &entry);
     QStringList RecentEntries(TGuideMru list) const;
@@ -200,6 +226,7 @@ public:
 
 private:
     void loadCategoryTree();
+    bool findPageText();
     void selectCategory(int index, bool work);
     void tvBunruiChange();
     void updateBack();
@@ -233,6 +260,8 @@ private:
     bool favoritesExpanded_ = false;
     QTimer selTimer_;
     QTimer cmbTimer_;
+    QTimer timer1_;
+    bool highlighted_ = false;
 };
 
 // The recent lists' sections below the data module's recent-entries key.

@@ -27,3 +27,10 @@ void TGuideWorkWindowLink::OpenOrunForm(const QString &code)
     request.Code = code;
     work_->Open(TBrixoScreen::Orun, request);
 }
+
+void TGuideWorkWindowLink::OpenPeltForm()
+{
+    // Nothing opens while the program has no bracket design screen.
+    if (work_)
+        work_->Open(TBrixoScreen::Pelt, TBrixoOpenRequest{});
+}

@@ -15,6 +15,7 @@ public:
     void SetTabCaption(const QString &caption) override;
     void CloseTabLater() override;
     void OpenOrunForm(const QString &code) override;
+    void OpenPeltForm() override;
 
 private:
     QPointer<TBrixoCustomForm> form_;

@@ -137,6 +137,10 @@ namespace {
 
 const QString kRule = QStringLiteral("―――――――――――――");
 
+} // namespace
+
+namespace cellhtml {
+
 QString esc(const QString &text)
 {
     // Most texts hold nothing to escape: they are kept as they are.
@@ -146,7 +150,7 @@ QString esc(const QString &text)
     return text;
 }
 
-QString img(const QString &url, int size = 0, const char *extra = "")
+QString img(const QString &url, int size, const char *extra)
 {
     QString tag = QStringLiteral("<IMG src=\"") + esc(url) + u'"';
     if (size > 0)
@@ -154,7 +158,7 @@ QString img(const QString &url, int size = 0, const char *extra = "")
     return tag + QLatin1String(extra) + u'>';
 }
 
-QString anchor(const QString &href, const QString &inner, const QString &title = QString())
+QString anchor(const QString &href, const QString &inner, const QString &title)
 {
     QString tag = QStringLiteral("<A href=\"") + esc(href) + u'"';
     if (!title.isEmpty())
@@ -167,10 +171,11 @@ QString centred(const QString &inner)
     return QStringLiteral("<P align=\"center\">") + inner + QStringLiteral("</P>");
 }
 
-} // namespace
+} // namespace cellhtml
 
 TGridCell ProductCell(const TProductCell &cell, const TCellPaths &paths)
 {
+    using cellhtml::anchor, cellhtml::centred, cellhtml::esc, cellhtml::img;
     TGridCell out;
     out.Row = cell.Row;
     out.Col = cell.Col;
@@ -221,6 +226,7 @@ TGridCell ProductCell(const TProductCell &cell, const TCellPaths &paths)
 
 TGridCell GroupCell(int col, const QString &groupId, const QString &name, bool marked, const TCellPaths &paths)
 {
+    using cellhtml::anchor, cellhtml::esc, cellhtml::img;
     TGridCell out;
     out.Row = 0;
     out.Col = col;

@@ -80,5 +80,15 @@ struct TProductCell {
 };
 
 TGridCell ProductCell(const TProductCell &cell, const TCellPaths &paths);
+
+// The pieces of the cells' HTML, texts escaped where they need it.
+namespace cellhtml {
+QString esc(const QString &text);
+// A picture, size by size when size is given; extra: more attributes.
+QString img(const QString &url, int size = 0, const char *extra = "");
+// A link; its title is the link's hint.
+QString anchor(const QString &href, const QString &inner, const QString &title = QString());
+QString centred(const QString &inner);
+} // namespace cellhtml
 // A group of the strip: its mark (" ● " or " ○ "), name and picture.
 TGridCell GroupCell(int col, const QString &groupId, const QString &name, bool marked, const TCellPaths &paths);

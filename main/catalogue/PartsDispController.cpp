@@ -62,11 +62,21 @@ partstables::TPartsTables TPartsDispController::tables() const
     return partstables::OpenPartsTables(BrixodbFolder());
 }
 
+QString TPartsDispController::ProgramFolder() const
+{
+    if (ctx_.ProgramFolder.isEmpty() && WorkStatus)
+        return WorkStatus->ExeDir;
+    return ctx_.ProgramFolder;
+}
+
+void TPartsDispController::SelectFirstProduct()
+{
+    view_.SelectCell(1, 1);
+}
+
 TCellPaths TPartsDispController::paths() const
 {
-    QString program = ctx_.ProgramFolder;
-    if (program.isEmpty() && WorkStatus)
-        program = WorkStatus->ExeDir;
+    const QString program = ProgramFolder();
     QString doc = ctx_.DocFolder;
     if (doc.isEmpty())
         doc = WorkStatus ? WorkStatus->Ini.DocFolder : QStringLiteral("Doc/");

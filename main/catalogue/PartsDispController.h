@@ -107,6 +107,11 @@ public:
     QString CellState(int row, int col) const;
     QTimer &HintTimer() { return timer1_; }
     QString BrixodbFolder() const;
+    // The program folder; where the pictures lie.
+    QString ProgramFolder() const;
+    TCellPaths CellPaths() const { return paths(); }
+    // The product grid's selection on cell (1,1) alone.
+    void SelectFirstProduct();
 
 private:
     partstables::TPartsTables tables() const;

@@ -1,7 +1,12 @@
 #include "main/catalogue/UnitBrixoGuide.h"
 
+#include "main/catalogue/GuidePlaces.h"
 #include "main/catalogue/GuideWorkLink.h"
+#include "main/catalogue/UnitOnlineKensaku.h"
 #include "main/catalogue/UnitPartsDisp.h"
+#include "main/catalogue/UnitPartsFind.h"
+#include "main/catalogue/UnitSerchNaviCode.h"
+#include "shared/catalogue/SimilarSearch.h"
 #include "main/catalogue/UnitSelNode.h"
 #include "main/shell/BrixoWork.h"
 #include "platform/UserInterface.h"
@@ -14,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -70,13 +76,39 @@ TfrmBrixoGuide::TfrmBrixoGuide(QWidget *Owner, TBrixoGuideContext context) : TBr
     work_ = std::make_unique<TGuideWorkWindowLink>(*this, qobject_cast<TfrmBrixoWork *>(Owner));
     ctrl_ = std::make_unique<TBrixoGuideController>(std::move(context), *this, *frmPartsDisp, *work_);
     frmPartsDisp->Attach(&ctrl_->Pages(), ctrl_.get());
+    buildPlaces();
     connectControls();
 }
 
 TfrmBrixoGuide::~TfrmBrixoGuide()
 {
+    if (frmSerchNaviCode)
+        delete frmSerchNaviCode.data();
+    ctrl_->SetFinder(nullptr);
+    ctrl_->SetOnlineSearch(nullptr);
+    delete frmPartsFind;
+    delete frmOnlineKensaku;
     frmPartsDisp->Attach(nullptr, nullptr);
     ctrl_.reset();
+}
+
+void TfrmBrixoGuide::buildPlaces()
+{
+    places_ = std::make_unique<TGuidePlaces>(*ctrl_, *this);
+    const auto dock = [](QWidget *place, QWidget *form) {
+        auto *layout = new QVBoxLayout(place);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(form);
+    };
+    frmPartsFind = new TfrmPartsFind(finderPlace_, *places_, TPartsFindContext{ctrl_->Context().Ui});
+    dock(finderPlace_, frmPartsFind);
+    TOnlineKensakuContext online;
+    online.Ui = ctrl_->Context().Ui;
+    frmOnlineKensaku = new TfrmOnlineKensaku(onlinePlace_, *places_, online);
+    dock(onlinePlace_, frmOnlineKensaku);
+    places_->SetOnlineSearch(&frmOnlineKensaku->Controller());
+    ctrl_->SetFinder(&frmPartsFind->Controller());
+    ctrl_->SetOnlineSearch(&frmOnlineKensaku->Controller());
 }
 
 void TfrmBrixoGuide::buildControls()
@@ -120,17 +152,24 @@ void TfrmBrixoGuide::buildControls()
     searchRow(edtPage, sbtnFindPage, "edtPage", "sbtnFindPage", QStringLiteral("ページ"), 4,
               QStringLiteral("ページを入力します（半角数字）"));
     KeyCharFilter::install(edtPage, KeyCharKind::Number);
-    QHBoxLayout *nameRow = searchRow(
+    searchRow(
         edtPartsName, sbtnFindName, "edtPartsName", "sbtnFindName", QStringLiteral("商品名"), 80,
         QStringLiteral("常に部分一致検索となります（検索では、ひらがな、カタカナの区別をしません）"));
-    // The name search and the similar products need the finder and the
-    // similar-product window.
-    for (int i = 0; i < nameRow->count(); ++i)
-        if (QWidget *w = nameRow->itemAt(i)->widget())
-            w->hide();
-    sbtnRuiji = toolButton(left, "sbtnRuiji", QStringLiteral("類似商品検索"));
-    sbtnRuiji->hide();
-    leftLayout->addWidget(sbtnRuiji);
+    plRuiji = new QFrame(left);
+    plRuiji->setObjectName(QStringLiteral("plRuiji"));
+    plRuiji->setAutoFillBackground(true);
+    auto *ruijiLayout = new QHBoxLayout(plRuiji);
+    ruijiLayout->setContentsMargins(3, 3, 3, 3);
+    sbtnRuiji = toolButton(plRuiji, "sbtnRuiji", QStringLiteral("類似商品検索"));
+    ruijiLayout->addWidget(sbtnRuiji, 1);
+    // The similar products need the program's similar-product search.
+    plRuiji->setVisible(bool(NewSimilarSearch()));
+    leftLayout->addWidget(plRuiji);
+    ProgressBar = new QProgressBar(left);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setTextVisible(false);
+    ProgressBar->hide();
+    leftLayout->addWidget(ProgressBar);
     cbxNaviMatch = new QComboBox(left);
     cbxNaviMatch->setObjectName(QStringLiteral("cbxNaviMatch"));
     cbxNaviMatch->hide();
@@ -220,6 +259,7 @@ void TfrmBrixoGuide::connectControls()
     for (const auto &[list, menu] : mruMenus_)
         connect(menu, &QMenu::triggered, c, [c, list = list](QAction *a) { c->RecentEntryChoose(list, a->text()); });
     connect(sbtnExpand, &QToolButton::clicked, c, &TBrixoGuideController::sbtnExpandClick);
+    connect(sbtnRuiji, &QToolButton::clicked, c, &TBrixoGuideController::sbtnRuijiClick);
     connect(sgdGuide, &QLabel::linkActivated, c, &TBrixoGuideController::sgdGuideAnchorClick);
 
     connect(tvBunrui, &QTreeWidget::currentItemChanged, c, [this, c](QTreeWidgetItem *item) {
@@ -299,6 +339,8 @@ void TfrmBrixoGuide::showEvent(QShowEvent *event)
 void TfrmBrixoGuide::FormClose()
 {
     ctrl_->FormClose();
+    if (frmSerchNaviCode)
+        frmSerchNaviCode->close();
 }
 
 void TfrmBrixoGuide::SelectNode(int Index)
@@ -324,6 +366,11 @@ void TfrmBrixoGuide::SelectCategoryByCode(const QString &code)
 bool TfrmBrixoGuide::ShowCatalogPage(const QString &page)
 {
     return ctrl_->ShowCatalogPage(page);
+}
+
+void TfrmBrixoGuide::ShowSimilarSearch()
+{
+    ctrl_->sbtnRuijiClick();
 }
 
 void TfrmBrixoGuide::ShowCategoryTree(const TCategoryTree &tree)
@@ -559,6 +606,46 @@ void TfrmBrixoGuide::SetLayout(int leftWidth, int favoritesHeight)
     };
     apply();
     QTimer::singleShot(0, this, apply);
+}
+
+void TfrmBrixoGuide::ShowProgress(bool visible, int position, int maximum)
+{
+    if (visible) {
+        ProgressBar->setRange(0, std::max(0, maximum));
+        ProgressBar->setValue(std::clamp(position, 0, std::max(0, maximum)));
+    }
+    ProgressBar->setVisible(visible);
+}
+
+void TfrmBrixoGuide::SetRuijiEnabled(bool enabled)
+{
+    sbtnRuiji->setEnabled(enabled);
+}
+
+void TfrmBrixoGuide::SetRuijiHighlight(bool yellow)
+{
+    QPalette palette = plRuiji->palette();
+    palette.setColor(QPalette::Window, yellow ? QColor(Qt::yellow) : plRuiji->style()->standardPalette().color(QPalette::Button));
+    plRuiji->setPalette(palette);
+}
+
+TfrmSerchNaviCode *TfrmBrixoGuide::SerchNaviCode() const
+{
+    return static_cast<TfrmSerchNaviCode *>(frmSerchNaviCode.data());
+}
+
+void TfrmBrixoGuide::ShowSimilarWindow()
+{
+    if (!frmSerchNaviCode) {
+        TSerchNaviCodeContext context;
+        context.Ui = ctrl_->Context().Ui;
+        context.Ini = ctrl_->Context().Ini;
+        context.MruStore = ctrl_->Context().MruStore;
+        frmSerchNaviCode = new TfrmSerchNaviCode(*places_, window(), context);
+    }
+    frmSerchNaviCode->show();
+    frmSerchNaviCode->raise();
+    frmSerchNaviCode->activateWindow();
 }
 
 void AddBrixoGuideScreen(TBrixoJobScreens &screens, std::function<TBrixoGuideContext()> context)

@@ -7,6 +7,7 @@
 #include "main/catalogue/BrixoGuideController.h"
 #include "main/shell/BrixoJobScreens.h"
 
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <functional>
@@ -14,14 +15,20 @@
 #include <vector>
 
 class QComboBox;
+class QFrame;
 class QLabel;
+class QProgressBar;
 class QLineEdit;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
 class QToolButton;
 class QTreeWidgetItem;
+class TfrmOnlineKensaku;
 class TfrmPartsDisp;
+class TfrmPartsFind;
+class TfrmSerchNaviCode;
+class TGuidePlaces;
 
 // The favourites with the navigator's drop rules: the tree drags by itself,
 // the controller says where a node may go and moves it.
@@ -45,6 +52,10 @@ public:
 
     TBrixoGuideController &Controller() { return *ctrl_; }
     TfrmPartsDisp *PartsDisp() const { return frmPartsDisp; }
+    TfrmPartsFind *PartsFind() const { return frmPartsFind; }
+    TfrmOnlineKensaku *OnlineKensaku() const { return frmOnlineKensaku; }
+    // The similar-product window while it is open.
+    TfrmSerchNaviCode *SerchNaviCode() const;
     // The places of the finder and the product search page in the display.
     QWidget *Place(TGuideDisplay display) const;
 
@@ -54,6 +65,7 @@ public:
     void FindPartsName(const QString &name) override;
     void SelectCategoryByCode(const QString &code) override;
     bool ShowCatalogPage(const QString &page) override;
+    void ShowSimilarSearch() override;
 
     // TBrixoGuideView
     void ShowCategoryTree(const TCategoryTree &tree) override;
@@ -84,6 +96,10 @@ public:
     int LeftWidth() const override;
     int FavoritesHeight() const override;
     void SetLayout(int leftWidth, int favoritesHeight) override;
+    void ShowProgress(bool visible, int position, int maximum) override;
+    void SetRuijiEnabled(bool enabled) override;
+    void SetRuijiHighlight(bool yellow) override;
+    void ShowSimilarWindow() override;
 
     QLineEdit *edtNaviCode = nullptr;
     QLineEdit *edtPage = nullptr;
@@ -92,6 +108,8 @@ public:
     QToolButton *sbtnFindPage = nullptr;
     QToolButton *sbtnFindName = nullptr;
     QToolButton *sbtnRuiji = nullptr;
+    QFrame *plRuiji = nullptr;
+    QProgressBar *ProgressBar = nullptr;
     QComboBox *cbxNaviMatch = nullptr;
     QToolButton *sbtnBack = nullptr;
     QToolButton *sbtnClose = nullptr;
@@ -108,6 +126,9 @@ public:
     QLabel *sgdGuide = nullptr;
     QStackedWidget *frmDisplay = nullptr;
     TfrmPartsDisp *frmPartsDisp = nullptr;
+    TfrmPartsFind *frmPartsFind = nullptr;
+    TfrmOnlineKensaku *frmOnlineKensaku = nullptr;
+    QPointer<QWidget> frmSerchNaviCode; // a TfrmSerchNaviCode
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -115,6 +136,7 @@ protected:
 
 private:
     void buildControls();
+    void buildPlaces();
     void connectControls();
     QTreeWidgetItem *favoriteItem(int id) const;
 
@@ -128,6 +150,7 @@ private:
     bool changedByPress_ = false;
     std::unique_ptr<TGuideWorkLink> work_;
     std::unique_ptr<TBrixoGuideController> ctrl_;
+    std::unique_ptr<TGuidePlaces> places_;
 };
 
 // Adds the navigator to the job screens; context gives each new navigator

@@ -2,16 +2,24 @@
 
 #include "main/catalogue/UnitBrixoGuide.h"
 #include "main/design/UnitOrun.h"
+#include "main/saved/UnitImpExp.h"
+#include "main/saved/UnitReDesignKapa1.h"
+#include "main/settings/UnitKaiinTouroku.h"
+#include "main/settings/UnitNewsBord.h"
+#include "main/settings/UnitSetting.h"
 #include "main/shell/BrixoJobScreens.h"
 #include "main/shell/BrixoWork.h"
 #include "main/special/UnitKikakugaiList.h"
+#include "platform/UserInterface.h"
 
 #include <QDialog>
 
 TBrixoProgramScreens::TBrixoProgramScreens()
 {
     AddOrunScreen(BrixoJobScreens());
+    AddReDesignScreen(BrixoJobScreens());
     AddBrixoGuideScreen(BrixoJobScreens());
+    AddImpExpScreen(BrixoJobScreens());
     AddKikakugaiListScreen(BrixoJobScreens());
 }
 
@@ -20,10 +28,11 @@ bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const
     switch (screen) {
     case TBrixoScreen::WorkWindow:
         return true;
-    case TBrixoScreen::TopMenu:
     case TBrixoScreen::Setting:
     case TBrixoScreen::KaiinTouroku:
     case TBrixoScreen::NewsBord:
+        return true;
+    case TBrixoScreen::TopMenu:
     case TBrixoScreen::NaviTanMan:
     case TBrixoScreen::PopKensaku:
         return false;
@@ -51,7 +60,28 @@ QWidget *TBrixoProgramScreens::CreateTopMenu(QWidget *)
     return nullptr;
 }
 
-int TBrixoProgramScreens::ShowModal(TBrixoScreen, QWidget *, const TBrixoDialogArgs &)
+int TBrixoProgramScreens::ShowModal(TBrixoScreen screen, QWidget *parent, const TBrixoDialogArgs &args)
 {
-    return QDialog::Rejected;
+    platform::UserInterface &ui = platform::UserInterface::current();
+    switch (screen) {
+    case TBrixoScreen::Setting: {
+        TSettingContext context;
+        context.Screens = this;
+        context.Top = top_;
+        TfrmSetting form(parent, context);
+        form.SetPage(args.Page);
+        return ui.runDialog(form);
+    }
+    case TBrixoScreen::KaiinTouroku: {
+        TfrmKaiinTouroku form(parent);
+        form.Start(args.Page == 3 ? TKaiinPage::Offline : TKaiinPage::Login, args.LoginId, args.PassWord);
+        return ui.runDialog(form);
+    }
+    case TBrixoScreen::NewsBord: {
+        TfrmNewsBord form(parent);
+        return ui.runDialog(form);
+    }
+    default:
+        return QDialog::Rejected;
+    }
 }

@@ -11,5 +11,11 @@ public:
     TBrixoWorkWindow *WorkWindow() override;
     TBrixoWorkWindow *EnsureWorkWindow(TBrixoTopLink *top) override;
     QWidget *CreateTopMenu(QWidget *parent) override;
+    // The settings form, the registration wizard and the catalogue notice,
+    // through the user-interface seam.
     int ShowModal(TBrixoScreen screen, QWidget *parent, const TBrixoDialogArgs &args) override;
+    void SetTopLink(TBrixoTopLink *top) override { top_ = top; }
+
+private:
+    TBrixoTopLink *top_ = nullptr;
 };

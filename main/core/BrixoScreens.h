@@ -23,6 +23,11 @@ public:
     virtual void ShowTopWindow() = 0;
     // The top window as a widget (parent of the work window's questions).
     virtual QWidget *TopWidget() = 0;
+    // The member button: black "registered", or red "not registered".
+    virtual void SetMemberButton(bool registered) = 0;
+    // The caption built again from the application title and the switches
+    // (offline mode), as at start.
+    virtual void RebuildCaption() = 0;
 };
 
 // Screens the top window and the work window open. The job screens' rules
@@ -68,6 +73,8 @@ public:
     // Shows the catalogue page by its number; false, after an error box,
     // when there is no such page.
     virtual bool ShowCatalogPage(const QString &page) = 0;
+    // The similar-product window, made when it is not open.
+    virtual void ShowSimilarSearch() {}
 };
 
 // What the top menu screen shows when the top window asks.
@@ -126,6 +133,10 @@ public:
     virtual TBrixoNavigator *Navigator() = 0;
 };
 
+// What a modal form is shown with: the settings form's page (0 profile, 1
+// initial values, 2 other settings, 3 version); the registration wizard's
+// page (0 login, 3 offline) with the stored login ID and password; the FAX
+// request manager's mode.
 struct TBrixoDialogArgs {
     int Page = 0;
     int Mode = 0;
@@ -146,4 +157,7 @@ public:
     virtual QWidget *CreateTopMenu(QWidget *parent) = 0;
     // A modal form: its result (QDialog::Accepted or Rejected).
     virtual int ShowModal(TBrixoScreen screen, QWidget *parent, const TBrixoDialogArgs &args) = 0;
+    // The top window the modal forms tell of member and caption changes;
+    // none while there is no top window.
+    virtual void SetTopLink(TBrixoTopLink *) {}
 };

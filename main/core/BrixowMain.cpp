@@ -10,6 +10,7 @@
 #include "platform/UserInterface.h"
 #include "shared/sql/SqlLiteral.h"
 #include "shared/status/CommData.h"
+#include "shared/status/SettingsKeys.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/CommMessages.h"
@@ -64,6 +65,7 @@ TfrmBrixowMain::TfrmBrixowMain(TBrixoMainContext context, QWidget *parent)
     // FormCreate
     setObjectName(QStringLiteral("frmBrixowMain"));
     controller_ = new TTopWindowController(ctx_, *this, this);
+    ctx_.Screens->SetTopLink(this);
     try {
         buildWindow();
         if (CommDataM)
@@ -91,6 +93,7 @@ TfrmBrixowMain::TfrmBrixowMain(TBrixoMainContext context, QWidget *parent)
 TfrmBrixowMain::~TfrmBrixowMain()
 {
     // FormDestroy
+    ctx_.Screens->SetTopLink(nullptr);
     savePlace();
     hotKeyOn_ = false;
     qApp->removeEventFilter(this);
@@ -127,12 +130,8 @@ void TfrmBrixowMain::buildWindow()
     connect(lbCpSite_, &QLabel::linkActivated, this, [this] { lbCpSiteClick(); });
     bannerColumn->addWidget(lbCpSite_);
     const platform::IniFile *browser = CommDataM ? CommDataM->BrowserIniCtrl.get() : nullptr;
-    const QString deskName = browser ? browser->readString(QStringLiteral("SUPPORT"), QStringLiteral("NAME"),
-                                                           QStringLiteral("ブリクソサポートデスク"))
-                                     : QString();
-    const QString deskTel =
-        browser ? browser->readString(QStringLiteral("SUPPORT"), QStringLiteral("TEL"), QStringLiteral("0120-000-000"))
-                : QString();
+    const QString deskName = browser ? settings::read(*browser, settings::SupportName) : QString();
+    const QString deskTel = browser ? settings::read(*browser, settings::SupportTel) : QString();
     auto *desk = new QLabel(deskName + QLatin1Char(' ') + deskTel, header);
     desk->setObjectName(QStringLiteral("lbSupportDesk"));
     bannerColumn->addWidget(desk);
@@ -260,14 +259,11 @@ void TfrmBrixowMain::buildHelpMenu()
     popHelp_ = new QMenu(this);
     popHelp_->setObjectName(QStringLiteral("popHelp"));
     popHelp_->addAction(QStringLiteral("ブリクソ カタログPDFセットアップダウンロード"), this, [this] {
-        openUrl(browserUrl(QStringLiteral("URL_PDF_CATALOG"),
-                           QStringLiteral("/cp/brixo/Setup_CatalogPDF2011_Ver190219.exe")));
+        openUrl(browserUrl(settings::name(settings::UrlPdfCatalog), QString::fromUtf8(settings::kUrlPdfCatalogPath)));
     });
     popHelp_->addAction(QStringLiteral("ブリクソクラブ会員登録FAX申込用紙印刷"), this, [this] {
-        const QString form =
-            CommDataM ? CommDataM->BrowserIniCtrl->readString(QStringLiteral("PDF"), QStringLiteral("TOUROKU_FAX"),
-                                                              QStringLiteral("ブリクソクラブ会員登録用紙.pdf"))
-                      : QString();
+        const QString form = CommDataM ? settings::read(*CommDataM->BrowserIniCtrl, settings::TourokuFax)
+                                       : QString::fromUtf8(settings::TourokuFax.fallback);
         openFile(programFile(QStringLiteral("pdf/") + form));
     });
     // The association tool is offered when it is installed beside the program.
@@ -393,24 +389,26 @@ QList<TfrmBrixowMain::ToolItem> TfrmBrixowMain::toolItems(QToolButton *button) c
             all << item;
         }
     // The rest the top window does itself.
-    const auto own = [&](int number, const char *caption, S needs, std::function<void()> run) {
+    const auto own = [&](int number, const char *caption, QList<S> needs, std::function<void()> run) {
         all << ToolItem{number,    QString::fromUtf8(caption),
-                        QString(), {needs},
+                        QString(), std::move(needs),
                         false,     [run = std::move(run)](TBrixoWorkWindow *, const QString &) { run(); }};
     };
     const auto fax = [&](int number, const char *caption, int mode) {
-        own(number, caption, S::NaviTanMan, [self, mode] {
+        own(number, caption, {S::NaviTanMan}, [self, mode] {
             TBrixoDialogArgs args;
             args.Mode = mode;
             self->ctx_.Screens->ShowModal(S::NaviTanMan, self, args);
         });
     };
     switch (popup->Popup) {
+    // The guide page needs no screen: without the top menu screen it opens
+    // in the user's browser.
     case TBrixoToolPopup::Kensaku:
-        own(7, "ブラケットソルテアチョイスとは", S::TopMenu, [self] { self->lbBraxoClick(); });
+        own(7, "ブラケットソルテアチョイスとは", {}, [self] { self->lbBraxoClick(); });
         break;
     case TBrixoToolPopup::Design:
-        own(4, "ブラケットソルテアチョイスとは", S::TopMenu, [self] { self->lbBraxoClick(); });
+        own(4, "ブラケットソルテアチョイスとは", {}, [self] { self->lbBraxoClick(); });
         break;
     case TBrixoToolPopup::Kanri:
         fax(31, "tbtnFax", 0);
@@ -420,7 +418,11 @@ QList<TfrmBrixowMain::ToolItem> TfrmBrixowMain::toolItems(QToolButton *button) c
     case TBrixoToolPopup::Order:
         break;
     case TBrixoToolPopup::Mente:
-        own(2, "tbtnSetting", S::Setting, [self] { self->ctx_.Screens->ShowModal(S::Setting, self, {}); });
+        own(2, "tbtnSetting", {S::Setting}, [self] {
+            TBrixoDialogArgs args;
+            args.Page = 3;
+            self->ctx_.Screens->ShowModal(S::Setting, self, args);
+        });
         break;
     }
     std::stable_sort(all.begin(), all.end(), [](const ToolItem &a, const ToolItem &b) { return a.Item < b.Item; });
@@ -695,8 +697,9 @@ QString TfrmBrixowMain::Caption() const
 
 void TfrmBrixowMain::SetCaption(const QString &caption)
 {
-    setWindowTitle(caption);
+    // The display name first: the title then carries no stale suffix.
     QGuiApplication::setApplicationDisplayName(caption);
+    setWindowTitle(caption);
 }
 
 void TfrmBrixowMain::SetOnlineText(const QString &text)
@@ -775,6 +778,26 @@ void TfrmBrixowMain::SetMemberButton(bool registered)
 {
     sbtnKaiinTouroku_->setText(registered ? kRegistered : kUnregistered);
     sbtnKaiinTouroku_->setStyleSheet(registered ? QStringLiteral("color: black;") : QStringLiteral("color: red;"));
+}
+
+void TfrmBrixowMain::RebuildCaption()
+{
+    controller_->RebuildCaption();
+}
+
+bool TfrmBrixowMain::HasSettingsForm() const
+{
+    return ctx_.Screens->canShow(TBrixoScreen::Setting);
+}
+
+bool TfrmBrixowMain::ShowSettingsForm(int page)
+{
+    if (!HasSettingsForm())
+        return false;
+    TBrixoDialogArgs args;
+    args.Page = page;
+    ctx_.Screens->ShowModal(TBrixoScreen::Setting, this, args);
+    return false;
 }
 
 void TfrmBrixowMain::sbtnKaiinTourokuClick()

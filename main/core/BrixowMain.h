@@ -37,10 +37,18 @@ public:
     // A second start asked for the window.
     void BringToFront();
 
-    // TBrixoTopLink
+    // TBrixoTopLink (SetMemberButton also for the controller)
     void SetGotoSubEnabled(bool enabled) override;
     void ShowTopWindow() override;
     QWidget *TopWidget() override { return this; }
+    void SetMemberButton(bool registered) override;
+    void RebuildCaption() override;
+
+    // The settings form for the other screens (the design screen's
+    // "初期設定"): whether the program has it, and the form on a page. It
+    // never asks the program to close: false.
+    bool HasSettingsForm() const;
+    bool ShowSettingsForm(int page);
 
     // The window's life and operations.
     TTopWindowController &Controller() { return *controller_; }
@@ -100,7 +108,6 @@ private:
     void SetCaption(const QString &caption) override;
     void SetOnlineText(const QString &text) override;
     void SetSiteLinkVisible(bool visible) override;
-    void SetMemberButton(bool registered) override;
     void ShowTopMenu() override;
     void OpenPartFile(const QString &path) override;
     void PromptMember() override;

@@ -9,10 +9,12 @@
 #include "shared/sql/SqlLiteral.h"
 #include "shared/status/CommData.h"
 #include "shared/status/SettingsKeys.h"
+#include "shared/status/VersionInfo.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
 #include "shared/text/CommHttp.h"
+#include "shared/text/CommSystem.h"
 #include "shared/text/CommWait.h"
 
 #include <QCoreApplication>
@@ -29,17 +31,6 @@ const QString kNoConnect = QStringLiteral("/NO_CONNECT");
 const QString kWindowClass = QLatin1String(kTopWindowClass);
 const QString kNewerVersion = QStringLiteral("「ブリクソ」の最新バージョンがあります。\r\nインストールしますか？");
 const QString kFailedStart = QStringLiteral("起動に失敗しました");
-
-// Versions are shown divided by 1000 with the pattern "0.00#".
-QString versionText(int number)
-{
-    const int whole = number / 1000;
-    const int fraction = number % 1000;
-    QString digits = QStringLiteral("%1").arg(fraction, 3, 10, QLatin1Char('0'));
-    if (digits.endsWith(QLatin1Char('0')))
-        digits.chop(1);
-    return QString::number(whole) + QLatin1Char('.') + digits;
-}
 
 // The reader tells a missing file in its own words; the other failures are
 // named here, each with the file.
@@ -176,9 +167,11 @@ void TTopWindowController::formShowSteps()
     Timer2.start();
 }
 
-QString TTopWindowController::captionWithState() const
+QString TTopWindowController::captionWithState()
 {
-    QString caption = view_.Caption() + QStringLiteral(" V") + versionText(ctx_.Status->GetSysVersionNo());
+    if (baseCaption_.isEmpty())
+        baseCaption_ = view_.Caption();
+    QString caption = baseCaption_ + QStringLiteral(" V") + VersionNumberText(ctx_.Status->GetSysVersionNo());
     if (ctx_.Settings->OFFLine)
         caption += QStringLiteral(" (ネット非接続モード）");
     if (ctx_.Settings->DebugMode)
@@ -460,6 +453,12 @@ void TTopWindowController::StartDownloadAndClose()
     TimerClose.start();
 }
 
+void TTopWindowController::RebuildCaption()
+{
+    if (ctx_.Settings && ctx_.Status)
+        view_.SetCaption(captionWithState());
+}
+
 // Outside programs -----------------------------------------------------------
 
 void TTopWindowController::OpenDocument(const QString &fileOrUrl)
@@ -477,10 +476,7 @@ void TTopWindowController::tellFailedStart(const QString &target, const platform
 {
     if (result.started)
         return;
-    QString text = kFailedStart + QStringLiteral("：") + target;
-    if (!result.error.isEmpty())
-        text += QStringLiteral("\r\n") + result.error;
-    tell(MessageKind::Error, text);
+    tell(MessageKind::Error, FailedStartText(target, result));
 }
 
 // Offline the inquiry goes by FAX on the communication card.
@@ -507,7 +503,7 @@ QString TTopWindowController::ProgramFile(const QString &relative) const
 
 QString TTopWindowController::BrowserUrl(const QString &key, const QString &path) const
 {
-    const QString fallback = QStringLiteral("https://") + QLatin1String(buildconfig::kDefaultHost) + path;
+    const QString fallback = settings::makerUrl(path);
     return ctx_.Settings ? ctx_.Settings->BrowserIniCtrl->readString(kUrls, key, fallback) : fallback;
 }
 

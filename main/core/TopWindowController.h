@@ -83,6 +83,9 @@ public:
     void ApplicationException(const QString &message);
     // Opens DownloadPath and closes the window 100 ms later.
     void StartDownloadAndClose();
+    // The caption again: the title the window had before the show handler,
+    // the installed version and the switches' marks.
+    void RebuildCaption();
 
     // A file or address with its associated program; a failed start is told.
     void OpenDocument(const QString &fileOrUrl);
@@ -109,7 +112,7 @@ private:
     bool webCheckAndUpdate();
     bool startUpdater(const QString &failureText);
     QStringList updaterArguments() const;
-    QString captionWithState() const;
+    QString captionWithState();
     void usageRow();
     void readControlTable();
     void readOrderingAddresses();
@@ -122,6 +125,7 @@ private:
     TTopWindowContext ctx_;
     TTopWindowView &view_;
     int startupTimeoutMs_ = 5000;
+    QString baseCaption_; // the caption before the version was added
     QTimer Timer2;
     QTimer QuiteTimer;
     QTimer TimerClose;

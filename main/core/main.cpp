@@ -3,6 +3,7 @@
 #include "main/core/BrixoApplication.h"
 #include "main/core/BrixoDummyMain.h"
 #include "main/core/BrixoProgramScreens.h"
+#include "main/core/BrixoStop.h"
 #include "main/core/BrixowMain.h"
 #include "main/core/ZorLogin.h"
 #include "platform/Folders.h"
@@ -10,13 +11,13 @@
 #include "platform/StopSignals.h"
 #include "platform/UserInterface.h"
 #include "platform/WidgetUserInterface.h"
+#include "shared/sql/Remdb0Inf.h"
 #include "shared/sql/RemdbSql.h"
 #include "shared/status/CommData.h"
 #include "shared/text/CommMessages.h"
 #include "shared/web/WebProfile.h"
 
 #include <memory>
-#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -29,8 +30,9 @@ int main(int argc, char **argv)
         return guard.activateFirst() ? 0 : 1;
 
     // From here on a stop signal waits for the event loop, which closes the
-    // top window.
+    // top window; a server call that holds the loop is cancelled at once.
     StopSignals stop;
+    StopSignals::setSignalAction(&Remdb0CancelFromSignal);
     QApplication::setApplicationDisplayName(QStringLiteral("アプリ版ブリクソ"));
     // The hidden main form ends the run, not the last window.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -69,16 +71,11 @@ int main(int argc, char **argv)
         closed = true;
         dummyMain.close();
     });
-    // A stop closes the program whatever window is open: the boxes and
-    // dialogs that wait end with their close answers, the window closes as
-    // its close box does, and no later box waits for an answer.
-    platform::ClosingUserInterface closingUi;
-    std::optional<platform::ScopedUserInterface> closing;
-    QObject::connect(&stop, &StopSignals::stopRequested, mainForm.get(), [&] {
-        platform::closeModalWindows();
-        if (mainForm->close() && !closing)
-            closing.emplace(closingUi);
-    });
+    // A stop closes the program whatever waits: the boxes and dialogs end
+    // with their close answers, the waits end, and the window closes as its
+    // close box does once nothing holds it.
+    TBrixoStop stopping(*mainForm);
+    QObject::connect(&stop, &StopSignals::stopRequested, &stopping, &TBrixoStop::Request);
     mainForm->show();
 
     const int result = closed ? 0 : app.exec();

@@ -7,10 +7,12 @@
 #include "shared/pages/PageAnswers.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/status/CommData.h"
+#include "shared/status/ScreenContext.h"
 #include "shared/status/SettingsKeys.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
+#include "shared/text/CommSystem.h"
 #include "shared/text/CommWait.h"
 #include "shared/widgets/BrixoCustomForm.h"
 #include "shared/widgets/OrunPrompt.h"
@@ -113,24 +115,22 @@ TOrunController::~TOrunController()
 
 platform::UserInterface &TOrunController::Ui() const
 {
-    return ctx_.Ui ? *ctx_.Ui : platform::UserInterface::current();
+    return screencontext::UiOr(ctx_.Ui);
 }
 
 const TClock &TOrunController::Clock() const
 {
-    return ctx_.Clock ? *ctx_.Clock : TClock::system();
+    return screencontext::ClockOr(ctx_.Clock);
 }
 
 TWorkStatus *TOrunController::Status() const
 {
-    return ctx_.Status ? ctx_.Status : WorkStatus;
+    return screencontext::StatusOr(ctx_.Status);
 }
 
 platform::IniFile *TOrunController::Ini() const
 {
-    if (ctx_.Ini)
-        return ctx_.Ini;
-    return CommDataM ? CommDataM->IniCtrl.get() : nullptr;
+    return screencontext::BrixoWIniOr(ctx_.Ini);
 }
 
 platform::IniFile *TOrunController::NaviTanIni() const
@@ -142,35 +142,22 @@ platform::IniFile *TOrunController::NaviTanIni() const
 
 QString TOrunController::ProgramFolder() const
 {
-    QString folder = ctx_.ProgramFolder;
-    if (folder.isEmpty() && Status())
-        folder = Status()->ExeDir;
-    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
-        folder.chop(1);
-    return folder;
+    return screencontext::ProgramFolderOr(ctx_.ProgramFolder, Status());
 }
 
 brixo::PartFileEnv TOrunController::PartFiles() const
 {
     if (ctx_.PartFiles)
         return ctx_.PartFiles();
-    brixo::PartFileEnv env;
-    env.programDir = ProgramFolder();
-    if (TWorkStatus *status = Status()) {
-        env.partDir = status->Ini.PartFolder;
-        env.dxfDir = status->Ini.DxfFolder;
-        env.bracketDir = status->Ini.BracketFolder;
-        env.sysVersionNo = std::uint16_t(status->GetSysVersionNo());
-    }
+    // The screen's part files ask through the program's dialogs.
+    brixo::PartFileEnv env = PartFileEnvOf(Status(), ProgramFolder());
+    env.dialogs = ctx_.FileDialogs;
     return env;
 }
 
 bool TOrunController::CheckInternet()
 {
-    if (ctx_.CheckInternet)
-        return ctx_.CheckInternet();
-    TWorkStatus *status = Status();
-    return status && status->CheckInternet();
+    return screencontext::CheckInternetOr(ctx_.CheckInternet, Status());
 }
 
 bool TOrunController::Login()
@@ -449,6 +436,12 @@ void TOrunController::resetDesign()
 
 void TOrunController::callPelt(const QString &peltInput)
 {
+    // Without the bracket screen there is nothing to ask about: the user
+    // hears so once and the design stays in this tab.
+    if (!work_.CanOpenPelt()) {
+        Tell(MessageKind::Information, QStringLiteral("ブラケット設計はこのバージョンではご利用いただけません。"));
+        return;
+    }
     QPointer<TOrunController> self(this);
     const MessageAnswer where =
         Tell(MessageKind::Confirmation, QStringLiteral("別の画面で開きますか？"), MessageButtons::YesNo);
@@ -466,9 +459,6 @@ void TOrunController::callPelt(const QString &peltInput)
             return;
     }
     work_.OpenPeltForm(peltInput);
-    // Replacing this tab needs the bracket screen to replace it with.
-    if (!work_.CanOpenPelt())
-        return;
     work_.SetSkipConfirm(true);
     work_.CloseTabLater();
 }
@@ -479,10 +469,7 @@ void TOrunController::OpenDrawing(const QString &file)
         brixo::ShowDrawingPdf(file, Code, {ctx_.OpenDocument, [this] { return OpenPdfViewer(); }});
     if (result.started)
         return;
-    QString text = QStringLiteral("起動に失敗しました：") + file;
-    if (!result.error.isEmpty())
-        text += QStringLiteral("\r\n") + result.error;
-    Tell(MessageKind::Error, text);
+    Tell(MessageKind::Error, FailedStartText(file, result));
 }
 
 // ------------------------------------------------------------ button states

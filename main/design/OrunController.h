@@ -29,6 +29,7 @@ class TWorkStatus;
 struct TNowUserInfo;
 
 namespace brixo {
+class IFileDialogs;
 struct PartFileEnv;
 }
 namespace platform {
@@ -170,6 +171,9 @@ struct TOrunContext {
     QString ProgramFolder;                   // empty: the status's
     // The part files' folders and dialogs; unset: the program's.
     std::function<brixo::PartFileEnv()> PartFiles;
+    // The open and save dialogs of the program's part files (without
+    // PartFiles); none: every dialog counts as cancelled.
+    brixo::IFileDialogs *FileDialogs = nullptr;
     // Unset: the status's check and login (the login on the calculation
     // browser).
     std::function<bool()> CheckInternet;

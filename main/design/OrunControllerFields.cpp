@@ -4,14 +4,13 @@
 
 #include "platform/Formats.h"
 #include "platform/Registry.h"
-#include "shared/catalogue/EncIniFiles.h"
+#include "shared/catalogue/CommKapa1.h"
 #include "shared/orders/ZorDBMan.h"
 #include "shared/status/CommData.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/Clock.h"
 #include "shared/text/MruList.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -22,23 +21,12 @@ constexpr int kMaxRecentFiles = 10;
 
 void TOrunController::WriteWebLog(const QString &text)
 {
-    ILogSink &log = view_.ServerLog();
-    if (log.lineCount() > kMaxLogLines)
-        log.clear();
-    if (text.isEmpty()) {
-        log.appendLine(QString());
-        return;
-    }
-    log.appendLine(u'[' + Clock().now().toString(QStringLiteral("yy/MM/dd HH:mm:ss")) + u']' + text);
+    WriteStampedLog(view_.ServerLog(), Clock().now(), kMaxLogLines, text);
 }
 
 bool TOrunController::IsKapa1Allowed(const QString &orderCode) const
 {
-    const QString path = ProgramFolder() + QStringLiteral("/brixodb/QEX_TYPE_CHECK.ini");
-    if (!QFileInfo::exists(path))
-        return false;
-    const QString naviCode = orderCode.section(u'-', 0, 0);
-    const QString value = OpenSharedEncTable(path)->ReadString(QStringLiteral("KAPA1"), naviCode, QString());
+    const QString value = GetKapa1Type(orderCode, ProgramFolder() + QStringLiteral("/brixodb"));
     if (value == u"1")
         return true;
     return value == u"2" && Code.startsWith(QLatin1String("PELT-"));

@@ -43,9 +43,9 @@ QString Kapa1ManProgram(const QString &programFolder)
     return QDir(programFolder).filePath(QStringLiteral("Kapa1Man"));
 }
 
-QStringList Kapa1ManArguments(qint64 windowId, const QString &orderCode, bool https)
+QStringList Kapa1ManArguments(qint64 windowId, const QString &key, const QString &catalogCode, bool https)
 {
-    return {QString::number(windowId), orderCode, orderCode, https ? QStringLiteral("1") : QStringLiteral("0")};
+    return {QString::number(windowId), key, catalogCode, https ? QStringLiteral("1") : QStringLiteral("0")};
 }
 
 QString DxfRequest(const QString &orderCode)

@@ -25,10 +25,10 @@ QStringList MaterialList(const QString &tablePath, const QString &orderCode);
 QString ErrorReportCode(const brixo::OrunPartsRecord &part, const QString &screenCode);
 
 // The add-on machining manager in the program folder, and its four
-// arguments: the caller's window or process id, the order code as the add-on
-// key and as the catalogue code, "1" for https else "0".
+// arguments: the caller's window or process id, the add-on key, the
+// catalogue code, "1" for https else "0".
 QString Kapa1ManProgram(const QString &programFolder);
-QStringList Kapa1ManArguments(qint64 windowId, const QString &orderCode, bool https);
+QStringList Kapa1ManArguments(qint64 windowId, const QString &key, const QString &catalogCode, bool https);
 
 // The bridge message that asks for the DXF of an order code, as the page
 // would send it: the XML escaped and percent-encoded behind "$FLASH:".

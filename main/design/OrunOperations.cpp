@@ -17,6 +17,7 @@
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
+#include "shared/text/CommSystem.h"
 #include "shared/widgets/BrixoCustomForm.h"
 
 #include <QCoreApplication>
@@ -89,10 +90,7 @@ void TOrunOperations::openDocument(const QString &fileOrUrl) const
     const platform::StartResult result = open ? open(fileOrUrl) : platform::openDocument(fileOrUrl);
     if (result.started)
         return;
-    QString text = QStringLiteral("起動に失敗しました：") + fileOrUrl;
-    if (!result.error.isEmpty())
-        text += QStringLiteral("\r\n") + result.error;
-    tell(MessageKind::Error, text);
+    tell(MessageKind::Error, FailedStartText(fileOrUrl, result));
 }
 
 bool TOrunOperations::partsInfo(brixo::TOrunParts &part, const QString &typeId) const
@@ -253,6 +251,17 @@ void TOrunOperations::btnPrintClick()
         const bool answered = partsInfo(job, QStringLiteral("2"));
         if (!alive())
             return;
+        // The page's answer becomes the part in hand, its check status with
+        // it; its codes stay the part's own, so that a saved part needs no
+        // second save for what only the drawing job changes.
+        if (answered) {
+            brixo::TOrunParts taken = job;
+            taken.sinacd = s.CurrentPart.sinacd;
+            taken.catalogcd = s.CurrentPart.catalogcd;
+            taken.NaviTanCode = s.CurrentPart.NaviTanCode;
+            s.CurrentPart = taken;
+        }
+        s.StoreTitleFields(s.CurrentPart);
         if (answered && checkStatus(job) == '0') {
             tell(MessageKind::Warning, QStringLiteral("現在「未チェック」状態となっています。先に[チェック実行]ボタン"
                                                       "をクリックしてください。"));
@@ -273,8 +282,6 @@ void TOrunOperations::btnPrintClick()
             if (job.sinacd.text().size() > 74)
                 job.catalogcd = job.sinacd;
             s.StoreTitleFields(job);
-            // Of the job only the title fields go back into the part in hand.
-            s.StoreTitleFields(s.CurrentPart);
 
             TQexPrintData data;
             brixo::MakeQexPrintData(data, job, s.Status() ? s.Status()->GetSysVersionNo() : 0, brixodbDir());
@@ -416,7 +423,8 @@ void TOrunOperations::btnKapa1Click()
                 const QString program = orunops::Kapa1ManProgram(s.ProgramFolder());
                 const QStringList arguments =
                     orunops::Kapa1ManArguments(ctx_.WindowId ? ctx_.WindowId : QCoreApplication::applicationPid(),
-                                               s.CurrentPart.sinacd.text(), s.Status()->Ini.UseHttps);
+                                               s.CurrentPart.sinacd.text(), s.CurrentPart.sinacd.text(),
+                                               s.Status()->Ini.UseHttps);
                 const platform::StartResult started = ctx_.StartProgram ? ctx_.StartProgram(program, arguments)
                                                                         : platform::startProgram(program, arguments);
                 if (!started.started)

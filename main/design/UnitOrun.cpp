@@ -5,6 +5,7 @@
 #include "main/design/OrunWorkLink.h"
 #include "main/shell/BrixoWork.h"
 #include "main/special/KikakugaiDialog.h"
+#include "shared/widgets/EditValidators.h"
 #include "shared/web/DesignPage.h"
 #include "shared/web/WebProfile.h"
 #include "shared/web/ZorBrowserHost.h"
@@ -36,33 +37,6 @@ public:
     }
 };
 
-// The comment is one line: pasted line breaks are dropped.
-class OneLineValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override
-    {
-        for (qsizetype i = input.size() - 1; i >= 0; --i) {
-            if (input[i] == u'\r' || input[i] == u'\n') {
-                input.remove(i, 1);
-                if (i < pos)
-                    --pos;
-            }
-        }
-        return Acceptable;
-    }
-};
-
-// The quantity is a 16-bit count in the part record.
-class QuantityValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        return TOrunController::IsQuantityText(input) ? Acceptable : Invalid;
-    }
-};
-
 // The labels of the clear menu's single fields, as the controller takes them.
 const char *const kClearItems[] = {"名称", "図番", "部番", "数量", "社名", "検図", "設計", "製図", "備考"};
 
@@ -70,7 +44,7 @@ const char *const kClearItems[] = {"名称", "図番", "部番", "数量", "社�
 
 TfrmOrun::TfrmOrun(QWidget *Owner, const QString &Code, const QString &InputParts, const QString &StackPanel,
                    const QString &Position, TOrunScreenContext context, const TBrixoJobFactory *jobs)
-    : TBrixoOrunScreen(Owner), ui_(std::make_unique<Ui::TfrmOrun>()), prompt_(this), jobs_(jobs)
+    : TBrixoOrunScreen(Owner), ui_(std::make_unique<Ui::TfrmOrun>()), prompt_(this), fileDialogs_(this), jobs_(jobs)
 {
     ui_->setupUi(this);
     // The browser sheet alone until the maintenance tabs are asked for.
@@ -83,6 +57,9 @@ TfrmOrun::TfrmOrun(QWidget *Owner, const QString &Code, const QString &InputPart
 
     if (!context.Screen.Prompt)
         context.Screen.Prompt = &prompt_;
+    // Saving, reading and the DXF copy ask the user where.
+    if (!context.Screen.FileDialogs)
+        context.Screen.FileDialogs = &fileDialogs_;
     ctrl_ = std::make_unique<TOrunController>(std::move(context.Screen), *this, *work_, Code, InputParts,
                                               StackPanel, Position);
     ops_ = std::make_unique<TOrunOperations>(*ctrl_, *this, std::move(context.Operations));
@@ -121,8 +98,10 @@ void TfrmOrun::setTitleFieldRules()
         edits[i]->installEventFilter(this);
     }
     ui_->edtUSinacd->setValidator(new UpperCaseValidator(ui_->edtUSinacd));
-    ui_->edtSuryo->setValidator(new QuantityValidator(ui_->edtSuryo));
-    ui_->memBikou->setValidator(new OneLineValidator(ui_->memBikou));
+    // The quantity is a 16-bit count in the part record; the comment is one line.
+    ui_->edtSuryo->setValidator(
+        new TCountValidator(TOrunTitleLimits::Quantity, TOrunTitleLimits::MaxQuantity, ui_->edtSuryo));
+    ui_->memBikou->setValidator(new TOneLineValidator(ui_->memBikou));
 }
 
 void TfrmOrun::buildBrowsers()
@@ -382,6 +361,10 @@ void TfrmOrun::SetButtonVisible(TOrunButton button, bool visible)
         visible = visible && ops_->Offered(button);
     for (QWidget *w : buttonWidgets(button))
         w->setVisible(visible);
+    // The special estimate's blinking panel goes with its button: nothing
+    // blinks in an empty box.
+    if (button == TOrunButton::Kikakugai)
+        ui_->plToku->setVisible(visible);
 }
 
 void TfrmOrun::SetPanelColor(TOrunPanel panel, const QColor &color)
@@ -486,18 +469,40 @@ void TfrmOrun::ShowMaintenanceTabs(bool shown)
     ui_->PageControl->tabBar()->setVisible(shown);
 }
 
-void TfrmOrun::CloseTopWindow()
+namespace {
+
+TfrmBrixowMain *orunTopWindow()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->inherits("TfrmBrixowMain"))
-            w->close();
+        if (auto *top = qobject_cast<TfrmBrixowMain *>(w))
+            return top;
+    return nullptr;
+}
+
+} // namespace
+
+void TfrmOrun::CloseTopWindow()
+{
+    if (TfrmBrixowMain *top = orunTopWindow())
+        top->close();
 }
 
 void TfrmOrun::OpenMemberRegistration()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *top = qobject_cast<TfrmBrixowMain *>(w))
-            top->sbtnKaiinTourokuClick();
+    if (TfrmBrixowMain *top = orunTopWindow())
+        top->sbtnKaiinTourokuClick();
+}
+
+bool TfrmOrun::HasSettingsForm() const
+{
+    const TfrmBrixowMain *top = orunTopWindow();
+    return top && top->HasSettingsForm();
+}
+
+bool TfrmOrun::ShowSettingsForm(int page)
+{
+    TfrmBrixowMain *top = orunTopWindow();
+    return top && top->ShowSettingsForm(page);
 }
 
 bool TfrmOrun::CanOpenKikakugaiList() const

@@ -6,6 +6,7 @@
 #include "main/design/OrunOperations.h"
 #include "main/shell/BrixoJobScreens.h"
 #include "shared/widgets/OrunPrompt.h"
+#include "shared/widgets/QtFileDialogs.h"
 #include "shared/widgets/ZorLogMemo.h"
 
 #include <QString>
@@ -78,14 +79,14 @@ public:
     // TOrunOperationsView
     std::optional<QString> InputBox(const QString &caption, const QString &prompt) override;
     void ShowMaintenanceTabs(bool shown) override;
-    // The price window, the log viewer, the settings form and the member
-    // registration are not part of this program.
+    // The price window and the log viewer are not part of this program; the
+    // settings form and the member registration are the top window's.
     bool HasPriceWindow() const override { return false; }
     void ShowPriceWindow(const TPriceWindowRequest &) override {}
     bool HasLogViewer() const override { return false; }
     void ShowLogViewer() override {}
-    bool HasSettingsForm() const override { return false; }
-    bool ShowSettingsForm(int) override { return false; }
+    bool HasSettingsForm() const override;
+    bool ShowSettingsForm(int page) override;
     void CloseTopWindow() override;
     void OpenMemberRegistration() override;
     bool CanOpenKikakugaiList() const override;
@@ -122,6 +123,7 @@ private:
     std::unique_ptr<TZorBrowserHost> calcHost_;
     std::unique_ptr<TZorLogMemo> serverLog_;
     TOrunMessagePrompt prompt_;
+    brixo::QtFileDialogs fileDialogs_;
     std::unique_ptr<TOrunWorkLink> work_;
     const TBrixoJobFactory *jobs_;
     bool shown_ = false;

@@ -1,5 +1,6 @@
 #include "main/shell/BrixoTabRegistry.h"
 
+#include "platform/StopSignals.h"
 #include "platform/UserInterface.h"
 #include "shared/text/CommMessages.h"
 #include "shared/widgets/BrixoCustomForm.h"
@@ -88,15 +89,20 @@ bool TBrixoTabRegistry::ConfirmClose(int index)
 
 bool TBrixoTabRegistry::ConfirmCloseAll() const
 {
+    // A stopping program (the session ends) asks nothing: it closes once the
+    // busy screens have unwound, and what is not saved goes.
+    const bool stopping = platform::stopRequested();
     bool modified = false;
     for (const Entry &entry : entries_) {
         if (!entry.Form)
             continue;
         if (entry.Form->Busy()) {
-            ShowWarningMessage(QStringLiteral("現在処理中の画面があるため閉じることはできません。"));
+            if (!stopping)
+                ShowWarningMessage(QStringLiteral("現在処理中の画面があるため閉じることはできません。"));
             return false;
         }
         modified = modified || entry.Form->Modified;
     }
-    return !modified || askYesNo(QStringLiteral("全ての画面を閉じます。未保存の項目は破棄されます。よろしいですか？"));
+    return !modified || stopping ||
+           askYesNo(QStringLiteral("全ての画面を閉じます。未保存の項目は破棄されます。よろしいですか？"));
 }

@@ -24,10 +24,12 @@ TMruList recentCodes(platform::Registry *given)
 
 } // namespace
 
-TDesignCodeCheck CheckDesignCode(const QString &text)
+TDesignCodeCheck CheckCodeText(const QString &text, bool upperCase)
 {
     TDesignCodeCheck check;
-    check.Code = upperAscii(TrimBlanks(text).toString());
+    check.Code = TrimBlanks(text).toString();
+    if (upperCase)
+        check.Code = upperAscii(check.Code);
     check.Code.remove(u'\r');
     check.Code.remove(u'\n');
     if (check.Code.isEmpty())
@@ -44,6 +46,11 @@ TDesignCodeCheck CheckDesignCode(const QString &text)
     }
     check.Outcome = TDesignCodeOutcome::Accepted;
     return check;
+}
+
+TDesignCodeCheck CheckDesignCode(const QString &text)
+{
+    return CheckCodeText(text, true);
 }
 
 TPopDesignController::TPopDesignController(TPopDesignContext context) : ctx_(context) {}

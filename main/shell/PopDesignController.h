@@ -23,9 +23,11 @@ struct TDesignCodeCheck {
     QString Error;
 };
 
-// Trimmed, upper-cased (ASCII letters only, so that no letter turns into
-// two) and without line breaks, then checked for double-byte characters and
-// for characters a code may not hold.
+// Trimmed, optionally upper-cased (ASCII letters only, so that no letter
+// turns into two) and without line breaks, then checked for double-byte
+// characters (by their CP932 length) and for characters a code may not hold.
+TDesignCodeCheck CheckCodeText(const QString &text, bool upperCase);
+// The design pop-up's check: CheckCodeText upper-cased.
 TDesignCodeCheck CheckDesignCode(const QString &text);
 
 struct TPopDesignContext {

@@ -1,10 +1,15 @@
-// Writes the stand-in documents of the run folder: the two FAX forms and the
-// menu guide, each a one-page A4 PDF of our own text, the maker's logo
-// of the price sheet and the sample catalogue's pictures and PDFs.
+// Writes the stand-in documents of the run folder: the two FAX forms, the
+// registration guides and the menu guide, each a one-page A4 PDF of our own
+// text, the maker's logo of the price sheet, the change history the version
+// page shows (CP932 text), the sample catalogue's pictures and PDFs and the
+// bracket button of the local search pages.
 //   brixo-documents <run folder> <catalogue sources>
 #include "maker/documents/CatalogueDocuments.h"
+#include "maker/site/BracketButton.h"
+#include "platform/AnsiQt.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -71,6 +76,15 @@ bool writeLogo(const QString &path)
     return logo.save(path, "JPG", 90);
 }
 
+// The bracket button of the local search pages, the one the site serves.
+bool writeBracketButton(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    const std::string gif = maker::site::BracketButtonGif();
+    return file.open(QIODevice::WriteOnly) && file.write(gif.data(), qint64(gif.size())) == qint64(gif.size());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -93,6 +107,15 @@ int main(int argc, char **argv)
          QStringList{QStringLiteral("インターネットに接続できないときのお問合せ用紙です。"),
                      QStringLiteral("ご記入のうえ、受付デスクへFAXしてください。"), QString()} +
              fields + QStringList{QStringLiteral("□カタログコード・注文コード"), QStringLiteral("□お問合せ内容")}},
+        {"pdf/Web接続状況別の利用可否.pdf",
+         "ブリクソ機能概要（Web接続状況別の利用可否）",
+         {QStringLiteral("ブリクソクラブ会員：カタログ検索、部品設計、価格、見積・発注がご利用頂けます。"),
+          QStringLiteral("未登録：カタログ検索と部品設計がご利用頂けます。"),
+          QStringLiteral("ネット非接続：カタログ検索、部品設計、FAXでの短縮コード依頼がご利用頂けます。")}},
+        {"pdf/お客様コードの調べ方.pdf",
+         "お客様コードの調べ方",
+         {QStringLiteral("お客様コードは、弊社からお送りした請求書・納品書の右上に記載されている数字6桁です。"),
+          QStringLiteral("ご不明な場合は、受付デスクまでお問合せください。")}},
         {"doc/novaricp/BrixoMenu.pdf",
          "ブリクソ メニューの説明",
          {QStringLiteral("検索：カタログ、ブラケット、標準コード変換から部品を探します。"),
@@ -109,11 +132,26 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    QFile history(run + QStringLiteral("/改変履歴.txt"));
+    if (!history.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        history.write(platform::ansi::fromUnicodeStrict(QStringLiteral(
+            "2.00  カタログPDFのご案内、ブリクソクラブ会員登録を追加\r\n"
+            "1.90  ブラケットソルテアチョイスの同時オープン数を設定可能に\r\n"
+            "1.85  短縮コードのFAX依頼に対応\r\n"))) < 0) {
+        std::fprintf(stderr, "brixo-documents: cannot write %s\n", qPrintable(history.fileName()));
+        return 1;
+    }
+    history.close();
     if (!WriteCatalogueDocuments(run, QString::fromLocal8Bit(argv[2])))
         return 1;
     const QString logo = run + QStringLiteral("/doc/novarilogo.jpg");
     if (!writeLogo(logo)) {
         std::fprintf(stderr, "brixo-documents: cannot write %s\n", qPrintable(logo));
+        return 1;
+    }
+    const QString button = run + QStringLiteral("/doc/products/img/btn_braket.gif");
+    if (!writeBracketButton(button)) {
+        std::fprintf(stderr, "brixo-documents: cannot write %s\n", qPrintable(button));
         return 1;
     }
     return 0;

@@ -499,10 +499,11 @@ long long MakerDatabase::totalChanges() const
 
 void MakerDatabase::runMakerSide()
 {
+    static const std::string kEstimateNote = "本見積の有効期限は発行日より30日間です。";
     TrustScope trust(*this);
     static const std::string kPriceUpdate = [] {
         std::string sql = "UPDATE BRIXO_CALC_PRICE_TBL SET STATUS = ?1, ERRMES = ?2, SIIRECD = ?3, SINANM = ?4, "
-                          "TANKA = ?5, NOUKI = ?6, STOK_V3 = ?7, PRICE_BIKOU = '', MITUMORI_MES = '', NBK_FLG = ?58";
+                          "TANKA = ?5, NOUKI = ?6, STOK_V3 = ?7, PRICE_BIKOU = '', MITUMORI_MES = ?59, NBK_FLG = ?58";
         int n = 9;
         for (int k = 1; k <= 7; ++k) {
             for (const char *col : {"NUMMIN", "NUMMAX", "URI", "SITANKA", "NOUKI", "NBK_URI", "NBK_SITANKA"})
@@ -512,8 +513,10 @@ void MakerDatabase::runMakerSide()
     }();
     execScript("BEGIN IMMEDIATE");
     try {
-        const auto waiting = queryTrusted("SELECT rowid, IFNULL(NULLIF(SCATALOG, ''), SINACD), IFNULL(SURYO, 1) FROM "
-                                          "BRIXO_CALC_PRICE_TBL WHERE STATUS IS NULL OR STATUS = '0'");
+        // Estimate lines (written with a quantity) carry the estimate's note.
+        const auto waiting = queryTrusted("SELECT rowid, IFNULL(NULLIF(SCATALOG, ''), SINACD), IFNULL(SURYO, 1), "
+                                          "SURYO IS NOT NULL FROM BRIXO_CALC_PRICE_TBL WHERE STATUS IS NULL OR "
+                                          "STATUS = '0'");
         for (const remdb::Row &row : waiting) {
             const PriceQuote q = quotePrice(row[1]);
             std::vector<std::string> p;
@@ -544,6 +547,7 @@ void MakerDatabase::runMakerSide()
                 }
                 p.push_back(customerPriced(row[1]) ? "1" : "0");
             }
+            p.push_back(row[3] == "1" ? kEstimateNote : "");
             execTrusted(kPriceUpdate, p);
         }
         execTrusted("UPDATE KAPA1DRAW SET KBN = '942', KOUSINTIME = julianday('now', 'localtime') WHERE KBN = '941'");

@@ -1,7 +1,9 @@
 -- Seed data of a new stand-in database: a few customers, users and accounts,
 -- order history, add-on designs and special-order requests, enough for
 -- every read of the programs to show real rows. Passwords are stored in their
--- ZOR_ENCRYPT form; the logins are user1/pass1, user2/pass2 and staff/staff1.
+-- ZOR_ENCRYPT form; the logins are user1/pass1, user2/pass2, staff/staff1 and
+-- user3/pass3, an EC-service member without a customer code (and so without
+-- a customer record).
 
 INSERT INTO EC_CUSTOMER_MST VALUES
   ('NJP', 'C00001', '01', '株式会社サンプル機械', '設計部', '山田 太郎', '資材課', '鈴木 一郎'),
@@ -10,12 +12,14 @@ INSERT INTO EC_CUSTOMER_MST VALUES
 INSERT INTO NV_USER_MST VALUES
   ('NJP', 'user1', 'C00001', '10001', '山田 太郎', '設計部', '03-1234-5678', '03-1234-5679', 'yamada@example.jp'),
   ('NJP', 'user2', 'C00002', '10002', '佐藤 花子', '購買課', '06-2345-6789', '06-2345-6790', 'sato@example.jp'),
-  ('NJP', 'staff', 'C00001', '10003', '田中 次郎', '生産技術課', '03-1234-5680', '03-1234-5679', 'tanaka@example.jp');
+  ('NJP', 'staff', 'C00001', '10003', '田中 次郎', '生産技術課', '03-1234-5680', '03-1234-5679', 'tanaka@example.jp'),
+  ('NJP', 'user3', '', '10004', '高橋 三郎', '品質保証課', '045-345-6789', '045-345-6790', 'takahashi@example.jp');
 
 INSERT INTO NV_ACCOUNT_MST VALUES
   ('NJP', '10001', zor_encrypt('pass1')),
   ('NJP', '10002', zor_encrypt('pass2')),
-  ('NJP', '10003', zor_encrypt('staff1'));
+  ('NJP', '10003', zor_encrypt('staff1')),
+  ('NJP', '10004', zor_encrypt('pass3'));
 
 INSERT INTO APCONTROL VALUES ('1', '1');
 

@@ -1,5 +1,6 @@
 #include "maker/site/CataloguePages.h"
 
+#include "maker/site/BracketButton.h"
 #include "maker/site/HtmlText.h"
 
 namespace maker::site {
@@ -41,6 +42,54 @@ std::string linkList(const Link *begin, const Link *end)
     return out + "</ul>";
 }
 
+// The sample products of the online search: a code a design starts from.
+struct SearchProduct {
+    const char *naviCode;
+    const char *name;
+    const char *orderCode;
+};
+
+constexpr SearchProduct kSearchProducts[] = {
+    {"SFA-S45C", "ストレートシャフト", "SFA-S45C-D20-L150"},
+    {"PLA-SS400", "フラットプレート", "PLA-SS400-W50-L100-T9"},
+    {"BKA-S50C", "ブロック", "BKA-S50C-W40-L60-H30"},
+};
+
+// The gears choose their code by a radio group, which the page's own
+// script turns into the design address.
+constexpr SearchProduct kSearchGears[] = {
+    {"GRA-S45C-M1", "平歯車 モジュール1", "GRA-S45C-M1-Z30-T10"},
+    {"GRA-POM-M1", "樹脂平歯車", "GRA-POM-M1-Z30-T10"},
+};
+
+std::string onlineSearchPage()
+{
+    std::string body = "<h1>オンライン検索</h1>\n" + linkList(std::begin(kNewsLinks) + 4, std::begin(kNewsLinks) + 7);
+    body += "<h2>商品から設計する</h2>\n<table>\n";
+    for (const SearchProduct &p : kSearchProducts)
+        body += std::string("<tr><td>") + escapeHtml(p.naviCode) + "</td><td>" + escapeHtml(p.name) +
+                "</td><td><a href=\"/novaricp/design.html?ORDER=" + urlEncode(p.orderCode) +
+                "\" target=\"_blank\">設計開始</a></td></tr>\n";
+    body += "</table>\n<form name=\"gears\">\n";
+    bool first = true;
+    for (const SearchProduct &p : kSearchGears) {
+        body += std::string("<label><input type=\"radio\" name=\"naviCode_1\" value=\"") + escapeHtml(p.orderCode) +
+                "\"" + (first ? " checked" : "") + "> " + escapeHtml(p.naviCode) + " " + escapeHtml(p.name) +
+                "</label><br>\n";
+        first = false;
+    }
+    body += "<a href=\"javascript:getDesignUrl(1)\" target=\"_blank\">設計開始</a>\n</form>\n"
+            "<p><a href=\"/kapa1/bkt/pelt-select-item.php\" target=\"_blank\">"
+            "<img src=\"/img/btn_braket.gif\" alt=\"ブラケット設計\"></a></p>\n"
+            "<script>\nfunction getDesignUrl(n) {\n"
+            "  var inputs = document.getElementsByName('naviCode_' + n);\n"
+            "  for (var i = 0; i < inputs.length; ++i)\n"
+            "    if (inputs[i].checked) window.open('/novaricp/design.html?ORDER=' + "
+            "encodeURIComponent(inputs[i].value));\n"
+            "}\n</script>";
+    return body;
+}
+
 void addPlain(HttpRouter &router, const char *path, const char *title, const char *text)
 {
     router.Get(path, [title, text](const httplib::Request &, httplib::Response &res) {
@@ -60,8 +109,20 @@ void addCataloguePages(HttpRouter &router)
                  "<h1>お知らせ</h1>\n" + linkList(std::begin(kNewsLinks), std::end(kNewsLinks)));
     });
     router.Get("/novaricp/index2.html", [](const httplib::Request &, httplib::Response &res) {
-        sendPage(res, "オンライン検索",
-                 "<h1>オンライン検索</h1>\n" + linkList(std::begin(kNewsLinks) + 4, std::begin(kNewsLinks) + 7));
+        sendPage(res, "オンライン検索", onlineSearchPage());
+    });
+    router.Get("/novaricp/design.html", [](const httplib::Request &req, httplib::Response &res) {
+        sendPage(res, "設計開始", "<h1>設計開始</h1>\n<p>" + escapeHtml(param(req, "ORDER")) + "</p>");
+    });
+    router.Get("/novaricp/categorysearchview.html", [](const httplib::Request &req, httplib::Response &res) {
+        sendPage(res, "カテゴリ検索",
+                 "<h1>カテゴリ検索</h1>\n<p>" + escapeHtml(param(req, "idxnameid")) + "</p>");
+    });
+    router.Get("/novaricp/itemdetail.html", [](const httplib::Request &req, httplib::Response &res) {
+        sendPage(res, "商品詳細", "<h1>商品詳細</h1>\n<p>" + escapeHtml(param(req, "naviCode")) + "</p>");
+    });
+    router.Get("/img/btn_braket.gif", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content(BracketButtonGif(), "image/gif");
     });
     router.Get("/brixo_operatingmanual/pageview/pageview.html",
                [](const httplib::Request &req, httplib::Response &res) {
@@ -71,6 +132,7 @@ void addCataloguePages(HttpRouter &router)
     addPlain(router, "/zor/login/regist/index.jsp", "会員登録", "ZOR 会員登録のご案内");
     addPlain(router, "/EcServiceMember/Idpw/Forgot.aspx", "パスワードをお忘れの方", "パスワード再発行のご案内");
     addPlain(router, "/mypage/", "マイページ", "マイページ");
+    addPlain(router, "/torihiki/index.html", "ノヴァリとのお取引について", "初めてお取引されるお客様へ：口座開設のご案内");
 }
 
 } // namespace maker::site

@@ -3,6 +3,7 @@
 #include "shared/catalogue/EncIniFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -41,4 +42,12 @@ int FindKapa1OptionPos(const QString &code, const QString &brixodbDir)
             best = at;
     }
     return int(best + 1);
+}
+
+QString GetKapa1Type(const QString &code, const QString &brixodbDir)
+{
+    const QString path = QDir(brixodbDir).filePath(QStringLiteral("QEX_TYPE_CHECK.ini"));
+    if (!QFileInfo::exists(path))
+        return {};
+    return OpenSharedEncTable(path)->ReadString(QStringLiteral("KAPA1"), code.section(u'-', 0, 0), QString());
 }

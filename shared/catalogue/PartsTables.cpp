@@ -93,17 +93,22 @@ TPartsPageTable::TPartsPageTable(const QString &fileName) : Exists(QFileInfo(fil
         SplitFirst(rest, comma, page.Category);
         SplitFirst(rest, comma, page.Name);
         page.Row = std::move(row);
+        byPage_[page.Page].push_back(qsizetype(Pages.size()));
         Pages.push_back(std::move(page));
     }
 }
 
 const TPageRow *TPartsPageTable::FindPage(const QString &page) const
 {
-    const QString quoted = u'"' + page + u'"';
-    for (const TPageRow &row : Pages)
-        if (row.Page == quoted)
-            return &row;
-    return nullptr;
+    const std::vector<qsizetype> &rows = RowsOfQuotedPage(u'"' + page + u'"');
+    return rows.empty() ? nullptr : &Pages[size_t(rows.front())];
+}
+
+const std::vector<qsizetype> &TPartsPageTable::RowsOfQuotedPage(const QString &quotedPage) const
+{
+    static const std::vector<qsizetype> none;
+    const auto it = byPage_.constFind(quotedPage);
+    return it == byPage_.constEnd() ? none : *it;
 }
 
 TPartsNaviTable::TPartsNaviTable(const QString &fileName) : Exists(QFileInfo(fileName).isFile())

@@ -72,6 +72,12 @@ struct TPartsPageTable {
     std::vector<TPageRow> Pages;
     // The first row whose page field equals the page in double quotes.
     const TPageRow *FindPage(const QString &page) const;
+    // Every row whose page field equals quotedPage (a page with its double
+    // quotes), in file order.
+    const std::vector<qsizetype> &RowsOfQuotedPage(const QString &quotedPage) const;
+
+private:
+    QHash<QString, std::vector<qsizetype>> byPage_;
 };
 
 // [NAVICODE]: navi code = page, ..., see PartsDisp. The rows of one page

@@ -284,6 +284,11 @@ int TQexInterMan::RunAndWait(const QString &program, const QStringList &argument
         return 998;
     case platform::WaitResult::Crashed:
         return 997;
+    case platform::WaitResult::Stopped:
+        // The program is closing: the drawing program was ended (or never
+        // started) and nothing is waited for.
+        FLastMessage = result.error;
+        return -1;
     case platform::WaitResult::FailedToStart:
         break;
     }

@@ -1,5 +1,7 @@
 #include "shared/orders/ZorDBMan.h"
 
+#include "shared/orders/ZorDBManRules.h"
+
 #include "BuildConfig.h"
 #include "platform/UserInterface.h"
 #include "shared/records/BrixoNVF.h"
@@ -20,25 +22,12 @@ using brixo::TPriceTier;
 
 namespace {
 
-const QString kCancelled = QStringLiteral("ユーザにより処理がキャンセルされました");
 // The widths of the part record's fields, terminator excluded.
 constexpr int kErnoWidth = 12;
 constexpr int kNaviTanWidth = 30;
 
-QString batchText(std::size_t count)
-{
-    return QStringLiteral("一度に処理出来る部品数は100件までです。(件数＝%1）").arg(count);
-}
-
-// A server value as an integer; anything else fails the operation.
-qint32 toInteger(const QString &text)
-{
-    bool ok = false;
-    const qint32 v = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw TBrixoError(QStringLiteral("'%1' は有効な整数ではありません").arg(text));
-    return v;
-}
+using zorrules::batchText;
+using zorrules::toInteger;
 
 QString flagOf(const QString &text)
 {
@@ -101,6 +90,22 @@ QDateTime TZorDBMan::now() const
     return (context_.Clock ? *context_.Clock : TClock::system()).now();
 }
 
+TRemoteSql &TZorDBMan::sql() const
+{
+    if (!context_.Sql)
+        throw TBrixoError(QStringLiteral("サーバーに接続されていません"));
+    return *context_.Sql;
+}
+
+qint32 TZorDBMan::nextSequence(const QString &sequence)
+{
+    const auto sets = sql().execute({QStringLiteral("Select ") + sequence + QStringLiteral(".NEXTVAL SEQ From DUAL")},
+                                    {{QStringLiteral("SEQ")}});
+    if (sets.empty() || sets[0].Rows.isEmpty())
+        throw TBrixoError(QStringLiteral("番号を採番できませんでした（") + sequence + QStringLiteral("）"));
+    return toInteger(sets[0].value(0, QStringLiteral("SEQ")));
+}
+
 void TZorDBMan::BindBrowser(IBrowserHost *browser)
 {
     if (Browser)
@@ -121,16 +126,20 @@ void TZorDBMan::BrowserDocumentComplete(const QString &bodyText)
     }
 }
 
+void WriteStampedLog(ILogSink &log, const QDateTime &now, int maxLines, const QString &text)
+{
+    if (log.lineCount() > maxLines)
+        log.clear();
+    if (text.isEmpty())
+        log.appendLine(QString());
+    else
+        log.appendLine(QStringLiteral("[%1]%2").arg(now.toString(QStringLiteral("yy/MM/dd HH:mm:ss")), text));
+}
+
 void TZorDBMan::WriteLog(const QString &Msg)
 {
-    if (!LogMemo)
-        return;
-    if (LogMemo->lineCount() > kMaxLogLines)
-        LogMemo->clear();
-    if (Msg.isEmpty())
-        LogMemo->appendLine(QString());
-    else
-        LogMemo->appendLine(QStringLiteral("[%1]%2").arg(now().toString(QStringLiteral("yy/MM/dd HH:mm:ss")), Msg));
+    if (LogMemo)
+        WriteStampedLog(*LogMemo, now(), kMaxLogLines, Msg);
 }
 
 QString TZorDBMan::estimateNumber(const QDateTime &now, qint64 seq)
@@ -164,13 +173,16 @@ QString TZorDBMan::registrationStamp(const QString &updatedStamp, const QDateTim
 
 TZorDBMan::CodeKind TZorDBMan::codeKind(const OrunPartsRecord &part)
 {
-    const QString code = part.sinacd.text();
-    if (code.startsWith(QLatin1String("KAPA1-")) || code.startsWith(QLatin1String("K1-")))
-        return {QStringLiteral("3"), code};
-    const QString shortCode = part.NaviTanCode.text();
+    return codeKind(part.sinacd.text(), part.NaviTanCode.text());
+}
+
+TZorDBMan::CodeKind TZorDBMan::codeKind(const QString &orderCode, const QString &shortCode)
+{
+    if (orderCode.startsWith(QLatin1String("KAPA1-")) || orderCode.startsWith(QLatin1String("K1-")))
+        return {QStringLiteral("3"), orderCode};
     if (!shortCode.isEmpty())
         return {QStringLiteral("2"), shortCode};
-    return {QStringLiteral("1"), code};
+    return {QStringLiteral("1"), orderCode};
 }
 
 QString TZorDBMan::partPath(const TOrunFILE &file) const
@@ -188,10 +200,39 @@ int TZorDBMan::checkBatch(const QString &prefix, std::size_t count, QString &Msg
         return -1;
     }
     if (Cancel) {
-        WriteLog(prefix + kCancelled);
+        WriteLog(prefix + zorrules::cancelledText());
         return 0;
     }
     return 1;
+}
+
+std::optional<TSqlRecordSet> TZorDBMan::readCalculation(const QString &prefix, const QString &erno,
+                                                        const QStringList &fields, QString &Msg)
+{
+    WriteLog(prefix + QStringLiteral("計算結果を取得開始"));
+    auto sets = sql().execute({QStringLiteral("Select * from BRIXO_CALC_PRICE_TBL Where ERNO = ") + SqlQuoted(erno) +
+                               QStringLiteral(" order by IDX")},
+                              {fields});
+    WriteLog(prefix + QStringLiteral("計算結果を取得終了"));
+    if (sets.empty() || sets[0].Rows.isEmpty()) {
+        Msg = QStringLiteral("計算結果の取得に失敗しました");
+        WriteLog(prefix + Msg);
+        return std::nullopt;
+    }
+    return std::move(sets[0]);
+}
+
+bool TZorDBMan::innerBatchTaken(const QString &prefix, std::size_t count, QString &Msg)
+{
+    if (count == 0)
+        return false;
+    if (count > std::size_t(kMaxBatch)) {
+        Msg = batchText(count);
+        WriteLog(prefix + Msg);
+        ShowWarningMessage(Msg);
+        return false;
+    }
+    return true;
 }
 
 int TZorDBMan::CalcPriceAtWeb(int Mode, TOrunFILERec &Files, QString &Msg)
@@ -259,19 +300,11 @@ int TZorDBMan::CalcKakaku(TOrunFILERec &Files, QString &Msg)
 {
     const QString p = QStringLiteral("CalcKakaku:");
     Msg.clear();
-    if (Files.empty())
+    if (!innerBatchTaken(p, Files.size(), Msg))
         return -1;
-    if (Files.size() > std::size_t(kMaxBatch)) {
-        Msg = batchText(Files.size());
-        WriteLog(p + Msg);
-        ShowWarningMessage(Msg);
-        return -1;
-    }
     platform::BusyCursor busy;
     try {
-        if (!context_.Sql)
-            throw TBrixoError(QStringLiteral("サーバーに接続されていません"));
-        TRemoteSql &sql = *context_.Sql;
+        TRemoteSql &sql = this->sql();
         bool exists = false;
         const QString firstErno = Files.front().Parts.front().ERNO.text();
         if (Files.size() == 1 && !firstErno.isEmpty()) {
@@ -292,21 +325,14 @@ int TZorDBMan::CalcKakaku(TOrunFILERec &Files, QString &Msg)
             WriteLog(p + QStringLiteral("データを追加しました"));
         }
 
-        WriteLog(p + QStringLiteral("計算結果を取得開始"));
-        const QString erno = Files.front().Parts.front().ERNO.text();
-        const auto sets = sql.execute({QStringLiteral("Select * from BRIXO_CALC_PRICE_TBL Where ERNO = ") +
-                                       SqlQuoted(erno) + QStringLiteral(" order by IDX")},
-                                      {priceFields()});
-        WriteLog(p + QStringLiteral("計算結果を取得終了"));
-        if (sets.empty() || sets[0].Rows.isEmpty()) {
-            Msg = QStringLiteral("計算結果の取得に失敗しました");
-            WriteLog(p + Msg);
+        const std::optional<TSqlRecordSet> rows =
+            readCalculation(p, Files.front().Parts.front().ERNO.text(), priceFields(), Msg);
+        if (!rows)
             return -1;
-        }
-        const TSqlRecordSet &set = sets[0];
+        const TSqlRecordSet &set = *rows;
         for (int i = 0; i < set.Rows.size() && std::size_t(i) < Files.size(); ++i) {
             if (Cancel) {
-                WriteLog(p + kCancelled);
+                WriteLog(p + zorrules::cancelledText());
                 return -2;
             }
             OrunPartsRecord &part = Files[std::size_t(i)].Parts.front();
@@ -368,20 +394,14 @@ int TZorDBMan::InsertCALC_PRICE_TBL(TOrunFILERec &Files, QString &Msg)
     const QString p = QStringLiteral("InsertCALC_PRICE_TBL:");
     Msg.clear();
     try {
-        if (!context_.Sql)
-            throw TBrixoError(QStringLiteral("サーバーに接続されていません"));
         WriteLog(p + QStringLiteral("見積No採番開始"));
-        const auto sets = context_.Sql->execute({QStringLiteral("Select BRIXO_CALC_PRICE_SEQ.NEXTVAL SEQ From DUAL")},
-                                                {{QStringLiteral("SEQ")}});
-        if (sets.empty() || sets[0].Rows.isEmpty())
-            throw TBrixoError(QStringLiteral("見積Noを採番できませんでした"));
-        const QString erno = estimateNumber(now(), toInteger(sets[0].value(0, QStringLiteral("SEQ"))));
+        const QString erno = estimateNumber(now(), nextSequence(QStringLiteral("BRIXO_CALC_PRICE_SEQ")));
         WriteLog(p + QStringLiteral("見積No採番終了"));
         QStringList statements;
         for (std::size_t i = 0; i < Files.size(); ++i)
             statements << insertPriceRow(Files[i].Parts.front(), erno, int(i));
         WriteLog(p + QStringLiteral("インサート実行"));
-        context_.Sql->execute(statements, {});
+        sql().execute(statements, {});
         WriteLog(p + QStringLiteral("インサート終了"));
         for (std::size_t i = 0; i < Files.size(); ++i) {
             Files[i].Parts.front().ERNO.setText(erno);
@@ -418,13 +438,11 @@ int TZorDBMan::UpdateCALC_PRICE_TBL(TOrunFILERec &Files, QString &Msg)
     const QString p = QStringLiteral("UpdateCALC_PRICE_TBL:");
     Msg.clear();
     try {
-        if (!context_.Sql)
-            throw TBrixoError(QStringLiteral("サーバーに接続されていません"));
         QStringList statements;
         for (TOrunFILE &file : Files)
             statements << updatePriceRow(file.Parts.front());
         WriteLog(p + QStringLiteral("更新実行"));
-        context_.Sql->execute(statements, {});
+        sql().execute(statements, {});
         WriteLog(p + QStringLiteral("更新終了"));
         return 0;
     } catch (const std::exception &e) {
@@ -460,7 +478,7 @@ int TZorDBMan::FileUpdate(TOrunFILERec &Files, QString &Msg)
     bool handled = false;
     for (std::size_t i = 0; i < Files.size(); ++i) {
         if (Cancel) {
-            WriteLog(p + kCancelled);
+            WriteLog(p + zorrules::cancelledText());
             return -2;
         }
         const QString path = partPath(Files[i]);
@@ -547,9 +565,7 @@ void TZorDBMan::GetNavitanCode(TOrunFILE &File, QString &Msg, QString &Code)
             cat = code;
             part.catalogcd.setText(code);
         }
-        if (!context_.Sql)
-            throw TBrixoError(QStringLiteral("サーバーに接続されていません"));
-        TRemoteSql &sql = *context_.Sql;
+        TRemoteSql &sql = this->sql();
         const QString c = QStringLiteral("SUBSTR(SINACD, 1, 3) = 'B1-' AND SCATALOG = ") + SqlQuoted(cat) +
                           QStringLiteral(" AND ERRKBN = '0' AND DELFLG = '0' AND MUKOU = '0'");
         WriteLog(p + QStringLiteral("既存レコードチェック開始"));
@@ -584,12 +600,9 @@ void TZorDBMan::GetNavitanCode(TOrunFILE &File, QString &Msg, QString &Code)
             Msg = QStringLiteral("既存");
         } else {
             WriteLog(p + QStringLiteral("ナビ短コード採番開始"));
-            const auto sets =
-                sql.execute({QStringLiteral("Select BRIXO_DRAW_SEQ.NEXTVAL SEQ From DUAL")}, {{QStringLiteral("SEQ")}});
+            const qint32 seq = nextSequence(QStringLiteral("BRIXO_DRAW_SEQ"));
             WriteLog(p + QStringLiteral("ナビ短コード採番終了"));
-            if (sets.empty() || sets[0].Rows.isEmpty())
-                throw TBrixoError(QStringLiteral("ナビ短コードを採番できませんでした"));
-            Code = shortCode(code, now(), toInteger(sets[0].value(0, QStringLiteral("SEQ"))));
+            Code = shortCode(code, now(), seq);
             Msg = QStringLiteral("新規");
         }
     } catch (const std::exception &e) {
@@ -611,8 +624,6 @@ int TZorDBMan::InsertKapa1Draw(TOrunFILE &File, QString &Msg)
             ShowErrorMessage(Msg);
             return -1;
         }
-        if (!context_.Sql)
-            throw TBrixoError(QStringLiteral("サーバーに接続されていません"));
         const TNowUserInfo *user = context_.User;
         const QString customer = user && !user->ZORID.isEmpty()
                                      ? user->ProfileBlock.text(TProfileBlock::Field::CustomerCode)
@@ -646,12 +657,12 @@ int TZorDBMan::InsertKapa1Draw(TOrunFILE &File, QString &Msg)
                 "BRIXOCD, BAITAI_KBN) VALUES (") +
             values.join(u',') + QStringLiteral(")");
         WriteLog(p + QStringLiteral("インサート実行開始"));
-        context_.Sql->execute({insert}, {});
-        const auto sets = context_.Sql->execute({QStringLiteral("Select * from ASSYUSER.KAPA1DRAW Where  TOKUCD = ") +
-                                                 SqlQuoted(customer) + QStringLiteral(" AND SINACD = ") +
-                                                 SqlQuoted(part.NaviTanCode.text()) +
-                                                 QStringLiteral(" AND DELFLG = '0' AND MUKOU = '0' ORDER BY SEQ DESC")},
-                                                {shortCodeFields()});
+        sql().execute({insert}, {});
+        const auto sets =
+            sql().execute({QStringLiteral("Select * from ASSYUSER.KAPA1DRAW Where  TOKUCD = ") + SqlQuoted(customer) +
+                           QStringLiteral(" AND SINACD = ") + SqlQuoted(part.NaviTanCode.text()) +
+                           QStringLiteral(" AND DELFLG = '0' AND MUKOU = '0' ORDER BY SEQ DESC")},
+                          {shortCodeFields()});
         if (!sets.empty() && !sets[0].Rows.isEmpty()) {
             const TSqlRecordSet &set = sets[0];
             const QString nbk = flagOf(set.value(0, QStringLiteral("NBK_FLG")));
@@ -677,7 +688,7 @@ int TZorDBMan::NaviTanSetToFile(const TOrunFILE &File, const QString &Code, QStr
     Msg.clear();
     WriteLog(p + QStringLiteral("該当するファイルの更新を開始しました"));
     if (Cancel) {
-        WriteLog(p + kCancelled);
+        WriteLog(p + zorrules::cancelledText());
         return -2;
     }
     const QString path = partPath(File);

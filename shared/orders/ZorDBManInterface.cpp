@@ -15,12 +15,48 @@ public:
     }
     QString PriceRemark() const override { return man_.PriceRemark; }
     QString EstimateMessage() const override { return man_.EstimateMessage; }
+    int MitumoriAtWeb(int mode, brixo::TOrderFILERec &orders, QString &msg) override
+    {
+        return man_.MitumoriAtWeb(mode, orders, msg);
+    }
+    int ZOROrder(int mode, brixo::TOrderFILERec &orders, QString &msg) override
+    {
+        return man_.ZOROrder(mode, orders, msg);
+    }
+    bool LoadEstimate(const QString &erNo, brixo::TOrderFILERec &orders, QString &msg) override
+    {
+        return man_.LoadEstimate(erNo, orders, msg);
+    }
+    int GetKapa1Parts(const QString &key, const QString &catalogCode, QString &msg, brixo::TOrunFILE &file) override
+    {
+        return man_.GetKapa1Parts(key, catalogCode, msg, file);
+    }
 
 private:
     TZorDBMan man_;
 };
 
 } // namespace
+
+int IZorDBMan::MitumoriAtWeb(int, brixo::TOrderFILERec &, QString &)
+{
+    return -1;
+}
+
+int IZorDBMan::ZOROrder(int, brixo::TOrderFILERec &, QString &)
+{
+    return -1;
+}
+
+bool IZorDBMan::LoadEstimate(const QString &, brixo::TOrderFILERec &, QString &)
+{
+    return false;
+}
+
+int IZorDBMan::GetKapa1Parts(const QString &, const QString &, QString &, brixo::TOrunFILE &)
+{
+    return -1;
+}
 
 std::unique_ptr<IZorDBMan> NewZorDBMan(const TZorDBManContext &context)
 {

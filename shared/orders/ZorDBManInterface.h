@@ -17,6 +17,13 @@ public:
     virtual int CalcPriceAtWeb(int mode, brixo::TOrunFILERec &files, QString &msg) = 0;
     virtual QString PriceRemark() const = 0;
     virtual QString EstimateMessage() const = 0;
+
+    // Estimates, orders, stored estimates and add-on designs (see TZorDBMan).
+    // A fake that a screen's tests do not need them in refuses them.
+    virtual int MitumoriAtWeb(int mode, brixo::TOrderFILERec &orders, QString &msg);
+    virtual int ZOROrder(int mode, brixo::TOrderFILERec &orders, QString &msg);
+    virtual bool LoadEstimate(const QString &erNo, brixo::TOrderFILERec &orders, QString &msg);
+    virtual int GetKapa1Parts(const QString &key, const QString &catalogCode, QString &msg, brixo::TOrunFILE &file);
 };
 
 // The real manager behind the interface.

@@ -276,6 +276,7 @@ FlashChunkAssembler::Result FlashChunkAssembler::Feed(const QString &address)
         collected_ = address.sliced(at + 7);
         message_ = QLatin1String(flash::kMarker) + collected_;
         collected_.clear();
+        pieceCount_ = 1;
         return Result::Complete;
     }
     at = address.indexOf(QLatin1String(flash::kPieceMarker));
@@ -299,5 +300,6 @@ FlashChunkAssembler::Result FlashChunkAssembler::Feed(const QString &address)
         return Result::Partial;
     message_ = QLatin1String(flash::kMarker) + collected_;
     collected_.clear();
+    pieceCount_ = n;
     return Result::Complete;
 }

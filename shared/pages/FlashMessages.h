@@ -81,6 +81,8 @@ public:
 
     Result Feed(const QString &address);
     const QString &Message() const { return message_; }
+    // How many navigations the last whole message came in (1 for "$FLASH:").
+    int PieceCount() const { return pieceCount_; }
     // Why the last piece was dropped; empty when it was not.
     const QString &Dropped() const { return dropped_; }
 
@@ -88,6 +90,7 @@ private:
     QString collected_;
     QString message_;
     QString dropped_;
+    int pieceCount_ = 0;
 };
 
 namespace flash {

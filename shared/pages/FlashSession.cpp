@@ -13,13 +13,22 @@ TFlashSession::TFlashSession(IPageHost &host, IFlashOwner &owner, int handlerRan
 {
     // Queued, so that the held requests run after the wait that the answer
     // ended has returned to its caller.
-    connect(&stack_, &TQStack::released, this, &TFlashSession::handleHeld, Qt::QueuedConnection);
+    connect(&stack_, &TQStack::released, this, &TFlashSession::scheduleHeld);
+}
+
+void TFlashSession::scheduleHeld()
+{
+    if (heldScheduled_ || held_.empty())
+        return;
+    heldScheduled_ = true;
+    QMetaObject::invokeMethod(this, &TFlashSession::handleHeld, Qt::QueuedConnection);
 }
 
 void TFlashSession::handleHeld()
 {
+    heldScheduled_ = false;
     QPointer<TFlashSession> self(this);
-    while (self && !held_.empty() && !stack_.Waiting()) {
+    while (self && !held_.empty() && !stack_.Waiting() && running_ == 0) {
         const std::shared_ptr<void> busy = owner_.BeginBusy();
         const TFlashData data = std::move(held_.front());
         held_.pop_front();
@@ -40,12 +49,27 @@ void TFlashSession::runRequest(const TFlashData &data)
         return;
     Connect(*handler);
     handler->SetFlashData(&data);
+    QPointer<TFlashSession> self(this);
+    ++running_;
+    struct Leave {
+        QPointer<TFlashSession> session;
+        ~Leave()
+        {
+            if (!session)
+                return;
+            --session->running_;
+            // The requests that came meanwhile, on a later turn: the caller's
+            // own steps after this request come first.
+            session->scheduleHeld();
+        }
+    } leave{self};
     handler->Execute();
 }
 
 bool TFlashSession::Navigate(const QString &address)
 {
     QString message;
+    int pieces = 1;
     if (acceptsPieces_) {
         switch (pieces_.Feed(address)) {
         case FlashChunkAssembler::Result::NotBridge:
@@ -56,6 +80,7 @@ bool TFlashSession::Navigate(const QString &address)
             return true;
         case FlashChunkAssembler::Result::Complete:
             message = pieces_.Message();
+            pieces = pieces_.PieceCount();
             break;
         }
     } else if (address.contains(QLatin1String(flash::kMarker))) {
@@ -71,9 +96,9 @@ bool TFlashSession::Navigate(const QString &address)
     QPointer<TFlashSession> self(this);
     QMetaObject::invokeMethod(
         this,
-        [self, message] {
+        [self, message, pieces] {
             if (self)
-                self->HandleMessage(message);
+                self->handle(message, pieces);
         },
         Qt::QueuedConnection);
     return true;
@@ -89,6 +114,11 @@ void TFlashSession::Connect(TFlashXML &handler)
 }
 
 void TFlashSession::HandleMessage(const QString &text)
+{
+    handle(text, 1);
+}
+
+void TFlashSession::handle(const QString &text, int pieces)
 {
     const std::shared_ptr<void> busy = owner_.BeginBusy();
     try {
@@ -113,13 +143,18 @@ void TFlashSession::HandleMessage(const QString &text)
             return;
         }
         if (data.Kind != 0) {
-            log_.Add(QStringLiteral("ignored, neither a request nor an answer: ") + text.left(200));
+            if (pieces > 1)
+                log_.Add(QStringLiteral("refused, the %1 pieces joined do not read as a message: ").arg(pieces) +
+                         text.left(200));
+            else
+                log_.Add(QStringLiteral("ignored, neither a request nor an answer: ") + text.left(200));
             return;
         }
         owner_.MarkModified();
-        if (stack_.Waiting() || !held_.empty()) {
-            // Held back until the program's own request has its answer; then
-            // handled in the order they came.
+        if (stack_.Waiting() || running_ > 0 || !held_.empty()) {
+            // Held back until the program's own request has its answer and
+            // the page request in hand is done; then handled in the order
+            // they came.
             held_.push_back(std::move(data));
             return;
         }

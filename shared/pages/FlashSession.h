@@ -2,10 +2,13 @@
 // A design screen's side of the conversation with its page: the page's
 // bridge navigations are joined into messages and handled on a later turn of
 // the event loop (never inside the browser's navigation callback); answers
-// release the one-slot wait, requests run the screen's handler. A request
-// that comes while the program waits for an answer is held back until the
-// answer came (or the wait ended), so that a page cannot interleave a request
-// with its own answer; no nested event loop runs for it.
+// release the one-slot wait, requests run the screen's handler. One page
+// request is handled at a time: a request that comes while the program waits
+// for an answer, or while another page request is being handled (whose
+// drawing run, questions and waits all turn the event loop), is held back and
+// run afterwards, in the order the requests came. So a page can neither
+// interleave a request with its own answer nor start a second drawing inside
+// the first.
 #include "shared/pages/FlashLog.h"
 #include "shared/pages/FlashMessages.h"
 #include "shared/pages/FlashStack.h"
@@ -46,6 +49,9 @@ public:
     // Handles one whole message ("$FLASH:" + payload) now.
     void HandleMessage(const QString &text);
 
+    // Page requests waiting for their turn.
+    int HeldCount() const { return int(held_.size()); }
+
     // Gives a handler the page, the slot, the log and the latest response.
     void Connect(TFlashXML &handler);
 
@@ -55,7 +61,10 @@ public:
     void SetClock(const TClock *clock) { clock_ = clock; }
 
 private:
+    // pieces: how many navigations the message came in (1: whole).
+    void handle(const QString &text, int pieces);
     void handleHeld();
+    void scheduleHeld();
     void runRequest(const TFlashData &data);
 
     IPageHost &host_;
@@ -68,5 +77,7 @@ private:
     TFlashLog log_;
     QString lastResponse_;
     FlashChunkAssembler pieces_;
-    std::deque<TFlashData> held_; // page requests that came while the program waited
+    std::deque<TFlashData> held_; // page requests waiting for their turn
+    int running_ = 0;             // page requests being handled (at most one)
+    bool heldScheduled_ = false;
 };

@@ -1,5 +1,7 @@
 #include "shared/pages/FlashStack.h"
 
+#include "platform/StopSignals.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
@@ -36,10 +38,20 @@ void TQStack::WaitWhilePending()
     if (!waiting_)
         return;
     QPointer<TQStack> self(this);
+    // A stopping program waits for no page: the request goes unanswered.
+    const auto giveUp = [self] {
+        if (self)
+            self->Release();
+    };
+    if (platform::stopRequested()) {
+        giveUp();
+        return;
+    }
     QEventLoop loop;
     connect(this, &TQStack::released, &loop, &QEventLoop::quit);
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    connect(&platform::stopNotifier(), &platform::StopNotifier::requested, &loop, giveUp);
     // An inner wait may have emptied the slot between the check and here.
     if (self && waiting_)
         loop.exec();

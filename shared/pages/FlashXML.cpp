@@ -34,9 +34,15 @@ std::uint8_t firstByte(const QString &text)
 
 } // namespace
 
-TFlashXML::TFlashXML(QString answerFunction) : answerFunction_(std::move(answerFunction)) {}
+TFlashXML::TFlashXML(QString answerFunction)
+    : self_(std::make_shared<TFlashXML *>(this)), answerFunction_(std::move(answerFunction))
+{
+}
 
-TFlashXML::~TFlashXML() = default;
+TFlashXML::~TFlashXML()
+{
+    *self_ = nullptr;
+}
 
 void TFlashXML::Clear()
 {
@@ -71,8 +77,12 @@ bool TFlashXML::SendResult(const QString &xml)
         answerFunction_ + u'(' + ScriptString(QStringLiteral("0")) + QStringLiteral(", ") + ScriptString(xml) + u')';
     // The handler may be gone when the page reports back.
     QPointer<TFlashLog> log(Log);
-    Browser->RunScript(script, [log](const QString &error) {
-        if (!error.isEmpty() && log)
+    Browser->RunScript(script, [log, self = self_](const QString &error) {
+        if (error.isEmpty())
+            return;
+        if (*self)
+            (*self)->ErrorText = error;
+        if (log)
             log->Add(QStringLiteral("Res→ failed: ") + error);
     });
     AddLog(QStringLiteral("Res→") + script);
@@ -86,9 +96,11 @@ bool TFlashXML::CallPageFunction(const QString &script)
         return false;
     QPointer<TQStack> stack(Stack);
     QPointer<TFlashLog> log(Log);
-    Browser->RunScript(script, [stack, log](const QString &error) {
+    Browser->RunScript(script, [stack, log, self = self_](const QString &error) {
         if (error.isEmpty())
             return;
+        if (*self)
+            (*self)->ErrorText = error;
         if (log)
             log->Add(QStringLiteral("Req→ failed: ") + error);
         // The page will not answer: no need to wait for the time-out.

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class TClock;
 class TFlashLog;
@@ -48,6 +49,8 @@ public:
     void SetFlashData(const TFlashData *data);
 
     // Runs the answer function with "0" and xml; false when no page is loaded.
+    // The page runs it later: a script that fails then sets ErrorText (while
+    // the handler lives) and the log.
     bool SendResult(const QString &xml);
     // Runs script in the page; false when no page is loaded. A script that
     // fails sets ErrorText and frees a pending request at once.
@@ -79,5 +82,7 @@ private:
     // Pushes request onto the stack, runs script and waits for the answer.
     void Ask(const TFlashData &request, const QString &script);
 
+    // What the page's later reports reach: this handler while it lives.
+    std::shared_ptr<TFlashXML *> self_;
     QString answerFunction_;
 };

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <exception>
 #include <map>
 
@@ -25,7 +26,6 @@ namespace {
 const QString kData = QStringLiteral("DATA");
 const QString kTypeCheck = QStringLiteral("QEX_TYPE_CHECK.ini");
 const QString kTypeInfo = QStringLiteral("TB_TYPE_INFO.ini");
-const QChar kSep(0x01); // the key separator of the target tables
 
 QString upperCode(const QString &code)
 {
@@ -101,12 +101,10 @@ QString TOrunXML::functionName() const
 void TOrunXML::BuildSimpleResponse(const QString &functionName, const QString &status, const QString &message,
                                    const QString &sinacd)
 {
-    ResultXml = QLatin1String(flash::kXmlDeclaration) + QStringLiteral("<response>") +
-                XmlElement(QStringLiteral("fname"), functionName) + XmlElement(QStringLiteral("status"), status) +
-                XmlElement(QStringLiteral("message"), message);
+    QList<QPair<QString, QString>> more;
     if (functionName == QStringLiteral("ORUN_ValidCheck"))
-        ResultXml += XmlElement(QStringLiteral("sinacd"), sinacd);
-    ResultXml += QStringLiteral("</response>");
+        more = {{QStringLiteral("sinacd"), sinacd}};
+    ResultXml = pageanswers::SimpleAnswer(functionName, status, message, more);
 }
 
 bool TOrunXML::BuildTableResponse(const QString &)
@@ -378,53 +376,20 @@ bool TOrunXML::GetTargetInfo(const QString &kind, const QString &seq, const QStr
 
     [&] {
         const auto mst = OpenSharedEncTable(table(master));
-        QStringList mrow;
-        bool found = false;
-        const int makers = mst->ReadInteger(QStringLiteral("MAKER"), QStringLiteral("CNT"), 0);
-        for (int i = 1; i <= makers && !found; ++i) {
-            const QString section = mst->ReadString(QStringLiteral("MAKER"), QString::number(i), QString()).left(3);
-            QStringList keys;
-            mst->ReadSection(section, keys);
-            for (const QString &key : keys) {
-                QStringList row = QStringList{key.section(kSep, 1)} +
-                                  SplitCommaText(mst->ReadString(section, key, QString()));
-                if (row.value(0) == seq) {
-                    mrow = row;
-                    found = true;
-                    break;
-                }
-            }
-        }
-        if (!found) {
+        const QStringList mrow = pageanswers::FindMasterRow(*mst, seq, false);
+        if (mrow.isEmpty()) {
             ErrorText = QStringLiteral("マスターデータが見つかりませんでした。SEQ=") + seq;
             return;
         }
-        QString detail, detailKey = seq;
-        if (kind == QStringLiteral("1")) {
-            const QString mtype = mrow.value(9);
-            if (mtype == QStringLiteral("S0"))
-                detail = QStringLiteral("TB_NEJI_SENSOR_DTL.ini"), targetKind_ = 1;
-            else if (mtype == QStringLiteral("S1"))
-                detail = QStringLiteral("TB_MARU_SENSOR_DTL.ini"), targetKind_ = 2;
-            else if (mtype == QStringLiteral("S2"))
-                detail = QStringLiteral("TB_HAKO_SENSOR_DTL.ini"), targetKind_ = 3;
-            else {
-                ErrorText = QStringLiteral("取付タイプ種別の指定が間違っています。MTYPE=") + mrow.value(6);
-                return;
-            }
-        } else if (kind == QStringLiteral("2")) {
-            detail = QStringLiteral("TB_MOTER_DTL.ini"), targetKind_ = 4;
-        } else {
-            const int d = kind.toInt() - 3;
-            const QString dir = QString::number(d);
-            if (mrow.value(13 + d) == QStringLiteral("0")) {
-                detail = QStringLiteral("TB_CENTER_CYL_DTL.ini"), targetKind_ = 5;
-                detailKey = seq + kSep + dir;
-            } else {
-                detail = QStringLiteral("TB_TANMEN_CYL_DTL.ini"), targetKind_ = 6;
-                detailKey = seq + kSep + dir + kSep + (rodDefDir.isEmpty() ? QStringLiteral("#") : rodDefDir);
-            }
-        }
+        // Cylinders: the direction digit of the kind, its mount in item 13 on.
+        const int d = std::max(kind.toInt() - 3, 0);
+        pageanswers::TTargetDetail way;
+        if (!pageanswers::ChooseTargetDetail(std::min(kind.toInt(), 3), mrow, seq, 13 + d, QString::number(d),
+                                             rodDefDir.isEmpty() ? QStringLiteral("#") : rodDefDir, way,
+                                             ErrorText))
+            return;
+        targetKind_ = way.Target;
+        const QString detail = way.Table, detailKey = way.Key;
         const auto dtl = OpenSharedEncTable(table(detail));
         const QString none = QStringLiteral("\x01none");
         const QString dvalue = dtl->ReadString(kData, detailKey, none);
@@ -531,15 +496,13 @@ bool TOrunXML::GetTypeInfo(const QString &navicd)
 
 bool TOrunXML::GetPattern(int functionNo, const QString &mountType)
 {
-    QString name;
-    int count = 0;
+    pageanswers::TMountTable kind = pageanswers::TMountTable::Sensor;
     switch (functionNo) {
-    case 61: name = QStringLiteral("TB_MTYPE_MOTER.ini"), count = 14; break;
-    case 62: name = QStringLiteral("TB_MTYPE_CENTER_CYL.ini"), count = 11; break;
-    case 63: name = QStringLiteral("TB_MTYPE_TANMEN_CYL.ini"), count = 15; break;
-    default: name = QStringLiteral("TB_MTYPE_SENSOR.ini"), count = 18;
+    case 61: kind = pageanswers::TMountTable::Motor; break;
+    case 62: kind = pageanswers::TMountTable::CenterCyl; break;
+    case 63: kind = pageanswers::TMountTable::TanmenCyl; break;
     }
-    const int read = pageanswers::ReadMountRow(table(name), mountType, count, ResultRows);
+    const int read = pageanswers::ReadMountTypeRow(baseFolder(), kind, mountType, ResultRows);
     // A sensor row of another length still answers, with no rows.
     if (read < 0 || (read == 0 && functionNo != 65))
         return false;

@@ -121,8 +121,8 @@ bool BuildTableAnswer(const TTableAnswer &answer, const QStringList &rows, const
     const QString emptyData = QStringLiteral("<data><row></row></data>");
 
     if (rows.isEmpty()) {
-        QString body = head + XmlElement(QStringLiteral("status"), QStringLiteral("0"));
-        if (answer.MaterialTitles)
+        QString body = head + XmlElement(QStringLiteral("status"), answer.RowlessStatus);
+        if (answer.MaterialTitles && answer.RowlessTitles)
             body += QStringLiteral("<title3></title3><title4></title4>");
         xml = open + body + emptyData + close;
         return true;
@@ -163,18 +163,95 @@ bool BuildTableAnswer(const TTableAnswer &answer, const QStringList &rows, const
             cells += XmlElement(column, value);
         }
         first = false;
-        if (!cells.isEmpty())
+        if (!cells.isEmpty() || !answer.DropEmptyRows)
             data += QStringLiteral("<row>") + cells + QStringLiteral("</row>");
     }
     QString body = head;
     if (answer.MaterialTitles)
         body += XmlElement(QStringLiteral("title3"), title3.isEmpty() ? QStringLiteral("表面処理") : title3) +
                 XmlElement(QStringLiteral("title4"), title4.isEmpty() ? QStringLiteral("熱処理") : title4);
-    if (data.isEmpty())
+    if (data.isEmpty() && answer.DropEmptyRows)
         xml = open + body + XmlElement(QStringLiteral("status"), QStringLiteral("-1")) + emptyData + close;
     else
         xml = open + body + XmlElement(QStringLiteral("status"), QStringLiteral("0")) + QStringLiteral("<data>") +
               data + QStringLiteral("</data>") + close;
+    return true;
+}
+
+QString SimpleAnswer(const QString &functionName, const QString &status, const QString &message,
+                     const QList<QPair<QString, QString>> &more)
+{
+    using flash::XmlElement;
+    QString xml = QLatin1String(flash::kXmlDeclaration) + QStringLiteral("<response>") +
+                  XmlElement(QStringLiteral("fname"), functionName) + XmlElement(QStringLiteral("status"), status) +
+                  XmlElement(QStringLiteral("message"), message);
+    for (const auto &[name, value] : more)
+        xml += XmlElement(name, value);
+    return xml + QStringLiteral("</response>");
+}
+
+void ScanMasterKeys(const TEncMemIniFile &table, const QString &makercd,
+                    const std::function<bool(const QString &key, const QString &value)> &visit)
+{
+    const QString makers = QStringLiteral("MAKER");
+    const int count = table.ReadInteger(makers, QStringLiteral("CNT"), 0);
+    for (int i = 1; i <= count; ++i) {
+        const QString section = table.ReadString(makers, QString::number(i), QString()).left(3);
+        if (!makercd.isEmpty() && section != makercd)
+            continue;
+        QStringList keys;
+        table.ReadSection(section, keys);
+        for (const QString &key : keys)
+            if (!visit(key, table.ReadString(section, key, QString())))
+                return;
+    }
+}
+
+QStringList FindMasterRow(const TEncMemIniFile &table, const QString &seq, bool withHead)
+{
+    QStringList found;
+    ScanMasterKeys(table, QString(), [&](const QString &key, const QString &value) {
+        QString tail = key, head;
+        SplitFirst(tail, QString(QChar(0x01)), head);
+        if (tail != seq)
+            return true;
+        found = QStringList{tail};
+        if (withHead)
+            found << head;
+        found += SplitCommaText(value);
+        return false;
+    });
+    return found;
+}
+
+bool ChooseTargetDetail(int kind, const QStringList &master, const QString &seq, int mountItem,
+                        const QString &direction, const QString &rod, TTargetDetail &detail, QString &error)
+{
+    const QChar sep(0x01);
+    detail = TTargetDetail();
+    detail.Key = seq;
+    if (kind == 1) {
+        const QString mtype = master.value(9);
+        if (mtype == QStringLiteral("S0"))
+            detail.Table = QStringLiteral("TB_NEJI_SENSOR_DTL.ini"), detail.Target = 1;
+        else if (mtype == QStringLiteral("S1"))
+            detail.Table = QStringLiteral("TB_MARU_SENSOR_DTL.ini"), detail.Target = 2;
+        else if (mtype == QStringLiteral("S2"))
+            detail.Table = QStringLiteral("TB_HAKO_SENSOR_DTL.ini"), detail.Target = 3;
+        else {
+            // The message names the seventh item, as it always did.
+            error = QStringLiteral("取付タイプ種別の指定が間違っています。MTYPE=") + master.value(6);
+            return false;
+        }
+    } else if (kind == 2) {
+        detail.Table = QStringLiteral("TB_MOTER_DTL.ini"), detail.Target = 4;
+    } else if (master.value(mountItem) == QStringLiteral("0")) {
+        detail.Table = QStringLiteral("TB_CENTER_CYL_DTL.ini"), detail.Target = 5;
+        detail.Key = seq + sep + direction;
+    } else {
+        detail.Table = QStringLiteral("TB_TANMEN_CYL_DTL.ini"), detail.Target = 6;
+        detail.Key = seq + sep + direction + sep + rod;
+    }
     return true;
 }
 
@@ -191,6 +268,20 @@ int ReadMountRow(const QString &tablePath, const QString &key, int itemCount, QS
         return 0;
     rows << QuotedRow(values);
     return 1;
+}
+
+int ReadMountTypeRow(const QString &baseFolder, TMountTable kind, const QString &mountType, QStringList &rows)
+{
+    const char *name = "TB_MTYPE_SENSOR.ini";
+    int count = 18;
+    switch (kind) {
+    case TMountTable::Motor: name = "TB_MTYPE_MOTER.ini", count = 14; break;
+    case TMountTable::CenterCyl: name = "TB_MTYPE_CENTER_CYL.ini", count = 11; break;
+    case TMountTable::TanmenCyl: name = "TB_MTYPE_TANMEN_CYL.ini", count = 15; break;
+    case TMountTable::Sensor: break;
+    }
+    const QString path = QDir(baseFolder).filePath(QStringLiteral("brixodb/") + QLatin1String(name));
+    return ReadMountRow(path, mountType, count, rows);
 }
 
 void ReadMaterialRows(const QString &tablePath, const QString &partsId, const QString &codeName, QStringList &rows)

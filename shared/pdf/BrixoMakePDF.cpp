@@ -128,12 +128,24 @@ QString SafeFileNamePart(const QString &text)
     return out;
 }
 
+Currency LineAmount(const TOderParts &line)
+{
+    // Currency keeps four decimals: the product is rounded to whole yen,
+    // half away from zero.
+    const std::int64_t raw = (line.TANKA * line.SURYO).raw();
+    std::int64_t whole = raw / Currency::Scale;
+    const std::int64_t rest = raw % Currency::Scale;
+    if (2 * (rest < 0 ? -rest : rest) >= Currency::Scale)
+        whole += raw < 0 ? -1 : 1;
+    return Currency(whole);
+}
+
 Currency EstimateTotal(const TOrderFILERec &orders, std::size_t first, std::size_t count)
 {
     Currency total;
     for (std::size_t i = first; i < orders.size() && i - first < count; ++i)
         if (!orders[i].Parts.empty())
-            total += orders[i].Parts.front().TANKA * orders[i].Parts.front().SURYO;
+            total += LineAmount(orders[i].Parts.front());
     return total;
 }
 
@@ -367,7 +379,7 @@ bool TMitumoriPDF::Build()
             const TOderParts &line = orders_[i].Parts.empty() ? none : orders_[i].Parts.front();
             const bool priced = line.TANKA != Currency();
             const Currency amount = line.TANKA * line.SURYO;
-            subtotal += amount;
+            subtotal += LineAmount(line);
             const QString number = platform::FormatFloat(QStringLiteral("000"), qint64(i + 1));
             TPdfRow r;
             if (priced) {

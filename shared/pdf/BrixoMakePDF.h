@@ -84,6 +84,9 @@ private:
     QString estimateNo_;
 };
 
+// round(SURYO x TANKA): a line's amount in whole yen, rounded before the
+// lines are summed.
+Currency LineAmount(const TOderParts &line);
 // Sum of round(SURYO x TANKA) over the lines of the documents.
 Currency EstimateTotal(const TOrderFILERec &orders, std::size_t first = 0,
                        std::size_t count = std::size_t(-1));

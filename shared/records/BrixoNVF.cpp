@@ -126,6 +126,15 @@ std::string deriveNaviCode(const OrunPartsRecord &part)
     return std::string(code.substr(0, code.find('-')));
 }
 
+void completeNaviCode(TOrunFILE &file)
+{
+    if (file.Parts.empty())
+        return;
+    TOrunParts &first = file.Parts.front();
+    if (first.navicode.empty())
+        first.navicode.setBytes(deriveNaviCode(first));
+}
+
 const PartFileFormat<TOrunFILE> kNvfFormat{
     encodeNvf,
     decodeNvf,
@@ -157,9 +166,7 @@ bool TBrixoNVF::LoadFromFile(const QString &path)
         FileName = path;
         if (readIntoImage(path) != kPartFileRead)
             return false;
-        TOrunParts &first = file_.Parts.front();
-        if (first.navicode.empty())
-            first.navicode.setBytes(deriveNaviCode(first));
+        completeNaviCode(file_);
         return true;
     } catch (const std::exception &e) {
         reportError(QString::fromStdString(e.what()));

@@ -40,5 +40,8 @@ protected:
 // The navi code a part without one takes: the text before the first "-" of
 // its order code, or of its catalogue code for short and add-on codes.
 std::string deriveNaviCode(const OrunPartsRecord &part);
+// Gives the first part of a file read by name its navi code when it has none,
+// as LoadFromFile does.
+void completeNaviCode(TOrunFILE &file);
 
 } // namespace brixo

@@ -179,6 +179,11 @@ void Remdb0SetTimeouts(int ConnectSeconds, int TransferSeconds)
     CheckRemdb0Error();
 }
 
+void Remdb0CancelFromSignal() noexcept
+{
+    _Remdb0_SetCancelled(1);
+}
+
 void Remdb0AppendSQL(const QString &Line)
 {
     RemoteSql().AppendSQL(ansi(Line));

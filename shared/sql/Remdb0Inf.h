@@ -67,6 +67,10 @@ void Remdb0SetEnableSSL(bool Enable);
 // The "CAFile" setting and the time-outs (seconds, 0: the library's default).
 void Remdb0SetCAFile(const QString &FileName);
 void Remdb0SetTimeouts(int ConnectSeconds, int TransferSeconds);
+// The program's stop: the call that runs, and every later one, ends at once
+// with the library's cancelled error. Async-signal-safe (the stop signal's
+// handler calls it); it goes to the library itself, never to a test's fake.
+void Remdb0CancelFromSignal() noexcept;
 void Remdb0AppendSQL(const QString &Line);
 void Remdb0ClearSQL();
 void Remdb0Execute();

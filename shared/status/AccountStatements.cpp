@@ -1,8 +1,8 @@
 #include "shared/status/AccountStatements.h"
 
-#include "platform/Formats.h"
 #include "shared/sql/RemoteSql.h"
 #include "shared/sql/SqlLiteral.h"
+#include "shared/status/VersionInfo.h"
 #include "shared/text/CommDates.h"
 
 #include <array>
@@ -130,13 +130,40 @@ QString UserRegistration(const Registration &row)
     for (int i = 0; i < 12; ++i) // ANS_KENGEN, ANS_Q1 to ANS_Q11
         values << SqlQuoted(QStringLiteral("0"));
     values << SqlQuoted(row.AnsQ12) << SqlQuoted(QStringLiteral("000000")) << SqlQuoted(DateToYmdText(row.Day))
-           << SqlQuoted(platform::FormatFloat(QStringLiteral("0.00#"), row.VersionNo / 1000.0));
+           << SqlQuoted(VersionNumberText(row.VersionNo));
     QStringList answers;
     for (int i = 1; i <= 12; ++i)
         answers << QStringLiteral("ANS_Q%1").arg(i);
     return QStringLiteral("INSERT INTO BRIXO_USERREG_TBL (CST_CD, MEMBER_TYPE, MC, TOKUCD, TOKUNAME, BUSHONAME, "
                           "USERNAME, TEL, FAX, EMAIL, ANS_KENGEN, %1, ANS_TOKUCD, TOUROKUDAY, REGVER) VALUES (%2)")
         .arg(answers.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+}
+
+QString MemberRegistration(const MemberRow &row)
+{
+    const QString zero = QStringLiteral("0");
+    const QString answer[] = {QString::number(row.Q1), QString::number(row.Q2), QString::number(row.Q6),
+                              QString::number(row.Q7)};
+    // ANS_KENGEN, then ANS_Q1 to ANS_Q12.
+    const QStringList answers{zero,      answer[0], answer[1], zero, zero, zero, answer[2],
+                              answer[3], zero,      zero,      zero, zero, row.Q12 ? QStringLiteral("1") : zero};
+    QStringList values{row.CustomerNo, QString::number(row.MemberType),
+                       row.MC,         row.CustomerCode,
+                       row.TokuName,   row.BukaName,
+                       row.TantouName, row.Tel,
+                       row.Fax,        row.EMail};
+    values << answers << row.TypedCustomerCode << DateToYmdText(row.Day) << QString()
+           << VersionNumberText(row.VersionNo);
+    QStringList literals;
+    for (const QString &value : std::as_const(values))
+        literals << SqlQuoted(value);
+    QStringList columns;
+    for (int i = 1; i <= 12; ++i)
+        columns << QStringLiteral("ANS_Q%1").arg(i);
+    return QStringLiteral("INSERT INTO BRIXO_USERREG_TBL (CST_CD, MEMBER_TYPE, MC, TOKUCD, TOKUNAME, BUSHONAME, "
+                          "USERNAME, TEL, FAX, EMAIL, ANS_KENGEN, %1, ANS_TOKUCD, TOUROKUDAY, BRIXO_ID, REGVER) "
+                          "VALUES (%2)")
+        .arg(columns.join(QStringLiteral(", ")), literals.join(QStringLiteral(", ")));
 }
 
 } // namespace account

@@ -68,4 +68,30 @@ struct Registration {
 
 QString UserRegistration(const Registration &row);
 
+// The member registration wizard's row: every value a text literal, the
+// answers "1" to "7" as chosen (0: none), the customer code typed in the
+// wizard only when the account check gave none.
+struct MemberRow {
+    QString CustomerNo;
+    int MemberType = 2;
+    QString MC;
+    QString CustomerCode;
+    QString TokuName;
+    QString BukaName;
+    QString TantouName;
+    QString Tel;
+    QString Fax;
+    QString EMail;
+    int Q1 = 0; // main duties, 1 to 7
+    int Q2 = 0; // the PC, 1 or 2
+    int Q6 = 0; // line of business, 1 to 3
+    int Q7 = 0; // seminars, 1 to 4
+    bool Q12 = true; // the club's mails
+    QString TypedCustomerCode;
+    QDate Day;
+    int VersionNo = 0; // shown as VersionNo / 1000 with "0.00#"
+};
+
+QString MemberRegistration(const MemberRow &row);
+
 } // namespace account

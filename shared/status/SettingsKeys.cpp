@@ -1,5 +1,6 @@
 #include "shared/status/SettingsKeys.h"
 
+#include "BuildConfig.h"
 #include "platform/IniFile.h"
 
 namespace settings {
@@ -32,6 +33,16 @@ void write(platform::IniFile &ini, const IntKey &key, int value)
 void write(platform::IniFile &ini, const TextKey &key, const QString &value)
 {
     ini.writeString(section(key), name(key), value);
+}
+
+QString makerUrl(const QString &path)
+{
+    return QStringLiteral("https://") + QLatin1String(buildconfig::kDefaultHost) + path;
+}
+
+QString readUrl(const platform::IniFile &ini, const TextKey &key, const char *path)
+{
+    return read(ini, key, makerUrl(QString::fromUtf8(path)));
 }
 
 } // namespace settings

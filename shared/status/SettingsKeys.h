@@ -47,6 +47,7 @@ struct PlaceKey {
 };
 inline constexpr PlaceKey MainWindowPlace{"frmBrixowMain", 0, 0, 940, 666, false, true};
 inline constexpr PlaceKey WorkWindowPlace{"frmBrixoWork", 0, 0, 900, 600, true, false};
+inline constexpr PlaceKey SerchNaviCodePlace{"frmSerchNaviCode", 0, 0, 580, 280, false, false};
 
 // BrixoW.ini [SETTING]
 inline constexpr BoolKey MoveDone{Store::BrixoWIni, "SETTING", "MOVE_DONE", false};
@@ -70,12 +71,48 @@ inline constexpr BoolKey LocalSearch{Store::BrixoWIni, "SETTING", "doLoacalKensa
 inline constexpr BoolKey WorkTopGamen{Store::BrixoWIni, "SETTING", "Work_TopGamen", true};
 inline constexpr TextKey Skip{Store::BrixoWIni, "SETTING", "SKIP", "0"};
 inline constexpr BoolKey PdfCatalogNotice{Store::BrixoWIni, "SETTING", "PDF_CATALOG_MES_DISP_VER190219", true};
+// Set once the member registration went through.
+inline constexpr BoolKey IdCheck{Store::BrixoWIni, "SETTING", "IDCHECK", false};
 
 // BrixoW.ini list layouts, emptied once by Control.ini's reset switches.
 inline constexpr TextKey PartsListColumns1{Store::BrixoWIni, "PartsList", "ListViewColInfo1", ""};
 inline constexpr TextKey PartsListColumns2{Store::BrixoWIni, "PartsList", "ListViewColInfo2", ""};
 inline constexpr TextKey PartsListColumns3{Store::BrixoWIni, "PartsList", "ListViewColInfo3", ""};
 inline constexpr TextKey SpecialListColumns{Store::BrixoWIni, "KikakugaiList", "ListViewColInfo", ""};
+
+// BrixoW.ini [PartsList]: the list settings of the saved-parts screens, each
+// key ending in the screen's Mode digit (PartsList[Mode - 1]).
+struct PartsListKeys {
+    TextKey Columns;
+    IntKey TreeWidth;
+    BoolKey DispGuide;
+    IntKey ClickColumn;
+    BoolKey SortAscending;
+};
+inline constexpr PartsListKeys PartsList[3] = {
+    {PartsListColumns1,
+     {Store::BrixoWIni, "PartsList", "TreeViewWidth1", 190},
+     {Store::BrixoWIni, "PartsList", "DispGuide1", true},
+     {Store::BrixoWIni, "PartsList", "FClickColumn1", 1},
+     {Store::BrixoWIni, "PartsList", "FSortjun1", true}},
+    {PartsListColumns2,
+     {Store::BrixoWIni, "PartsList", "TreeViewWidth2", 190},
+     {Store::BrixoWIni, "PartsList", "DispGuide2", true},
+     {Store::BrixoWIni, "PartsList", "FClickColumn2", 1},
+     {Store::BrixoWIni, "PartsList", "FSortjun2", true}},
+    {PartsListColumns3,
+     {Store::BrixoWIni, "PartsList", "TreeViewWidth3", 190},
+     {Store::BrixoWIni, "PartsList", "DispGuide3", true},
+     {Store::BrixoWIni, "PartsList", "FClickColumn3", 1},
+     {Store::BrixoWIni, "PartsList", "FSortjun3", true}},
+};
+
+// BrixoW.ini [PARTSMAN]: the favourite folders, under the keys "1" to CNT;
+// CHG 1 shows only the part folder; DEF (from 0) is the one the import and export screen starts with.
+inline constexpr const char *kPartsManSection = "PARTSMAN";
+inline constexpr IntKey PartsManChg{Store::BrixoWIni, "PARTSMAN", "CHG", 0};
+inline constexpr IntKey PartsManCnt{Store::BrixoWIni, "PARTSMAN", "CNT", 0};
+inline constexpr IntKey PartsManDef{Store::BrixoWIni, "PARTSMAN", "DEF", 0};
 
 // BrixoW.ini [USER]: the profile texts are stored scrambled, TOKUCD plain.
 inline constexpr TextKey UserTokuName{Store::BrixoWIni, "USER", "TokuName", ""};
@@ -104,6 +141,8 @@ inline constexpr BoolKey OrunFSaveClick{Store::BrixoWIni, "frmORUN", "FSaveClick
 inline constexpr IntKey GuideFavoriteWidth{Store::BrixoWIni, "BrixoGuide", "tvFavoriteWidth", 220};
 inline constexpr IntKey GuideFavoriteHeight{Store::BrixoWIni, "BrixoGuide", "tvFavoHeight", 200};
 inline constexpr BoolKey PartsDispChged{Store::BrixoWIni, "frmPartsDisp", "FDispChged", false};
+// BrixoW.ini [frmSerchNaviCode]: the similar-product list's column layout.
+inline constexpr TextKey SerchNaviCodeColumns{Store::BrixoWIni, "frmSerchNaviCode", "ListViewColInfo1", ""};
 // Pagelens.ini [STATUS]: the viewer's window and the folder of its last file.
 inline constexpr IntKey PagelensTop{Store::PagelensIni, "STATUS", "top", 0};
 inline constexpr IntKey PagelensLeft{Store::PagelensIni, "STATUS", "left", 0};
@@ -111,6 +150,12 @@ inline constexpr IntKey PagelensWidth{Store::PagelensIni, "STATUS", "Width", 700
 inline constexpr IntKey PagelensHeight{Store::PagelensIni, "STATUS", "Height", 480};
 inline constexpr TextKey PagelensFIniDir{Store::PagelensIni, "STATUS", "FIniDir", ""};
 inline constexpr BoolKey PagelensMaximized{Store::PagelensIni, "STATUS", "Maximized", false};
+// Kapa1Man.ini: the add-on machining manager's window. Its size has always
+// been kept in a section named after BrixoW's top window.
+inline constexpr IntKey Kapa1ManTop{Store::Kapa1ManIni, "frmKapa1ManMain", "TOP", 10};
+inline constexpr IntKey Kapa1ManLeft{Store::Kapa1ManIni, "frmKapa1ManMain", "Left", 10};
+inline constexpr IntKey Kapa1ManWidth{Store::Kapa1ManIni, "frmBrixowMain", "Width", 430};
+inline constexpr IntKey Kapa1ManHeight{Store::Kapa1ManIni, "frmBrixowMain", "Height", 320};
 
 // Control.ini [SETTING]
 inline constexpr BoolKey DebugMode{Store::ControlIni, "SETTING", "DEBUGMODE", false};
@@ -145,10 +190,53 @@ inline constexpr TextKey UrlZorRelogin{Store::BrowserIni, "URLS", "URLZOR_RELOGI
 inline constexpr TextKey UrlZorSignUp{Store::BrowserIni, "URLS", "URLZOR_SIGNUP", ""};
 inline constexpr TextKey UrlZorSingleLogin{Store::BrowserIni, "URLS", "URLZOR_SINGLELOGIN", ""};
 inline constexpr TextKey NaviHomePath{Store::BrowserIni, "URLS", "NAVIHOMEPATH", ""};
+// The add-on machining designer's hosts (production, and test in debug mode;
+// default: the build's) and the customer site its messages point to
+// (default: the production designer host's top page).
+inline constexpr TextKey Kapa1Host{Store::BrowserIni, "URLS", "KAPA1_HOST", nullptr};
+inline constexpr TextKey Kapa1TestHost{Store::BrowserIni, "URLS", "KAPA1_TEST_HOST", nullptr};
+inline constexpr TextKey UrlCustomerSite{Store::BrowserIni, "URLS", "URL_CUSTOMER_SITE", nullptr};
+// The product search page: online (default: its page at the production host)
+// and offline (relative to the program folder).
+inline constexpr TextKey UrlBrixoKensaku{Store::BrowserIni, "URLS", "URL_BRIXO_KENSAKU", nullptr};
+inline constexpr TextKey UrlBrixoKensakuTop{Store::BrowserIni, "URLS", "URL_BRIXO_KENSAKU_TOP", "Doc\\products\\index.html"};
 // The ordering addresses the top window takes over at start (default: the
 // addresses read before).
 inline constexpr TextKey VantaUrlQexWeb{Store::BrowserIni, "URLS", "VANTA_URLQEXWEB", nullptr};
 inline constexpr TextKey VantaUrlZor{Store::BrowserIni, "URLS", "VANTA_URLZOR", nullptr};
+// The member pages and the catalogue set-up (default: the path beside each
+// at the maker's host, see makerUrl).
+inline constexpr TextKey UrlIdTouroku{Store::BrowserIni, "URLS", "URL_ID_TOUROKU", nullptr}; // a new EC-service ID
+inline constexpr const char *kUrlIdTourokuPath = "/zor/login/regist/index.jsp";
+inline constexpr TextKey UrlPwFind{Store::BrowserIni, "URLS", "URL_PW_FIND", nullptr}; // forgotten password
+inline constexpr const char *kUrlPwFindPath = "/EcServiceMember/Idpw/Forgot.aspx";
+inline constexpr TextKey UrlMyPage{Store::BrowserIni, "URLS", "URL_MYPAGE", nullptr}; // the member's own page
+inline constexpr const char *kUrlMyPagePath = "/mypage/";
+inline constexpr TextKey UrlFirstCustomer{Store::BrowserIni, "URLS", "URL_FIRST_CUSTOMER", nullptr}; // a new account
+inline constexpr const char *kUrlFirstCustomerPath = "/torihiki/index.html";
+inline constexpr TextKey UrlPdfCatalog{Store::BrowserIni, "URLS", "URL_PDF_CATALOG", nullptr};
+inline constexpr const char *kUrlPdfCatalogPath = "/cp/brixo/Setup_CatalogPDF2011_Ver190219.exe";
+// The three lines of the forgotten-ID box; the second names the support desk
+// (default: its name and telephone number below).
+inline constexpr TextKey IdMes1{
+    Store::BrowserIni, "URLS", "ID_MES1",
+    "ログインIDがおわかりにならない場合は、恐れ入りますがこちらまでお電話にてお問合せ下さい。"};
+inline constexpr TextKey IdMes2{Store::BrowserIni, "URLS", "ID_MES2", nullptr};
+inline constexpr TextKey IdMes3{Store::BrowserIni, "URLS", "ID_MES3",
+                                "（お問合せ受付時間 9:00～12:00　13:00～18:00　日曜・年末年始を除く）"};
+
+// Browser.ini [PDF]: documents in the program folder's "pdf".
+inline constexpr TextKey TourokuPdf{Store::BrowserIni, "PDF", "TOUROKU_PDF", "Web接続状況別の利用可否.pdf"};
+inline constexpr TextKey FindTokuCdPdf{Store::BrowserIni, "PDF", "FINDTOKUCD_PDF", "お客様コードの調べ方.pdf"};
+inline constexpr TextKey TourokuFax{Store::BrowserIni, "PDF", "TOUROKU_FAX", "ブリクソクラブ会員登録用紙.pdf"};
+
+// Browser.ini [SUPPORT]: the maker's support desk (default home page: the
+// maker's host).
+inline constexpr TextKey SupportName{Store::BrowserIni, "SUPPORT", "NAME", "ブリクソサポートデスク"};
+inline constexpr TextKey SupportTel{Store::BrowserIni, "SUPPORT", "TEL", "0120-000-000"};
+inline constexpr TextKey SupportFax{Store::BrowserIni, "SUPPORT", "FAX", "0120-000-001"};
+inline constexpr TextKey SupportMail{Store::BrowserIni, "SUPPORT", "MAIL", "support@brixo.example.jp"};
+inline constexpr TextKey SupportHp{Store::BrowserIni, "SUPPORT", "HP", nullptr};
 
 // Registry values below kRegistryKey (user store; the machine store has the
 // same values, written by the installer). Missing values read as "".
@@ -185,5 +273,10 @@ QString read(const platform::IniFile &ini, const TextKey &key, const QString &co
 void write(platform::IniFile &ini, const BoolKey &key, bool value);
 void write(platform::IniFile &ini, const IntKey &key, int value);
 void write(platform::IniFile &ini, const TextKey &key, const QString &value);
+
+// An address at the maker's host (the build's default host) for a path.
+QString makerUrl(const QString &path);
+// A Browser.ini address whose default is the path at the maker's host.
+QString readUrl(const platform::IniFile &ini, const TextKey &key, const char *path);
 
 } // namespace settings

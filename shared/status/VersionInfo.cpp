@@ -1,5 +1,7 @@
 #include "shared/status/VersionInfo.h"
 
+#include "platform/Formats.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -12,6 +14,11 @@ int VersionTextToNumber(const QString &version)
     bool ok = false;
     const int number = digits.toInt(&ok);
     return ok ? number : 0;
+}
+
+QString VersionNumberText(int number)
+{
+    return platform::FormatFloat(QStringLiteral("0.00#"), number / 1000.0);
 }
 
 namespace {

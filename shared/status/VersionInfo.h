@@ -13,6 +13,9 @@
 
 // 0 when the text is no number.
 int VersionTextToNumber(const QString &version);
+// How a version number is shown: divided by 1000 with the pattern "0.00#"
+// (1900 -> "1.90", 1905 -> "1.905").
+QString VersionNumberText(int number);
 
 struct TVersionFileInfo {
     bool Valid = false; // five lines or more

@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 #include "platform/SecretStore.h"
 #include "platform/UserInterface.h"
+#include "shared/records/BrixoRWFile.h"
 #include "shared/sql/RemoteSql.h"
 #include "shared/status/AccountStatements.h"
 #include "shared/status/ProfileText.h"
@@ -34,7 +35,6 @@ const QString kNoInstallation = QStringLiteral(
     "インストール情報が見つかりませんでした。\r\n現在と違うユーザで「ブリクソ」をインストールしている場合は、\r\n"
     "先にインストールしたユーザで最新に更新してください。\r\n上記以外の場合は、インストールが不完全の可能性があ"
     "りますので\r\n再インストールをお試しください。");
-const QString kDefaultMakerName = QStringLiteral("株式会社ノヴァリ");
 
 // The USER texts in file order with their status fields.
 struct UserText {
@@ -165,7 +165,7 @@ void TWorkStatus::SetExeDir()
 void TWorkStatus::SetDefaultSetInfo()
 {
     SetInfo = TBrixoSetInfo();
-    SetInfo.MakerName = kDefaultMakerName;
+    SetInfo.MakerName = QString::fromUtf8(kDefaultMakerName);
     if (ctx_.Switches) {
         ctx_.Switches->VerCheck = true;
         ctx_.Switches->OnlineCheck = true;
@@ -305,19 +305,24 @@ void TWorkStatus::ReadUserIni()
     const platform::IniFile &ini = *ctx_.UserIni;
     for (const UserText &t : kUserTexts)
         UserInfo.*t.field = LoadScrambledText(settings::read(ini, t.key));
+    UserInfo.ProfileBlock.setText(Field::CustomerCode, settings::read(ini, settings::UserTokuCd));
+    ProfileIntoBlock();
+
+    for (const auto &[field, key] : kSetInfoNumbers)
+        SetInfo.*field = settings::read(ini, key);
+    for (const auto &[field, key] : kSetInfoTexts)
+        SetInfo.*field = settings::read(ini, key);
+}
+
+void TWorkStatus::ProfileIntoBlock()
+{
     TProfileBlock &b = UserInfo.ProfileBlock;
-    b.setText(Field::CustomerCode, settings::read(ini, settings::UserTokuCd));
     b.setText(Field::Company, UserInfo.TokuName);
     b.setText(Field::OrderDept, UserInfo.BukaName);
     b.setText(Field::OrderPerson, UserInfo.TantouName);
     b.setText(Field::Tel, UserInfo.TEL);
     b.setText(Field::Fax, UserInfo.FAX);
     b.setText(Field::EMail, UserInfo.EMail);
-
-    for (const auto &[field, key] : kSetInfoNumbers)
-        SetInfo.*field = settings::read(ini, key);
-    for (const auto &[field, key] : kSetInfoTexts)
-        SetInfo.*field = settings::read(ini, key);
 }
 
 void TWorkStatus::WriteUserIni()
@@ -543,4 +548,17 @@ bool TWorkStatus::InsertUserRegistration()
         ShowErrorMessage(QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+brixo::PartFileEnv PartFileEnvOf(TWorkStatus *status, const QString &programFolder)
+{
+    brixo::PartFileEnv env;
+    env.programDir = programFolder;
+    if (status) {
+        env.partDir = status->Ini.PartFolder;
+        env.dxfDir = status->Ini.DxfFolder;
+        env.bracketDir = status->Ini.BracketFolder;
+        env.sysVersionNo = std::uint16_t(status->GetSysVersionNo());
+    }
+    return env;
 }

@@ -27,6 +27,10 @@ class Registry;
 class SecretStore;
 } // namespace platform
 
+namespace brixo {
+struct PartFileEnv;
+} // namespace brixo
+
 struct TBrixowIni {
     QString ServerHost;
     QString VersionMessage;
@@ -92,6 +96,8 @@ class TWorkStatus {
 public:
     // The registry key of the values, below both roots.
     static constexpr const char *kRegistryKey = settings::kRegistryKey;
+    // The drawings' company name when the user names none.
+    static constexpr const char *kDefaultMakerName = "株式会社ノヴァリ";
 
     // Clear, ReadRegistry, ReadUserIni, CheckDriveType, AnsQ12 "1".
     explicit TWorkStatus(TWorkStatusContext context);
@@ -118,6 +124,9 @@ public:
     void ReadRegistry();
     void WriteRegistry();
     void ReadUserIni();
+    // The profile texts into the order-header block, as ReadUserIni puts
+    // them there (company, ordering department and person, TEL, FAX, e-mail).
+    void ProfileIntoBlock();
     void WriteUserIni();
     quint8 CheckDriveType();
     bool CheckInternet();
@@ -152,5 +161,10 @@ private:
 // Member types and their registry texts.
 quint8 MemberTypeFromText(const QString &text, const QString &zorId);
 QString MemberTypeText(quint8 type);
+
+// What the part-file classes take from a status: its part, DXF and bracket
+// folders and the system version number (none: empty folders and 0); the
+// dialogs and the error reporter are the caller's.
+brixo::PartFileEnv PartFileEnvOf(TWorkStatus *status, const QString &programFolder);
 
 extern TWorkStatus *WorkStatus;

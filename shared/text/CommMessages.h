@@ -8,3 +8,4 @@
 void ShowErrorMessage(const QString &Text);
 // The same box of kind warning.
 void ShowWarningMessage(const QString &Text);
+

@@ -11,6 +11,14 @@ bool RunProgram(const QString &FileName, const QStringList &Params)
     return platform::startProgram(FileName, Params).started;
 }
 
+QString FailedStartText(const QString &target, const platform::StartResult &result)
+{
+    QString text = QStringLiteral("起動に失敗しました：") + target;
+    if (!result.error.isEmpty())
+        text += QStringLiteral("\r\n") + result.error;
+    return text;
+}
+
 QString GetSpecialFolderPath(platform::SpecialFolder Csidl, const QString &ProgramFolder)
 {
     const QString programFolder = ProgramFolder.isEmpty() ? platform::folders::programFolder() : ProgramFolder;

@@ -2,6 +2,7 @@
 // Common routines that reach the system: starting programs, special folders
 // and the file associations of the part files.
 #include "platform/Folders.h"
+#include "platform/ProgramStarter.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,10 @@
 // Starts the program with the arguments as they are (no shell, no raised
 // rights). False for an empty FileName or a start that failed.
 bool RunProgram(const QString &FileName, const QStringList &Params = QStringList());
+
+// What the user is told when a file, address or program did not start:
+// "起動に失敗しました：" + target, and the reason on a line of its own.
+QString FailedStartText(const QString &target, const platform::StartResult &result);
 
 // Path of a special folder. A folder without a path raises
 // "仮想フォルダのため取得できません" (std::runtime_error). ProgramFiles is the

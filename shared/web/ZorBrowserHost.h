@@ -1,6 +1,7 @@
 #pragma once
 // A job screen's small browser as the order database manager sees it: the
-// body text of every page the browser finishes loading.
+// body text of every page the browser finishes loading, and the top-level
+// windows it opens on the same session.
 #include "shared/orders/ZorDBMan.h"
 
 #include <QObject>
@@ -13,6 +14,9 @@ class TZorBrowserHost : public QObject, public IBrowserHost {
 public:
     explicit TZorBrowserHost(QWebEnginePage *page, QObject *parent = nullptr);
     void setLoadedHandler(std::function<void(const QString &bodyText)> handler) override;
+    // A window of the name is made once and reused while it is open; it
+    // shows the program's profile, whose login the page's session holds.
+    bool openWindow(const QString &url, const QString &name, const QString &features) override;
 
 private:
     void pageLoaded(bool ok);
@@ -21,4 +25,5 @@ private:
     std::function<void(const QString &)> handler_;
     // Answers of pages loaded under an earlier handler are dropped.
     quint64 generation_ = 0;
+    bool documentLoaded_ = false;
 };

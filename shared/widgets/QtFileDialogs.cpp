@@ -1,5 +1,8 @@
 #include "shared/widgets/QtFileDialogs.h"
 
+#include "platform/UserInterface.h"
+#include "shared/widgets/UnitDirDlg.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -39,12 +42,13 @@ QString QtFileDialogs::saveFile(const FileDialogOptions &options)
 
 QString QtFileDialogs::chooseFolder(const FileDialogOptions &options)
 {
-    QFileDialog dialog(parent_, options.title, options.startDir);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    TfrmDirDlg dialog(parent_);
+    if (!options.title.isEmpty())
+        dialog.SetTitle(options.title);
+    dialog.SetFolder(options.startDir.isEmpty() ? QDir::homePath() : options.startDir);
+    if (platform::UserInterface::current().runDialog(dialog) != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().constFirst();
+    return dialog.SelectedFolder();
 }
 
 QString QtFileDialogs::run(const FileDialogOptions &options, bool save)

@@ -15,7 +15,8 @@ public:
     explicit QtFileDialogs(QWidget *parent = nullptr) : parent_(parent) {}
     QString openFile(const FileDialogOptions &options) override;
     QString saveFile(const FileDialogOptions &options) override;
-    // Until the program has its own folder picker: Qt's folder dialog.
+    // The program's folder picker (TfrmDirDlg), through the user-interface
+    // seam; it starts at the home folder when the options name none.
     QString chooseFolder(const FileDialogOptions &options) override;
 
 private:

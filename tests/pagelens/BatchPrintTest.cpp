@@ -115,11 +115,45 @@ TEST_F(PagelensBatch, FailedEntryIsLoggedAndEndsTheRun)
     EXPECT_EQ(ui.messages()[0].kind, platform::MessageKind::Error);
 }
 
-TEST_F(PagelensBatch, ListWithACountAndNoEntries)
+// The run goes over the entries the file holds, however large its count.
+TEST_F(PagelensBatch, ACountBeyondTheEntriesStopsAtTheLastOne)
 {
-    run.BatchPath = writeBatch(1000, {});
+    struct Case {
+        int count;
+        QStringList entries;
+        int starts;
+    };
+    const Case cases[] = {
+        {2147483647, {}, 0},
+        {2147483647, {"a.tif", ""}, 2},
+        {1000, {"", "", "c.tif"}, 3},
+        {2, {"a.tif", "b.tif", "c.tif"}, 2},
+    };
+    for (const Case &c : cases) {
+        RecordingDialog fresh;
+        QStringList done;
+        TBatchPrintRun batch(fresh, [&](const QString &p) { done << p; }, {});
+        batch.BatchPath = writeBatch(c.count, c.entries);
+        batch.FormActivate();
+        EXPECT_EQ(fresh.lines.count("*** 印刷開始"), c.starts) << c.count;
+        EXPECT_EQ(fresh.lines.last(), "*** 印刷終了") << c.count;
+        EXPECT_EQ(fresh.caption, "閉じる") << c.count;
+        EXPECT_EQ(done.size(), c.entries.mid(0, c.starts).size() - c.entries.mid(0, c.starts).count(QString()));
+    }
+}
+
+// Cancel is seen at every entry, an empty one too.
+TEST_F(PagelensBatch, CancelTakesEffectOverEmptyEntries)
+{
+    run.BatchPath = writeBatch(2147483647, {"", "", "", "d.tif"});
+    int pumps = 0;
+    onPump = [&] {
+        if (++pumps == 2)
+            run.BitBtn1Click();
+    };
     run.FormActivate();
     EXPECT_TRUE(printed.isEmpty());
-    EXPECT_EQ(dialog.lines.count("*** 印刷開始"), 1000);
-    EXPECT_EQ(dialog.lines.last(), "*** 印刷終了");
+    EXPECT_EQ(dialog.lines, (QStringList{"*** 印刷開始", "F1番目のデータは空です", "*** 印刷開始",
+                                         "F2：印刷キャンセル", "*** 印刷終了"}));
+    EXPECT_EQ(dialog.caption, "閉じる");
 }

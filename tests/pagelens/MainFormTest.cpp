@@ -20,6 +20,9 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace fixtures;
 
 namespace {
@@ -127,6 +130,24 @@ TEST_F(PagelensWindow, OpensPagesAndKeepsItsState)
     EXPECT_EQ(ini.readString("STATUS", "Width", ""), "640");
     EXPECT_EQ(ini.readString("STATUS", "FIniDir", ""), dir);
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// A large drawing fitted into the window goes below 5 %: the zoom field shows
+// that zoom, and a zoom of 5 % or more typed in still works.
+TEST_F(PagelensWindow, TheZoomFieldShowsZoomsBelowFivePercent)
+{
+    const QString path = drawing(1, QSize(12000, 200));
+    const auto window = open({path});
+    window->resize(400, 300);
+    window->show();
+    QApplication::processEvents();
+    const double zoom = window->imageBox()->zoom();
+    ASSERT_LT(zoom, 4.5) << "the fit should go below 5 %";
+    EXPECT_EQ(window->ZoomEdit->value(), std::max(1, int(std::lround(zoom))));
+    EXPECT_EQ(window->ZoomEdit->text(), QString::number(window->ZoomEdit->value()) + "%");
+    window->ZoomEdit->setValue(50);
+    EXPECT_DOUBLE_EQ(window->imageBox()->zoom(), 50.0);
+    EXPECT_EQ(window->ZoomEdit->minimum(), 5);
 }
 
 TEST_F(PagelensWindow, PrintsOnePageToPdf)

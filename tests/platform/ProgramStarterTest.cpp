@@ -1,4 +1,6 @@
 #include "platform/ProgramStarter.h"
+#include "platform/StopSignals.h"
+#include "tests/support/StopReset.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDeadlineTimer>
@@ -168,4 +170,24 @@ TEST(RunAndWait, MissingProgramFailsToStart)
     const WaitResult r = runAndWait("/nonexistent/qex", {}, 1000);
     EXPECT_EQ(r.status, WaitResult::FailedToStart);
     EXPECT_FALSE(r.error.isEmpty());
+}
+
+// The program's stop ends the wait for a child (the child is ended) and starts
+// nothing more.
+TEST(RunAndWait, TheProgramsStopEndsTheChildAndStartsNoOther)
+{
+    const testsupport::ForgetStopAtEnd forgetStop;
+    QTimer::singleShot(100, [] { platform::requestStop(); });
+    const WaitResult waited = runAndWait(kHelper, {"sleep", "20000"}, 60000);
+    EXPECT_EQ(waited.status, WaitResult::Stopped);
+    EXPECT_FALSE(waited.error.isEmpty());
+
+    const QString out = testsupport::freshFolder("stopped") + "/args";
+    EXPECT_EQ(runAndWait(kHelper, {"argv", out, "x"}, 10000).status, WaitResult::Stopped);
+    EXPECT_FALSE(startProgram(kHelper, {"argv", out, "x"}).started);
+    EXPECT_FALSE(openDocument(kHelper).started);
+    QTest::qWait(300);
+    EXPECT_FALSE(QFileInfo::exists(out));
+    platform::resetStopForTests();
+    EXPECT_EQ(runAndWait(kHelper, {"exit", "0"}, 10000).status, WaitResult::Finished);
 }

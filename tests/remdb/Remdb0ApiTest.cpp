@@ -1,4 +1,5 @@
 // The C exports end to end against the stand-in over HTTP and HTTPS.
+#include "platform/AnsiCodec.h"
 #include "remdb/Remdb0.h"
 #include "tests/remdb/StandIn.h"
 #include "tests/support/ScopedEnv.h"
@@ -9,7 +10,9 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using remdbtest::lastError;
 using remdbtest::valueOf;
@@ -204,6 +207,42 @@ TEST_F(Remdb0Lifecycle, TransportFailuresBecomeTheLastError)
     _Remdb0_Terminate();
 }
 
+// The host's stop: a call that hangs on a server that never answers ends as
+// soon as the flag is set (from another thread here, from the stop signal's
+// handler in the program), with its own code; later calls end at once until
+// the flag is cleared.
+TEST_F(Remdb0Lifecycle, ACancelEndsTheRunningCallWithItsOwnCode)
+{
+    for (const int progress : {0, 1}) {
+        testsupport::SilentTcpServer silent;
+        _Remdb0_Initialize();
+        _Remdb0_SetProgress(progress);
+        _Remdb0_SetEnableSSL(0);
+        _Remdb0_SetTimeouts(60, 60);
+        _Remdb0_SetHost(("127.0.0.1:" + std::to_string(silent.port())).c_str());
+        _Remdb0_AppendSQL("SELECT 1 FROM DUAL");
+        std::thread stopper([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            _Remdb0_SetCancelled(1);
+        });
+        _Remdb0_Execute();
+        stopper.join();
+        EXPECT_EQ(_Remdb0_GetLastError(), REMDB0_CANCELLED) << lastError();
+        EXPECT_EQ(platform::ansi::decode(lastError()), "通信を中止しました（プログラムの終了）"); // CP932 out
+
+        _Remdb0_AppendSQL("SELECT 1 FROM DUAL");
+        _Remdb0_Execute();
+        EXPECT_EQ(_Remdb0_GetLastError(), REMDB0_CANCELLED) << "progress " << progress;
+        _Remdb0_SetCancelled(0);
+        _Remdb0_SetTimeouts(1, 1);
+        _Remdb0_AppendSQL("SELECT 1 FROM DUAL");
+        _Remdb0_Execute();
+        EXPECT_EQ(_Remdb0_GetLastError(), REMDB0_ERROR) << lastError(); // the time-out again
+        _Remdb0_SetTimeouts(0, 0);
+        _Remdb0_Terminate();
+    }
+}
+
 TEST_F(Remdb0Lifecycle, TheProxySettingAppliesToQueriesAndUploadsKeepTheSystemProxy)
 {
     testsupport::CountingProxy userProxy;
@@ -243,7 +282,9 @@ TEST(Remdb0Library, ExportsOnlyItsOwnFunctions)
         EXPECT_TRUE(parts[2].startsWith("_Remdb0_")) << line.constData();
         ++exports;
     }
-    EXPECT_EQ(exports, 48); // the 45 of the interface, _Remdb0_Free, _Remdb0_SetCAFile, _Remdb0_SetTimeouts
+    // The 45 of the interface, _Remdb0_Free, _Remdb0_SetCAFile, _Remdb0_SetTimeouts and
+    // _Remdb0_SetCancelled.
+    EXPECT_EQ(exports, 49);
 }
 
 } // namespace

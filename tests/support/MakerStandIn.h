@@ -10,6 +10,9 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 // The resolver's old names (arpa/nameser.h, through the HTTP server) make
 // STATUS a macro, and records of the programs have a field of that name.
@@ -35,15 +38,23 @@ public:
 
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
     QString caFile() const { return QString::fromStdString(server_->certificates().caCert); }
-    // A session's settings for this server, with a test's short time-outs.
+    // A client session on the stand-in over HTTPS, with short waits.
     TRemoteSessionSettings sessionSettings() const
     {
-        TRemoteSessionSettings settings;
-        settings.Host = host();
-        settings.CAFile = caFile();
-        settings.ConnectTimeoutMs = 2000;
-        settings.TimeoutMs = 20000;
-        return settings;
+        TRemoteSessionSettings s;
+        s.Host = host();
+        s.CAFile = caFile();
+        s.ConnectTimeoutMs = 2000;
+        s.TimeoutMs = 20000;
+        return s;
+    }
+
+    // A statement of the maker's own side (the site's, the price rule's) on
+    // the stand-in's database, for rows a test needs.
+    void makerSideExec(const std::string &sql, const std::vector<std::string> &params = {})
+    {
+        std::lock_guard lock(server_->databaseMutex());
+        server_->database().execTrusted(sql, params);
     }
 
 private:

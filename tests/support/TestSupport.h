@@ -2,6 +2,8 @@
 // Helpers for tests: the per-run folders set up by the test main.
 #include <QString>
 
+#include <functional>
+
 namespace testsupport {
 
 // Root of this test run's private folders; XDG_CONFIG_HOME, XDG_DATA_HOME,
@@ -14,6 +16,10 @@ QString freshFolder(const QString &hint = QStringLiteral("dir"));
 // Writes bytes to a file, creating its folder; fails the test on error.
 void writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
+
+// Waits, handling the events meanwhile, until the condition holds (true)
+// or the milliseconds have passed (false).
+bool waitUntil(const std::function<bool()> &condition, int ms = 60000);
 
 // Folder of the source tree's test data (tests/data).
 QString testDataDir();

@@ -48,6 +48,25 @@ var Flash = (function () {
     return xml + '</' + root + '>';
   }
 
+  // The payload in pieces of at most PIECE characters, each cut between two
+  // escapes: a piece ending inside "%XX" would reach the program with its
+  // "%" turned into "%25" by the browser, and the joined text would not read.
+  function cut(payload) {
+    var out = [];
+    for (var start = 0; start < payload.length;) {
+      var end = Math.min(start + PIECE, payload.length);
+      if (end < payload.length) {
+        if (payload.charAt(end - 1) === '%')
+          end -= 1;
+        else if (payload.charAt(end - 2) === '%')
+          end -= 2;
+      }
+      out.push(payload.substring(start, end));
+      start = end;
+    }
+    return out;
+  }
+
   // pieces: the page may split long messages ("$FLASH,i,n:piece").
   function send(xml, pieces) {
     var payload = encodeURIComponent(xml);
@@ -55,9 +74,9 @@ var Flash = (function () {
       enqueue('$FLASH:' + payload);
       return;
     }
-    var n = Math.ceil(payload.length / PIECE);
-    for (var i = 1; i <= n; i++)
-      enqueue('$FLASH,' + i + ',' + n + ':' + payload.substr((i - 1) * PIECE, PIECE));
+    var parts = cut(payload);
+    for (var i = 1; i <= parts.length; i++)
+      enqueue('$FLASH,' + i + ',' + parts.length + ':' + parts[i - 1]);
   }
 
   // The answer as {fname, status, message, fields: {name: text}, rows: [...]},

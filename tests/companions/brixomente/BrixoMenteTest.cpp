@@ -245,3 +245,32 @@ TEST_F(Mente, WindowIsAToolOnTopAndClosesWhenDone)
 }
 
 } // namespace
+
+namespace {
+
+// The close box while the work waits between its steps changes nothing; the
+// window closes once, when the work is done.
+TEST_F(Mente, TheCloseBoxDoesNothingWhileTheWorkRuns)
+{
+    TfrmBrixoMente *shown = nullptr;
+    QList<bool> visibleAfterClose;
+    TfrmBrixoMente form({programFolder, [&](int) {
+                             if (!shown)
+                                 return;
+                             const bool accepted = shown->close();
+                             visibleAfterClose << (!accepted && shown->isVisible());
+                         }});
+    shown = &form;
+    ASSERT_TRUE(form.FormCreate({"BrixoMente", "/DEL_EXT"}));
+    int closed = 0;
+    QObject::connect(&form, &TfrmBrixoMente::closed, [&] { ++closed; });
+    form.show();
+    for (int i = 0; i < 100 && !closed; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_FALSE(visibleAfterClose.isEmpty()); // the work waited at least once
+    EXPECT_EQ(visibleAfterClose, QList<bool>(visibleAfterClose.size(), true));
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -62,7 +63,20 @@ public:
     int LeftWidth() const override { return 240; }
     int FavoritesHeight() const override { return 180; }
     void SetLayout(int w, int h) override { layout = {w, h}; }
+    void ShowProgress(bool visible, int position, int maximum) override
+    {
+        if (visible) {
+            progressMax = maximum;
+            progressTop = std::max(progressTop, position);
+        }
+        progressShown = visible;
+    }
+    void SetRuijiEnabled(bool enabled) override { ruijiEnabled = enabled; }
+    void SetRuijiHighlight(bool yellow) override { ruijiYellow = yellow; }
+    void ShowSimilarWindow() override { ++similarShown; }
 
+    int progressMax = -1, progressTop = -1, similarShown = 0;
+    bool progressShown = false, ruijiEnabled = true, ruijiYellow = false;
     int nodes = 0, selected = -1, favorite = -1, editing = -1, dropDowns = 0;
     bool expandedAll = false, back = false, selNodeClosed = false;
     QString categoriesCaption, favoritesCaption, breadcrumb, naviCode, page, name, findCaption;
@@ -122,6 +136,7 @@ public:
     void SetTabCaption(const QString &caption) override { calls << "caption " + caption; }
     void CloseTabLater() override { calls << "close"; }
     void OpenOrunForm(const QString &code) override { calls << "orun " + code; }
+    void OpenPeltForm() override { calls << "pelt"; }
     QStringList calls;
 };
 

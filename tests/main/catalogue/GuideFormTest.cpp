@@ -9,7 +9,7 @@
 #include "shared/status/WorkStatus.h"
 #include "shared/widgets/HtmlGrid.h"
 #include "tests/main/shell/FakeJobScreens.h"
-#include "tests/main/catalogue/GuideFixture.h"
+#include "tests/main/catalogue/GuideWindowFixture.h"
 #include "SampleCatalogue.h"
 
 #include <QLabel>
@@ -23,43 +23,17 @@
 namespace guidetest {
 namespace {
 
-class GuideForm : public ::testing::Test {
+class GuideForm : public GuideWindowFixture {
 protected:
-    void SetUp() override
+    void addScreens() override
     {
-        AddBrixoGuideScreen(jobs, [this] {
-            return guidetest::SampleGuideContext(ini, mru, folder, QString::fromUtf8(samplecatalogue::kRunDir));
-        });
         jobs.Add(TBrixoScreen::Orun, [this](const TBrixoOpenRequest &request, QWidget *owner) -> TBrixoCustomForm * {
             requests.push_back(request);
             return new FakeOrun(QStringLiteral("TfrmOrun"), QStringLiteral("Orun"), log, owner);
         });
-        TBrixoWorkContext work;
-        work.Jobs = &jobs;
-        work.Ini = &ini;
-        work.SetInfo = &setInfo;
-        work.WorkTopGamen = &topGamen;
-        window = new TfrmBrixoWork(work);
-        window->resize(1200, 900);
-        window->show();
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    const QString folder = testsupport::freshFolder(QStringLiteral("guideform"));
-    platform::IniFile ini;
-    platform::Registry mru{folder + QStringLiteral("/registry")};
-    TBrixoJobScreens jobs;
-    TBrixoSetInfo setInfo;
-    bool topGamen = false;
-    FakeLog log;
     std::vector<TBrixoOpenRequest> requests;
-    platform::ScriptedUserInterface ui;
-    platform::ScopedUserInterface scope{ui};
-    QPointer<TfrmBrixoWork> window;
 };
 
 

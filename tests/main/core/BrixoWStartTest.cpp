@@ -40,26 +40,30 @@ bool waitUntil(const std::function<bool()> &condition, int ms)
 using StandIn = testsupport::MakerStandIn;
 
 // A server for one start-up step: it answers every request with an error
-// status and counts the requests.
+// status (0: it never answers, until it goes) and counts the requests.
 class StepServer {
 public:
     explicit StepServer(int status)
     {
         const auto handler = [this, status](const httplib::Request &, httplib::Response &response) {
             ++requests;
-            response.status = status;
+            for (int waited = 0; status == 0 && !released_ && waited < 300000; waited += 50)
+                QThread::msleep(50);
+            response.status = status ? status : 500;
         };
         server_.routes().Get(".*", handler);
         server_.routes().Post(".*", handler);
         server_.start();
     }
+    ~StepServer() { released_ = true; }
 
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server_.port()); }
 
     std::atomic<int> requests{0};
 
 private:
-    testsupport::TestHttpServer server_;
+    std::atomic<bool> released_{false};
+    testsupport::TestHttpServer server_; // last: stops before the flag goes
 };
 
 // Where a copy finds its servers.
@@ -167,7 +171,7 @@ TEST_F(BrixoWStart, SecondStartBringsTheFirstToFrontAndEnds)
 // before the event loop runs or within it.
 struct WaitingStep {
     const char *name;
-    int status;   // the step's server answers with it
+    int status;   // the step's server answers with it; 0: never
     bool sqlStep; // the step's server takes the SQL calls, else the version check
 };
 
@@ -206,7 +210,9 @@ TEST_P(BrixoWStop, SigtermEndsTheProgramWhileAStartUpStepWaits)
 
 INSTANTIATE_TEST_SUITE_P(Steps, BrixoWStop,
                          ::testing::Values(WaitingStep{"VersionCheckBoxBeforeTheEventLoop", 404, false},
-                                           WaitingStep{"ControlTableErrorBoxInTheEventLoop", 500, true}),
+                                           WaitingStep{"ControlTableErrorBoxInTheEventLoop", 500, true},
+                                           // The server call itself hangs: it is cancelled at once.
+                                           WaitingStep{"SqlCallThatNeverAnswers", 0, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -108,7 +108,7 @@ TEST_F(TopWindowFixture, DesignPopupOffersOnlyTheScreensThatExist)
     EXPECT_TRUE(code);
     EXPECT_FALSE(pelt);
     EXPECT_FALSE(redesign);
-    EXPECT_FALSE(guide);
+    EXPECT_TRUE(guide); // the guide page opens in the browser without the top menu screen
     ASSERT_TRUE(screens.work);
     EXPECT_EQ(screens.work->requests.back().request.Code, "ABC");
     EXPECT_TRUE(messageTexts().isEmpty());

@@ -163,7 +163,8 @@ TEST_F(TopWindowFixture, WindowPlaceIsWrittenAndReadBack)
 TEST_F(TopWindowFixture, ToolbarOffersOnlyTheScreensThatExist)
 {
     start();
-    for (const char *name : {"tbtnKensaku", "tbtnDesign", "tbtnKanri", "tbtnOrder", "tbtnMente"})
+    // The search and design menus always hold the guide page (see below).
+    for (const char *name : {"tbtnKanri", "tbtnOrder", "tbtnMente"})
         EXPECT_FALSE(window->findChild<QToolButton *>(name)->isEnabled()) << name;
     window.reset();
     dm.reset();
@@ -174,7 +175,7 @@ TEST_F(TopWindowFixture, ToolbarOffersOnlyTheScreensThatExist)
     EXPECT_TRUE(search->isEnabled());
     EXPECT_FALSE(window->findChild<QToolButton *>("tbtnOrder")->isEnabled());
     std::unique_ptr<QMenu> menu(window->ToolMenu(search));
-    ASSERT_EQ(menu->actions().size(), 1);
+    ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[0]->data().toInt(), 5);
     menu->actions()[0]->trigger();
     ASSERT_TRUE(screens.work);
@@ -273,6 +274,8 @@ TEST_P(ToolItem, RunsItsRowOfTheDispatchTable)
         ASSERT_EQ(screens.modals.size(), 1u);
         EXPECT_EQ(screens.modals[0].screen, *c.modal);
         EXPECT_EQ(screens.modals[0].args.Mode, c.mode);
+        // The maintenance item opens the settings on the version page.
+        EXPECT_EQ(screens.modals[0].args.Page, *c.modal == TBrixoScreen::Setting ? 3 : 0);
     } else {
         EXPECT_TRUE(screens.modals.empty());
     }
@@ -318,6 +321,26 @@ TEST_F(TopWindowFixture, BracketGuideItemsShowThePageInTheTopMenu)
     ASSERT_EQ(screens.topMenu->pages.size(), 2);
     EXPECT_TRUE(screens.topMenu->pages[0].endsWith("/yguide/yguide.html")) << screens.topMenu->pages[0].toStdString();
     EXPECT_EQ(screens.topMenu->pages[1], screens.topMenu->pages[0]);
+    EXPECT_FALSE(screens.work);
+}
+
+// Without the top menu screen the guide items are offered all the same: the
+// page opens in the user's browser.
+TEST_F(TopWindowFixture, BracketGuideItemsNeedNoScreen)
+{
+    brixowIni = "VerCheck=0\r\n";
+    screens.offered = {};
+    start();
+    for (const char *button : {"tbtnKensaku", "tbtnDesign"}) {
+        auto *tool = window->findChild<QToolButton *>(button);
+        EXPECT_TRUE(tool->isEnabled()) << button;
+        std::unique_ptr<QMenu> menu(window->ToolMenu(tool));
+        ASSERT_EQ(menu->actions().size(), 1) << button;
+        EXPECT_EQ(menu->actions()[0]->text(), "ブラケットソルテアチョイスとは");
+        menu->actions()[0]->trigger();
+    }
+    const QString page = options.ProgramFolder + "/Doc/yguide/yguide.html";
+    EXPECT_EQ(opened, (QStringList{page, page}));
     EXPECT_FALSE(screens.work);
 }
 

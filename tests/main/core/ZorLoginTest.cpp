@@ -504,6 +504,10 @@ TEST_F(ZorLoginTest, SuccessLogsTheBrowserInBeforeTheFormCloses)
     answerGoodLogin();
     auto form = showForm();
     QSignalSpy finished(form.get(), &QDialog::finished);
+    // Where the browser stood when the form closed: closing then blanks it.
+    QString pathAtClose;
+    QObject::connect(form.get(), &QDialog::finished, form.get(),
+                     [&] { pathAtClose = form->WebBrowser->page()->url().path(); });
     form->edtID->setText("user1");
     form->edtPW->setText("pass1");
     form->btnLogin->click();
@@ -515,7 +519,7 @@ TEST_F(ZorLoginTest, SuccessLogsTheBrowserInBeforeTheFormCloses)
     EXPECT_EQ(form->windowTitle(), "お客様ログイン...ログイン完了！！");
     // The post went through: the browser followed the redirect and the
     // session cookie lies in the program's profile.
-    EXPECT_EQ(form->WebBrowser->page()->url().path(), "/BRIXOW/BirxoControl.htm");
+    EXPECT_EQ(pathAtClose, "/BRIXOW/BirxoControl.htm");
     EXPECT_TRUE(cookies.contains(maker::site::SiteSessions::kCookie)) << cookies.join(",").toStdString();
     EXPECT_EQ(sql.requests.size(), 3u);
     EXPECT_EQ(status->UserInfo.LoginID, "user1");

@@ -290,7 +290,6 @@ TEST_F(OrunScreen, BracketCallByTheAnswers)
         {"new tab", {MessageAnswer::Yes}, true, 1, false},
         {"replace, discard", {MessageAnswer::No, MessageAnswer::Yes}, true, 1, true},
         {"replace, keep", {MessageAnswer::No, MessageAnswer::No}, true, 0, false},
-        {"replace without a bracket screen", {MessageAnswer::No, MessageAnswer::Yes}, false, 1, false},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
@@ -315,8 +314,63 @@ TEST_F(OrunScreen, BracketCallByTheAnswers)
     }
 }
 
+// Without the bracket screen the user hears so once, and the design stays in
+// its tab; the page has its answer all the same.
+TEST_F(OrunScreen, BracketCallWithoutABracketScreen)
+{
+    work.canOpenPelt = false;
+    send(QStringLiteral("ORUN_CallPELT"), {{QStringLiteral("inputparts"), QStringLiteral("A=1")}});
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages().at(0).text, QStringLiteral("ブラケット設計はこのバージョンではご利用いただけません。"));
+    EXPECT_EQ(ui.messages().at(0).kind, platform::MessageKind::Information);
+    EXPECT_TRUE(work.peltOpened.isEmpty());
+    EXPECT_EQ(work.closeLater, 0);
+    EXPECT_FALSE(work.skipConfirm);
+    ASSERT_FALSE(page.answers.isEmpty());
+    EXPECT_TRUE(page.answers.last().contains(QStringLiteral("<status>0</status>"))) << page.answers.last().toStdString();
+}
+
 // The page may split a message into pieces; it is handled once, when the
 // last piece came.
+// One page request at a time: a second drawing request and a code check the
+// page sends while the first drawing's question stands wait for it. The
+// first answer (no drawing) is acted on before the second question comes,
+// one box at a time, and the page hears each answer in its order.
+TEST_F(OrunScreen, RequestsSentWhileTheDrawingAsksWaitForIt)
+{
+    qex.pdf = root + QStringLiteral("/drawing.pdf");
+    prompt.answers = {IUserPrompt::Answer::No, IUserPrompt::Answer::Yes};
+    QList<bool> savableWhenAsked, drawnWhenAsked;
+    prompt.during = [&] {
+        savableWhenAsked << view.on(TOrunButton::SaveNew);
+        drawnWhenAsked << !opened.isEmpty();
+        if (prompt.asked > 1)
+            return;
+        c->OrunBrowserBeforeNavigate2(address(request(QStringLiteral("ORUN_MakeDrawing"),
+                                                      {{QStringLiteral("sinacd"), QStringLiteral("SFA-S45C-D20-L160")}})));
+        c->OrunBrowserBeforeNavigate2(address(request(QStringLiteral("ORUN_ValidCheck"),
+                                                      {{QStringLiteral("sinacd"), QStringLiteral("SFA-S45C-D20-L160")}})));
+        drain();
+        EXPECT_EQ(c->Session().HeldCount(), 2);
+    };
+    send(QStringLiteral("ORUN_MakeDrawing"), {{QStringLiteral("sinacd"), QStringLiteral("SFA-S45C-D20-L150")}});
+    drain();
+    EXPECT_EQ(prompt.asked, 2);
+    EXPECT_EQ(prompt.deepest, 1);
+    EXPECT_EQ(savableWhenAsked, (QList<bool>{false, true}));
+    EXPECT_EQ(drawnWhenAsked, (QList<bool>{false, false}));
+    EXPECT_EQ(qex.runs, (QStringList{QStringLiteral("check SFA-S45C-D20-L150"), QStringLiteral("check SFA-S45C-D20-L160"),
+                                     QStringLiteral("print SFA-S45C-D20-L160")}));
+    EXPECT_EQ(opened, QStringList{qex.pdf});
+    QStringList answered;
+    for (const QString &xml : page.answers)
+        answered << xml.section(QStringLiteral("<fname>"), 1).section(QStringLiteral("</fname>"), 0, 0);
+    EXPECT_EQ(answered, (QStringList{QStringLiteral("ORUN_MakeDrawing"), QStringLiteral("ORUN_MakeDrawing"),
+                                     QStringLiteral("ORUN_ValidCheck")}));
+    EXPECT_EQ(c->Session().HeldCount(), 0);
+    EXPECT_EQ(view.form->BusyCount(), 0);
+}
+
 TEST_F(OrunScreen, SplitMessageHandledOnceWhole)
 {
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(

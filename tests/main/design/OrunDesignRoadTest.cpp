@@ -10,14 +10,22 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QToolTip>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 // Readable fields in failure messages.
 inline void PrintTo(const TOrunTitleFields &f, std::ostream *os)
@@ -74,7 +82,8 @@ protected:
         c.OpenDocument = [this](const QString &file) {
             opened << file;
             platform::StartResult result;
-            result.started = true;
+            result.started = openFails.isEmpty();
+            result.error = openFails;
             return result;
         };
         c.PartFiles = [this] {
@@ -107,6 +116,17 @@ protected:
         return QTest::qWaitFor([&] { return evaluate(screen, guarded) == value; }, 20000);
     }
 
+    static void clickButton(QDialog &dialog, const QString &text)
+    {
+        for (QPushButton *b : dialog.findChildren<QPushButton *>())
+            if (!b->isHidden() && b->text() == text) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << text.toStdString() << " in " << dialog.windowTitle().toStdString();
+        dialog.reject();
+    }
+
     static QLineEdit *edit(TfrmOrun &screen, const char *name)
     {
         return screen.findChild<QLineEdit *>(QString::fromLatin1(name));
@@ -121,6 +141,7 @@ protected:
     SaveIntoFolder dialogs{parts};
     std::unique_ptr<TQexInterMan> qex;
     QStringList opened;
+    QString openFails; // the opener's error; empty: drawings open
     QStringList errors;
 };
 
@@ -198,6 +219,98 @@ TEST_F(OrunDesignRoad, APartDesignedOnThePageIsSavedAndOpensAgainAsItWas)
     EXPECT_TRUE(second->Controller().PartLoaded);
     EXPECT_EQ(second->Controller().SavedPart.sinacd.text(), code);
     EXPECT_TRUE(second->Controller().RecentFiles().contains(path));
+}
+
+// The road a new user took: a code from the design pop-up, the page's check,
+// then its drawing request, answered with a key the user still holds: while
+// the drawing program runs, the page sends the request twice more; and the
+// drawing cannot be opened on this machine. The requests are handled one at
+// a time (before, the second ran inside the first one's wait for the drawing
+// program, answered "running" and held that run until its box was closed),
+// every question stands alone, and the part is saved at the end.
+TEST_F(OrunDesignRoad, TheNewUsersRoadEndsWithASavedPart)
+{
+    // A drawing program that takes its time, as a real one does.
+    const QString slow = folder + QStringLiteral("/slowrun");
+    QDir().mkpath(slow + QStringLiteral("/select-parts"));
+    for (const char *name : {"QexCheck", "QexPrint"}) {
+        const QString script = slow + QStringLiteral("/select-parts/") + QLatin1String(name);
+        testsupport::writeFile(script, QByteArray("#!/bin/sh\n") + (QByteArray(name) == "QexPrint" ? "sleep 1\n" : "") +
+                                           "exec \"" + kRunDir.toUtf8() + "/select-parts/" + name + "\" \"$@\"\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    TQexContext slowContext;
+    slowContext.ProgramFolder = slow;
+    slowContext.UserFolder = folder + QStringLiteral("/user");
+    slowContext.BrixodbDir = kRunDir + QStringLiteral("/brixodb");
+    qex = std::make_unique<TQexInterMan>(slowContext);
+
+    const QString openFailed = u"関連付けされたプログラムがありません"_qs;
+    openFails = openFailed;
+    TBrixoOpenRequest request;
+    request.Code = kCode;
+    TfrmOrun *screen = open(request);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(pageShows(*screen, u"Orun.state.sinacd"_qs, kCode));
+    evaluate(*screen, u"document.getElementById('check').click()"_qs);
+    ASSERT_TRUE(pageShows(*screen, u"Orun.state.checkstatus"_qs, u"1"_qs));
+
+    int depth = 0, deepest = 0, asked = 0;
+    const auto answer = [&](const QString &text, const std::function<void()> &after) {
+        ui.queueDialogAnswer([&, text, after](QDialog &dialog) {
+            deepest = std::max(deepest, ++depth);
+            ++asked;
+            clickButton(dialog, text);
+            if (after)
+                after();
+            --depth;
+        });
+    };
+    // Yes, with the key still down: the page sends its request twice more
+    // while the drawing program runs.
+    bool sentAgain = false;
+    answer(u"はい(&Y)"_qs, [&] {
+        QTimer::singleShot(300, screen, [&] {
+            evaluate(*screen, u"document.getElementById('draw').click(); document.getElementById('draw').click()"_qs);
+            sentAgain = true;
+        });
+    });
+    answer(u"はい(&Y)"_qs, nullptr);
+    answer(u"いいえ(&N)"_qs, nullptr);
+    evaluate(*screen, u"document.getElementById('draw').click()"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 3 && opened.size() == 2 && !screen->Busy(); }, 60000))
+        << asked << " questions, " << opened.size() << " drawings\n"
+        << messageTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(sentAgain);
+    EXPECT_EQ(deepest, 1);
+
+    // Each drawing that could not be opened was told; no run answered
+    // "running".
+    const QStringList told = messageTexts();
+    ASSERT_EQ(told.size(), 2) << told.join(u'\n').toStdString();
+    for (const QString &text : told) {
+        EXPECT_TRUE(text.startsWith(u"起動に失敗しました："_qs)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(openFailed)) << text.toStdString();
+    }
+    for (const platform::DialogRecord &d : ui.dialogs())
+        EXPECT_FALSE(d.text.contains(u"実行中"_qs)) << d.text.toStdString();
+    EXPECT_EQ(evaluate(*screen, u"document.getElementById('status').textContent"_qs),
+              u"規格チェックしました。エラーはありません。"_qs);
+
+    // A later request is answered as the first was: the check passes.
+    answer(u"いいえ(&N)"_qs, nullptr);
+    evaluate(*screen, u"document.getElementById('draw').click()"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 4 && !screen->Busy(); }, 30000));
+    EXPECT_EQ(evaluate(*screen, u"document.getElementById('status').textContent"_qs),
+              u"規格チェックしました。エラーはありません。"_qs);
+
+    // And the part is saved.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(*screen, "btnSaveNew")->isEnabled(); }, 20000));
+    button(*screen, "btnSaveNew")->click();
+    const QString path = parts + u'/' + kCode + u".nvf"_qs;
+    EXPECT_TRUE(QFileInfo(path).isFile()) << messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(screen->FilePath(), path);
+    EXPECT_FALSE(screen->Modified);
 }
 
 } // namespace

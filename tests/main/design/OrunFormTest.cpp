@@ -208,15 +208,19 @@ TEST_F(OrunForm, ButtonsOfMissingScreensAndProgramsStayHidden)
     } rows[] = {{TOrunButton::OpenOrder, "btnOpenOrder"}, {TOrunButton::Kapa1, "btnKapa1"},
                 {TOrunButton::Kapa1, "imgYa2"},           {TOrunButton::Settei, "sbtnSettei"},
                 {TOrunButton::DebugPrice, "sbtnCalcPrice"}, {TOrunButton::Log, "sbtnLog"},
-                {TOrunButton::Kikakugai, "btnKikakugai"}};
+                {TOrunButton::Kikakugai, "btnKikakugai"}, {TOrunButton::Kikakugai, "plToku"}};
     for (const auto &row : rows) {
         bare.SetButtonVisible(row.button, true);
         EXPECT_FALSE(bare.findChild<QWidget *>(QString::fromLatin1(row.widget))->isVisible()) << row.widget;
     }
-    // Nor does the form show the special estimate of itself.
+    // Nor does the form show the special estimate of itself, nor its panel:
+    // nothing blinks in an empty box.
     TfrmOrun shown(nullptr, QStringLiteral("SFA-S45C-D20-L150"), {}, {}, {}, alone);
     shown.show();
     EXPECT_FALSE(shown.findChild<QWidget *>(QStringLiteral("btnKikakugai"))->isVisible());
+    EXPECT_FALSE(shown.findChild<QWidget *>(QStringLiteral("plToku"))->isVisible());
+    // With the list the panel is there.
+    EXPECT_TRUE(control("plToku")->isVisible());
 
     // With the manager beside the program, the type information may show it.
     testsupport::writeFile(folder + QStringLiteral("/Kapa1Man"), "#!/bin/sh\n");
@@ -224,6 +228,13 @@ TEST_F(OrunForm, ButtonsOfMissingScreensAndProgramsStayHidden)
     form->SetButtonVisible(TOrunButton::Kapa1, true);
     EXPECT_TRUE(control("btnKapa1")->isVisible());
     EXPECT_TRUE(control("imgYa2")->isVisible());
+}
+
+// The screen's part files ask the user where: without dialogs every save,
+// read and DXF copy counted as cancelled, and the save button did nothing.
+TEST_F(OrunForm, ThePartFilesHaveTheProgramsDialogs)
+{
+    EXPECT_NE(form->Controller().PartFiles().dialogs, nullptr);
 }
 
 TEST_F(OrunForm, BothCloseButtonsCloseTheTab)
@@ -411,6 +422,21 @@ TEST_F(OrunForm, TheMemberQuestionGoesToTheTopWindowsMemberButton)
     WorkStatus = before;
     ASSERT_EQ(screens.modals.size(), 1u);
     EXPECT_EQ(screens.modals[0].screen, TBrixoScreen::Setting);
+}
+
+// "初期設定" opens the top window's settings form on its initial page.
+TEST_F(OrunForm, TheSettingsButtonOpensTheInitialPage)
+{
+    EXPECT_FALSE(form->HasSettingsForm()); // no top window yet
+    FakeScreens screens;
+    screens.offered = {TBrixoScreen::Setting};
+    TBrixoMainContext top;
+    top.Screens = &screens;
+    top.Ui = &ui;
+    TfrmBrixowMain main(top);
+    EXPECT_TRUE(form->HasSettingsForm());
+    form->Operations().sbtnSetteiClick();
+    EXPECT_EQ(screens.pagesOf(TBrixoScreen::Setting), QList<int>{1});
 }
 
 } // namespace

@@ -118,6 +118,8 @@ struct DBManLog {
     std::vector<Call> calls;
     int result = 0;
     QString message;
+    QString shortCode; // what a short-code call gives; empty: it fails
+    int shortCodeCalls = 0;
 };
 
 class FakeDBMan : public IZorDBMan {
@@ -126,7 +128,15 @@ public:
     void BindBrowser(IBrowserHost *browser) override { bound_ = browser != nullptr; }
     void SetLogMemo(ILogSink *) override {}
     void WriteLog(const QString &) override {}
-    int NaviTanAtWeb(brixo::TOrunFILERec &, QString &) override { return -1; }
+    int NaviTanAtWeb(brixo::TOrunFILERec &files, QString &) override
+    {
+        ++log_.shortCodeCalls;
+        if (log_.shortCode.isEmpty())
+            return -1;
+        for (brixo::TOrunFILE &file : files)
+            file.Parts.front().NaviTanCode.setText(log_.shortCode);
+        return 0;
+    }
     int CalcPriceAtWeb(int mode, brixo::TOrunFILERec &files, QString &msg) override
     {
         log_.calls.push_back({mode, files, bound_});

@@ -511,6 +511,58 @@ TEST(OrunOperations, ASavedShortCodedPartOpensTheOrderScreenAfterAPriceOrADrawin
     }
 }
 
+// A fresh design, checked on the page and then shown as a drawing: the part
+// in hand takes the page's answer (its check status with it) but keeps its
+// codes. Checked, save, price, order and add-on stay open, and the part is
+// saved once, with its short code, and goes to the order screen without a
+// second save; not checked, they close.
+TEST(OrunOperations, TheDrawingViewKeepsTheChecksStateOfAFreshDesign)
+{
+    const QString longCode = QStringLiteral("SFA-S45C-D20-L150-") + QString(60, u'9');
+    for (const char status : {'1', '0'}) {
+        Rig rig;
+        rig.qex.pdf = rig.dir + QStringLiteral("/drawing.pdf");
+        rig.manager.shortCode = QStringLiteral("B1-SFA-26000077");
+        rig.start();
+        rig.screen->SkipFirstCheck = false;
+        // The page's check of a fresh design passes.
+        rig.ui.queueDialogClick(QStringLiteral("いいえ(&N)"));
+        rig.screen->HandlePageMessage(orunscreen::address(
+            orunscreen::request(QStringLiteral("ORUN_MakeDrawing"), {{QStringLiteral("sinacd"), longCode}})));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(rig.view.on(TOrunButton::SaveNew)) << status;
+        EXPECT_EQ(rig.screen->CurrentPart.checkstatus.ch(), 0) << "a fresh design has no status yet";
+
+        rig.described = part(longCode, status);
+        rig.ops->btnPrintClick();
+        const bool checked = status == '1';
+        EXPECT_EQ(rig.screen->CurrentPart.checkstatus.ch(), status);
+        EXPECT_EQ(rig.screen->CurrentPart.sinacd.text(), longCode);
+        for (TOrunButton b : {TOrunButton::SaveNew, TOrunButton::CalcPrice, TOrunButton::OpenOrder, TOrunButton::Kapa1})
+            EXPECT_EQ(rig.view.on(b), checked) << status << " button " << int(b);
+        EXPECT_TRUE(rig.view.on(TOrunButton::Print)) << status;
+        if (!checked) {
+            EXPECT_EQ(rig.shown(), QStringList{u8("現在「未チェック」状態となっています。先に[チェック実行]ボタンを"
+                                                  "クリックしてください。")});
+            continue;
+        }
+        EXPECT_EQ(rig.opened, QStringList{rig.qex.pdf});
+
+        rig.dialogs.answer = rig.dir + QStringLiteral("/parts/B1-SFA-26000077.nvf");
+        rig.screen->btnSaveNewClick();
+        ASSERT_TRUE(QFileInfo::exists(rig.dialogs.answer)) << rig.shown().join(" | ").toStdString();
+        EXPECT_EQ(rig.manager.shortCodeCalls, 1);
+        // Drawn again, the saved part keeps its short code and codes.
+        rig.ops->btnPrintClick();
+        rig.ops->btnOpenOrderClick();
+        EXPECT_EQ(rig.work.esteOrders, (QList<QPair<QString, QString>>{{QString(), rig.dialogs.answer}}))
+            << rig.shown().join(" | ").toStdString();
+        EXPECT_EQ(rig.manager.shortCodeCalls, 1);
+        EXPECT_EQ(rig.screen->CurrentPart.NaviTanCode.text(), QStringLiteral("B1-SFA-26000077"));
+        EXPECT_EQ(rig.qex.runs.back().orderCode, QStringLiteral("B1-SFA-26000077"));
+    }
+}
+
 TEST(OrunOperations, TheOrderScreenWaitsForASaveOrACheck)
 {
     struct Case {

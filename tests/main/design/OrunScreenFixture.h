@@ -28,7 +28,9 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 
 namespace orunscreen {
@@ -243,8 +245,17 @@ public:
 class FakePrompt : public IUserPrompt {
 public:
     std::deque<Answer> answers;
+    // Runs inside each question, where the box's event loop would turn.
+    std::function<void()> during;
+    int asked = 0, depth = 0, deepest = 0;
+
     Answer Ask(bool, const QString &, bool) override
     {
+        ++asked;
+        deepest = std::max(deepest, ++depth);
+        if (during)
+            during();
+        --depth;
         if (answers.empty())
             return Answer::No;
         const Answer a = answers.front();

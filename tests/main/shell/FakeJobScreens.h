@@ -153,4 +153,8 @@ public:
     void SetGotoSubEnabled(bool enabled) override { gotoSub << enabled; }
     void ShowTopWindow() override { ++topShown; }
     QWidget *TopWidget() override { return nullptr; }
+    void SetMemberButton(bool registered) override { memberButton << registered; }
+    void RebuildCaption() override { ++captionRebuilt; }
+    QList<bool> memberButton;
+    int captionRebuilt = 0;
 };

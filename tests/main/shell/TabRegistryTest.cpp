@@ -1,6 +1,8 @@
 #include "main/shell/BrixoTabRegistry.h"
 #include "platform/ScriptedUserInterface.h"
+#include "platform/StopSignals.h"
 #include "tests/main/shell/FakeJobScreens.h"
+#include "tests/support/StopReset.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,22 @@ TEST_F(TabRegistry, BusyScreenRefusesItsCloseEvenWithSkipConfirm)
     EXPECT_TRUE(registry.ConfirmClose(0));
     EXPECT_FALSE(registry.SkipConfirm);
     EXPECT_EQ(ui.messages().size(), 1);
+}
+
+// A stopping program asks nothing: it waits for the busy screen without a
+// word, and closes over unsaved designs.
+TEST_F(TabRegistry, AStopClosesWithoutAskingOnceNothingIsBusy)
+{
+    const testsupport::ForgetStopAtEnd forgetStop;
+    FakeSingleton *form = add("TfrmOrun", "a");
+    form->Modified = true;
+    platform::requestStop();
+    {
+        TBrixoBusyScope busy(*form);
+        EXPECT_FALSE(registry.ConfirmCloseAll());
+    }
+    EXPECT_TRUE(registry.ConfirmCloseAll());
+    EXPECT_TRUE(ui.messages().isEmpty());
 }
 
 } // namespace

@@ -63,7 +63,7 @@ TEST_P(Refusals, AreRefusedWithAClearTextAndChangeNothing)
     EXPECT_EQ(count("BRIXO_USER_UPDATE"), "0");
     EXPECT_EQ(count("APCONTROL"), "1");
     EXPECT_EQ(count("sqlite_master"), tables);
-    EXPECT_EQ(count("NV_USER_MST"), "3");
+    EXPECT_EQ(count("NV_USER_MST"), "4");
     EXPECT_EQ(count("BRIXO_ER_LIST"), "10");
     EXPECT_EQ(db.queryTrusted("SELECT PASSWORD FROM NV_ACCOUNT_MST WHERE ID = '10001'").at(0).at(0),
               db.accountHash("pass1"));

@@ -19,25 +19,17 @@ namespace {
 
 // The manager against the stand-in server over HTTPS, with part files in a
 // folder of the test's own.
-class ZorServer : public ::testing::Test {
+class ZorServer : public ZorManagerTest {
 protected:
-    ZorServer() : ui_(scripted)
+    ZorServer()
     {
         session.open(standIn.sessionSettings());
-        user.CST_NO = QStringLiteral("10001");
         context.Sql = &session;
-        context.User = &user;
         folder = testsupport::freshFolder("parts");
     }
     ~ZorServer() override { session.close(); }
 
-    std::unique_ptr<TZorDBMan> manager()
-    {
-        auto man = std::make_unique<TZorDBMan>(context);
-        man->LogMemo = &log;
-        man->BindBrowser(&browser);
-        return man;
-    }
+    std::unique_ptr<TZorDBMan> manager() { return newManager(); }
     brixo::TOrunFILE savedPart(const QString &code, const QString &name, const QString &catalogue = {})
     {
         const QString path = QDir(folder).filePath(name);
@@ -53,15 +45,7 @@ protected:
 
     testsupport::MakerStandIn standIn;
     TRemdbSql session;
-    TNowUserInfo user;
-    TZorDBManContext context;
-    FakeBrowser browser;
-    MemoLog log;
-    platform::ScriptedUserInterface scripted;
     QString folder;
-
-private:
-    platform::ScopedUserInterface ui_;
 };
 
 void expectPriced(const brixo::OrunPartsRecord &part, const char *code)

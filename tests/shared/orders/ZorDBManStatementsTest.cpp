@@ -10,11 +10,6 @@ using namespace zortest;
 
 namespace {
 
-TSqlRecordSet oneValue(const QString &field, const QString &value)
-{
-    return TSqlRecordSet{{field}, {{value}}};
-}
-
 // A priced row: tier k has NUMMIN k*10, prices 1000+k and days k.
 QStringList pricedRow(const QStringList &fields, const QString &status, const QString &error = {})
 {
@@ -40,34 +35,23 @@ QStringList pricedRow(const QStringList &fields, const QString &status, const QS
     return row;
 }
 
-class ZorStatements : public ::testing::Test {
+class ZorStatements : public ZorManagerTest {
 protected:
-    ZorStatements() : clock(QDateTime(QDate(2019, 4, 5), QTime(13, 14, 15))), ui_(scripted)
+    ZorStatements() : clock(QDateTime(QDate(2019, 4, 5), QTime(13, 14, 15)))
     {
-        user.CST_NO = QStringLiteral("10001");
         context.Sql = &sql;
         context.Clock = &clock;
-        context.User = &user;
     }
     TZorDBMan &manager()
     {
-        if (!man_) {
-            man_ = std::make_unique<TZorDBMan>(context);
-            man_->LogMemo = &log;
-            man_->BindBrowser(&browser);
-        }
+        if (!man_)
+            man_ = newManager();
         return *man_;
     }
     FakeRemoteSql sql;
     TFixedClock clock;
-    TNowUserInfo user;
-    TZorDBManContext context;
-    FakeBrowser browser;
-    MemoLog log;
-    platform::ScriptedUserInterface scripted;
 
 private:
-    platform::ScopedUserInterface ui_;
     std::unique_ptr<TZorDBMan> man_;
 };
 

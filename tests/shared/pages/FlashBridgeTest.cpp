@@ -2,12 +2,14 @@
 // fake page answers scripts by sending bridge navigations, as the real pages
 // do.
 #include "SampleCatalogue.h"
+#include "platform/StopSignals.h"
 #include "shared/pages/FlashLog.h"
 #include "shared/pages/FlashMessages.h"
 #include "shared/pages/FlashSession.h"
 #include "shared/pages/FlashStack.h"
 #include "shared/pages/FlashXML.h"
 #include "shared/text/Clock.h"
+#include "tests/support/StopReset.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -57,29 +59,43 @@ public:
     }
 };
 
+// What the handlers of one test did: each request recorded, and what runs
+// inside a request's handler (a test turns the event loop there, as the
+// drawing's question and waits do).
+struct HandlerLog {
+    QStringList events;
+    int depth = 0, maxDepth = 0;
+    std::function<void(const TFlashData &)> inside;
+};
+
 // Handles every page request by recording it and answering a fixed text.
 class RecordingHandler : public TFlashXML {
 public:
-    explicit RecordingHandler(QStringList &events) : events_(events) {}
+    explicit RecordingHandler(HandlerLog &log) : log_(log) {}
 
 protected:
     bool RunFunction(int functionNo) override
     {
         if (functionNo < 0)
             return false;
-        events_ << Data->FunctionName;
+        log_.maxDepth = std::max(log_.maxDepth, ++log_.depth);
+        log_.events << Data->FunctionName;
+        if (log_.inside)
+            log_.inside(*Data);
         ResultXml = response(Data->FunctionName, QStringLiteral("<status>0</status>"));
+        --log_.depth;
         return true;
     }
 
 private:
-    QStringList &events_;
+    HandlerLog &log_;
 };
 
 class FakeOwner : public IFlashOwner {
 public:
     int busy = 0, maxBusy = 0, modified = 0;
-    QStringList events;
+    HandlerLog handlers;
+    QStringList &events = handlers.events;
 
     std::shared_ptr<void> BeginBusy() override
     {
@@ -87,7 +103,7 @@ public:
         return std::shared_ptr<void>(nullptr, [this](void *) { --busy; });
     }
     void MarkModified() override { ++modified; }
-    std::unique_ptr<TFlashXML> CreateHandler() override { return std::make_unique<RecordingHandler>(events); }
+    std::unique_ptr<TFlashXML> CreateHandler() override { return std::make_unique<RecordingHandler>(handlers); }
 };
 
 class Bridge : public ::testing::Test {
@@ -278,6 +294,22 @@ TEST(FlashStack, OneSlotAndItsTimer)
     EXPECT_EQ(stack.Pending(), nullptr);
 }
 
+// A stopping program gives the page up: the wait ends at once, and one that
+// starts later does not wait at all.
+TEST(FlashStack, TheStopEndsTheWait)
+{
+    const testsupport::ForgetStopAtEnd forgetStop;
+    TQStack stack; // its own time-out is 30 s
+    TFlashData request;
+    ASSERT_TRUE(stack.Push(&request));
+    QTimer::singleShot(20, [] { platform::requestStop(); });
+    stack.WaitWhilePending();
+    EXPECT_FALSE(stack.Waiting());
+    ASSERT_TRUE(stack.Push(&request));
+    stack.WaitWhilePending();
+    EXPECT_FALSE(stack.Waiting());
+}
+
 TEST_F(Bridge, CodeInputResults)
 {
     const struct {
@@ -343,6 +375,25 @@ TEST_F(Bridge, AFailedScriptEndsTheWaitAtOnce)
     EXPECT_EQ(handler.RequestCodeInput("C", "K", got, message, "", "", "", "0"), -999);
     EXPECT_LT(timer.elapsed(), 10000); // the slot's own time-out is 30 s
     EXPECT_FALSE(session.Stack().Waiting());
+    EXPECT_EQ(handler.ErrorText, page.failWith);
+}
+
+// The page runs an answer later; its failure reaches the handler that sent
+// it, and nothing once the handler is gone.
+TEST_F(Bridge, AFailedAnswerScriptSetsTheErrorText)
+{
+    page.failWith = QStringLiteral("TypeError: ORUN_SetResult is not a function");
+    EXPECT_TRUE(handler.SendResult(response(u"ORUN_GetInitParam"_qs, u"<status>0</status>"_qs)));
+    EXPECT_TRUE(handler.ErrorText.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handler.ErrorText, page.failWith);
+
+    auto gone = std::make_unique<TFlashXML>();
+    session.Connect(*gone);
+    gone->SendResult(u"<response/>"_qs);
+    gone.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session.Log().Lines().filter(u"Res→ failed"_qs).size(), 2);
 }
 
 TEST_F(Bridge, NoPageNoRequest)
@@ -502,6 +553,59 @@ TEST_F(Bridge, SplitMessagesAreHandledOnceWhole)
     EXPECT_TRUE(owner.events.isEmpty()); // handled on a later turn of the event loop
     QCoreApplication::processEvents();
     EXPECT_EQ(owner.events, QStringList({u"ORUN_GetInitParam"_qs}));
+}
+
+// One page request at a time: what the page sends while a request's handler
+// turns the event loop (its question, its drawing run) waits for it, and
+// then runs in the order it came.
+TEST_F(Bridge, APageRequestWaitsForThePageRequestInHand)
+{
+    const QString draw = u"<request><fname>ORUN_MakeDrawing</fname><sinacd>A</sinacd></request>"_qs;
+    bool sent = false;
+    owner.handlers.inside = [&](const TFlashData &data) {
+        if (data.FunctionName != u"ORUN_MakeDrawing"_qs || sent)
+            return;
+        sent = true;
+        session.Navigate(address(draw));
+        session.Navigate(address(u"<request><fname>ORUN_ValidCheck</fname><sinacd>A</sinacd></request>"_qs));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        owner.events << u"first done"_qs;
+        EXPECT_EQ(session.HeldCount(), 2);
+    };
+    session.Navigate(address(draw));
+    for (int i = 0; i < 10 && owner.events.size() < 4; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(owner.events, (QStringList{u"ORUN_MakeDrawing"_qs, u"first done"_qs, u"ORUN_MakeDrawing"_qs,
+                                          u"ORUN_ValidCheck"_qs}));
+    EXPECT_EQ(owner.handlers.maxDepth, 1);
+    EXPECT_EQ(session.HeldCount(), 0);
+    EXPECT_EQ(owner.modified, 3);
+    EXPECT_EQ(owner.busy, 0);
+    // Each got its answer, in their order.
+    ASSERT_EQ(page.scripts.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(page.scripts[i].contains(i < 2 ? u"ORUN_MakeDrawing"_qs : u"ORUN_ValidCheck"_qs)) << i;
+}
+
+// A piece cut inside "%XX" reaches the program with its "%" as "%25": the
+// joined text is no XML and is refused, the log naming the piece count.
+TEST_F(Bridge, JoinedPiecesThatDoNotReadAreRefused)
+{
+    const QString encoded = address(u"<request><fname>ORUN_CalcWeight</fname><sinacd>A</sinacd></request>"_qs);
+    const QString payload = encoded.mid(encoded.indexOf(QStringLiteral("$FLASH:")) + 7);
+    // The first piece ends inside the escape of the last "<".
+    const qsizetype at = payload.lastIndexOf(u"%3C"_qs);
+    const QString head = QStringLiteral("file:///run/orun/$FLASH,%1,3:");
+    session.Navigate(head.arg(1) + payload.left(at) + u"%253"_qs);
+    session.Navigate(head.arg(2) + payload.mid(at + 2, 3));
+    session.Navigate(head.arg(3) + payload.mid(at + 5));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(owner.events.isEmpty());
+    EXPECT_EQ(owner.modified, 0);
+    EXPECT_TRUE(page.scripts.isEmpty());
+    EXPECT_EQ(session.Log().Lines().filter(u"the 3 pieces joined do not read"_qs).size(), 1)
+        << session.Log().Lines().join(u'\n').toStdString();
 }
 
 TEST(FlashSessionPieces, APageOfWholeMessagesNeverNavigatesAwayOnAPiece)

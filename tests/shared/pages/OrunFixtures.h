@@ -1,7 +1,7 @@
 #pragma once
-// A program folder of its own for the parts page's handlers: catalogue tables
-// written per test, a page that records the answers the program sends, and
-// the requests the page would send.
+// A program folder of its own for the design pages' handlers: catalogue
+// tables written per test, a page that records the answers the program
+// sends, and the requests the page would send.
 #include "BuildConfig.h"
 #include "SampleCatalogue.h"
 #include "platform/AnsiQt.h"
@@ -30,12 +30,17 @@ inline const QString kHead = QStringLiteral("<?xml version=\"1.0\" encoding=\"ut
 // Records the answer scripts; each is the answer's XML once unwrapped.
 class RecordingPage : public IPageHost {
 public:
+    // answerFunction: the page's answer function.
+    explicit RecordingPage(QString answerFunction = QStringLiteral("ORUN_SetResult"))
+        : answerFunction_(std::move(answerFunction))
+    {
+    }
     QStringList answers;
     std::function<void()> onAnswer;
     bool HasDocument() const override { return true; }
     void RunScript(const QString &script, std::function<void(const QString &)> done) override
     {
-        const QString prefix = QStringLiteral("ORUN_SetResult(");
+        const QString prefix = answerFunction_ + u'(';
         EXPECT_TRUE(script.startsWith(prefix)) << script.toStdString();
         const QJsonArray args =
             QJsonDocument::fromJson(('[' + script.mid(prefix.size(), script.size() - prefix.size() - 1) + ']').toUtf8())
@@ -47,6 +52,9 @@ public:
         if (done)
             done(QString());
     }
+
+private:
+    QString answerFunction_;
 };
 
 class Folder {
@@ -89,9 +97,18 @@ private:
     }
 };
 
+// n comma-separated values "<prefix>0".."<prefix>n-1".
+inline QString values(const QString &prefix, int n)
+{
+    QStringList v;
+    for (int i = 0; i < n; ++i)
+        v << prefix + QString::number(i);
+    return v.join(u',');
+}
+
 // A request as the page sends it, handled by handler over page; the answers
 // the page got.
-inline QStringList ask(TOrunXML &handler, RecordingPage &page, const Folder &folder, const QString &fname,
+inline QStringList ask(TFlashXML &handler, RecordingPage &page, const Folder &folder, const QString &fname,
                        const QList<QPair<QString, QString>> &params = {})
 {
     QString xml = QLatin1String(flash::kXmlDeclaration) + QStringLiteral("<request>") +
@@ -111,7 +128,7 @@ inline QStringList ask(TOrunXML &handler, RecordingPage &page, const Folder &fol
 }
 
 // The one answer of a request, or "(none)".
-inline QString answer(TOrunXML &handler, RecordingPage &page, const Folder &folder, const QString &fname,
+inline QString answer(TFlashXML &handler, RecordingPage &page, const Folder &folder, const QString &fname,
                       const QList<QPair<QString, QString>> &params = {})
 {
     const QStringList got = ask(handler, page, folder, fname, params);

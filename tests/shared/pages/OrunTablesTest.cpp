@@ -8,15 +8,6 @@ namespace {
 
 const QString S = QStringLiteral("\x01");
 
-// n comma-separated values "<prefix>0".."<prefix>n-1".
-QString values(const QString &prefix, int n)
-{
-    QStringList v;
-    for (int i = 0; i < n; ++i)
-        v << prefix + QString::number(i);
-    return v.join(u',');
-}
-
 class OrunTables : public ::testing::Test {
 protected:
     QString run(const QString &fname, const QList<QPair<QString, QString>> &params = {})
@@ -75,8 +66,8 @@ TEST_F(OrunTargets, SensorAnswerInFull)
     EXPECT_EQ(run(QStringLiteral("orun_gettargetinfo"), {{"kind", "1"}, {"seq", "N0"}}),
               kHead + QStringLiteral("<fname>orun_gettargetinfo</fname><message></message><count>1</count><status>0</status><data>"
                       "<row><seq>N0</seq><makercd>m1</makercd><makername>m2</makername><model>m3</model>"
-                      "<name>m4</name><body>m5</body><mountname>ねじ</mountname><width>m7</width>"
-                      "<height>m8</height><mtype>S0</mtype><thread>M12×1</thread></row></data></response>"));
+                      "<name>m4</name><series>m5</series><category>ねじ</category><shape>m7</shape>"
+                      "<size>m8</size><mtype>S0</mtype><thread>M12×1</thread></row></data></response>"));
 }
 
 TEST_F(OrunTargets, DetailByKindAndMountType)
@@ -162,13 +153,14 @@ TEST_F(OrunTargets, MissingDataAndWrongKinds)
 TEST_F(OrunTables, MountPatterns)
 {
     folder.scrambled(QStringLiteral("TB_MTYPE_MOTER.ini"),
-                     {"[DATA]", "MA01=\"フランジ 標準\",80,80,10,70,5.5,50,無し,無し,無し,無し,無し,a<b", "MA02=short,1"});
+                     {"[DATA]", "MA01=\"フランジ 標準\",1F,F,S/K,N,無し,#,N/Z,5,80,80,6,a<b", "MA02=short,1"});
     folder.scrambled(QStringLiteral("TB_MTYPE_SENSOR.ini"), {"[DATA]", "SA01=short,1"});
     EXPECT_EQ(run(QStringLiteral("orun_getpattern_moter"), {{"mount_type", "MA01"}}),
               kHead + QStringLiteral("<fname>orun_getpattern_moter</fname><message></message><count>1</count><status>0</status>"
-                      "<data><row><mount_type>MA01</mount_type><name>フランジ 標準</name><platewidth>80</platewidth>"
-                      "<plateheight>80</plateheight><thickness>10</thickness><holepitch>70</holepitch>"
-                      "<holedia>5.5</holedia><pilot>50</pilot><note>a&lt;b</note></row></data></response>"));
+                      "<data><row><mount_type>MA01</mount_type><name>フランジ 標準</name><bases>1F</bases><mains>F</mains>"
+                      "<kakous>S/K</kakous><seidos>N</seidos><ribs>#</ribs><koteis>N/Z</koteis><screw>5</screw>"
+                      "<platewidth>80</platewidth><plateheight>80</plateheight><thickness>6</thickness>"
+                      "<note>a&lt;b</note></row></data></response>"));
     const struct {
         const char *fname, *key;
         QString expected;

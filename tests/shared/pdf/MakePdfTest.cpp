@@ -27,7 +27,7 @@ QString run(const QString &program, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString pdfText(const QString &file, int page = 0)
+QString sheetPageText(const QString &file, int page = 0)
 {
     QStringList args;
     if (page > 0)
@@ -200,18 +200,34 @@ TEST(MakePdfHelpers, VersionAndFileNameParts)
     EXPECT_EQ(SafeFileNamePart(QStringLiteral("SFT10")), QStringLiteral("SFT10"));
 }
 
+// Each product is rounded to a whole unit of the unit price (yen x 10000)
+// before it is added: two lines of 0.4 add up to 0, not to 1.
 TEST(MakePdfHelpers, EstimateTotalRoundsEachProduct)
 {
-    TOrderFILERec docs(3);
-    docs[0].Parts.resize(1);
-    docs[0].Parts[0].TANKA = Currency::fromRaw(12345); // 1.2345 (yen x 10000)
-    docs[0].Parts[0].SURYO = 3;
-    docs[1].Parts.resize(1);
-    docs[1].Parts[0].TANKA = Currency(1500 * 10000);
-    docs[1].Parts[0].SURYO = 2;
-    // docs[2] has no line: it adds nothing.
-    EXPECT_EQ(EstimateTotal(docs).raw(), 37035 + std::int64_t(3000) * 10000 * 10000);
-    EXPECT_EQ(EstimateTotal(docs, 1, 1), Currency(3000 * 10000));
+    const auto docsOf = [](const std::vector<std::pair<std::int64_t, int>> &lines) {
+        TOrderFILERec docs(lines.size() + 1); // the last document has no line: it adds nothing
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            docs[i].Parts.resize(1);
+            docs[i].Parts[0].TANKA = Currency::fromRaw(lines[i].first);
+            docs[i].Parts[0].SURYO = lines[i].second;
+        }
+        return docs;
+    };
+    const struct {
+        const char *what;
+        std::vector<std::pair<std::int64_t, int>> lines; // raw unit price, quantity
+        Currency total;
+    } cases[] = {
+        {"each product up", {{12345, 3}}, Currency(4)},                 // 3.7035
+        {"half away from zero", {{2500, 2}, {1250, 2}}, Currency(1)},   // 0.5 and 0.25
+        {"rounded before the sum", {{4000, 1}, {4000, 1}}, Currency(0)}, // 0.4 + 0.4
+        {"whole prices stay", {{12345, 3}, {std::int64_t(1500) * 10000 * 10000, 2}},
+         Currency(4) + Currency(std::int64_t(3000) * 10000)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(EstimateTotal(docsOf(c.lines)), c.total) << c.what;
+    const TOrderFILERec two = docsOf({{12345, 3}, {std::int64_t(1500) * 10000 * 10000, 2}});
+    EXPECT_EQ(EstimateTotal(two, 1, 1), Currency(std::int64_t(3000) * 10000));
 }
 
 TEST_F(MakePdfTest, PriceSheetHoldsTheTiersTheCodeAndTheNotes)
@@ -226,7 +242,7 @@ TEST_F(MakePdfTest, PriceSheetHoldsTheTiersTheCodeAndTheNotes)
     EXPECT_EQ(sheet.FileName(), QDir(ctx.PdfFolder).filePath(QStringLiteral("SFT10_261215203005_7.pdf")));
     EXPECT_EQ(bounds, std::vector<int>{1000});
     EXPECT_EQ(opened, QStringList{sheet.FileName()});
-    const QString text = pdfText(sheet.FileName());
+    const QString text = sheetPageText(sheet.FileName());
     for (const char *want :
          {"発行日：2026年12月15日", "価格計算書", "表示価格に消費税は含まれておりません。", "ノヴァリ発注型式：",
           "SFT10-D20-L100-M8", "単価及び実動出荷日：", "数　量", "単　価", "納期（実動）", "備　考", "1～9個",
@@ -267,7 +283,7 @@ TEST_F(MakePdfTest, PriceSheetTierRowsFollowTheFlagAndStop)
         ++nextRandom;
         TKakakuPDF sheet(p, ctx);
         ASSERT_TRUE(sheet.Build());
-        const QString text = pdfText(sheet.FileName());
+        const QString text = sheetPageText(sheet.FileName());
         ASSERT_TRUE(holds(text, "備　考"));
         for (int i = 0; i < 7; ++i) {
             const QString tier = QStringLiteral("%1～%2個").arg(100 + i).arg(200 + i);
@@ -283,7 +299,7 @@ TEST_F(MakePdfTest, PriceSheetWrapsALongCodeAndEmbedsItsFonts)
     const QString code = QString(39, QLatin1Char('A')) + QLatin1Char('-') + QString(29, QLatin1Char('B'));
     TKakakuPDF sheet(part(QStringLiteral("LONG"), code), ctx);
     ASSERT_TRUE(sheet.Build());
-    const QString text = pdfText(sheet.FileName());
+    const QString text = sheetPageText(sheet.FileName());
     EXPECT_TRUE(text.contains(QString(39, QLatin1Char('A')) + QLatin1Char('\n') + QLatin1Char('-') +
                               QString(29, QLatin1Char('B'))))
         << text.toStdString();
@@ -333,7 +349,7 @@ TEST_F(MakePdfTest, SheetsOfTheSameSecondDifferOnlyByTheSuffix)
     EXPECT_NE(a.FileName(), b.FileName());
     // The same suffix twice: the later sheet replaces the earlier.
     EXPECT_EQ(b.FileName(), c.FileName());
-    EXPECT_TRUE(pdfText(c.FileName()).contains(QStringLiteral("SFT-3")));
+    EXPECT_TRUE(sheetPageText(c.FileName()).contains(QStringLiteral("SFT-3")));
     EXPECT_EQ(QDir(ctx.PdfFolder).entryList(QDir::Files).size(), 2);
 }
 
@@ -373,8 +389,8 @@ TEST_F(MakePdfTest, EstimateOfSevenLinesHasTwoPagesWithTheirSubtotals)
     EXPECT_EQ(opened, QStringList{estimate.FileName()});
     EXPECT_EQ(pageCount(estimate.FileName()), 2);
     // 1000 x (1 + 4 + ... + 49) = 140,000 in all; page 2 holds 7 x 7000.
-    const QString page1 = pdfText(estimate.FileName(), 1);
-    const QString page2 = pdfText(estimate.FileName(), 2);
+    const QString page1 = sheetPageText(estimate.FileName(), 1);
+    const QString page2 = sheetPageText(estimate.FileName(), 2);
     for (const QString &page : {page1, page2}) {
         for (const char *want : {"総　計　\\140,000 （外税）", "見積No：E2612150001", "作成日：2026年12月15日",
                                  "「ブリクソ」概算見積書", "見本精機株式会社", "山田 様", "TEL：03-1111-2222",
@@ -417,7 +433,7 @@ TEST_F(MakePdfTest, UnpricedLinesShowEstimateAskedAndAddNothing)
     const TOrderFILERec priced = documents({line(QStringLiteral("P1"), 10, 1)});
     TMitumoriPDF reference(priced, ctx);
     ASSERT_TRUE(reference.Build());
-    const qsizetype fixedTexts = squeezed(pdfText(reference.FileName())).count(QStringLiteral("お見積"));
+    const qsizetype fixedTexts = squeezed(sheetPageText(reference.FileName())).count(QStringLiteral("お見積"));
     EXPECT_GT(fixedTexts, 0);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,7 +441,7 @@ TEST_F(MakePdfTest, UnpricedLinesShowEstimateAskedAndAddNothing)
         const TOrderFILERec docs = documents(c.lines);
         TMitumoriPDF estimate(docs, ctx);
         ASSERT_TRUE(estimate.Build());
-        const QString text = pdfText(estimate.FileName());
+        const QString text = sheetPageText(estimate.FileName());
         EXPECT_TRUE(holds(text, c.total)) << text.toStdString();
         EXPECT_EQ(squeezed(text).count(QStringLiteral("お見積")) - fixedTexts, c.asked);
         for (const TOderParts &l : c.lines)

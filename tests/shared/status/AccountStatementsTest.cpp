@@ -56,6 +56,44 @@ TEST(AccountStatements, RegistrationSendsTheCustomerNumberAsAnInteger)
     EXPECT_TRUE(account::UserRegistration(row).endsWith("'1.905')"));
 }
 
+// The wizard's row: every value a text literal in the column order, the
+// answers where their questions stand, BRIXO_ID empty.
+TEST(AccountStatements, TheWizardsRowQuotesEveryValue)
+{
+    account::MemberRow row;
+    row.CustomerNo = "10001";
+    row.MemberType = 0;
+    row.MC = "01";
+    row.CustomerCode = "";
+    row.TokuName = "O'Brien 工業";
+    row.BukaName = "設計部";
+    row.TantouName = "山田";
+    row.Tel = "03";
+    row.Fax = "04";
+    row.EMail = "a@b";
+    row.Q1 = 3;
+    row.Q2 = 2;
+    row.Q6 = 1;
+    row.Q7 = 4;
+    row.Q12 = false;
+    row.TypedCustomerCode = "654321";
+    row.Day = QDate(2026, 3, 4);
+    row.VersionNo = 1900;
+    EXPECT_EQ(account::MemberRegistration(row),
+              "INSERT INTO BRIXO_USERREG_TBL (CST_CD, MEMBER_TYPE, MC, TOKUCD, TOKUNAME, BUSHONAME, USERNAME, TEL, "
+              "FAX, EMAIL, ANS_KENGEN, ANS_Q1, ANS_Q2, ANS_Q3, ANS_Q4, ANS_Q5, ANS_Q6, ANS_Q7, ANS_Q8, ANS_Q9, "
+              "ANS_Q10, ANS_Q11, ANS_Q12, ANS_TOKUCD, TOUROKUDAY, BRIXO_ID, REGVER) VALUES ('10001', '0', '01', '', "
+              "'O''Brien 工業', '設計部', '山田', '03', '04', 'a@b', '0', '3', '2', '0', '0', '0', '1', '4', '0', "
+              "'0', '0', '0', '0', '654321', '20260304', '', '1.90')");
+    // A customer number is a text like the rest: nothing in it leaves the literal.
+    row.CustomerNo = "1'); DROP TABLE X; --";
+    row.Q12 = true;
+    row.VersionNo = 1905;
+    const QString sql = account::MemberRegistration(row);
+    EXPECT_TRUE(sql.contains("VALUES ('1''); DROP TABLE X; --', '0',")) << sql.toStdString();
+    EXPECT_TRUE(sql.endsWith("'1', '654321', '20260304', '', '1.905')")) << sql.toStdString();
+}
+
 TEST(SqlRecordSet, FieldsMatchWithoutRegardToCase)
 {
     TSqlRecordSet set{{"userCode", "EMAIL"}, {{"10001", "a@b"}}};

@@ -54,13 +54,13 @@ INSTANTIATE_TEST_SUITE_P(Codes, OrderStatusTable,
                                            OrderCase{"22", "0", ""}, OrderCase{"042", "1", ""},
                                            OrderCase{"022", "", ""}, OrderCase{"", "", ""}));
 
-struct KindCase {
+struct CodeKindCase {
     const char *kind;
     const char *code;
     const char *name;
 };
 
-class CodeKindTable : public ::testing::TestWithParam<KindCase> {};
+class CodeKindTable : public ::testing::TestWithParam<CodeKindCase> {};
 
 TEST_P(CodeKindTable, Names)
 {
@@ -70,11 +70,11 @@ TEST_P(CodeKindTable, Names)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CodeKindTable,
-                         ::testing::Values(KindCase{"6", "B1-12345", "ナビ短"}, KindCase{"8", "QEX-1", "ナビ短"},
-                                           KindCase{"6", "KAPA1-TFMB", "ｶﾊﾟﾜﾝ"}, KindCase{"8", "K1-X", "ｶﾊﾟﾜﾝ"},
-                                           KindCase{"6", "TFMB10-100", "規格品"}, KindCase{"6", "", "規格品"},
-                                           KindCase{"6", "b1-12345", "規格品"}, KindCase{"8", "B1", "規格品"},
-                                           KindCase{"5", "KAPA1-TFMB", "??"}, KindCase{"5", "B1-1", "??"},
-                                           KindCase{"", "B1-1", "??"}, KindCase{"66", "B1-1", "??"}));
+                         ::testing::Values(CodeKindCase{"6", "B1-12345", "ナビ短"}, CodeKindCase{"8", "QEX-1", "ナビ短"},
+                                           CodeKindCase{"6", "KAPA1-TFMB", "ｶﾊﾟﾜﾝ"}, CodeKindCase{"8", "K1-X", "ｶﾊﾟﾜﾝ"},
+                                           CodeKindCase{"6", "TFMB10-100", "規格品"}, CodeKindCase{"6", "", "規格品"},
+                                           CodeKindCase{"6", "b1-12345", "規格品"}, CodeKindCase{"8", "B1", "規格品"},
+                                           CodeKindCase{"5", "KAPA1-TFMB", "??"}, CodeKindCase{"5", "B1-1", "??"},
+                                           CodeKindCase{"", "B1-1", "??"}, CodeKindCase{"66", "B1-1", "??"}));
 
 } // namespace

@@ -6,14 +6,21 @@
 #include "shared/pages/FlashXML.h"
 #include "shared/pages/OrunXML.h"
 #include "shared/web/DesignPage.h"
+#include "tests/shared/web/WebPageWaits.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace {
+
+using webwaits::evaluate;
+using webwaits::waitFor;
 
 const QString kRunDir = QString::fromUtf8(samplecatalogue::kRunDir);
 
@@ -45,43 +52,19 @@ private:
     QStringList &events_;
 };
 
-class Owner : public IFlashOwner {
+// The screen's side: each request gets a Handler over the recorded texts.
+template <class Handler> class RecordingOwner : public IFlashOwner {
 public:
     QStringList events;
     std::shared_ptr<void> BeginBusy() override { return nullptr; }
     void MarkModified() override {}
-    std::unique_ptr<TFlashXML> CreateHandler() override { return std::make_unique<StartValuesHandler>(events); }
+    std::unique_ptr<TFlashXML> CreateHandler() override { return std::make_unique<Handler>(events); }
 };
-
-// Runs the event loop until done() holds or the time is up.
-bool waitFor(const std::function<bool()> &done, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
-
-QString evaluate(QWebEnginePage &page, const QString &script)
-{
-    QString value;
-    bool answered = false;
-    page.runJavaScript(script, [&](const QVariant &v) {
-        value = v.toString();
-        answered = true;
-    });
-    waitFor([&] { return answered; });
-    return value;
-}
 
 TEST(DesignPage, ThePartsPageTalksToTheProgram)
 {
     TDesignWebPage page;
-    Owner owner;
+    RecordingOwner<StartValuesHandler> owner;
     TFlashSession session(page, owner, 0, kRunDir, true);
     page.SetSession(&session);
     QObject::connect(&session.Log(), &TFlashLog::lineAdded, [&](const QString &line) {
@@ -177,6 +160,70 @@ TEST(DesignPage, ThePartsPageShowsTheCataloguesAnswers)
     EXPECT_TRUE(waitFor([&] { return evaluate(page, u"String(document.querySelectorAll('#target tr').length)"_qs) ==
                                      u"33"_qs; }))
         << session.Log().Lines().join(u'\n').toStdString();
+}
+
+// Records the code of every weight request the page sends, as it arrived.
+class CodeRecorder : public TFlashXML {
+public:
+    explicit CodeRecorder(QStringList &codes) : codes_(codes) {}
+
+protected:
+    bool RunFunction(int) override
+    {
+        codes_ << Data->Param(QStringLiteral("sinacd"));
+        return false; // no answer: the page goes on sending
+    }
+
+private:
+    QStringList &codes_;
+};
+
+// The page cuts long messages into pieces of 1800 characters of the
+// percent-encoded text. Wherever the cut falls, before, inside or after an
+// escape, every message arrives whole.
+TEST(DesignPage, ASplitMessageArrivesWholeWhereverItsPiecesAreCut)
+{
+    TDesignWebPage page;
+    RecordingOwner<CodeRecorder> owner;
+    QStringList &codes = owner.events;
+    TFlashSession session(page, owner, 0, kRunDir, true);
+    page.SetSession(&session);
+    // Shown, as on the screen: a hidden page's timers, which space the
+    // navigations, run once a second only.
+    QWebEngineView view;
+    view.setPage(&page);
+    view.resize(400, 300);
+    view.show();
+    page.load(QUrl::fromLocalFile(kRunDir + QStringLiteral("/orun/ORUN.html")));
+    ASSERT_TRUE(waitFor([&] { return page.HasDocument() && evaluate(page, u"typeof Flash"_qs) == u"object"_qs; }));
+    codes.clear(); // what the page asked at its start
+
+    // For each text, one message per position of the first cut in and
+    // around its escapes: the text starts so many characters before it.
+    const QString sent = evaluate(page, uR"js(
+        (function () {
+          var PIECE = 1800;
+          var head = encodeURIComponent('<?xml version="1.0" encoding="utf-8"?><request><fname>ORUN_CalcWeight</fname><sinacd>');
+          var xmlOf = { '\u3042\u3044\u3046': '\u3042\u3044\u3046', '%': '%', '+': '+', '&': '&amp;' };
+          var values = [];
+          for (var text in xmlOf) {
+            var escaped = encodeURIComponent(xmlOf[text]).length;
+            for (var j = 0; j <= escaped; j++) {
+              var value = 'a'.repeat(PIECE - head.length - j) + text + 'b'.repeat(2000);
+              values.push(value);
+              Flash.request('ORUN_CalcWeight', [['sinacd', value]], true);
+            }
+          }
+          return JSON.stringify(values);
+        })()
+    )js"_qs);
+    const QJsonArray values = QJsonDocument::fromJson(sent.toUtf8()).array();
+    ASSERT_EQ(values.size(), 28 + 4 + 4 + 10);
+    ASSERT_TRUE(waitFor([&] { return codes.size() >= values.size(); }, 60000))
+        << codes.size() << " of " << values.size() << " arrived\n"
+        << session.Log().Lines().filter(u"refused"_qs).join(u'\n').toStdString();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        EXPECT_EQ(codes.value(i), values[i].toString()) << i;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "shared/web/WebProfile.h"
+#include "shared/web/WebWindow.h"
 #include "shared/web/ZorBrowserHost.h"
 #include "shared/widgets/ZorLogMemo.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,6 +57,50 @@ TEST(ZorAdapters, ALoadedPageTellsTheManagerItsResult)
         EXPECT_EQ(answers, 1) << c.html;
         EXPECT_EQ(man.BrowserResult, c.result) << c.html;
     }
+}
+
+// The order page's window: none before the small browser holds a page, then
+// one window of the name, reused for the next address.
+TEST(ZorAdapters, TheOrderWindowOpensOnceThePageHasLoaded)
+{
+    const auto orderWindows = [] {
+        QList<TBrixoWebWindow *> found;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<TBrixoWebWindow *>(w); window && window->objectName() == "BrixoOrder")
+                found << window;
+        return found;
+    };
+    TBrixoWebPage page;
+    TZorBrowserHost host(&page);
+    TZorDBMan man(noServer());
+    man.BindBrowser(&host);
+    EXPECT_FALSE(man.OpenOrderWindow("data:text/html,<title>one</title>"));
+    EXPECT_TRUE(orderWindows().isEmpty());
+
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.setHtml("<p>control</p>");
+    ASSERT_TRUE(loaded.wait(30000));
+    ASSERT_TRUE(man.OpenOrderWindow("data:text/html,<title>one</title>"));
+    ASSERT_EQ(orderWindows().size(), 1);
+    TBrixoWebWindow *window = orderWindows().front();
+    EXPECT_EQ(window->size(), QSize(600, 400));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->page()->profile(), ApplicationWebProfile()) << "the session's login holds in it";
+
+    ASSERT_TRUE(man.OpenOrderWindow("data:text/html,<title>two</title>"));
+    ASSERT_EQ(orderWindows().size(), 1);
+    EXPECT_EQ(orderWindows().front(), window);
+    for (int i = 0; i < 300 && window->windowTitle() != u"two"; ++i)
+        QTest::qWait(100);
+    EXPECT_EQ(window->windowTitle(), "two");
+    // A closed window goes, and the next address gets a new one.
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(orderWindows().isEmpty());
+    ASSERT_TRUE(man.OpenOrderWindow("data:text/html,<title>three</title>"));
+    ASSERT_EQ(orderWindows().size(), 1);
+    orderWindows().front()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

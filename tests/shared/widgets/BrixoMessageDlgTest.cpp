@@ -180,16 +180,16 @@ TEST(MessageDlg, ShownModallyTheButtonsAndEscapeAnswer)
     }
 }
 
-struct KindCase {
+struct MessageDlgKindCase {
     int dlgType;
     const char *caption; // nullptr: the program's name, no icon
 };
 
-class MessageDlgKinds : public ::testing::TestWithParam<KindCase> {};
+class MessageDlgKinds : public ::testing::TestWithParam<MessageDlgKindCase> {};
 
 TEST_P(MessageDlgKinds, CaptionAndIconFollowTheKind)
 {
-    const KindCase &c = GetParam();
+    const MessageDlgKindCase &c = GetParam();
     const QString savedName = QGuiApplication::applicationDisplayName();
     QGuiApplication::setApplicationDisplayName("アプリ版ブリクソ");
     TBrixoMessageDlg dlg(nullptr, "テキスト", c.dlgType, mbOK, {bkOK}, bkOK);
@@ -200,9 +200,9 @@ TEST_P(MessageDlgKinds, CaptionAndIconFollowTheKind)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MessageDlgKinds,
-                         ::testing::Values(KindCase{mtWarning, "警告"}, KindCase{mtError, "エラー"},
-                                           KindCase{mtInformation, "情報"}, KindCase{mtConfirmation, "確認"},
-                                           KindCase{mtCustom, nullptr}, KindCase{-1, nullptr}));
+                         ::testing::Values(MessageDlgKindCase{mtWarning, "警告"}, MessageDlgKindCase{mtError, "エラー"},
+                                           MessageDlgKindCase{mtInformation, "情報"}, MessageDlgKindCase{mtConfirmation, "確認"},
+                                           MessageDlgKindCase{mtCustom, nullptr}, MessageDlgKindCase{-1, nullptr}));
 
 // The dialog measures its text in its own font.
 TEST(MessageDlg, TextInTheDialogsFontSizesTheDialog)

@@ -1,0 +1,54 @@
+#include "main/saved/SavedWorkLink.h"
+
+#include "main/shell/BrixoJobScreens.h"
+#include "main/shell/BrixoWork.h"
+
+TSavedPartsWorkWindowLink::TSavedPartsWorkWindowLink(TBrixoCustomForm &form, TfrmBrixoWork *work,
+                                                     const TBrixoJobFactory *jobs)
+    : form_(&form), work_(work), jobs_(jobs)
+{
+}
+
+void TSavedPartsWorkWindowLink::SetTabCaption(const QString &caption)
+{
+    if (work_)
+        work_->SetTabCaption(form_, caption);
+}
+
+void TSavedPartsWorkWindowLink::CloseTabLater()
+{
+    if (work_)
+        work_->CloseTabLater(form_);
+}
+
+bool TSavedPartsWorkWindowLink::CanOpen(TBrixoScreen kind) const
+{
+    return work_ && jobs_ && jobs_->canCreate(kind);
+}
+
+void TSavedPartsWorkWindowLink::OpenSavedParts(TBrixoScreen kind, const QString &folder, const QString &fileName)
+{
+    if (!work_)
+        return;
+    TBrixoOpenRequest request;
+    request.Sender = form_;
+    request.Folder = folder;
+    request.FileName = fileName;
+    work_->Open(kind, request);
+}
+
+bool TSavedPartsWorkWindowLink::OpenOrunForPart(const TOrunHandOver &handOver)
+{
+    if (!work_)
+        return false;
+    // Read by the design tab opened without a Sender, once.
+    work_->IsOrderCode = handOver.IsOrderCode;
+    work_->PartFilePath = handOver.PartFilePath;
+    work_->SkipFirstCheck = handOver.SkipFirstCheck;
+    TBrixoOpenRequest request;
+    request.Code = handOver.Code;
+    request.InputParts = handOver.InputParts;
+    request.StackPanel = handOver.StackPanel;
+    request.Position = handOver.Position;
+    return work_->Open(TBrixoScreen::Orun, request) != nullptr;
+}

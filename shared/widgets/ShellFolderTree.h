@@ -1,0 +1,33 @@
+#pragma once
+// The folder tree of the folder dialogs, in place of the shell's folder
+// tree: the file system's folders from "/" (no files, no hidden folders),
+// loaded as they are opened, renamed in place (F2 or a slow second click),
+// with a new folder made under the selected one.
+#include <QTreeView>
+
+class QFileSystemModel;
+
+class TShellFolderTree : public QTreeView {
+    Q_OBJECT
+public:
+    explicit TShellFolderTree(QWidget *parent = nullptr);
+
+    // The selected folder; empty when none is selected.
+    QString CurrentFolder() const;
+    // Selects the folder (opening the folders above it) when it exists.
+    bool SetFolder(const QString &path);
+    // A new folder "新しいフォルダー" (or " (2)", ...) under the selected one,
+    // selected and put into editing; empty when it could not be made.
+    QString MakeFolder();
+
+    QFileSystemModel *Model() const { return model_; }
+
+signals:
+    // The selection moved to this folder.
+    void folderChanged(const QString &path);
+    // A folder was double-clicked.
+    void folderActivated(const QString &path);
+
+private:
+    QFileSystemModel *model_;
+};

@@ -1,0 +1,106 @@
+// The program's stop while a job screen is busy under three nested boxes and
+// a running drawing program: the boxes close with their close answers, the
+// innermost first; the drawing program is ended; and the top window closes
+// once the screen is no longer busy, writing its settings.
+#include "main/core/BrixoStop.h"
+#include "platform/ProgramStarter.h"
+#include "platform/StopSignals.h"
+#include "platform/WidgetUserInterface.h"
+#include "shared/text/CommWait.h"
+#include "tests/main/core/TopWindowFixture.h"
+#include "tests/support/StopReset.h"
+
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace topwindow {
+namespace {
+
+using platform::MessageButtons;
+
+struct Answered {
+    int box;
+    MessageAnswer answer;
+    bool operator==(const Answered &) const = default;
+};
+
+void PrintTo(const Answered &a, std::ostream *os)
+{
+    *os << "box " << a.box << ": " << int(a.answer);
+}
+
+TEST_F(TopWindowFixture, AStopEndsNestedBoxesAndTheDrawingProgramThenClosesTheWindow)
+{
+    const testsupport::ForgetStopAtEnd forgetStop;
+    brixowIni = "VerCheck=0\r\n";
+    screens.offered = {TBrixoScreen::WorkWindow};
+    start();
+    screens.EnsureWorkWindow(window.get());
+    screens.work->show();
+    const QString sleeper = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+    ASSERT_FALSE(sleeper.isEmpty());
+
+    // The real boxes, as the program shows them.
+    platform::WidgetUserInterface widgets;
+    platform::ScopedUserInterface real(widgets);
+    TBrixoStop stopping(*window);
+
+    QList<Answered> answered;
+    std::optional<platform::WaitResult> drawing;
+    std::function<void(int)> box = [&](int n) {
+        const MessageButtons buttons[] = {MessageButtons::YesNo, MessageButtons::OkCancel, MessageButtons::Ok};
+        // What runs inside the box, while it stands.
+        QTimer::singleShot(0, [&, n] {
+            if (n < 3) {
+                box(n + 1);
+                return;
+            }
+            QTimer::singleShot(300, &stopping, &TBrixoStop::Request);
+            drawing = platform::runAndWait(sleeper, {QStringLiteral("60")}, 120000);
+            // A box asked for after the stop never shows.
+            answered << Answered{4, platform::UserInterface::current().showMessage(
+                                        {platform::MessageKind::Warning, QStringLiteral("後"), QStringLiteral("後の質問"),
+                                         MessageButtons::YesNo, std::nullopt})};
+        });
+        platform::MessageRequest request;
+        request.kind = platform::MessageKind::Confirmation;
+        request.caption = QStringLiteral("質問");
+        request.text = QStringLiteral("箱 %1").arg(n);
+        request.buttons = buttons[n - 1];
+        answered << Answered{n, platform::UserInterface::current().showMessage(request)};
+    };
+
+    // The job screen is busy while the boxes stand, as a page request is.
+    screens.work->busy = true;
+    qsizetype refused = 0;
+    QTimer::singleShot(0, [&] {
+        box(1);
+        refused = screens.work->calls.count(QStringLiteral("close"));
+        screens.work->busy = false;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (closedCount == 0 && timer.elapsed() < 30000)
+        WaitWithMessages(50);
+
+    ASSERT_TRUE(drawing.has_value());
+    EXPECT_EQ(drawing->status, platform::WaitResult::Stopped);
+    EXPECT_EQ(answered, (QList<Answered>{{4, MessageAnswer::No},
+                                         {3, MessageAnswer::Ok},
+                                         {2, MessageAnswer::Cancel},
+                                         {1, MessageAnswer::No}}));
+    EXPECT_EQ(closedCount, 1);
+    EXPECT_TRUE(stopping.Closed());
+    EXPECT_FALSE(window->isVisible());
+    // While the screen was busy the work window refused, and closed after.
+    EXPECT_GE(refused, 1);
+    window.reset();
+    EXPECT_NE(iniValue("frmBrixowMain", "Width"), "<none>");
+}
+
+} // namespace
+} // namespace topwindow

@@ -1,0 +1,99 @@
+// The folder picker offscreen over a test's own folders, and the file
+// dialogs' folder choice that shows it.
+#include "platform/ScriptedUserInterface.h"
+#include "shared/widgets/QtFileDialogs.h"
+#include "shared/widgets/ShellFolderTree.h"
+#include "shared/widgets/UnitDirDlg.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DirDlg : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = testsupport::freshFolder("dirdlg");
+        QDir().mkpath(root + "/parts/2024");
+        QDir().mkpath(root + "/program");
+    }
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const auto &m : ui.messages())
+            texts << m.text;
+        return texts;
+    }
+
+    QString root;
+    platform::ScriptedUserInterface ui;
+    platform::ScopedUserInterface scope{ui};
+};
+
+TEST_F(DirDlg, TheSelectedFolderIsShownAndChosen)
+{
+    TfrmDirDlg dialog(nullptr, root + "/program");
+    EXPECT_EQ(dialog.windowTitle(), "フォルダーの選択");
+    EXPECT_TRUE(dialog.lbPath->text().isEmpty());
+    dialog.SetTitle("移動先のフォルダーを選択してください");
+    EXPECT_EQ(dialog.windowTitle(), "移動先のフォルダーを選択してください");
+    dialog.SetFolder(root + "/parts/2024");
+    EXPECT_EQ(dialog.SelectedFolder(), root + "/parts/2024");
+    EXPECT_EQ(dialog.lbPath->text(), "フォルダー名：" + root + "/parts/2024");
+    dialog.btnOK->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(DirDlg, SystemAndProgramFoldersAreRefused)
+{
+    for (const QString &folder : {QStringLiteral("/usr/share"), QStringLiteral("/"), root + "/program"}) {
+        TfrmDirDlg dialog(nullptr, root + "/program");
+        dialog.SetFolder(folder);
+        ASSERT_EQ(dialog.SelectedFolder(), folder);
+        dialog.btnOK->click();
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << folder.toStdString();
+    }
+    EXPECT_EQ(messageTexts(), QStringList(3, "安全のため、Windows以下のフォルダーは選択できません"));
+}
+
+TEST_F(DirDlg, ANewFolderIsMadeUnderTheSelectedOneWithAFreeName)
+{
+    TfrmDirDlg dialog(nullptr, root + "/program");
+    dialog.SetFolder(root + "/parts");
+    dialog.sbtnMakeFolder->click();
+    EXPECT_TRUE(QFileInfo(root + "/parts/新しいフォルダー").isDir());
+    EXPECT_EQ(dialog.SelectedFolder(), root + "/parts/新しいフォルダー");
+    dialog.SetFolder(root + "/parts");
+    dialog.sbtnMakeFolder->click();
+    EXPECT_TRUE(QFileInfo(root + "/parts/新しいフォルダー (2)").isDir());
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// The program's dialogs answer a folder choice with the picker.
+TEST_F(DirDlg, TheFileDialogsChooseFoldersWithThePicker)
+{
+    brixo::QtFileDialogs dialogs;
+    brixo::FileDialogOptions options;
+    options.title = "エクスポート先のフォルダーを選択してください";
+    options.startDir = root + "/parts";
+    QString caption;
+    ui.queueDialogAnswer([&](QDialog &d) {
+        auto &picker = dynamic_cast<TfrmDirDlg &>(d);
+        caption = picker.windowTitle();
+        EXPECT_EQ(picker.SelectedFolder(), root + "/parts");
+        picker.SetFolder(root + "/parts/2024");
+        picker.btnOK->click();
+    });
+    EXPECT_EQ(dialogs.chooseFolder(options), root + "/parts/2024");
+    EXPECT_EQ(caption, options.title);
+    ui.queueDialogClick("キャンセル");
+    EXPECT_TRUE(dialogs.chooseFolder(options).isEmpty());
+}
+
+} // namespace
