@@ -56,14 +56,19 @@ QString finderPageNumber(const QString &page)
     return ok ? QString::number(n) : page;
 }
 
-// The codes a search remembers, once each (letter case ignored), sorted.
-void finderRememberCode(QStringList &codes, const QString &code)
-{
-    for (const QString &c : codes)
-        if (c.compare(code, Qt::CaseInsensitive) == 0)
-            return;
-    codes << code;
-}
+// The codes a search remembers, once each (letter case ignored); a search
+// over thousands of rows asks the set, not the list.
+struct TFinderCodes {
+    QStringList Codes;
+    QSet<QString> Seen;
+    void remember(const QString &code)
+    {
+        if (!Seen.contains(code.toCaseFolded())) {
+            Seen.insert(code.toCaseFolded());
+            Codes << code;
+        }
+    }
+};
 
 QString finderPicture(const TCellPaths &paths, const char *folder, const QString &name)
 {
@@ -162,7 +167,7 @@ bool TPartsFindController::FindByName(const QString &text)
         return false;
     }
     const TCellPaths paths = host_.CellPaths();
-    QStringList codes;
+    TFinderCodes remembered;
     QSet<QString> found;
     const auto addPage = [&](const QString &page, const QString &series, const QString &title) {
         if (found.contains(page))
@@ -182,7 +187,7 @@ bool TPartsFindController::FindByName(const QString &text)
         const partstables::TTableRow &row = page.Row;
         if (row.Column(6) == QStringLiteral("1") || !partsfind::FoldForSearch(row.Column(2)).contains(key))
             continue;
-        finderRememberCode(codes, row.Column(1));
+        remembered.remember(row.Column(1));
         addPage(row.Column(0), row.Column(7), row.Column(2));
     }
 
@@ -200,11 +205,12 @@ bool TPartsFindController::FindByName(const QString &text)
         // The rows of the page, hidden or not.
         for (qsizetype i : pageTable.RowsOfQuotedPage(u'"' + row.Column(0) + u'"')) {
             const partstables::TPageRow &page = pageTable.Pages[size_t(i)];
-            finderRememberCode(codes, finderUnquoted(page.Category));
+            remembered.remember(finderUnquoted(page.Category));
             addPage(finderUnquoted(page.Page), QString(), finderUnquoted(page.Name));
         }
     }
 
+    QStringList &codes = remembered.Codes;
     std::sort(codes.begin(), codes.end(),
               [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     for (const QString &code : codes) {
