@@ -66,7 +66,7 @@ void TSerchNaviCodeController::FormCreate()
     view_.SetFindEnabled(false, false);
     view_.SetRecentEntries(RecentEntries());
     if (const platform::IniFile *ini = Ini())
-        if (const auto layout = ParseListColumns(settings::read(*ini, settings::SerchNaviCodeColumns), kColumns))
+        if (const auto layout = brixo::ReadExactColumnLayout(settings::read(*ini, settings::SerchNaviCodeColumns), kColumns))
             view_.ApplyColumns(*layout);
 }
 
@@ -80,7 +80,7 @@ void TSerchNaviCodeController::FormClose()
 {
     if (platform::IniFile *ini = Ini()) {
         try {
-            settings::write(*ini, settings::SerchNaviCodeColumns, ListColumnsText(view_.Columns()));
+            settings::write(*ini, settings::SerchNaviCodeColumns, brixo::ColumnLayoutText(view_.Columns()));
         } catch (const std::exception &e) {
             error(ErrorMessageOf(e));
         }

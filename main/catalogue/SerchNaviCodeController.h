@@ -8,7 +8,7 @@
 // is reached through TSerchNaviCodeHost, the window through
 // TSerchNaviCodeView.
 #include "shared/catalogue/SimilarSearch.h"
-#include "shared/text/ListColumns.h"
+#include "shared/text/ColumnLayout.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,8 +66,8 @@ public:
     virtual void FocusList() = 0;
     virtual void SetRecentEntries(const QStringList &entries) = 0;
     virtual void SetSortIndicator(int column, bool ascending) = 0;
-    virtual void ApplyColumns(const std::vector<TListColumn> &layout) = 0;
-    virtual std::vector<TListColumn> Columns() const = 0;
+    virtual void ApplyColumns(const std::vector<brixo::TColumnEntry> &layout) = 0;
+    virtual std::vector<brixo::TColumnEntry> Columns() const = 0;
     // Hidden, not closed: the navigator shows it again.
     virtual void HideWindow() = 0;
 };

@@ -3,7 +3,7 @@
 #include "main/core/TopWindowController.h"
 #include "shared/widgets/CommKeyFilter.h"
 #include "shared/widgets/FormPlace.h"
-#include "shared/widgets/HeaderColumns.h"
+#include "shared/widgets/HeaderLayout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -214,14 +214,21 @@ void TfrmSerchNaviCode::SetSortIndicator(int column, bool ascending)
     lvList->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-void TfrmSerchNaviCode::ApplyColumns(const std::vector<TListColumn> &layout)
+void TfrmSerchNaviCode::ApplyColumns(const std::vector<brixo::TColumnEntry> &layout)
 {
-    ApplyListColumns(*lvList->header(), layout);
+    QHeaderView &header = *lvList->header();
+    SetHeaderLayout(header, brixo::ColumnOrderOf(layout, header.count()),
+                    brixo::ColumnWidthsOf(layout, HeaderWidths(header)));
 }
 
-std::vector<TListColumn> TfrmSerchNaviCode::Columns() const
+std::vector<brixo::TColumnEntry> TfrmSerchNaviCode::Columns() const
 {
-    return ListColumnsOf(*lvList->header());
+    const QHeaderView &header = *lvList->header();
+    const std::vector<int> widths = HeaderWidths(header);
+    std::vector<brixo::TColumnEntry> layout;
+    for (const int column : HeaderOrder(header))
+        layout.push_back({column, widths[std::size_t(column)]});
+    return layout;
 }
 
 void TfrmSerchNaviCode::HideWindow()

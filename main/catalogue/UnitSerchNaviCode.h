@@ -40,8 +40,8 @@ public:
     void FocusList() override;
     void SetRecentEntries(const QStringList &entries) override;
     void SetSortIndicator(int column, bool ascending) override;
-    void ApplyColumns(const std::vector<TListColumn> &layout) override;
-    std::vector<TListColumn> Columns() const override;
+    void ApplyColumns(const std::vector<brixo::TColumnEntry> &layout) override;
+    std::vector<brixo::TColumnEntry> Columns() const override;
     void HideWindow() override;
 
     QLineEdit *edtTypeCD = nullptr;

@@ -17,6 +17,14 @@ QString ColumnLayoutText(const std::vector<int> &order, const std::vector<int> &
     return entries.join(u';');
 }
 
+QString ColumnLayoutText(const std::vector<TColumnEntry> &entries)
+{
+    QStringList parts;
+    for (const TColumnEntry &e : entries)
+        parts << QString::number(e.Index) + u',' + QString::number(e.Width);
+    return parts.join(u';');
+}
+
 std::vector<TColumnEntry> ReadColumnLayout(const QString &text, int count)
 {
     std::vector<TColumnEntry> entries;
@@ -25,8 +33,30 @@ std::vector<TColumnEntry> ReadColumnLayout(const QString &text, int count)
         QString entry, index;
         SplitFirst(rest, QStringLiteral(";"), entry);
         SplitFirst(entry, QStringLiteral(","), index);
-        entries.push_back({platform::initext::parseInteger(index).value_or(0),
-                           platform::initext::parseInteger(entry).value_or(50)});
+        entries.push_back(
+            {platform::initext::parseInteger(index).value_or(0), platform::initext::parseInteger(entry).value_or(50)});
+    }
+    return entries;
+}
+
+std::optional<std::vector<TColumnEntry>> ReadExactColumnLayout(const QString &text, int count)
+{
+    QStringList parts = text.split(u';');
+    if (!parts.isEmpty() && parts.last().trimmed().isEmpty())
+        parts.removeLast();
+    if (count <= 0 || parts.size() != count)
+        return std::nullopt;
+    std::vector<TColumnEntry> entries;
+    std::vector<bool> named(std::size_t(count), false);
+    for (const QString &part : parts) {
+        const QStringList fields = part.split(u',');
+        bool ok = false;
+        const int index = fields.value(0).trimmed().toInt(&ok);
+        if (!ok || index < 0 || index >= count || named[std::size_t(index)])
+            return std::nullopt;
+        named[std::size_t(index)] = true;
+        const int width = fields.value(1).trimmed().toInt(&ok);
+        entries.push_back({index, ok && width >= 0 ? width : 50});
     }
     return entries;
 }

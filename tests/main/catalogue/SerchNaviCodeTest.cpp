@@ -79,15 +79,15 @@ public:
     void FocusList() override {}
     void SetRecentEntries(const QStringList &entries) override { recent = entries; }
     void SetSortIndicator(int, bool) override {}
-    void ApplyColumns(const std::vector<TListColumn> &layout) override { applied = layout; }
-    std::vector<TListColumn> Columns() const override { return columns; }
+    void ApplyColumns(const std::vector<brixo::TColumnEntry> &layout) override { applied = layout; }
+    std::vector<brixo::TColumnEntry> Columns() const override { return columns; }
     void HideWindow() override { hidden = true; }
 
     QString type, result;
     int mode = 0, selected = -1;
     bool find1 = false, find2 = false, hidden = false;
     QStringList rows, recent;
-    std::vector<TListColumn> applied, columns{{3, 200}, {0, 80}, {1, 150}, {2, 60}};
+    std::vector<brixo::TColumnEntry> applied, columns{{3, 200}, {0, 80}, {1, 150}, {2, 60}};
 };
 
 class RecordingSerchHost : public TSerchNaviCodeHost {
@@ -330,39 +330,6 @@ TEST_F(SerchNaviCode, TheColumnLayoutIsWrittenAtCloseAndReadAtCreationUnlessItIs
         ctrl->FormCreate();
         EXPECT_TRUE(view.applied.empty()) << bad;
     }
-}
-
-struct ListColumnsCase {
-    const char *name;
-    const char *text;
-    std::optional<std::vector<TListColumn>> columns;
-};
-
-class ListColumnsParse : public ::testing::TestWithParam<ListColumnsCase> {};
-
-TEST_P(ListColumnsParse, NamesEachColumnOnceWithFiftyForAMissingWidth)
-{
-    EXPECT_EQ(ParseListColumns(QString::fromUtf8(GetParam().text), 3), GetParam().columns);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ListColumnsParse,
-    ::testing::Values(
-        ListColumnsCase{"InOrder", "0,80;1,150;2,60", std::vector<TListColumn>{{0, 80}, {1, 150}, {2, 60}}},
-        ListColumnsCase{"Moved", "2,60;0,80;1,150", std::vector<TListColumn>{{2, 60}, {0, 80}, {1, 150}}},
-        ListColumnsCase{"TrailingSemicolon", "2,60;0,80;1,150;", std::vector<TListColumn>{{2, 60}, {0, 80}, {1, 150}}},
-        ListColumnsCase{"MissingWidth", "0;1,;2,x", std::vector<TListColumn>{{0, 50}, {1, 50}, {2, 50}}},
-        ListColumnsCase{"Empty", "", std::nullopt}, ListColumnsCase{"TooFew", "0,80;1,150", std::nullopt},
-        ListColumnsCase{"TooMany", "0,80;1,150;2,60;0,1", std::nullopt},
-        ListColumnsCase{"Twice", "0,80;0,150;2,60", std::nullopt},
-        ListColumnsCase{"OutOfRange", "0,80;1,150;3,60", std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-TEST(ListColumnsText, WritesWhatItReads)
-{
-    const std::vector<TListColumn> layout{{2, 60}, {0, 80}, {1, 150}};
-    EXPECT_EQ(ListColumnsText(layout), QStringLiteral("2,60;0,80;1,150"));
-    EXPECT_EQ(ParseListColumns(ListColumnsText(layout), 3), layout);
 }
 
 } // namespace

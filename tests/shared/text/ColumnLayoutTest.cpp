@@ -1,6 +1,7 @@
 #include "shared/text/ColumnLayout.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -52,6 +53,39 @@ TEST(ColumnLayout, WidthsOfColumnsOutOfRangeAreLeftAlone)
 {
     const std::vector<TColumnEntry> entries{{5, 99}, {1, 70}, {1, 80}};
     EXPECT_EQ(brixo::ColumnWidthsOf(entries, {10, 20, 30}), (std::vector<int>{10, 80, 30}));
+}
+
+struct ExactLayoutCase {
+    const char *name;
+    const char *text;
+    std::optional<std::vector<TColumnEntry>> columns;
+};
+
+class ExactColumnLayout : public ::testing::TestWithParam<ExactLayoutCase> {};
+
+TEST_P(ExactColumnLayout, NamesEachColumnOnceWithFiftyForAMissingWidth)
+{
+    EXPECT_EQ(brixo::ReadExactColumnLayout(QString::fromUtf8(GetParam().text), 3), GetParam().columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExactColumnLayout,
+    ::testing::Values(
+        ExactLayoutCase{"InOrder", "0,80;1,150;2,60", std::vector<TColumnEntry>{{0, 80}, {1, 150}, {2, 60}}},
+        ExactLayoutCase{"Moved", "2,60;0,80;1,150", std::vector<TColumnEntry>{{2, 60}, {0, 80}, {1, 150}}},
+        ExactLayoutCase{"TrailingSemicolon", "2,60;0,80;1,150;", std::vector<TColumnEntry>{{2, 60}, {0, 80}, {1, 150}}},
+        ExactLayoutCase{"MissingWidth", "0;1,;2,x", std::vector<TColumnEntry>{{0, 50}, {1, 50}, {2, 50}}},
+        ExactLayoutCase{"Empty", "", std::nullopt}, ExactLayoutCase{"TooFew", "0,80;1,150", std::nullopt},
+        ExactLayoutCase{"TooMany", "0,80;1,150;2,60;0,1", std::nullopt},
+        ExactLayoutCase{"Twice", "0,80;0,150;2,60", std::nullopt},
+        ExactLayoutCase{"OutOfRange", "0,80;1,150;3,60", std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ColumnLayout, EntriesTextReadsBackExactly)
+{
+    const std::vector<TColumnEntry> layout{{2, 60}, {0, 80}, {1, 150}};
+    EXPECT_EQ(brixo::ColumnLayoutText(layout), QStringLiteral("2,60;0,80;1,150"));
+    EXPECT_EQ(brixo::ReadExactColumnLayout(brixo::ColumnLayoutText(layout), 3), layout);
 }
 
 } // namespace
