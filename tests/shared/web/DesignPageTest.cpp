@@ -1,11 +1,11 @@
 // Our parts design page in the browser engine, talking to the program through
 // the bridge: its bridge navigations arrive as relative file addresses, the
 // program's answers reach its script, and it answers the program's requests.
+#include "shared/web/DesignPage.h"
 #include "SampleCatalogue.h"
 #include "shared/pages/FlashSession.h"
 #include "shared/pages/FlashXML.h"
 #include "shared/pages/OrunXML.h"
-#include "shared/web/DesignPage.h"
 #include "tests/shared/web/WebPageWaits.h"
 
 #include <QElapsedTimer>
@@ -20,7 +20,6 @@
 namespace {
 
 using webwaits::evaluate;
-using webwaits::waitFor;
 
 const QString kRunDir = QString::fromUtf8(samplecatalogue::kRunDir);
 
@@ -74,12 +73,13 @@ TEST(DesignPage, ThePartsPageTalksToTheProgram)
 
     page.load(QUrl::fromLocalFile(kRunDir + QStringLiteral("/orun/ORUN.html")));
     // At load the page asks for its start values and shows them.
-    ASSERT_TRUE(waitFor([&] { return owner.events.contains(u"ORUN_GetInitParam:0"_qs); }));
-    ASSERT_TRUE(waitFor([&] { return evaluate(page, u"Orun.state.sinacd"_qs) == u"SFA-S45C-D20-L150"_qs; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return owner.events.contains(u"ORUN_GetInitParam:0"_qs); }));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return evaluate(page, u"Orun.state.sinacd"_qs) == u"SFA-S45C-D20-L150"_qs; }));
     EXPECT_TRUE(page.HasDocument());
     EXPECT_EQ(page.title(), QStringLiteral("部品設計 SFA"));
     // With its code the page asks for its type data.
-    ASSERT_TRUE(waitFor([&] { return owner.events.contains(u"ORUN_GetTypeInfo:0"_qs); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return owner.events.contains(u"ORUN_GetTypeInfo:0"_qs); }));
 
     // A part name with characters that percent-encoding and XML both treat
     // specially comes back unchanged.
@@ -99,7 +99,7 @@ TEST(DesignPage, ThePartsPageTalksToTheProgram)
     EXPECT_EQ(part.partsname.text(), QStringLiteral("A+B%20C&D<'シャフト'>"));
     EXPECT_EQ(part.inputparts.text(), QStringLiteral("=S45C&D=20&L=150"));
     EXPECT_EQ(part.mode.get(), std::uint8_t('0'));
-    ASSERT_TRUE(waitFor([&] { return owner.events.size() >= 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return owner.events.size() >= 2; }));
     EXPECT_EQ(owner.events, QStringList({u"answer taken"_qs, u"ORUN_ValidCheck:5000"_qs}));
 
     // The state the page handed over loads back through the code input.
@@ -138,28 +138,30 @@ TEST(DesignPage, ThePartsPageShowsTheCataloguesAnswers)
     page.load(QUrl::fromLocalFile(kRunDir + QStringLiteral("/orun/ORUN.html")));
 
     // The type data and the material table fill the page.
-    ASSERT_TRUE(waitFor([&] { return evaluate(page, u"document.getElementById('sinaname').textContent"_qs) ==
-                                     u"ストレートシャフト 両端止め輪溝"_qs; }))
-        << session.Log().Lines().join(u'\n').toStdString();
-    ASSERT_TRUE(waitFor([&] { return evaluate(page, u"String(document.querySelectorAll('#items option').length)"_qs) ==
-                                     u"3"_qs; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return evaluate(page, u"document.getElementById('sinaname').textContent"_qs) ==
+               u"ストレートシャフト 両端止め輪溝"_qs;
+    })) << session.Log().Lines().join(u'\n').toStdString();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return evaluate(page, u"String(document.querySelectorAll('#items option').length)"_qs) == u"3"_qs; }));
     EXPECT_EQ(evaluate(page, u"document.querySelector('#items select').value"_qs), QStringLiteral("S45C"));
-    ASSERT_TRUE(waitFor([&] { return !evaluate(page, u"document.getElementById('panel-holes').hidden"_qs)
-                                          .compare(u"false"_qs); }));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return !evaluate(page, u"document.getElementById('panel-holes').hidden"_qs).compare(u"false"_qs); }));
 
     // The code check: valid (the run folder has the type's shape file), then
     // the thickness check, whose answer the page shows.
     evaluate(page, u"document.getElementById('check').click()"_qs);
-    EXPECT_TRUE(waitFor([&] { return evaluate(page, u"document.getElementById('status').textContent"_qs) ==
-                                     u"コードは正しく入力されています。"_qs; }))
-        << session.Log().Lines().join(u'\n').toStdString();
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return evaluate(page, u"document.getElementById('status').textContent"_qs) ==
+               u"コードは正しく入力されています。"_qs;
+    })) << session.Log().Lines().join(u'\n').toStdString();
 
     // A target table: the motor's detail row in the target panel.
     evaluate(page, u"document.getElementById('kind').value = '2'; document.getElementById('seq').value = 'MT0001';"
                    "document.getElementById('target-get').click()"_qs);
-    EXPECT_TRUE(waitFor([&] { return evaluate(page, u"String(document.querySelectorAll('#target tr').length)"_qs) ==
-                                     u"33"_qs; }))
-        << session.Log().Lines().join(u'\n').toStdString();
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return evaluate(page, u"String(document.querySelectorAll('#target tr').length)"_qs) == u"33"_qs;
+    })) << session.Log().Lines().join(u'\n').toStdString();
 }
 
 // Records the code of every weight request the page sends, as it arrived.
@@ -195,7 +197,8 @@ TEST(DesignPage, ASplitMessageArrivesWholeWhereverItsPiecesAreCut)
     view.resize(400, 300);
     view.show();
     page.load(QUrl::fromLocalFile(kRunDir + QStringLiteral("/orun/ORUN.html")));
-    ASSERT_TRUE(waitFor([&] { return page.HasDocument() && evaluate(page, u"typeof Flash"_qs) == u"object"_qs; }));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return page.HasDocument() && evaluate(page, u"typeof Flash"_qs) == u"object"_qs; }));
     codes.clear(); // what the page asked at its start
 
     // For each text, one message per position of the first cut in and
@@ -219,7 +222,7 @@ TEST(DesignPage, ASplitMessageArrivesWholeWhereverItsPiecesAreCut)
     )js"_qs);
     const QJsonArray values = QJsonDocument::fromJson(sent.toUtf8()).array();
     ASSERT_EQ(values.size(), 28 + 4 + 4 + 10);
-    ASSERT_TRUE(waitFor([&] { return codes.size() >= values.size(); }, 60000))
+    ASSERT_TRUE(testsupport::waitUntil([&] { return codes.size() >= values.size(); }, 60000))
         << codes.size() << " of " << values.size() << " arrived\n"
         << session.Log().Lines().filter(u"refused"_qs).join(u'\n').toStdString();
     for (qsizetype i = 0; i < values.size(); ++i)

@@ -1,28 +1,13 @@
 #pragma once
-// Waiting for a page in the browser engine: the event loop runs until a
-// condition holds, and a script's value comes back as text.
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
+// A script's value in a page of the browser engine, as text.
+#include "tests/support/TestSupport.h"
+
 #include <QVariant>
 #include <QWebEnginePage>
 
 #include <functional>
 
 namespace webwaits {
-
-// Runs the event loop until done() holds or the time is up; done()'s last answer.
-inline bool waitFor(const std::function<bool()> &done, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 // The value of a script run in the page, as text.
 inline QString evaluate(QWebEnginePage &page, const QString &script)
@@ -33,7 +18,7 @@ inline QString evaluate(QWebEnginePage &page, const QString &script)
         value = v.toString();
         answered = true;
     });
-    waitFor([&] { return answered; });
+    testsupport::waitUntil([&] { return answered; });
     return value;
 }
 
