@@ -163,6 +163,11 @@ public:
             throw RemoteSqlError("ORA-01400: cannot insert NULL");
         return inner_.execute(statements, fields);
     }
+    std::optional<QByteArray> readBinary(const QString &statement, const QString &field) override
+    {
+        return inner_.readBinary(statement, field);
+    }
+    void upload(const TRemoteUpload &upload) override { inner_.upload(upload); }
 
 private:
     TRemoteSql &inner_;
