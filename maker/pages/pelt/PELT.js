@@ -659,7 +659,9 @@ var Pelt = (function () {
     if (!handler)
       return;
     handler(answer, purposeOf(fname));
-    if (restoring && data.limits)
+    // The restore ends with the limits of the restored shape: answers still
+    // in flight from the design shown before come first and do not count.
+    if (restoring && data.limits && data.pattern)
       restoring = false;
   }
 

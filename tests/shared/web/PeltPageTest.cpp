@@ -108,9 +108,9 @@ TEST_F(PeltPage, StartsFromTheStateItWasHanded)
     EXPECT_EQ(screen.work.calls.last(), u"OpenPeltForm:"_qs + evaluate(page, u"Pelt.stateText()"_qs));
 }
 
-// Disabled until the page's restore is mended: a design opened from its file
-// comes back with its shape's default dimensions (A80-B100-C60 here).
-TEST_F(PeltPage, DISABLED_SavesADesignAndOpensItAgain)
+// The file is opened while the answers of the design shown are still coming
+// in: the opened design keeps its own dimensions, not its shape's defaults.
+TEST_F(PeltPage, SavesADesignAndOpensItAgain)
 {
     open(u"k=2&s=MT0002&m=M2LP&b=2L&n=L&p=S&u=N&f=R&i=R&x=Z&d=2&mc=SUS304&t=6&a=90&bb=110&c=70"_qs);
     const QString designed = u"PELT-ML-SUS304-T6-A90-B110-C70-[2,MT0002]"_qs;
