@@ -186,8 +186,10 @@ bool TTopMenuController::GoKakakuPage(const QString &text)
             name = fields[15];
     }
     if (name.isEmpty()) {
-        ctx_.Ui->showMessage({MessageKind::Warning, QString(),
-                              QStringLiteral("ナビコード「") + code + QStringLiteral("」の価格表は見つかりませんでした")});
+        platform::MessageRequest warning;
+        warning.kind = MessageKind::Warning;
+        warning.text = QStringLiteral("ナビコード「") + code + QStringLiteral("」の価格表は見つかりませんでした");
+        ctx_.Ui->showMessage(warning);
         return false;
     }
     const QString doc = ctx_.Status ? ctx_.Status->Ini.DocFolder : QStringLiteral("Doc/");
@@ -317,8 +319,10 @@ bool TTopMenuController::NewsNavigation(const QUrl &url)
         if (route.Kind == TTopRouteKind::Load)
             return true;
         if (route.Kind == TTopRouteKind::Installer) {
-            platform::MessageRequest ask{MessageKind::Confirmation, QString(), kInstallerQuestion,
-                                         platform::MessageButtons::YesNo};
+            platform::MessageRequest ask;
+            ask.kind = MessageKind::Confirmation;
+            ask.text = kInstallerQuestion;
+            ask.buttons = platform::MessageButtons::YesNo;
             if (ctx_.Ui->showMessage(ask) != platform::MessageAnswer::Yes) {
                 if (route.Copy.isEmpty())
                     return true;
