@@ -9,8 +9,12 @@
 #include "main/settings/UnitSetting.h"
 #include "main/shell/BrixoJobScreens.h"
 #include "main/shell/BrixoWork.h"
+#include "main/shell/TopMenu.h"
 #include "main/special/UnitKikakugaiList.h"
+#include "platform/ProgramStarter.h"
 #include "platform/UserInterface.h"
+#include "shared/text/CommMessages.h"
+#include "shared/text/CommSystem.h"
 
 #include <QDialog>
 
@@ -32,11 +36,9 @@ bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const
     case TBrixoScreen::KaiinTouroku:
     case TBrixoScreen::NewsBord:
         return true;
-    case TBrixoScreen::TopMenu:
     case TBrixoScreen::NaviTanMan:
-    case TBrixoScreen::PopKensaku:
         return false;
-    case TBrixoScreen::PopDesign:
+    case TBrixoScreen::TopMenu:
         return true;
     default:
         // A job screen exists once its form has joined the work window's
@@ -55,9 +57,21 @@ TBrixoWorkWindow *TBrixoProgramScreens::EnsureWorkWindow(TBrixoTopLink *top)
     return EnsureBrixoWorkWindow(top, this);
 }
 
-QWidget *TBrixoProgramScreens::CreateTopMenu(QWidget *)
+QWidget *TBrixoProgramScreens::CreateTopMenu(QWidget *parent)
 {
-    return nullptr;
+    TTopMenuContext context;
+    context.Screens = this;
+    context.Top = top_;
+    context.OpenDocument = [](const QString &target) {
+        const platform::StartResult result = platform::openDocument(target);
+        if (!result.started)
+            ShowErrorMessage(FailedStartText(target, result));
+    };
+    context.StartDownloadAndClose = [this](const QString &url) {
+        if (top_)
+            top_->StartDownloadAndClose(url);
+    };
+    return new TfrmBrixoTop(parent, std::move(context));
 }
 
 int TBrixoProgramScreens::ShowModal(TBrixoScreen screen, QWidget *parent, const TBrixoDialogArgs &args)

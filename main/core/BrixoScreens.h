@@ -28,6 +28,9 @@ public:
     // The caption built again from the application title and the switches
     // (offline mode), as at start.
     virtual void RebuildCaption() = 0;
+    // Hands an installer a page offered to the updater and closes the
+    // program (the top menu screen's downloads).
+    virtual void StartDownloadAndClose(const QString &) {}
 };
 
 // Screens the top window and the work window open. The job screens' rules
@@ -39,10 +42,6 @@ enum class TBrixoScreen {
     KaiinTouroku, // member registration wizard, modal
     NewsBord,     // catalogue notice, modal
     NaviTanMan,   // short-code FAX request manager, modal; Mode 0, 1 or 2
-    // The search and design pop-ups with their code and name fields, modal;
-    // until they exist the toolbar's menus leave out what needs a typed text.
-    PopKensaku,
-    PopDesign,
     // Job screens of the work window, last: one row each in BrixoScreenKinds.
     Orun,
     Pelt,

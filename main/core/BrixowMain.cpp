@@ -4,6 +4,10 @@
 #include "main/core/ScrollText.h"
 #include "main/shell/BrixoScreenKinds.h"
 #include "main/shell/UnitPopDesign.h"
+#include "main/shell/UnitPopKanri.h"
+#include "main/shell/UnitPopKensaku.h"
+#include "main/shell/UnitPopMente.h"
+#include "main/shell/UnitPopOrder.h"
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
 #include "platform/KeyLockState.h"
@@ -51,8 +55,6 @@ const int kHintMargin = 372;
 
 struct TfrmBrixowMain::ToolItem {
     int Item = 0;
-    QString Caption;
-    QString Hint;
     QList<TBrixoScreen> Needs;
     bool WorkWindow = false; // opens a job screen of the work window
     // Text: what the item's field in the pop-up holds.
@@ -289,16 +291,14 @@ struct ToolPopup {
     const char *Button;
     TBrixoToolPopup Popup;
     const char *Caption;
-    // The pop-up form with the fields its items read; none: no fields.
-    std::optional<TBrixoScreen> Form;
 };
 
 const ToolPopup kToolPopups[] = {
-    {"tbtnKensaku", TBrixoToolPopup::Kensaku, "　商品検索", TBrixoScreen::PopKensaku},
-    {"tbtnDesign", TBrixoToolPopup::Design, "　設　計", TBrixoScreen::PopDesign},
-    {"tbtnKanri", TBrixoToolPopup::Kanri, "　登録部品管理", std::nullopt},
-    {"tbtnOrder", TBrixoToolPopup::Order, "　見積・発注", std::nullopt},
-    {"tbtnMente", TBrixoToolPopup::Mente, "　メンテナンス", std::nullopt},
+    {"tbtnKensaku", TBrixoToolPopup::Kensaku, "　商品検索"},
+    {"tbtnDesign", TBrixoToolPopup::Design, "　設　計"},
+    {"tbtnKanri", TBrixoToolPopup::Kanri, "　登録部品管理"},
+    {"tbtnOrder", TBrixoToolPopup::Order, "　見積・発注"},
+    {"tbtnMente", TBrixoToolPopup::Mente, "　メンテナンス"},
 };
 
 const ToolPopup *toolPopupOf(const QToolButton *button)
@@ -347,8 +347,9 @@ void TfrmBrixowMain::buildToolbar()
         tool->setText(QString::fromUtf8(popup.Caption));
         tool->setCheckable(true);
         tools_ << tool;
-        // A button whose menu would be empty is not offered.
-        tool->setEnabled(!toolItems(tool).isEmpty());
+        // A button whose pop-up would be empty is not offered; the order
+        // pop-up's price tables need no screen.
+        tool->setEnabled(popup.Popup == TBrixoToolPopup::Order || !toolItems(tool).isEmpty());
         connect(tool, &QToolButton::clicked, this, [this, tool] { toolButtonClick(tool); });
     }
     tbtnSetumei_ = new QToolButton(this);
@@ -373,29 +374,20 @@ QList<TfrmBrixowMain::ToolItem> TfrmBrixowMain::toolItems(QToolButton *button) c
         for (const TBrixoToolPlace &place : kind.Tools) {
             if (place.Item == 0 || place.Popup != popup->Popup)
                 continue;
-            ToolItem item{place.Item,
-                          QString::fromUtf8(place.Caption),
-                          QString::fromUtf8(place.Hint),
-                          {S::WorkWindow, kind.Id},
-                          true,
-                          [screen = kind.Id, step = place.Step](TBrixoWorkWindow *work, const QString &text) {
-                              runJobStep(work, screen, step, text);
-                          }};
-            if (place.NeedsText()) {
-                if (!popup->Form)
-                    continue;
-                item.Needs << *popup->Form;
-            }
-            all << item;
+            all << ToolItem{place.Item,
+                            {S::WorkWindow, kind.Id},
+                            true,
+                            [screen = kind.Id, step = place.Step](TBrixoWorkWindow *work, const QString &text) {
+                                runJobStep(work, screen, step, text);
+                            }};
         }
     // The rest the top window does itself.
-    const auto own = [&](int number, const char *caption, QList<S> needs, std::function<void()> run) {
-        all << ToolItem{number,    QString::fromUtf8(caption),
-                        QString(), std::move(needs),
-                        false,     [run = std::move(run)](TBrixoWorkWindow *, const QString &) { run(); }};
+    const auto own = [&](int number, QList<S> needs, std::function<void()> run) {
+        all << ToolItem{number, std::move(needs), false,
+                        [run = std::move(run)](TBrixoWorkWindow *, const QString &) { run(); }};
     };
-    const auto fax = [&](int number, const char *caption, int mode) {
-        own(number, caption, {S::NaviTanMan}, [self, mode] {
+    const auto fax = [&](int number, int mode) {
+        own(number, {S::NaviTanMan}, [self, mode] {
             TBrixoDialogArgs args;
             args.Mode = mode;
             self->ctx_.Screens->ShowModal(S::NaviTanMan, self, args);
@@ -405,20 +397,20 @@ QList<TfrmBrixowMain::ToolItem> TfrmBrixowMain::toolItems(QToolButton *button) c
     // The guide page needs no screen: without the top menu screen it opens
     // in the user's browser.
     case TBrixoToolPopup::Kensaku:
-        own(7, "ブラケットソルテアチョイスとは", {}, [self] { self->lbBraxoClick(); });
+        own(7, {}, [self] { self->lbBraxoClick(); });
         break;
     case TBrixoToolPopup::Design:
-        own(4, "ブラケットソルテアチョイスとは", {}, [self] { self->lbBraxoClick(); });
+        own(4, {}, [self] { self->lbBraxoClick(); });
         break;
     case TBrixoToolPopup::Kanri:
-        fax(31, "tbtnFax", 0);
-        fax(32, "tbtnFaxInput", 1);
-        fax(33, "tbtnFaxEdit", 2);
+        fax(31, 0);
+        fax(32, 1);
+        fax(33, 2);
         break;
     case TBrixoToolPopup::Order:
         break;
     case TBrixoToolPopup::Mente:
-        own(2, "tbtnSetting", {S::Setting}, [self] {
+        own(2, {S::Setting}, [self] {
             TBrixoDialogArgs args;
             args.Page = 3;
             self->ctx_.Screens->ShowModal(S::Setting, self, args);
@@ -437,21 +429,6 @@ QList<TfrmBrixowMain::ToolItem> TfrmBrixowMain::toolItems(QToolButton *button) c
     return shown;
 }
 
-QMenu *TfrmBrixowMain::ToolMenu(QToolButton *button)
-{
-    auto *menu = new QMenu(button);
-    if (const ToolPopup *popup = toolPopupOf(button))
-        menu->setTitle(QString::fromUtf8(popup->Caption));
-    for (const ToolItem &item : toolItems(button)) {
-        QAction *action = menu->addAction(item.Caption);
-        action->setData(item.Item);
-        action->setStatusTip(item.Hint);
-        // The menu has no fields: its items need no text.
-        connect(action, &QAction::triggered, this, [this, item] { runToolItem(item, QString()); });
-    }
-    return menu;
-}
-
 void TfrmBrixowMain::toolButtonClick(QToolButton *button)
 {
     button->setChecked(true);
@@ -459,8 +436,6 @@ void TfrmBrixowMain::toolButtonClick(QToolButton *button)
     try {
         if (std::unique_ptr<TfrmPopWinBase> popup = createPopup(button, below))
             runPopup(button, *popup);
-        else
-            std::unique_ptr<QMenu>(ToolMenu(button))->exec(below);
     } catch (const std::exception &e) {
         ShowErrorMessage(ErrorMessageOf(e));
     }
@@ -470,12 +445,32 @@ void TfrmBrixowMain::toolButtonClick(QToolButton *button)
 std::unique_ptr<TfrmPopWinBase> TfrmBrixowMain::createPopup(QToolButton *button, QPoint pos)
 {
     const ToolPopup *popup = toolPopupOf(button);
-    if (!popup || !popup->Form || !ctx_.Screens->canShow(*popup->Form))
+    if (!popup)
         return nullptr;
-    // The other pop-ups' forms are still menus.
-    if (*popup->Form != TBrixoScreen::PopDesign)
-        return nullptr;
-    return std::unique_ptr<TfrmPopWinBase>(TfrmPopWinBase::CreateAt<TfrmPopDesign>(this, u'L', pos));
+    TfrmPopWinBase *form = nullptr;
+    switch (popup->Popup) {
+    case TBrixoToolPopup::Kensaku:
+        form = TfrmPopWinBase::CreateAt<TfrmPopKensaku>(this, u'L', pos);
+        break;
+    case TBrixoToolPopup::Design:
+        form = TfrmPopWinBase::CreateAt<TfrmPopDesign>(this, u'L', pos);
+        break;
+    case TBrixoToolPopup::Kanri:
+        form = TfrmPopWinBase::CreateAt<TfrmPopKanri>(this, u'L', pos);
+        break;
+    case TBrixoToolPopup::Order: {
+        TPopOrderContext order;
+        order.ProgramFolder = programFile(QString());
+        order.PriceFolder = controller_->DocFile(QStringLiteral("price"));
+        order.OpenDocument = [this](const QString &target) { openFile(target); };
+        form = TfrmPopWinBase::CreateAt<TfrmPopOrder>(this, u'L', pos, std::move(order));
+        break;
+    }
+    case TBrixoToolPopup::Mente:
+        form = TfrmPopWinBase::CreateAt<TfrmPopMente>(this, u'L', pos);
+        break;
+    }
+    return std::unique_ptr<TfrmPopWinBase>(form);
 }
 
 void TfrmBrixowMain::runPopup(QToolButton *button, TfrmPopWinBase &popup)

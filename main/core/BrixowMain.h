@@ -56,12 +56,10 @@ public:
     void KaiinTouroku(Qt::KeyboardModifiers modifiers);
     void sbtnGotoSubClick();
     // Opens the download and closes (the top menu screen's downloads).
-    void StartDownloadAndClose(const QString &path);
+    void StartDownloadAndClose(const QString &path) override;
     // The bracket guide page in the top menu screen's news browser.
     void lbBraxoClick();
 
-    // The items of a toolbar button's menu: those whose screens exist.
-    QMenu *ToolMenu(QToolButton *button);
     QMenu *HelpMenu() const { return popHelp_; }
     QStringList StatusPanels() const;
 
@@ -84,8 +82,7 @@ private:
     QList<ToolItem> toolItems(QToolButton *button) const;
     void runToolItem(const ToolItem &item, const QString &text);
     void toolButtonClick(QToolButton *button);
-    // The button's pop-up form when it exists (else the button shows its
-    // menu), placed below the button.
+    // The button's pop-up form, placed below the button.
     std::unique_ptr<TfrmPopWinBase> createPopup(QToolButton *button, QPoint pos);
     // Shows the pop-up modally and carries out the chosen item.
     void runPopup(QToolButton *button, TfrmPopWinBase &popup);

@@ -80,8 +80,15 @@ TTopWindowController::TTopWindowController(TTopWindowContext context, TTopWindow
             tell(MessageKind::Error, QStringLiteral("ダウンロードパスがセットされていません"));
             return;
         }
-        OpenDocument(DownloadPath);
+        // An installer from a page is started only by the updater, which
+        // checks its signature first; a failed start leaves the program open.
+        const platform::StartResult result =
+            ctx_.StartProgram(ProgramFile(QStringLiteral("Updraft")), updaterArguments(DownloadPath));
         DownloadPath.clear();
+        if (!result.started) {
+            tell(MessageKind::Error, kFailedStart);
+            return;
+        }
         view_.CloseWindow();
     });
 
@@ -206,11 +213,11 @@ bool TTopWindowController::webCheckAndUpdate()
     }
 }
 
-QStringList TTopWindowController::updaterArguments() const
+QStringList TTopWindowController::updaterArguments(const QString &url) const
 {
     // Each value one argument: nothing in the address can add another.
-    QStringList arguments{ctx_.Status->Ini.UpdateUrl, kWindowClass};
-    if (ctx_.Settings->UseProxy)
+    QStringList arguments{url.isEmpty() ? ctx_.Status->Ini.UpdateUrl : url, kWindowClass};
+    if (ctx_.Settings && ctx_.Settings->UseProxy)
         arguments << ctx_.Settings->ProxyAddress << QString::number(ctx_.Settings->ProxyPort);
     return arguments;
 }
@@ -507,10 +514,15 @@ QString TTopWindowController::BrowserUrl(const QString &key, const QString &path
     return ctx_.Settings ? ctx_.Settings->BrowserIniCtrl->readString(kUrls, key, fallback) : fallback;
 }
 
-QString TTopWindowController::GuidePage() const
+QString TTopWindowController::DocFile(const QString &relative) const
 {
     const QString doc = ctx_.Status ? ctx_.Status->Ini.DocFolder : QStringLiteral("Doc/");
-    return ProgramFile(doc + QStringLiteral("yguide/yguide.html"));
+    return ProgramFile(doc + relative);
+}
+
+QString TTopWindowController::GuidePage() const
+{
+    return DocFile(QStringLiteral("yguide/yguide.html"));
 }
 
 QString TTopWindowController::DateText() const

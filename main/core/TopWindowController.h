@@ -81,7 +81,9 @@ public:
     void UpdateCheck();
     // Every exception that no handler caught.
     void ApplicationException(const QString &message);
-    // Opens DownloadPath and closes the window 100 ms later.
+    // 100 ms later hands DownloadPath to the updater (which starts it once
+    // its signature checks) and closes the window; a failed start is told
+    // and the window stays.
     void StartDownloadAndClose();
     // The caption again: the title the window had before the show handler,
     // the installed version and the switches' marks.
@@ -97,6 +99,8 @@ public:
     QString ProgramFile(const QString &relative) const;
     // A Browser.ini [URLS] address; the default at the maker's host.
     QString BrowserUrl(const QString &key, const QString &path) const;
+    // A path below the document folder.
+    QString DocFile(const QString &relative) const;
     // The bracket guide page below the document folder.
     QString GuidePage() const;
     // The status bar's date.
@@ -111,7 +115,8 @@ private:
     void formShowSteps();
     bool webCheckAndUpdate();
     bool startUpdater(const QString &failureText);
-    QStringList updaterArguments() const;
+    // The updater's command line for an installer (empty: the version's).
+    QStringList updaterArguments(const QString &url = QString()) const;
     QString captionWithState();
     void usageRow();
     void readControlTable();

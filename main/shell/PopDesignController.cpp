@@ -1,10 +1,9 @@
 #include "main/shell/PopDesignController.h"
 
+#include "main/shell/PopMruList.h"
 #include "platform/AnsiQt.h"
-#include "shared/status/CommData.h"
 #include "shared/text/CommMessages.h"
 #include "shared/text/CommText.h"
-#include "shared/text/MruList.h"
 
 namespace {
 
@@ -18,8 +17,7 @@ QString upperAscii(QString text)
 
 TMruList recentCodes(platform::Registry *given)
 {
-    platform::Registry *store = given ? given : (CommDataM ? CommDataM->MRUListReg.get() : nullptr);
-    return TMruList(store, MruListKey(QLatin1String(kPopDesignMruSection)), kPopMruMax);
+    return PopMruList(given, kPopDesignMruSection);
 }
 
 } // namespace

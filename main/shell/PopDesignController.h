@@ -9,7 +9,6 @@ class Registry;
 }
 
 inline constexpr const char *kPopDesignMruSection = "frmPopDesign.MRUList0";
-inline constexpr int kPopMruMax = 8;
 
 enum class TDesignCodeOutcome {
     Empty,   // nothing to do

@@ -15,7 +15,6 @@ class TfrmPopDesign : public TfrmPopWinBase {
 public:
     explicit TfrmPopDesign(QWidget *owner, TPopDesignContext context = {});
 
-    void ShowItems(const QList<int> &items) override;
     QString ChoiceText() const override;
 
     void sbtnGoOrunClick();
@@ -27,12 +26,7 @@ public:
     QToolButton *tbtnReDesign = nullptr;
     QLabel *LMDSimpleLabel4 = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void fillRecent();
-
     TPopDesignController controller_;
     QWidget *codeRow_ = nullptr;
 };

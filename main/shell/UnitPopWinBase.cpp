@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -55,11 +56,57 @@ void TfrmPopWinBase::Choose(int choice)
     accept();
 }
 
+void TfrmPopWinBase::AddItem(int choice, QWidget *control)
+{
+    items_.insert(choice, control);
+    if (auto *button = qobject_cast<QToolButton *>(control))
+        connect(button, &QToolButton::clicked, this, [this, choice] { Choose(choice); });
+}
+
+QToolButton *TfrmPopWinBase::ItemButton(const QString &name, const QString &text)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setMinimumHeight(30);
+    return button;
+}
+
+QLabel *TfrmPopWinBase::LinkLabel(const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setCursor(Qt::PointingHandCursor);
+    label->setStyleSheet(QStringLiteral("color: #1a4fa0; text-decoration: underline;"));
+    label->installEventFilter(this);
+    links_ << label;
+    return label;
+}
+
+void TfrmPopWinBase::ShowItems(const QList<int> &items)
+{
+    for (auto it = items_.cbegin(); it != items_.cend(); ++it)
+        it.value()->setVisible(items.contains(it.key()));
+    Relayout();
+}
+
 bool TfrmPopWinBase::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lbClose && event->type() == QEvent::MouseButtonRelease) {
-        reject();
-        return true;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == lbClose) {
+            reject();
+            return true;
+        }
+        if (auto *label = qobject_cast<QLabel *>(watched); label && links_.contains(label)) {
+            const int choice = items_.key(label, 0);
+            if (choice != 0)
+                Choose(choice);
+            else
+                LabelClicked(label);
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

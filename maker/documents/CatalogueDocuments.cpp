@@ -230,6 +230,13 @@ bool WriteCatalogueDocuments(const QString &runFolder, const QString &catalogueS
     }
     for (auto it = catalogue.cbegin(); it != catalogue.cend(); ++it)
         ok &= writePdf(doc + QStringLiteral("catalogpdf/") + it.key(), pdfTitles.value(it.key()), it.value());
+    // The supplements' price sheets, one per sheet of the code list.
+    for (const Row &r : sectionRows(catalogueSources + QStringLiteral("/QEX_TYPE_CHECK.ini"),
+                                    QStringLiteral("TUIKA_PRICE_PDF"))) {
+        const QString name = u'P' + r.items.value(0) + QStringLiteral("-P.pdf");
+        prices[name] << r.key + QStringLiteral("：追加版価格表");
+        priceTitles[name] = QStringLiteral("追加版価格表 ") + r.items.value(0);
+    }
     for (auto it = prices.cbegin(); it != prices.cend(); ++it)
         ok &= writePdf(doc + QStringLiteral("price/") + it.key(), priceTitles.value(it.key()), it.value());
     for (const Row &r : groups)

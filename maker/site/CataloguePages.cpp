@@ -17,10 +17,12 @@ constexpr Link kNewsLinks[] = {
     {"/campaign/20091014/index.html", "キャンペーン"},
     {"/BRIXOW/Brixo_Upd1xx_243.exe", "最新版のダウンロード"},
     {"/cp/brixo/Setup_CatalogPDF2011_Ver190219.exe", "カタログPDFのセットアップ"},
-    {"/novaricp/categorysearchview.html?idxnameid=1&mbnnameid=2&itemcatenameid=3&sbnnameid=4", "カテゴリ検索"},
-    {"/novaricp/categorysearchview.html?idxnameid=1&mbnnameid=2&itemcatenameid=3&sbnnameid=4&matrixPageId=5",
+    // Category keys and catalogue pages of the sample catalogue.
+    {"/novaricp/categorysearchview.html?idxnameid=01&mbnnameid=1&itemcatenameid=01&sbnnameid=0", "カテゴリ検索"},
+    {"/novaricp/categorysearchview.html?idxnameid=05&mbnnameid=2&itemcatenameid=00&sbnnameid=0&matrixPageId="
+     "bearing_unit",
      "カテゴリ検索（マトリクス）"},
-    {"/novaricp/itemdetail.html?naviCode=SFJ20-100", "商品詳細"},
+    {"/novaricp/itemdetail.html?naviCode=101", "商品詳細"},
     {"/kapa1/bkt/pelt-select-item.php", "ブラケット選択"},
     {"/campaign/cd/20091216/yguide/yguide.html", "ご利用ガイド"},
 };
@@ -132,6 +134,7 @@ void addCataloguePages(HttpRouter &router)
     addPlain(router, "/zor/login/regist/index.jsp", "会員登録", "ZOR 会員登録のご案内");
     addPlain(router, "/EcServiceMember/Idpw/Forgot.aspx", "パスワードをお忘れの方", "パスワード再発行のご案内");
     addPlain(router, "/mypage/", "マイページ", "マイページ");
+    addPlain(router, "/novaricp/tokuchu/guide.html", "特注品のご依頼", "新規に特注品を依頼する方法のご案内");
     addPlain(router, "/torihiki/index.html", "ノヴァリとのお取引について", "初めてお取引されるお客様へ：口座開設のご案内");
 }
 

@@ -216,6 +216,22 @@ inline constexpr TextKey UrlFirstCustomer{Store::BrowserIni, "URLS", "URL_FIRST_
 inline constexpr const char *kUrlFirstCustomerPath = "/torihiki/index.html";
 inline constexpr TextKey UrlPdfCatalog{Store::BrowserIni, "URLS", "URL_PDF_CATALOG", nullptr};
 inline constexpr const char *kUrlPdfCatalogPath = "/cp/brixo/Setup_CatalogPDF2011_Ver190219.exe";
+// The top menu screen's pages: the product list and the offline news page
+// (relative to the program folder) and the maker's news page (default: its
+// page at the production host).
+inline constexpr TextKey UrlBrixoPartsList{Store::BrowserIni, "URLS", "URL_BRIXO_PARTS_LIST", "doc\\partslist\\index.html"};
+inline constexpr TextKey UrlBrixoNews{Store::BrowserIni, "URLS", "URL_BRIXO_NEWS", nullptr};
+inline constexpr const char *kUrlBrixoNewsPath = "/brixow/news/index.html";
+inline constexpr TextKey UrlBrixoLocal{Store::BrowserIni, "URLS", "URL_BRIXO_LOCAL", "doc\\news\\index.html"};
+// The maker's parts site and online manual (default: the path beside each
+// at the maker's host).
+inline constexpr TextKey UrlPartsSite{Store::BrowserIni, "URLS", "URL_PARTS_SITE", nullptr};
+inline constexpr const char *kUrlPartsSitePath = "/novaricp/index2.html";
+inline constexpr TextKey UrlManual{Store::BrowserIni, "URLS", "URL_MANUAL", nullptr};
+inline constexpr const char *kUrlManualPath = "/brixo_operatingmanual/pageview/pageview.html";
+// The maker's guide to asking for a special order (the order pop-up's link).
+inline constexpr TextKey UrlTokuchuGuide{Store::BrowserIni, "URLS", "URL_TOKUCHU_GUIDE", nullptr};
+inline constexpr const char *kUrlTokuchuGuidePath = "/novaricp/tokuchu/guide.html";
 // The three lines of the forgotten-ID box; the second names the support desk
 // (default: its name and telephone number below).
 inline constexpr TextKey IdMes1{

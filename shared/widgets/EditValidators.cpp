@@ -1,5 +1,7 @@
 #include "shared/widgets/EditValidators.h"
 
+#include <QLineEdit>
+
 QValidator::State TOneLineValidator::validate(QString &input, int &pos) const
 {
     for (qsizetype i = input.size() - 1; i >= 0; --i) {
@@ -22,4 +24,16 @@ QValidator::State TCountValidator::validate(QString &input, int &) const
         if (c < u'0' || c > u'9')
             return Invalid;
     return input.toLongLong() <= max_ ? Acceptable : Invalid;
+}
+
+void MakeUpperCaseField(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper.size() == text.size() && upper != text) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(cursor);
+        }
+    });
 }

@@ -23,3 +23,8 @@ private:
     int maxDigits_;
     int max_;
 };
+
+class QLineEdit;
+// An upper-case field: letters typed show as capitals (a letter whose capital
+// is longer, such as "ß", stays as typed so that the cursor keeps its place).
+void MakeUpperCaseField(QLineEdit *edit);

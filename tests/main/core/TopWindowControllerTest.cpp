@@ -3,6 +3,7 @@
 #include "tests/main/core/TopWindowFixture.h"
 
 #include <QDir>
+#include <QTest>
 
 #include <optional>
 
@@ -348,6 +349,35 @@ TEST_F(ControllerFixture, DateAndDocumentPathsComeFromTheClockAndTheSettings)
     EXPECT_EQ(controller->DateText(), "2027/12/31");
     EXPECT_EQ(controller->GuidePage(), options.ProgramFolder + "/Doc/yguide/yguide.html");
     EXPECT_EQ(controller->ProgramFile("pdf\\a.pdf"), options.ProgramFolder + "/pdf/a.pdf");
+}
+
+// An installer a page offers is handed to the updater, which starts it only
+// once its signature checks; the window closes only when the updater runs.
+TEST_F(TopWindowFixture, DownloadGoesToTheUpdaterThenTheWindowCloses)
+{
+    startController();
+    const QString installer = "https://127.0.0.1/cp/brixo/Brixo_Upd1xx_243.exe";
+    starterWorks = false;
+    controller->DownloadPath = installer;
+    controller->StartDownloadAndClose();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }, 2000));
+    EXPECT_EQ(started, QStringList{options.ProgramFolder + "/Updraft|" + installer + "|TfrmBrixowMain"});
+    EXPECT_EQ(texts(ui), QStringList{"起動に失敗しました"});
+    EXPECT_EQ(view.closed, 0);
+    EXPECT_TRUE(controller->DownloadPath.isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+
+    starterWorks = true;
+    controller->DownloadPath = installer;
+    controller->StartDownloadAndClose();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.closed == 1; }, 2000));
+    EXPECT_EQ(started.size(), 2);
+
+    // Nothing to hand over: told, the window stays.
+    controller->StartDownloadAndClose();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts(ui).size() == 2; }, 2000));
+    EXPECT_EQ(texts(ui).last(), "ダウンロードパスがセットされていません");
+    EXPECT_EQ(view.closed, 1);
 }
 
 } // namespace
