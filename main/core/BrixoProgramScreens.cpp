@@ -1,6 +1,7 @@
 #include "main/core/BrixoProgramScreens.h"
 
 #include "main/catalogue/UnitBrixoGuide.h"
+#include "main/catalogue/UnitSTDChg.h"
 #include "main/design/UnitOrun.h"
 #include "main/saved/UnitImpExp.h"
 #include "main/saved/UnitReDesignKapa1.h"
@@ -19,6 +20,7 @@ TBrixoProgramScreens::TBrixoProgramScreens()
     AddReDesignScreen(BrixoJobScreens());
     AddBrixoGuideScreen(BrixoJobScreens());
     AddImpExpScreen(BrixoJobScreens());
+    AddSTDChgScreen(BrixoJobScreens());
 }
 
 bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const

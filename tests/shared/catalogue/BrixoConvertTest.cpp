@@ -5,6 +5,7 @@
 #include "shared/catalogue/BrixoSerch.h"
 
 #include "BuildConfig.h"
+#include "SampleCatalogue.h"
 #include "platform/AnsiQt.h"
 #include "platform/ScriptedUserInterface.h"
 #include "shared/catalogue/EncIniFiles.h"
@@ -202,6 +203,40 @@ TEST(TenStdConvertAll, EachItemKeepsItsOwnResult)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
+// The sample tables the build writes, as maker/brixodb/README.md tells them.
+TEST(SampleConversions, ReadmeCodesConvert)
+{
+    const QString dir = QString::fromUtf8(samplecatalogue::kBuiltDir);
+    const QList<QPair<const char *, const char *>> plain = {{"RWA9-W50-L100", "PLA-SS400-T9.0-W50-L100"},
+                                                            {"RZB6-W40-L30", "PLB-A5052-T6.0-W40-L60"}};
+    for (const auto &[code, converted] : plain) {
+        TBrixoConvert conv(dir);
+        conv.SetCatalogCode(QString::fromUtf8(code));
+        EXPECT_TRUE(conv.Convert()) << code << ": " << conv.ErrorText.toStdString();
+        EXPECT_EQ(conv.ConvertedCode, QString::fromUtf8(converted));
+    }
+    const QList<QPair<const char *, const char *>> tenStd = {
+        {"RWA9-W50-L100", "PLA-SS400-T9.0-W50-L100"},
+        {"RZK1-W40-L60", "BKA-S50C-T6-W40-L60-H20"},
+        {"RWC9-W50-L100-B30-AC5", "PLA-SS400-T9.0-W50-L100-ACC5-A1-B30"},
+        {"RWD9-W50-L100-BC12", "PLB-SS400-T9.0-W50-L100-BCC12-B5"},
+        {"RWS6-W50-L100", "PLA-SS400-W50-L100-T6"}};
+    platform::ScriptedUserInterface ui;
+    TBrixoConvertEx conv(dir, &ui);
+    for (const auto &[code, converted] : tenStd)
+        conv.AddItem(TConvList{{}, QStringLiteral("1"), QString::fromUtf8(code), {}, {}, {}});
+    for (const char *failing : {"RWS9-W50-L100", "RWX9-W50-L100"})
+        conv.AddItem(TConvList{{}, QStringLiteral("1"), QString::fromUtf8(failing), {}, {}, {}});
+    conv.ShowErrors = false;
+    conv.ConvertAll();
+    for (qsizetype i = 0; i < tenStd.size(); ++i) {
+        EXPECT_EQ(conv.Items[size_t(i)].ErrorText, QString()) << tenStd[i].first;
+        EXPECT_EQ(conv.Items[size_t(i)].ConvertedCode, QString::fromUtf8(tenStd[i].second));
+    }
+    EXPECT_EQ(conv.Items[5].ErrorText, QStringLiteral("RWS9 は現行品がありません。PLA をご検討ください。"));
+    EXPECT_TRUE(conv.Items[6].ErrorText.startsWith(QStringLiteral("誠に申し訳ございませんが置換え型式がありません。（RWX）")));
+}
+
 // -- similar-product search --------------------------------------------------
 
 class SerchSinkRecorder : public TSerchListSink, public TSerchCountLabel {
@@ -243,7 +278,7 @@ TEST_P(BrixoSerchModeTest, ListsNineItemRowsOfMatchingKeys)
     EXPECT_EQ(captions, GetParam().captions);
     EXPECT_EQ(hits, captions.size());
     EXPECT_EQ(sink.label, QStringLiteral("%1 件").arg(hits));
-    EXPECT_TRUE(search.ErrorText().isEmpty());
+    EXPECT_EQ(search.ErrorText(), hits ? QString() : QString::fromUtf8(TBrixoSerch::kNoHit));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BrixoSerchModeTest,
