@@ -1,6 +1,7 @@
 #include "main/core/BrixoProgramScreens.h"
 
 #include "main/catalogue/UnitBrixoGuide.h"
+#include "main/catalogue/UnitSTDChg.h"
 #include "main/design/UnitOrun.h"
 #include "main/saved/UnitImpExp.h"
 #include "main/saved/UnitReDesignKapa1.h"
@@ -25,6 +26,7 @@ TBrixoProgramScreens::TBrixoProgramScreens()
     AddBrixoGuideScreen(BrixoJobScreens());
     AddImpExpScreen(BrixoJobScreens());
     AddKikakugaiListScreen(BrixoJobScreens());
+    AddSTDChgScreen(BrixoJobScreens());
 }
 
 bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const

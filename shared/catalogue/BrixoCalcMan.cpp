@@ -163,6 +163,11 @@ bool ParseCatalogCode(const QString &code, TCataLogCodeRec &rec, quint8 kind, QS
     return true;
 }
 
+QString WithoutLeadingZeros(const QString &value)
+{
+    return withoutLeadingZeros(value);
+}
+
 // ---------------------------------------------------------------------------
 
 TBrixoWtCalc::TBrixoWtCalc(const QString &brixodbDir)

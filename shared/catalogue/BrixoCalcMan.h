@@ -49,6 +49,10 @@ struct TCataLogCodeRec {
 // rest is not a number leaves "数値が不正です" in errorText and still parses.
 bool ParseCatalogCode(const QString &code, TCataLogCodeRec &rec, quint8 kind, QString &errorText);
 
+// A code value as the formulas take it: digits lose their leading zeros
+// ("0100" -> "100", "007.5" -> "7.5"), any other text stays as it is.
+QString WithoutLeadingZeros(const QString &value);
+
 class TBrixoWtCalc {
 public:
     // brixodbDir: the catalogue folder; empty: "brixodb" in the program

@@ -1,7 +1,8 @@
 #include "shared/catalogue/SimilarSearch.h"
 
+#include "shared/catalogue/BrixoSerch.h"
+
 std::unique_ptr<TSimilarSearch> NewSimilarSearch()
 {
-    // The catalogue's searcher of the similar-code table is not built yet.
-    return nullptr;
+    return std::make_unique<TBrixoSerch>();
 }
