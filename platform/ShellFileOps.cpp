@@ -1,7 +1,12 @@
 #include "platform/ShellFileOps.h"
 
+#include <cstdio>
+
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringList>
 
 namespace platform {
@@ -31,7 +36,133 @@ bool atOrBelow(const QString &path, const QString &folder)
     return path == folder || path.startsWith(folder + u'/');
 }
 
+QString failedText(const char *what, const QString &path, const QString &why)
+{
+    QString text = QString::fromUtf8(what) + QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
+    if (!why.isEmpty())
+        text += QStringLiteral("\r\n") + why;
+    return text;
+}
+
+ShellOpResult copyFailed(const QString &path, const QString &why)
+{
+    return {failedText("ファイルのコピーに失敗しました。", path, why), why};
+}
+
+ShellOpResult moveFailed(const QString &path, const QString &why)
+{
+    return {failedText("ファイルの移動に失敗しました。", path, why)};
+}
+
 } // namespace
+
+bool IsAtOrBelow(const QString &path, const QString &folder)
+{
+    return atOrBelow(resolved(path), resolved(folder));
+}
+
+ShellOpResult CopyFileOver(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return copyFailed(source, in.errorString());
+    if (QFileInfo(target).isDir())
+        return copyFailed(target, QStringLiteral("同じ名前のフォルダーがあります。"));
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return copyFailed(target, out.errorString());
+    constexpr qint64 kChunk = 1 << 20;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(kChunk);
+        if (in.error() != QFileDevice::NoError || out.write(chunk) != chunk.size()) {
+            const QString why = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
+            out.cancelWriting();
+            return copyFailed(target, why);
+        }
+    }
+    if (!out.commit())
+        return copyFailed(target, out.errorString());
+    return {};
+}
+
+ShellOpResult MoveFileOver(const QString &source, const QString &target)
+{
+    if (!QFileInfo::exists(source))
+        return moveFailed(source, QStringLiteral("ファイルが見つかりません。"));
+    if (QFileInfo(target).isDir())
+        return moveFailed(target, QStringLiteral("同じ名前のフォルダーがあります。"));
+    // rename(2) replaces the target in one step on the same file system.
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return {};
+    const ShellOpResult copied = CopyFileOver(source, target);
+    if (!copied.ok())
+        return {failedText("ファイルの移動に失敗しました。", source, copied.Error)};
+    if (QFileInfo(source).size() != QFileInfo(target).size())
+        return moveFailed(target, QStringLiteral("コピーしたファイルの大きさが元と違います。"));
+    QFile from(source);
+    if (!from.remove())
+        return moveFailed(source, from.errorString());
+    return {};
+}
+
+ShellOpResult CopyFolder(const QString &source, const QString &target)
+{
+    const QFileInfo from(source);
+    if (!from.isDir())
+        return {failedText("フォルダーのコピーに失敗しました。", source, QStringLiteral("フォルダーが見つかりません。"))};
+    if (QFileInfo::exists(target))
+        return {failedText("フォルダーのコピーに失敗しました。", target, QStringLiteral("同じ名前のファイルかフォルダーがあります。"))};
+    if (IsAtOrBelow(target, source))
+        return {failedText("フォルダーのコピーに失敗しました。", target, QStringLiteral("コピー元のフォルダーの中です。"))};
+    if (!QDir().mkpath(target))
+        return {failedText("フォルダーのコピーに失敗しました。", target, QString())};
+    const QDir base(source);
+    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString to = target + u'/' + base.relativeFilePath(path);
+        if (info.isDir() && !info.isSymLink()) {
+            if (!QDir().mkpath(to))
+                return {failedText("フォルダーのコピーに失敗しました。", to, QString())};
+            continue;
+        }
+        const ShellOpResult copied = CopyFileOver(path, to);
+        if (!copied.ok())
+            return copied;
+    }
+    return {};
+}
+
+ShellOpResult MoveFolder(const QString &source, const QString &target)
+{
+    if (!QFileInfo(source).isDir())
+        return {failedText("フォルダーの移動に失敗しました。", source, QStringLiteral("フォルダーが見つかりません。"))};
+    if (QFileInfo::exists(target))
+        return {failedText("フォルダーの移動に失敗しました。", target, QStringLiteral("同じ名前のファイルかフォルダーがあります。"))};
+    if (IsAtOrBelow(target, source))
+        return {failedText("フォルダーの移動に失敗しました。", target, QStringLiteral("移動元のフォルダーの中です。"))};
+    if (QDir().rename(source, target))
+        return {};
+    // Across file systems: a whole copy first; the source goes only after.
+    const ShellOpResult copied = CopyFolder(source, target);
+    if (!copied.ok())
+        return copied;
+    if (!QDir(source).removeRecursively())
+        return {failedText("フォルダーの移動に失敗しました。", source, QStringLiteral("移動元を消せませんでした。"))};
+    return {};
+}
+
+ShellOpResult MoveToTrash(const QString &path)
+{
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return {failedText("ゴミ箱に移せませんでした。", path, QStringLiteral("ファイルが見つかりません。"))};
+    QFile file(path);
+    if (!file.moveToTrash())
+        return {failedText("ゴミ箱に移せませんでした。", path, file.errorString())};
+    return {};
+}
 
 bool IsSystemFolder(const QString &path, const QString &programFolder)
 {
