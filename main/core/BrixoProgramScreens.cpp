@@ -3,6 +3,7 @@
 #include "main/catalogue/UnitBrixoGuide.h"
 #include "main/design/UnitOrun.h"
 #include "main/saved/UnitImpExp.h"
+#include "main/saved/UnitNaviCalcExp.h"
 #include "main/saved/UnitReDesignKapa1.h"
 #include "main/settings/UnitKaiinTouroku.h"
 #include "main/settings/UnitNewsBord.h"
@@ -19,6 +20,7 @@ TBrixoProgramScreens::TBrixoProgramScreens()
     AddReDesignScreen(BrixoJobScreens());
     AddBrixoGuideScreen(BrixoJobScreens());
     AddImpExpScreen(BrixoJobScreens());
+    AddNaviCalcScreen(BrixoJobScreens());
 }
 
 bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const
