@@ -44,14 +44,19 @@ QString failedText(const char *what, const QString &path, const QString &why)
     return text;
 }
 
+ShellOpResult failed(const char *what, const QString &path, const QString &why)
+{
+    return {failedText(what, path, why), why};
+}
+
 ShellOpResult copyFailed(const QString &path, const QString &why)
 {
-    return {failedText("ファイルのコピーに失敗しました。", path, why), why};
+    return failed("ファイルのコピーに失敗しました。", path, why);
 }
 
 ShellOpResult moveFailed(const QString &path, const QString &why)
 {
-    return {failedText("ファイルの移動に失敗しました。", path, why)};
+    return failed("ファイルの移動に失敗しました。", path, why);
 }
 
 } // namespace
@@ -96,7 +101,7 @@ ShellOpResult MoveFileOver(const QString &source, const QString &target)
         return {};
     const ShellOpResult copied = CopyFileOver(source, target);
     if (!copied.ok())
-        return {failedText("ファイルの移動に失敗しました。", source, copied.Error)};
+        return failed("ファイルの移動に失敗しました。", source, copied.Error);
     if (QFileInfo(source).size() != QFileInfo(target).size())
         return moveFailed(target, QStringLiteral("コピーしたファイルの大きさが元と違います。"));
     QFile from(source);
@@ -109,13 +114,13 @@ ShellOpResult CopyFolder(const QString &source, const QString &target)
 {
     const QFileInfo from(source);
     if (!from.isDir())
-        return {failedText("フォルダーのコピーに失敗しました。", source, QStringLiteral("フォルダーが見つかりません。"))};
+        return failed("フォルダーのコピーに失敗しました。", source, QStringLiteral("フォルダーが見つかりません。"));
     if (QFileInfo::exists(target))
-        return {failedText("フォルダーのコピーに失敗しました。", target, QStringLiteral("同じ名前のファイルかフォルダーがあります。"))};
+        return failed("フォルダーのコピーに失敗しました。", target, QStringLiteral("同じ名前のファイルかフォルダーがあります。"));
     if (IsAtOrBelow(target, source))
-        return {failedText("フォルダーのコピーに失敗しました。", target, QStringLiteral("コピー元のフォルダーの中です。"))};
+        return failed("フォルダーのコピーに失敗しました。", target, QStringLiteral("コピー元のフォルダーの中です。"));
     if (!QDir().mkpath(target))
-        return {failedText("フォルダーのコピーに失敗しました。", target, QString())};
+        return failed("フォルダーのコピーに失敗しました。", target, QString());
     const QDir base(source);
     QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
@@ -125,7 +130,7 @@ ShellOpResult CopyFolder(const QString &source, const QString &target)
         const QString to = target + u'/' + base.relativeFilePath(path);
         if (info.isDir() && !info.isSymLink()) {
             if (!QDir().mkpath(to))
-                return {failedText("フォルダーのコピーに失敗しました。", to, QString())};
+                return failed("フォルダーのコピーに失敗しました。", to, QString());
             continue;
         }
         const ShellOpResult copied = CopyFileOver(path, to);
@@ -138,11 +143,11 @@ ShellOpResult CopyFolder(const QString &source, const QString &target)
 ShellOpResult MoveFolder(const QString &source, const QString &target)
 {
     if (!QFileInfo(source).isDir())
-        return {failedText("フォルダーの移動に失敗しました。", source, QStringLiteral("フォルダーが見つかりません。"))};
+        return failed("フォルダーの移動に失敗しました。", source, QStringLiteral("フォルダーが見つかりません。"));
     if (QFileInfo::exists(target))
-        return {failedText("フォルダーの移動に失敗しました。", target, QStringLiteral("同じ名前のファイルかフォルダーがあります。"))};
+        return failed("フォルダーの移動に失敗しました。", target, QStringLiteral("同じ名前のファイルかフォルダーがあります。"));
     if (IsAtOrBelow(target, source))
-        return {failedText("フォルダーの移動に失敗しました。", target, QStringLiteral("移動元のフォルダーの中です。"))};
+        return failed("フォルダーの移動に失敗しました。", target, QStringLiteral("移動元のフォルダーの中です。"));
     if (QDir().rename(source, target))
         return {};
     // Across file systems: a whole copy first; the source goes only after.
@@ -150,17 +155,17 @@ ShellOpResult MoveFolder(const QString &source, const QString &target)
     if (!copied.ok())
         return copied;
     if (!QDir(source).removeRecursively())
-        return {failedText("フォルダーの移動に失敗しました。", source, QStringLiteral("移動元を消せませんでした。"))};
+        return failed("フォルダーの移動に失敗しました。", source, QStringLiteral("移動元を消せませんでした。"));
     return {};
 }
 
 ShellOpResult MoveToTrash(const QString &path)
 {
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        return {failedText("ゴミ箱に移せませんでした。", path, QStringLiteral("ファイルが見つかりません。"))};
+        return failed("ゴミ箱に移せませんでした。", path, QStringLiteral("ファイルが見つかりません。"));
     QFile file(path);
     if (!file.moveToTrash())
-        return {failedText("ゴミ箱に移せませんでした。", path, file.errorString())};
+        return failed("ゴミ箱に移せませんでした。", path, file.errorString());
     return {};
 }
 

@@ -53,6 +53,7 @@ protected:
         : dir(testsupport::freshFolder(QStringLiteral("shellops"))), home("HOME", dir.path().toStdString()),
           data("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toStdString())
     {
+        dir.mkpath(QStringLiteral("data"));
     }
 
     QString write(const QString &name, const QByteArray &bytes)
@@ -134,9 +135,9 @@ TEST_F(ShellOps, TrashTakesTheFileOrLeavesItWhereItIs)
     EXPECT_FALSE(QFileInfo::exists(kept));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("data/Trash/files/p.nvf"))));
 
-    // A plain file where the trash folder belongs: the trash refuses.
+    // A plain file where the trash's folder of files belongs: it refuses.
     QDir(dir.filePath(QStringLiteral("data/Trash"))).removeRecursively();
-    write(QStringLiteral("data/Trash"), "not a folder");
+    write(QStringLiteral("data/Trash/files"), "not a folder");
     const QString refused = write(QStringLiteral("a/q.nvf"), "q");
     const platform::ShellOpResult result = platform::MoveToTrash(refused);
     EXPECT_FALSE(result.ok());

@@ -41,10 +41,13 @@ protected:
     {
         other = root + QStringLiteral("/other");
         QDir().mkpath(other);
+        QDir().mkpath(root + QStringLiteral("/data"));
         for (const char *name : {"a", "b", "c"})
             writePart(parts + u'/' + QString::fromLatin1(name) + QStringLiteral(".nvf"),
                       part(QStringLiteral("SFA-") + QString::fromLatin1(name)));
         redesign();
+        // The list selects its first row when shown: nothing is marked yet.
+        screen->Selection().clearSelection();
     }
 
     static QStringList names(const QString &folder)
@@ -66,8 +69,8 @@ protected:
     void refusingTrash()
     {
         QDir(root + QStringLiteral("/data/Trash")).removeRecursively();
-        QDir().mkpath(root + QStringLiteral("/data"));
-        QFile f(root + QStringLiteral("/data/Trash"));
+        QDir().mkpath(root + QStringLiteral("/data/Trash"));
+        QFile f(root + QStringLiteral("/data/Trash/files"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
 
