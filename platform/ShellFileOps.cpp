@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace platform {
@@ -163,6 +164,12 @@ ShellOpResult MoveToTrash(const QString &path)
 {
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return failed("ゴミ箱に移せませんでした。", path, QStringLiteral("ファイルが見つかりません。"));
+    // Without a usable trash folder in the data folder Qt falls back to a
+    // relative one in the working folder: refuse instead.
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QFileInfo trash(dataHome + QStringLiteral("/Trash"));
+    if (dataHome.isEmpty() || !QDir().mkpath(dataHome) || (trash.exists() && !trash.isDir()))
+        return failed("ゴミ箱に移せませんでした。", path, QStringLiteral("ゴミ箱のフォルダーが使えません。"));
     QFile file(path);
     if (!file.moveToTrash())
         return failed("ゴミ箱に移せませんでした。", path, file.errorString());

@@ -1,6 +1,5 @@
 #include "shared/records/BrixoRWFile.h"
 
-#include "platform/ShellFileOps.h"
 #include "shared/records/PartFileBody.h"
 
 #include <QDir>
@@ -146,11 +145,23 @@ void writeFileSafely(const QString &path, const QByteArray &bytes)
 
 void copyFileSafely(const QString &source, const QString &target)
 {
-    if (!QFileInfo(source).isFile())
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
         throw PartFileError(saveFailedText(target, fileMissingText(source)));
-    const platform::ShellOpResult copied = platform::CopyFileOver(source, target);
-    if (!copied.ok())
-        throw PartFileError(saveFailedText(target, copied.Why));
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        throw PartFileError(saveFailedText(target, out.errorString()));
+    constexpr qint64 kChunk = 1 << 20;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(kChunk);
+        if (in.error() != QFileDevice::NoError || out.write(chunk) != chunk.size()) {
+            const QString why = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
+            out.cancelWriting();
+            throw PartFileError(saveFailedText(target, why));
+        }
+    }
+    if (!out.commit())
+        throw PartFileError(saveFailedText(target, out.errorString()));
 }
 
 } // namespace brixo

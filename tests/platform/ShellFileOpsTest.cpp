@@ -135,14 +135,18 @@ TEST_F(ShellOps, TrashTakesTheFileOrLeavesItWhereItIs)
     EXPECT_FALSE(QFileInfo::exists(kept));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("data/Trash/files/p.nvf"))));
 
-    // A plain file where the trash's folder of files belongs: it refuses.
-    QDir(dir.filePath(QStringLiteral("data/Trash"))).removeRecursively();
-    write(QStringLiteral("data/Trash/files"), "not a folder");
+    // A plain file where the trash or its folder of files belongs: it
+    // refuses, and nothing lands in a trash of the working folder.
     const QString refused = write(QStringLiteral("a/q.nvf"), "q");
-    const platform::ShellOpResult result = platform::MoveToTrash(refused);
-    EXPECT_FALSE(result.ok());
-    EXPECT_TRUE(result.Error.contains(QStringLiteral("q.nvf")));
-    EXPECT_EQ(read(refused), "q");
+    for (const char *inTheWay : {"data/Trash/files", "data/Trash"}) {
+        QDir(dir.filePath(QStringLiteral("data/Trash"))).removeRecursively();
+        write(QString::fromLatin1(inTheWay), "not a folder");
+        const platform::ShellOpResult result = platform::MoveToTrash(refused);
+        EXPECT_FALSE(result.ok()) << inTheWay;
+        EXPECT_TRUE(result.Error.contains(QStringLiteral("q.nvf")));
+        EXPECT_EQ(read(refused), "q");
+        EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("files/q.nvf"))));
+    }
 }
 
 } // namespace
