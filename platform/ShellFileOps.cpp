@@ -37,7 +37,7 @@ bool atOrBelow(const QString &path, const QString &folder)
     return path == folder || path.startsWith(folder + u'/');
 }
 
-QString failedText(const char *what, const QString &path, const QString &why)
+QString shellOpText(const char *what, const QString &path, const QString &why)
 {
     QString text = QString::fromUtf8(what) + QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
     if (!why.isEmpty())
@@ -45,19 +45,19 @@ QString failedText(const char *what, const QString &path, const QString &why)
     return text;
 }
 
-ShellOpResult failed(const char *what, const QString &path, const QString &why)
+ShellOpResult shellOpFailed(const char *what, const QString &path, const QString &why)
 {
-    return {failedText(what, path, why), why};
+    return {shellOpText(what, path, why), why};
 }
 
-ShellOpResult copyFailed(const QString &path, const QString &why)
+ShellOpResult copyOpFailed(const QString &path, const QString &why)
 {
-    return failed("ファイルのコピーに失敗しました。", path, why);
+    return shellOpFailed("ファイルのコピーに失敗しました。", path, why);
 }
 
-ShellOpResult moveFailed(const QString &path, const QString &why)
+ShellOpResult moveOpFailed(const QString &path, const QString &why)
 {
-    return failed("ファイルの移動に失敗しました。", path, why);
+    return shellOpFailed("ファイルの移動に失敗しました。", path, why);
 }
 
 } // namespace
@@ -71,43 +71,43 @@ ShellOpResult CopyFileOver(const QString &source, const QString &target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return copyFailed(source, in.errorString());
+        return copyOpFailed(source, in.errorString());
     if (QFileInfo(target).isDir())
-        return copyFailed(target, QStringLiteral("同じ名前のフォルダーがあります。"));
+        return copyOpFailed(target, QStringLiteral("同じ名前のフォルダーがあります。"));
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return copyFailed(target, out.errorString());
+        return copyOpFailed(target, out.errorString());
     constexpr qint64 kChunk = 1 << 20;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(kChunk);
         if (in.error() != QFileDevice::NoError || out.write(chunk) != chunk.size()) {
             const QString why = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
             out.cancelWriting();
-            return copyFailed(target, why);
+            return copyOpFailed(target, why);
         }
     }
     if (!out.commit())
-        return copyFailed(target, out.errorString());
+        return copyOpFailed(target, out.errorString());
     return {};
 }
 
 ShellOpResult MoveFileOver(const QString &source, const QString &target)
 {
     if (!QFileInfo::exists(source))
-        return moveFailed(source, QStringLiteral("ファイルが見つかりません。"));
+        return moveOpFailed(source, QStringLiteral("ファイルが見つかりません。"));
     if (QFileInfo(target).isDir())
-        return moveFailed(target, QStringLiteral("同じ名前のフォルダーがあります。"));
+        return moveOpFailed(target, QStringLiteral("同じ名前のフォルダーがあります。"));
     // rename(2) replaces the target in one step on the same file system.
     if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
         return {};
     const ShellOpResult copied = CopyFileOver(source, target);
     if (!copied.ok())
-        return failed("ファイルの移動に失敗しました。", source, copied.Error);
+        return shellOpFailed("ファイルの移動に失敗しました。", source, copied.Error);
     if (QFileInfo(source).size() != QFileInfo(target).size())
-        return moveFailed(target, QStringLiteral("コピーしたファイルの大きさが元と違います。"));
+        return moveOpFailed(target, QStringLiteral("コピーしたファイルの大きさが元と違います。"));
     QFile from(source);
     if (!from.remove())
-        return moveFailed(source, from.errorString());
+        return moveOpFailed(source, from.errorString());
     return {};
 }
 
@@ -115,13 +115,13 @@ ShellOpResult CopyFolder(const QString &source, const QString &target)
 {
     const QFileInfo from(source);
     if (!from.isDir())
-        return failed("フォルダーのコピーに失敗しました。", source, QStringLiteral("フォルダーが見つかりません。"));
+        return shellOpFailed("フォルダーのコピーに失敗しました。", source, QStringLiteral("フォルダーが見つかりません。"));
     if (QFileInfo::exists(target))
-        return failed("フォルダーのコピーに失敗しました。", target, QStringLiteral("同じ名前のファイルかフォルダーがあります。"));
+        return shellOpFailed("フォルダーのコピーに失敗しました。", target, QStringLiteral("同じ名前のファイルかフォルダーがあります。"));
     if (IsAtOrBelow(target, source))
-        return failed("フォルダーのコピーに失敗しました。", target, QStringLiteral("コピー元のフォルダーの中です。"));
+        return shellOpFailed("フォルダーのコピーに失敗しました。", target, QStringLiteral("コピー元のフォルダーの中です。"));
     if (!QDir().mkpath(target))
-        return failed("フォルダーのコピーに失敗しました。", target, QString());
+        return shellOpFailed("フォルダーのコピーに失敗しました。", target, QString());
     const QDir base(source);
     QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
@@ -131,7 +131,7 @@ ShellOpResult CopyFolder(const QString &source, const QString &target)
         const QString to = target + u'/' + base.relativeFilePath(path);
         if (info.isDir() && !info.isSymLink()) {
             if (!QDir().mkpath(to))
-                return failed("フォルダーのコピーに失敗しました。", to, QString());
+                return shellOpFailed("フォルダーのコピーに失敗しました。", to, QString());
             continue;
         }
         const ShellOpResult copied = CopyFileOver(path, to);
@@ -144,11 +144,11 @@ ShellOpResult CopyFolder(const QString &source, const QString &target)
 ShellOpResult MoveFolder(const QString &source, const QString &target)
 {
     if (!QFileInfo(source).isDir())
-        return failed("フォルダーの移動に失敗しました。", source, QStringLiteral("フォルダーが見つかりません。"));
+        return shellOpFailed("フォルダーの移動に失敗しました。", source, QStringLiteral("フォルダーが見つかりません。"));
     if (QFileInfo::exists(target))
-        return failed("フォルダーの移動に失敗しました。", target, QStringLiteral("同じ名前のファイルかフォルダーがあります。"));
+        return shellOpFailed("フォルダーの移動に失敗しました。", target, QStringLiteral("同じ名前のファイルかフォルダーがあります。"));
     if (IsAtOrBelow(target, source))
-        return failed("フォルダーの移動に失敗しました。", target, QStringLiteral("移動元のフォルダーの中です。"));
+        return shellOpFailed("フォルダーの移動に失敗しました。", target, QStringLiteral("移動元のフォルダーの中です。"));
     if (QDir().rename(source, target))
         return {};
     // Across file systems: a whole copy first; the source goes only after.
@@ -156,23 +156,23 @@ ShellOpResult MoveFolder(const QString &source, const QString &target)
     if (!copied.ok())
         return copied;
     if (!QDir(source).removeRecursively())
-        return failed("フォルダーの移動に失敗しました。", source, QStringLiteral("移動元を消せませんでした。"));
+        return shellOpFailed("フォルダーの移動に失敗しました。", source, QStringLiteral("移動元を消せませんでした。"));
     return {};
 }
 
 ShellOpResult MoveToTrash(const QString &path)
 {
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        return failed("ゴミ箱に移せませんでした。", path, QStringLiteral("ファイルが見つかりません。"));
+        return shellOpFailed("ゴミ箱に移せませんでした。", path, QStringLiteral("ファイルが見つかりません。"));
     // Without a usable trash folder in the data folder Qt falls back to a
     // relative one in the working folder: refuse instead.
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QFileInfo trash(dataHome + QStringLiteral("/Trash"));
     if (dataHome.isEmpty() || !QDir().mkpath(dataHome) || (trash.exists() && !trash.isDir()))
-        return failed("ゴミ箱に移せませんでした。", path, QStringLiteral("ゴミ箱のフォルダーが使えません。"));
+        return shellOpFailed("ゴミ箱に移せませんでした。", path, QStringLiteral("ゴミ箱のフォルダーが使えません。"));
     QFile file(path);
     if (!file.moveToTrash())
-        return failed("ゴミ箱に移せませんでした。", path, file.errorString());
+        return shellOpFailed("ゴミ箱に移せませんでした。", path, file.errorString());
     return {};
 }
 
