@@ -4,6 +4,7 @@
 #include "main/catalogue/UnitSTDChg.h"
 #include "main/design/UnitOrun.h"
 #include "main/saved/UnitImpExp.h"
+#include "main/saved/UnitNaviCalcExp.h"
 #include "main/saved/UnitReDesignKapa1.h"
 #include "main/settings/UnitKaiinTouroku.h"
 #include "main/settings/UnitNewsBord.h"
@@ -27,6 +28,7 @@ TBrixoProgramScreens::TBrixoProgramScreens()
     AddImpExpScreen(BrixoJobScreens());
     AddKikakugaiListScreen(BrixoJobScreens());
     AddSTDChgScreen(BrixoJobScreens());
+    AddNaviCalcScreen(BrixoJobScreens());
 }
 
 bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const

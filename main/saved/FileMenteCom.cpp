@@ -9,7 +9,11 @@
 #include "shared/web/ZorBrowserHost.h"
 #include "shared/widgets/HeaderLayout.h"
 
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileSystemModel>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -100,6 +104,17 @@ void TPartsListView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void TPartsListView::startDrag(Qt::DropActions)
+{
+    if (!selectionModel() || !selectionModel()->hasSelection())
+        return;
+    auto *drag = new QDrag(this);
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(kSavedPartsMimeType), QByteArray());
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
 }
 
 // ------------------------------------------------------------------- form
@@ -326,6 +341,80 @@ template <class Screen> void TfrmFileMenteComm<Screen>::connectControls()
     QObject::connect(ui_->sbtnErrOrun, &QPushButton::clicked, c, &TFileMenteController::sbtnErrOrunClick);
     QObject::connect(ui_->sbtnClose, &QPushButton::clicked, c, &TFileMenteController::sbtnCloseClick);
     QObject::connect(ui_->sbtnFlow, &QPushButton::clicked, c, &TFileMenteController::sbtnFlowClick);
+    connectFileCommands();
+}
+
+template <class Screen> QAction *TfrmFileMenteComm<Screen>::fileAction(const char *name) const
+{
+    for (QAction *action : fileActions_)
+        if (action->objectName() == QLatin1String(name))
+            return action;
+    return nullptr;
+}
+
+template <class Screen> void TfrmFileMenteComm<Screen>::connectFileCommands()
+{
+    TFileMenteController *c = ctrl_;
+    QObject::connect(ui_->sbtnCopy, &QPushButton::clicked, c, &TFileMenteController::sbtnCopyClick);
+    QObject::connect(ui_->sbtnCut, &QPushButton::clicked, c, &TFileMenteController::sbtnCutClick);
+    QObject::connect(ui_->sbtnPaste, &QPushButton::clicked, c, &TFileMenteController::sbtnPasteClick);
+    QObject::connect(ui_->sbtnMove, &QPushButton::clicked, c, &TFileMenteController::sbtnMoveClick);
+    QObject::connect(ui_->sbtnDelete, &QPushButton::clicked, c, &TFileMenteController::sbtnDeleteClick);
+    const std::pair<const char *, void (TFileMenteController::*)()> folderCommands[] = {
+        {"tlbMakeFolder", &TFileMenteController::tlbMakeFolderClick},
+        {"tlbCopyFolder", &TFileMenteController::tlbCopyFolderClick},
+        {"tlbCutFolder", &TFileMenteController::tlbCutFolderClick},
+        {"tlbPasteFolder", &TFileMenteController::tlbPasteFolderClick},
+        {"tlbDeleteFolder", &TFileMenteController::tlbDeleteFolderClick},
+    };
+    for (const auto &[name, handler] : folderCommands)
+        if (QAction *action = fileAction(name))
+            QObject::connect(action, &QAction::triggered, c, [c, handler = handler] { (c->*handler)(); });
+    if (QAction *move = fileAction("tlbMoveFolder"))
+        QObject::connect(move, &QAction::triggered, c, [c] { c->tlbMoveFolderClick(); });
+    // "名前の変更" has no command of its own.
+    if (QAction *rename = fileAction("tlbRename"))
+        rename->setEnabled(false);
+
+    lvPartsList->setDragEnabled(true);
+    lvPartsList->setDragDropMode(QAbstractItemView::DragOnly);
+    PTShellTree->setAcceptDrops(true);
+    PTShellTree->viewport()->setAcceptDrops(true);
+    PTShellTree->viewport()->installEventFilter(this);
+}
+
+template <class Screen> bool TfrmFileMenteComm<Screen>::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (ctrl_ && watched == PTShellTree->viewport() &&
+        (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!drop->mimeData()->hasFormat(QString::fromLatin1(kSavedPartsMimeType))) {
+            drop->ignore();
+            return true;
+        }
+        const QModelIndex index = PTShellTree->indexAt(drop->position().toPoint());
+        const QString folder = index.isValid() ? ShellModel->filePath(index) : QString();
+        const bool copy = drop->modifiers() & Qt::ControlModifier;
+        if (type == QEvent::DragEnter) {
+            // The tree answers for each folder as the drag moves over it.
+            drop->acceptProposedAction();
+            return true;
+        }
+        if (!ctrl_->CanDropOn(folder)) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+        drop->accept();
+        if (type == QEvent::Drop) {
+            // After the drag has ended: the drop re-lists the folder.
+            TFileMenteController *c = ctrl_;
+            QTimer::singleShot(0, c, [c, folder, copy] { c->DropOn(folder, copy); });
+        }
+        return true;
+    }
+    return Screen::eventFilter(watched, event);
 }
 
 template <class Screen> TFileMenteWorkLink &TfrmFileMenteComm<Screen>::WorkLink() const

@@ -29,6 +29,10 @@ namespace Ui {
 class TfrmFileMenteComm;
 }
 
+// The drag of marked part rows: a type of this program's own, so that only
+// the saved-parts lists' drags are taken by the folder tree.
+inline constexpr const char *kSavedPartsMimeType = "application/x-brixo-saved-parts";
+
 // The parts list: a press on a row's check box is a click on that box alone
 // (the row's selection is the controller's to change).
 class TPartsListView : public QTableView {
@@ -44,6 +48,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // The rows stay where they are: the drop's screen moves or copies the
+    // files and lists the folder anew.
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     bool pressedOnBox_ = false;
@@ -126,6 +133,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void FormClose() override;
+    // Drags of part rows over the folder tree.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildTree();
@@ -133,6 +142,8 @@ private:
     void buildMenus();
     void buildBrowser();
     void connectControls();
+    void connectFileCommands();
+    QAction *fileAction(const char *name) const;
     QList<QWidget *> fileCommandWidgets() const;
 
     std::unique_ptr<Ui::TfrmFileMenteComm> ui_;

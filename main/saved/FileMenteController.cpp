@@ -380,9 +380,13 @@ bool TFileMenteController::ListKeyPress(int key, Qt::KeyboardModifiers modifiers
         selection_.clearSelection();
         return true;
     case Qt::Key_C:
+        sbtnCopyClick();
+        return true;
     case Qt::Key_X:
+        sbtnCutClick();
+        return true;
     case Qt::Key_V:
-        // The file commands' keys: no other meaning on the list.
+        sbtnPasteClick();
         return true;
     default:
         return false;

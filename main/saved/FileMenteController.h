@@ -30,6 +30,7 @@
 #include <vector>
 
 class IBrowserHost;
+class IZorDBMan;
 class TBrixoCustomForm;
 class TClock;
 class TWorkStatus;
@@ -155,6 +156,9 @@ struct TFileMenteContext {
     std::function<bool()> UseAssociatedPdfProgram;
     // The choice of how drawings are shown; unset: the data module's question.
     std::function<void()> AskPdfViewer;
+    // The order database manager of one server job; unset: the real one over
+    // the status's remote SQL interface.
+    std::function<std::unique_ptr<IZorDBMan>()> NewDBMan;
 };
 
 class TFileMenteController : public QObject {
@@ -213,6 +217,28 @@ public:
     void tlbOneUpClick();
     // "エクスプローラで開く"
     void OpenFolderClick();
+
+    // File commands on the marked rows' files (FileMenteCommands.cpp).
+    void sbtnCopyClick();
+    void sbtnCutClick();
+    void sbtnPasteClick();
+    void sbtnMoveClick();
+    void sbtnDeleteClick();
+    // Folder commands on the folder shown; the folder clipboard is apart
+    // from Clipboard.
+    QString FolderClipboard;
+    bool FolderClipCut = false;
+    void tlbMakeFolderClick();
+    void tlbCopyFolderClick();
+    void tlbCutFolderClick();
+    void tlbPasteFolderClick();
+    // target empty: the folder dialog asks for one.
+    void tlbMoveFolderClick(const QString &target = QString());
+    void tlbDeleteFolderClick();
+    // Dragged rows over a folder of the tree, and dropped there (copy: Ctrl
+    // held at the drop).
+    bool CanDropOn(const QString &folder) const;
+    void DropOn(const QString &folder, bool copy);
 
     // Rows, marks and keys.
     int RowCount() const { return model_.rowCount(); }
@@ -295,6 +321,20 @@ public:
     bool Alive() const;
     // A driver of the drawing programs for one job.
     std::unique_ptr<IQexDriver> NewQex() const;
+    // The order database manager of one server job.
+    std::unique_ptr<IZorDBMan> NewDBMan() const;
+    // A manager bound to the screen's browser, without a log, the job's start
+    // logged.
+    std::unique_ptr<IZorDBMan> StartDBMan() const;
+
+    // Prices of the marked rows on the server (mode as CalcPriceAtWeb's);
+    // false when it failed, which is told (FileMentePrices.cpp).
+    bool CalcCheckedPrices(int mode);
+    // The entries CalcCheckedPrices sends for the rows: one part each, its
+    // codes and stamps from the row, its file as its source.
+    brixo::TOrunFILERec CheckedPriceEntries(const std::vector<int> &rows);
+    // A row's update time "20yy/mm/dd hh:nn:ss" as the stamp "yymmddhhnnss".
+    static QString RowStamp(const QString &updated);
 
 protected:
     // The select step of a subclass, after the base read the row's file
@@ -311,6 +351,19 @@ protected:
     void selectOnly(int row);
 
 private:
+    // How files reach a folder: copies, copies whose sources then go to
+    // the trash, or moves.
+    enum class TTransfer { Copy, CutPaste, Move };
+    // Refuses a target that is a source's own folder or a system folder;
+    // asks before an existing file is replaced (No leaves it out, Cancel
+    // ends). False when refused, cancelled or a file failed (the failure is
+    // told); arrived: the sources that reached the folder.
+    bool transferFiles(const QStringList &sources, const QString &folder, TTransfer how,
+                       QStringList *arrived = nullptr);
+    // Moves the files to the trash; those it refuses are named in one error.
+    void trashFiles(const QStringList &paths);
+    bool refusedTarget(const QString &folder) const;
+    void afterFileCommand(const QString &showFolder);
     void applyColumnLayout();
     void markHeaders();
     void resort();

@@ -177,7 +177,7 @@ bool TFileMenteController::Offered(TFileMenteCommand command) const
     case TFileMenteCommand::FavoriteEditor:
         return true;
     case TFileMenteCommand::FileCommands:
-        return false;
+        return true;
     }
     return false;
 }

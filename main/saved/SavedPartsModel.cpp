@@ -115,7 +115,8 @@ Qt::ItemFlags TSavedPartsModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Rows are dragged onto the folder tree (the list's own drag).
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
     if (checkBoxes_ && index.column() == 0)
         f |= Qt::ItemIsUserCheckable;
     return f;

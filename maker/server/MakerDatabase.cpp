@@ -538,7 +538,7 @@ void MakerDatabase::runMakerSide()
                      q.productName,
                      std::to_string(t.uri),
                      std::to_string(t.nouki),
-                     "0,0,0,0,0,0,0,0,0,0",
+                     q.stock,
                      row[0]};
                 for (const PriceTier &tier : q.tiers) {
                     for (std::int64_t v :

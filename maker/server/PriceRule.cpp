@@ -70,6 +70,10 @@ PriceQuote quotePrice(std::string_view code)
     std::snprintf(supplier, sizeof supplier, "S%03u", static_cast<unsigned>((h >> 16) % 1000));
     q.supplier = supplier;
     q.productName = "部品 " + std::string(code.substr(0, code.find('-')));
+    // The shaft family (codes beginning "SF") is offered as B-class stock:
+    // up to 10 pieces, shipped on day 2 at 350 yen a piece.
+    if (code.substr(0, 2) == "SF")
+        q.stock = "1,10,10,0,2,0,350,0,0,0";
     return q;
 }
 

@@ -24,6 +24,8 @@ struct PriceQuote {
     std::string supplier;
     std::string productName;
     std::array<PriceTier, 7> tiers{};
+    // STOK_V3: ten comma-separated numbers; zeros when no stock is offered.
+    std::string stock = "0,0,0,0,0,0,0,0,0,0";
 
     // The tier whose range holds the quantity (the last one beyond it).
     const PriceTier &tierFor(std::int64_t quantity) const;

@@ -31,6 +31,7 @@ public:
     {
         return man_.GetKapa1Parts(key, catalogCode, msg, file);
     }
+    int FileUpdate(brixo::TOrunFILERec &files, QString &msg) override { return man_.FileUpdate(files, msg); }
 
 private:
     TZorDBMan man_;
@@ -54,6 +55,11 @@ bool IZorDBMan::LoadEstimate(const QString &, brixo::TOrderFILERec &, QString &)
 }
 
 int IZorDBMan::GetKapa1Parts(const QString &, const QString &, QString &, brixo::TOrunFILE &)
+{
+    return -1;
+}
+
+int IZorDBMan::FileUpdate(brixo::TOrunFILERec &, QString &)
 {
     return -1;
 }

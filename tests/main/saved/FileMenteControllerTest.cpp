@@ -381,7 +381,7 @@ TEST_F(SavedPartsBase, SwitchesOpenTheOtherScreensOnTheFolderOrTheSelectedFile)
     EXPECT_FALSE(view.commands[TFileMenteCommand::SwitchReDesign]); // its own
     EXPECT_TRUE(view.commands[TFileMenteCommand::SwitchNaviCalc]);
     EXPECT_FALSE(view.commands[TFileMenteCommand::SwitchEsteOrder]); // not in this program
-    EXPECT_FALSE(view.commands[TFileMenteCommand::FileCommands]);
+    EXPECT_TRUE(view.commands[TFileMenteCommand::FileCommands]);
     EXPECT_TRUE(view.commands[TFileMenteCommand::FavoriteEditor]);
 
     screen->SwitchScreen(TBrixoScreen::NaviCalcExp);

@@ -106,10 +106,10 @@ TEST_F(RedesignTab, OpensOnTheFolderAndShowsThePartOfTheClickedRow)
     EXPECT_EQ(text(*form, "edtMate"), QStringLiteral("S45C"));
     EXPECT_FALSE(child<QLineEdit>(*form, "edtUserSinaname")->isReadOnly());
     EXPECT_TRUE(child<QAbstractButton>(*form, "sbtnReDesign")->isEnabled());
-    // The list has no boxes on this screen; the copy and move commands and
-    // the screens this program lacks are not offered.
+    // The list has no boxes on this screen; the file commands are offered,
+    // the screens this program lacks are not.
     EXPECT_FALSE(form->lvPartsList->model()->data(form->lvPartsList->model()->index(0, 0), Qt::CheckStateRole).isValid());
-    EXPECT_FALSE(child<QWidget>(*form, "sbtnCopy")->isVisibleTo(form));
+    EXPECT_TRUE(child<QWidget>(*form, "sbtnCopy")->isVisibleTo(form));
     EXPECT_TRUE(child<QWidget>(*form, "sbtnSelAll")->isVisibleTo(form));
     for (QAction *item : form->PopupMenu1->actions()) {
         if (item->text().endsWith(u8("系画面へ"))) {

@@ -94,6 +94,7 @@ public:
     bool formEnabled = true;
     QStringList navigations;
     QObject browserObject;
+    IBrowserHost *browser = nullptr; // the screen's small browser, when a test gives one
     // The redesign sheet.
     TReDesignDisplay display;
     TReDesignFields fields;
@@ -141,7 +142,7 @@ public:
     void SetPasteEnabled(bool e) override { pasteEnabled = e; }
     void SetCommandVisible(TFileMenteCommand c, bool v) override { commands[c] = v; }
     void SetFormEnabled(bool e) override { formEnabled = e; }
-    IBrowserHost *Browser() override { return nullptr; }
+    IBrowserHost *Browser() override { return browser; }
     QObject *BrowserObject() override { return &browserObject; }
     void NavigateBrowser(const QString &url) override { navigations << url; }
 
@@ -230,8 +231,15 @@ class SaveDialogs : public brixo::IFileDialogs {
 public:
     QString folder;
     QStringList proposed;
+    // The folder dialog's answer (empty: cancelled) and the titles it showed.
+    QString chosenFolder;
+    QStringList folderTitles;
     QString openFile(const brixo::FileDialogOptions &) override { return {}; }
-    QString chooseFolder(const brixo::FileDialogOptions &) override { return {}; }
+    QString chooseFolder(const brixo::FileDialogOptions &options) override
+    {
+        folderTitles << options.title;
+        return chosenFolder;
+    }
     QString saveFile(const brixo::FileDialogOptions &options) override
     {
         proposed << options.proposedName;

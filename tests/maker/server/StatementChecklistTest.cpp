@@ -199,7 +199,7 @@ const StatementCase kCases[] = {
       {"NOUKI7", "re:\\d+"},
       {"SIIRECD", "re:S\\d{3}"},
       {"NBK_FLG", "0"},
-      {"STOK_V3", "0,0,0,0,0,0,0,0,0,0"}}},
+      {"STOK_V3", "1,10,10,0,2,0,350,0,0,0"}}},
     {"S14_S15_update_and_lower_case_read",
      {kPriceInsert,
       "UPDATE BRIXO_CALC_PRICE_TBL SET KIND = '2', SINACD = 'B1-SFJ-24000001', SCATALOG = 'ERR-NOPRICE', HAKKOUDAY = "

@@ -1,0 +1,91 @@
+// The saved-parts screens' batch price call: the marked rows' parts priced
+// on the maker's server, the prices written back into their files.
+#include "main/saved/FileMenteController.h"
+
+#include "shared/orders/ZorDBManInterface.h"
+#include "shared/status/WorkStatus.h"
+#include "shared/widgets/BrixoCustomForm.h"
+
+std::unique_ptr<IZorDBMan> TFileMenteController::NewDBMan() const
+{
+    if (ctx_.NewDBMan)
+        return ctx_.NewDBMan();
+    TZorDBManContext context;
+    TWorkStatus *status = Status();
+    context.Sql = status ? status->context().Sql : nullptr;
+    context.Clock = &Clock();
+    context.User = status ? &status->UserInfo : nullptr;
+    context.PartFiles = PartFiles();
+    return NewZorDBMan(context);
+}
+
+std::unique_ptr<IZorDBMan> TFileMenteController::StartDBMan() const
+{
+    std::unique_ptr<IZorDBMan> manager = NewDBMan();
+    manager->BindBrowser(view_.Browser());
+    manager->SetLogMemo(nullptr);
+    manager->WriteLog(QStringLiteral("スタート：-----------------------------"));
+    return manager;
+}
+
+QString TFileMenteController::RowStamp(const QString &updated)
+{
+    QString digits = updated;
+    digits.remove(u' ').remove(u'/').remove(u':');
+    return digits.mid(2, 12);
+}
+
+brixo::TOrunFILERec TFileMenteController::CheckedPriceEntries(const std::vector<int> &rows)
+{
+    TWorkStatus *status = Status();
+    const int version = status ? status->GetSysVersionNo() : 0;
+    brixo::TOrunFILERec files;
+    for (const int row : rows) {
+        const savedparts::TSavedPartRow &r = Row(row);
+        brixo::TOrunFILE file;
+        file.PartCount.set(1);
+        file.Parts.resize(1);
+        file.setSourcePath(r.Path());
+        brixo::TOrunParts &p = file.Parts.front();
+        p.SysVersionNo.set(version);
+        p.sinacd.setText(r.SubItems.value(savedparts::kOrderCode));
+        // A short-coded part goes out as one, as from the design screen.
+        p.NaviTanCode.setText(r.SubItems.value(savedparts::kShortCode));
+        p.catalogcd.setText(r.SubItems.value(savedparts::kCatalogAgain));
+        // The registration day is the part's: the server reads it from the
+        // update stamp.
+        const QString stamp = RowStamp(r.SubItems.value(savedparts::kUpdated));
+        p.CreatedStamp.setText(stamp);
+        p.UpdatedStamp.setText(stamp);
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+bool TFileMenteController::CalcCheckedPrices(int mode)
+{
+    const QPointer<TFileMenteController> self(this);
+    const TBrixoBusyScope busy(view_.Form());
+    const platform::BusyCursor cursor;
+    view_.SetFormEnabled(false);
+    bool ok = false;
+    try {
+        brixo::TOrunFILERec files = CheckedPriceEntries(MarkedRows());
+        const std::unique_ptr<IZorDBMan> manager = StartDBMan();
+        QString msg;
+        const int result = manager->CalcPriceAtWeb(mode, files, msg);
+        if (!self)
+            return false;
+        if (result != 0)
+            Tell(platform::MessageKind::Warning, msg);
+        else
+            ok = true;
+        manager->WriteLog(QStringLiteral("エンド：-----------------------------"));
+    } catch (const std::exception &e) {
+        if (self)
+            ShowError(e);
+    }
+    if (self)
+        view_.SetFormEnabled(true);
+    return ok;
+}
