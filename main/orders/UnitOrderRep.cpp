@@ -72,8 +72,8 @@ void drawHead(TSheetPage &page, const TOrderRepSettings &s)
 {
     const QString addressee = s.Addressee.isEmpty() ? contacts::OrderFaxAddressee() : s.Addressee;
     const QString fax = s.OrderFax.isEmpty() ? contacts::OrderFaxNumber() : s.OrderFax;
-    page.AddText(QStringLiteral("qrlAddressee"), QRectF(kLeft, 8, 85, 9), addressee, font(14, true), kLeftMid);
-    page.AddText(QString(), QRectF(70, 8, 70, 10), QStringLiteral("【 発　注　書 】"), font(18, true), kCentre);
+    page.AddText(QStringLiteral("qrlAddressee"), QRectF(kLeft, 8, 60, 9), addressee, font(14, true), kLeftMid);
+    page.AddText(QString(), QRectF(76, 7, 66, 11), QStringLiteral("【 発　注　書 】"), font(18, true), kCentre);
     page.AddText(QString(), QRectF(kLeft, 18, 62, 7), QStringLiteral("★★ご注文専用ＦＡＸフリーダイアル"), font(10, true),
                  kLeftMid);
     page.AddText(QStringLiteral("qrlOrderFax"), QRectF(72, 18, 50, 7), fax, font(13, true), kLeftMid);
@@ -109,37 +109,32 @@ void drawCustomerBlock(TSheetPage &page)
     charBoxes(page, QStringLiteral("qrlTokucd"), 0, kValueX, 6);
     label(page, 0, 96, 104, QStringLiteral("MC"));
     charBoxes(page, QStringLiteral("qrlMC"), 0, 104, 2);
-    label(page, 1, kLabelX + 1, kValueX, QStringLiteral("会 社 名"));
-    value(page, QStringLiteral("qlbTokuName"), 1, kValueX, kRight);
-    label(page, 2, kLabelX + 1, kValueX, QStringLiteral("部 課 名"));
-    value(page, QStringLiteral("qrlChubuka"), 2, kValueX, kMidX);
-    label(page, 2, kMidX + 1, kMidValueX, QStringLiteral("お名前"));
-    value(page, QStringLiteral("qrlChuName"), 2, kMidValueX, kRight);
-    label(page, 3, kLabelX + 1, kValueX, QStringLiteral("ＴＥＬ"));
-    value(page, QStringLiteral("qrlTel1"), 3, kValueX, kMidX);
-    label(page, 3, kMidX + 1, kMidValueX, QStringLiteral("ＦＡＸ"));
-    value(page, QStringLiteral("qrlFax1"), 3, kMidValueX, kRight);
-
     label(page, 4, kLabelX + 1, kValueX, QStringLiteral("直送先コードNo."));
     charBoxes(page, QStringLiteral("qrlChokucd"), 4, kValueX, 6);
-    label(page, 5, kLabelX + 1, kValueX, QStringLiteral("直送先会社名"));
-    value(page, QStringLiteral("qrlChokuName"), 5, kValueX, kRight);
     label(page, 6, kLabelX + 1, kValueX, QStringLiteral("直送先住所"));
     label(page, 6, kValueX, kValueX + 6, QStringLiteral("〒"));
     value(page, QStringLiteral("qrlChokuAddr"), 6, kValueX + 6, kRight);
-    label(page, 7, kLabelX + 1, kValueX, QStringLiteral("部 課 名"));
-    value(page, QStringLiteral("qrlChokubuka"), 7, kValueX, kMidX);
-    label(page, 7, kMidX + 1, kMidValueX, QStringLiteral("お名前"));
-    value(page, QStringLiteral("qrlChokuName2"), 7, kMidValueX, kRight);
-    label(page, 8, kLabelX + 1, kValueX, QStringLiteral("ＴＥＬ"));
-    value(page, QStringLiteral("qrlTel2"), 8, kValueX, kMidX);
-    label(page, 8, kMidX + 1, kMidValueX, QStringLiteral("ＦＡＸ"));
-    value(page, QStringLiteral("qrlFax2"), 8, kMidValueX, kRight);
-
-    label(page, 9, kLabelX + 1, kValueX, QStringLiteral("ご購入部課名"));
-    value(page, QStringLiteral("qrlNoubuka"), 9, kValueX, kMidX);
-    label(page, 9, kMidX + 1, kMidValueX, QStringLiteral("お名前"));
-    value(page, QStringLiteral("qrlNouName"), 9, kMidValueX, kRight);
+    // The rows of a label and its value: across the row, or in its left or
+    // right half.
+    enum Place { Whole, Left, Right };
+    const struct {
+        int row;
+        Place place;
+        const char *label;
+        const char *name;
+    } fields[] = {
+        {1, Whole, "会 社 名", "qlbTokuName"},       {2, Left, "部 課 名", "qrlChubuka"},
+        {2, Right, "お名前", "qrlChuName"},          {3, Left, "ＴＥＬ", "qrlTel1"},
+        {3, Right, "ＦＡＸ", "qrlFax1"},             {5, Whole, "直送先会社名", "qrlChokuName"},
+        {7, Left, "部 課 名", "qrlChokubuka"},       {7, Right, "お名前", "qrlChokuName2"},
+        {8, Left, "ＴＥＬ", "qrlTel2"},              {8, Right, "ＦＡＸ", "qrlFax2"},
+        {9, Left, "ご購入部課名", "qrlNoubuka"},     {9, Right, "お名前", "qrlNouName"},
+    };
+    for (const auto &f : fields) {
+        const bool right = f.place == Right;
+        label(page, f.row, (right ? kMidX : kLabelX) + 1, right ? kMidValueX : kValueX, QString::fromUtf8(f.label));
+        value(page, QString::fromLatin1(f.name), f.row, right ? kMidValueX : kValueX, f.place == Left ? kMidX : kRight);
+    }
 }
 
 QRectF lineCell(int row, int column, bool lower = false)

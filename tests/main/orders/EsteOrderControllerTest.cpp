@@ -34,6 +34,8 @@ TEST_F(EsteOrderLines, NothingMarkedAddsEveryStandardAndSpecialPartOfTheFolder)
     ASSERT_EQ(screen.RowCount(), 6);
     EXPECT_FALSE(orderView.Form().Modified);
 
+    // Listing selected the first row; the user takes the mark off.
+    screen.Selection().clearSelection();
     screen.sbtnCheckSelClick();
     EXPECT_EQ(lineCodes(), (QStringList{"SFA-S45C-D20-L150", "SFA-SUS304-D10", "T1-SPECIAL-1"}));
     ASSERT_EQ(orderView.lines.size(), 3u);
@@ -116,8 +118,9 @@ TEST_P(EsteOrderEstimateRules, SpecialPartsAreNeverEstimated)
         texts << m.text;
     EXPECT_EQ(texts.contains(kSpecial), c.warned) << c.name;
     for (const esteorder::TEsteOrderLine &line : order->Lines())
-        if (line.Code.startsWith("T1-"))
+        if (line.Code.startsWith("T1-")) {
             EXPECT_FALSE(line.Checked) << c.name;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -327,6 +330,7 @@ TEST_F(EsteOrderCommands, TheCartNotesThatOrderNumbersAreNotTakenOver)
         order->SetLineText(1, esteorder::kChuNoColumn, u8(number));
         manager = {};
         ui.clear();
+        ui.queueAnswer(MessageAnswer::Ok); // the note, when there is one, and the question
         ui.queueAnswer(MessageAnswer::Ok);
         order->sbtnZOROrderClick();
         QStringList texts;

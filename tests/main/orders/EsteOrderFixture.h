@@ -144,7 +144,9 @@ protected:
         for (int i = 0; i < codes.size(); ++i)
             savedfixture::writePart(parts + QStringLiteral("/p%1.nvf").arg(i, 2, 10, QLatin1Char('0')),
                                     savedfixture::part(codes[i]));
-        estimate().sbtnCheckSelClick();
+        // Listing selects the first row: nothing marked takes every row.
+        estimate().Selection().clearSelection();
+        order->sbtnCheckSelClick();
         ASSERT_EQ(order->Lines().size(), std::size_t(codes.size()));
     }
 

@@ -25,7 +25,16 @@ protected:
         form->SetFolder(parts);
         form->show();
         QCoreApplication::processEvents();
+        // Listing selected the first row: nothing marked takes every row.
+        form->Controller().Selection().clearSelection();
         return form;
+    }
+
+    // The open editor of the grid (closed ones are deleted first).
+    template <class Editor> static Editor *openEditor(QTableWidget &grid)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return grid.viewport()->findChild<Editor *>();
     }
 
     static QPair<int, int> current(const TfrmEsteOrder &form)
@@ -58,7 +67,7 @@ TEST_F(EsteOrderForm, TheButtonFillsTheGridAndItsEditsReachTheScreen)
     // The quantity editor takes digits only.
     grid.setCurrentCell(1, esteorder::kQuantityColumn);
     grid.editItem(grid.item(1, esteorder::kQuantityColumn));
-    auto *edit = grid.viewport()->findChild<QLineEdit *>();
+    auto *edit = openEditor<QLineEdit>(grid);
     ASSERT_NE(edit, nullptr);
     QTest::keyClicks(edit, QStringLiteral("1a2-3.456"));
     EXPECT_EQ(edit->text(), "12345");
@@ -98,7 +107,7 @@ TEST_F(EsteOrderForm, EnterAndTabWrapAroundInTheGridAndItsEditors)
     // the order number of line 1 is next.
     grid.setCurrentCell(2, esteorder::kStockColumn);
     grid.editItem(grid.item(2, esteorder::kStockColumn));
-    auto *combo = grid.viewport()->findChild<QComboBox *>();
+    auto *combo = openEditor<QComboBox>(grid);
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 2); // " " and the class the material table offers
     combo->setCurrentIndex(1);

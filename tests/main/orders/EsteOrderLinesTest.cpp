@@ -127,9 +127,9 @@ TEST(EsteOrderRecord, TheFaxRecordHoldsTheCheckedLinesInGridOrder)
 TEST(EsteOrderRecord, AFullWidthOrderNumberOrNoCheckedLineGivesNoRecord)
 {
     std::vector<TEsteOrderLine> lines(3);
-    lines[0] = {true, u8("SFJ20-100"), u8("PO-1"), u8("3")};
-    lines[1] = {false, u8("SFJ30-100"), u8("注文"), u8("3")}; // not checked: not looked at
-    lines[2] = {true, u8("SFJ40-100"), u8("ＰＯ"), u8("3")};
+    lines[0] = {true, u8("SFJ20-100"), u8("PO-1"), u8("3"), {}, {}, {}};
+    lines[1] = {false, u8("SFJ30-100"), u8("注文"), u8("3"), {}, {}, {}}; // not checked: not looked at
+    lines[2] = {true, u8("SFJ40-100"), u8("ＰＯ"), u8("3"), {}, {}, {}};
     brixo::TOrderFILE order;
     int bad = -1;
     EXPECT_FALSE(esteorder::BuildOrderFile(lines, 300, QDateTime::currentDateTime(), order, bad));
@@ -143,7 +143,7 @@ TEST(EsteOrderRecord, AFullWidthOrderNumberOrNoCheckedLineGivesNoRecord)
 
 TEST(EsteOrderRecord, AFaxRecordOfMoreThan255LinesKeepsThemAll)
 {
-    std::vector<TEsteOrderLine> lines(300, TEsteOrderLine{true, u8("SFJ20-100"), {}, u8("1")});
+    std::vector<TEsteOrderLine> lines(300, TEsteOrderLine{true, u8("SFJ20-100"), {}, u8("1"), {}, {}, {}});
     brixo::TOrderFILE order;
     int bad = -1;
     ASSERT_TRUE(esteorder::BuildOrderFile(lines, 300, QDateTime::currentDateTime(), order, bad));
@@ -163,7 +163,7 @@ TEST(EsteOrderServerDocuments, OneDocumentPerCheckedLineForTheUser)
     user.CST_NO = u8("10001");
     std::vector<TEsteOrderLine> lines(3);
     lines[0] = {true, u8("SFJ20-100"), u8("PO-1"), u8("99999"), u8("C"), u8("SFJ20-100"), u8("C")};
-    lines[1] = {false, u8("SFJ30-100"), u8(""), u8("")};
+    lines[1] = {false, u8("SFJ30-100"), u8(""), u8(""), {}, {}, {}};
     lines[2] = {true, u8("PSFG8-50"), u8(""), u8("1"), u8("A"), u8("PSFG8"), u8("A")};
     brixo::TOrderFILERec orders;
     EXPECT_FALSE(esteorder::BuildServerOrders(lines, user, orders).has_value());
@@ -199,7 +199,7 @@ TEST(EsteOrderServerDocuments, TheFirstFailingLineStopsThem)
     } cases[] = {{"ＰＯ", "1", E::NotSingleByte}, {"PO", "0", E::BadQuantity}, {"PO", "100000", E::BadQuantity},
                  {"PO", "", E::BadQuantity}, {"ＰＯ", "", E::NotSingleByte}};
     for (const auto &c : cases) {
-        std::vector<TEsteOrderLine> lines(3, TEsteOrderLine{true, u8("SFJ20-100"), {}, u8("1")});
+        std::vector<TEsteOrderLine> lines(3, TEsteOrderLine{true, u8("SFJ20-100"), {}, u8("1"), {}, {}, {}});
         lines[0].Checked = false;
         lines[0].Quantity.clear(); // not checked: not looked at
         lines[2].ChuNo = u8(c.chuNo);

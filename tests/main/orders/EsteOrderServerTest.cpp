@@ -39,10 +39,20 @@ protected:
         order = std::make_unique<TEsteOrderController>(serverContext(), orderView, orderView, work);
         order->FormCreate();
         order->FormShow();
+        order->Selection().clearSelection();
         order->sbtnCheckSelClick();
         ASSERT_EQ(order->Lines().size(), std::size_t(codes.size()));
-        for (int row = 0; row < codes.size(); ++row)
-            order->SetLineText(row, esteorder::kQuantityColumn, QString::number(row + 2));
+        // Each code's quantity is its place in codes + 2 (the list sorts them).
+        for (int i = 0; i < codes.size(); ++i)
+            order->SetLineText(rowOf(codes[i]), esteorder::kQuantityColumn, QString::number(i + 2));
+    }
+
+    int rowOf(const QString &code) const
+    {
+        for (int row = 0; row < int(order->Lines().size()); ++row)
+            if (order->Lines()[std::size_t(row)].Code == code)
+                return row;
+        return -1;
     }
 
     QString sqlValue(const QString &statement, const QString &field)
@@ -57,23 +67,30 @@ protected:
 
 TEST_F(EsteOrderServer, AnEstimateOfThreeLinesHasOneNumberAndItsRoughEstimate)
 {
+    const QString count = "SELECT COUNT(DISTINCT ERNO) N FROM BRIXO_CALC_PRICE_TBL";
+    const int before = sqlValue(count, "N").toInt();
     openScreen({"SFJ20-100", "SFJ30-100", "PSFG8-50"});
-    order->SetLineText(2, esteorder::kStockColumn, QStringLiteral("C"));
+    order->SetLineText(rowOf("PSFG8-50"), esteorder::kStockColumn, QStringLiteral("C"));
     order->sbtnMitumoriClick();
     QStringList texts;
     for (const platform::MessageRequest &m : ui.messages())
         texts << m.text;
     EXPECT_TRUE(texts.isEmpty()) << texts.join('\n').toStdString();
-    const QString numbers = sqlValue("SELECT COUNT(DISTINCT ERNO) N FROM BRIXO_CALC_PRICE_TBL WHERE CST_CD = '10001'", "N");
-    EXPECT_EQ(numbers, "1");
-    const QString erno = sqlValue("SELECT ERNO FROM BRIXO_CALC_PRICE_TBL WHERE CST_CD = '10001'", "ERNO");
+    EXPECT_EQ(sqlValue(count, "N").toInt(), before + 1);
+    // The third line: PSFG8-50, quantity 4.
+    const QString erno =
+        sqlValue("SELECT ERNO FROM BRIXO_CALC_PRICE_TBL WHERE SCATALOG = 'PSFG8-50' AND SURYO = 4", "ERNO");
+    ASSERT_FALSE(erno.isEmpty());
     const QString where = " FROM BRIXO_CALC_PRICE_TBL WHERE ERNO = '" + erno + "'";
     EXPECT_EQ(sqlValue("SELECT COUNT(*) N" + where, "N"), "3");
     EXPECT_EQ(sqlValue("SELECT MIN(IDX) I" + where, "I"), "0");
     EXPECT_EQ(sqlValue("SELECT MAX(IDX) I" + where, "I"), "2");
-    EXPECT_EQ(sqlValue("SELECT STOK_CD FROM BRIXO_CALC_PRICE_TBL WHERE ERNO = '" + erno + "' AND IDX = 2", "STOK_CD"),
+    EXPECT_EQ(sqlValue("SELECT STOK_CD FROM BRIXO_CALC_PRICE_TBL WHERE ERNO = '" + erno + "' AND IDX = 0", "STOK_CD"),
               "C");
-    EXPECT_EQ(sqlValue("SELECT SURYO FROM BRIXO_CALC_PRICE_TBL WHERE ERNO = '" + erno + "' AND IDX = 1", "SURYO"), "3");
+    // PSFG8-50 sorts first, SFJ30-100 last.
+    EXPECT_EQ(sqlValue("SELECT SCATALOG FROM BRIXO_CALC_PRICE_TBL WHERE ERNO = '" + erno + "' AND IDX = 0", "SCATALOG"),
+              "PSFG8-50");
+    EXPECT_EQ(sqlValue("SELECT SURYO FROM BRIXO_CALC_PRICE_TBL WHERE ERNO = '" + erno + "' AND IDX = 2", "SURYO"), "3");
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(testsupport::pdfPageCount(opened[0]), 1);
     const QString pdf = testsupport::pdfText(opened[0]);
@@ -84,7 +101,7 @@ TEST_F(EsteOrderServer, AnEstimateOfThreeLinesHasOneNumberAndItsRoughEstimate)
 TEST_F(EsteOrderServer, TheCartStoresTheLinesAndOpensTheirOrderPage)
 {
     openScreen({"SFJ20-100", "B1-SFJ-24000001"});
-    order->SetLineText(0, esteorder::kStockColumn, QStringLiteral("B"));
+    order->SetLineText(rowOf("SFJ20-100"), esteorder::kStockColumn, QStringLiteral("B"));
     ui.queueAnswer(platform::MessageAnswer::Ok);
     order->sbtnZOROrderClick();
     ASSERT_FALSE(ui.messages().empty());
@@ -93,8 +110,11 @@ TEST_F(EsteOrderServer, TheCartStoresTheLinesAndOpensTheirOrderPage)
     ASSERT_FALSE(seq.isEmpty());
     const QString where = " FROM BRIXO_ORDER_TBL WHERE SEQ = " + seq;
     EXPECT_EQ(sqlValue("SELECT COUNT(*) N" + where, "N"), "2");
-    EXPECT_EQ(sqlValue("SELECT STOK_CD" + where + " AND IDX = 0", "STOK_CD"), "B");
-    EXPECT_EQ(sqlValue("SELECT SINACD" + where + " AND IDX = 1", "SINACD"), "B1-SFJ-24000001");
+    // The lines in grid order: B1-SFJ-24000001 sorts first.
+    EXPECT_EQ(sqlValue("SELECT SINACD" + where + " AND IDX = 0", "SINACD"), "B1-SFJ-24000001");
+    EXPECT_EQ(sqlValue("SELECT SINACD" + where + " AND IDX = 1", "SINACD"), "SFJ20-100");
+    EXPECT_EQ(sqlValue("SELECT STOK_CD" + where + " AND IDX = 1", "STOK_CD"), "B");
+    EXPECT_EQ(sqlValue("SELECT SURYO" + where + " AND IDX = 0", "SURYO"), "3");
     EXPECT_EQ(sqlValue("SELECT TOKUNAME" + where + " AND IDX = 1", "TOKUNAME"), QString::fromUtf8("株式会社サンプル機械"));
     ASSERT_EQ(orderView.browser.windows.size(), 1);
     EXPECT_EQ(orderView.browser.windows[0].value(0),
