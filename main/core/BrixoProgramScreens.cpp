@@ -3,6 +3,7 @@
 #include "main/catalogue/UnitBrixoGuide.h"
 #include "main/catalogue/UnitSTDChg.h"
 #include "main/design/UnitOrun.h"
+#include "main/orders/UnitEsteOrder.h"
 #include "main/saved/UnitImpExp.h"
 #include "main/saved/UnitNaviCalcExp.h"
 #include "main/saved/UnitReDesignKapa1.h"
@@ -29,6 +30,7 @@ TBrixoProgramScreens::TBrixoProgramScreens()
     AddKikakugaiListScreen(BrixoJobScreens());
     AddSTDChgScreen(BrixoJobScreens());
     AddNaviCalcScreen(BrixoJobScreens());
+    AddEsteOrderScreen(BrixoJobScreens());
 }
 
 bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const

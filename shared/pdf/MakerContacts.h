@@ -1,6 +1,7 @@
 #pragma once
-// The maker's contact data printed on the price sheet and the rough
-// estimate. Settings of the build: invented texts of our own.
+// The maker's contact data printed on the price sheet, the rough
+// estimate and the FAX order sheet. Settings of the build: invented texts
+// of our own.
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,18 @@ inline QStringList EstimateAddress()
 inline QString CustomerServiceLine()
 {
     return QStringLiteral("ノヴァリ カスタマー・サービス・センター　TEL：0120-000-123　FAX：0120-000-456");
+}
+
+// The addressee line of the FAX order sheet: the company name and " 行".
+inline QString OrderFaxAddressee()
+{
+    return QStringLiteral("株式会社ノヴァリ") + QStringLiteral(" 行");
+}
+
+// The order-only toll-free FAX number printed on the FAX order sheet.
+inline QString OrderFaxNumber()
+{
+    return QStringLiteral("0120-000-789");
 }
 
 } // namespace contacts

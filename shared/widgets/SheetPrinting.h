@@ -1,0 +1,29 @@
+#pragma once
+// Preview and printing of pages the program draws itself (the paper sheets):
+// the caller paints each page with a painter on the printer, whose page is
+// the whole paper with no margins.
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+struct TPaintedPages {
+    QString Title;
+    QSizeF PaperMm{210, 297};
+    int Count = 0;
+    std::function<void(QPainter &painter, int page)> Paint;
+};
+
+// A printer set up for the pages: paper size and orientation, full page.
+void SetUpPrinter(QPrinter &printer, const TPaintedPages &pages);
+// Paints every page on the printer; false when the printer cannot be painted.
+bool PaintPagesOn(QPrinter &printer, const TPaintedPages &pages);
+// The preview window, from which the user may print; modal.
+void PreviewPages(QWidget *parent, const TPaintedPages &pages);
+// Straight to the default printer; false with the reason when there is none
+// or it cannot print.
+bool PrintPages(const TPaintedPages &pages, QString &error);
