@@ -2,6 +2,7 @@
 
 #include "main/catalogue/UnitBrixoGuide.h"
 #include "main/design/UnitOrun.h"
+#include "main/design/UnitPelt.h"
 #include "main/saved/UnitImpExp.h"
 #include "main/saved/UnitReDesignKapa1.h"
 #include "main/settings/UnitKaiinTouroku.h"
@@ -19,6 +20,7 @@ TBrixoProgramScreens::TBrixoProgramScreens()
     AddReDesignScreen(BrixoJobScreens());
     AddBrixoGuideScreen(BrixoJobScreens());
     AddImpExpScreen(BrixoJobScreens());
+    AddPeltScreen(BrixoJobScreens());
 }
 
 bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const
