@@ -3,6 +3,7 @@
 #include "main/catalogue/UnitBrixoGuide.h"
 #include "main/catalogue/UnitSTDChg.h"
 #include "main/design/UnitOrun.h"
+#include "main/design/UnitPelt.h"
 #include "main/orders/UnitEsteOrder.h"
 #include "main/saved/UnitImpExp.h"
 #include "main/saved/UnitNaviCalcExp.h"
@@ -31,6 +32,7 @@ TBrixoProgramScreens::TBrixoProgramScreens()
     AddSTDChgScreen(BrixoJobScreens());
     AddNaviCalcScreen(BrixoJobScreens());
     AddEsteOrderScreen(BrixoJobScreens());
+    AddPeltScreen(BrixoJobScreens());
 }
 
 bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const

@@ -6,6 +6,7 @@
 #include "main/core/BrixoStop.h"
 #include "main/core/BrixowMain.h"
 #include "main/core/ZorLogin.h"
+#include "main/design/UnitDispDraw.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "platform/StopSignals.h"
@@ -56,6 +57,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // Every screen's drawings show in the one drawing window.
+    TDrawingWindowHost drawingWindow;
+    brixo::SetDrawingWindow(&drawingWindow);
+
     TBrixoProgramScreens screens;
     TBrixoMainContext context;
     context.Screens = &screens;
@@ -80,6 +85,8 @@ int main(int argc, char **argv)
 
     const int result = closed ? 0 : app.exec();
     mainForm.reset();   // keeps its place in the settings
+    drawingWindow.Close();
+    brixo::SetDrawingWindow(nullptr);
     dataModule.reset(); // writes the settings back
     return result;
 }

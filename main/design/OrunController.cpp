@@ -33,20 +33,6 @@ constexpr int kOwnerReset = 54;
 constexpr int kGetTypeInfo = 60;
 constexpr int kCallPelt = 66;
 
-// The busy mark of one page message or operation: the form's count and the
-// hourglass.
-class TOrunBusyMark {
-public:
-    TOrunBusyMark(TBrixoCustomForm &form, platform::UserInterface &ui) : scope_(form), ui_(ui) { ui_.beginBusy(); }
-    ~TOrunBusyMark() { ui_.endBusy(); }
-    TOrunBusyMark(const TOrunBusyMark &) = delete;
-    TOrunBusyMark &operator=(const TOrunBusyMark &) = delete;
-
-private:
-    TBrixoBusyScope scope_;
-    platform::UserInterface &ui_;
-};
-
 } // namespace
 
 // The handler of the page's own requests: after its answer went out, the
@@ -91,15 +77,15 @@ TOrunController *LastOrunController()
 TOrunController::TOrunController(TOrunContext context, TOrunView &view, TOrunWorkLink &work, const QString &code,
                                  const QString &inputParts_, const QString &stackPanel_, const QString &position_,
                                  QObject *parent)
-    : QObject(parent), ctx_(std::move(context)), view_(view), work_(work)
+    : TDesignScreenController(view, work, QStringLiteral("部品設計"), parent), ctx_(std::move(context)), view_(view),
+      work_(work)
 {
     Code = code;
     inputParts = inputParts_;
     stackPanel = stackPanel_;
     position = position_;
     form_ = &view_.Form();
-    session_ = std::make_unique<TFlashSession>(view_.PageHost(), *this, 0, ProgramFolder(), true, this);
-    session_->SetClock(&Clock());
+    StartSession(0, true);
     timer1_.setInterval(kBlinkMs);
     connect(&timer1_, &QTimer::timeout, this, &TOrunController::Timer1Timer);
     FileImage.Parts.resize(1);
@@ -113,36 +99,11 @@ TOrunController::~TOrunController()
 
 // ---------------------------------------------------------------- settings
 
-platform::UserInterface &TOrunController::Ui() const
-{
-    return screencontext::UiOr(ctx_.Ui);
-}
-
-const TClock &TOrunController::Clock() const
-{
-    return screencontext::ClockOr(ctx_.Clock);
-}
-
-TWorkStatus *TOrunController::Status() const
-{
-    return screencontext::StatusOr(ctx_.Status);
-}
-
-platform::IniFile *TOrunController::Ini() const
-{
-    return screencontext::BrixoWIniOr(ctx_.Ini);
-}
-
 platform::IniFile *TOrunController::NaviTanIni() const
 {
     if (ctx_.NaviTanIni)
         return ctx_.NaviTanIni;
     return CommDataM ? CommDataM->NaviTanIniCtrl.get() : nullptr;
-}
-
-QString TOrunController::ProgramFolder() const
-{
-    return screencontext::ProgramFolderOr(ctx_.ProgramFolder, Status());
 }
 
 brixo::PartFileEnv TOrunController::PartFiles() const
@@ -153,11 +114,6 @@ brixo::PartFileEnv TOrunController::PartFiles() const
     brixo::PartFileEnv env = PartFileEnvOf(Status(), ProgramFolder());
     env.dialogs = ctx_.FileDialogs;
     return env;
-}
-
-bool TOrunController::CheckInternet()
-{
-    return screencontext::CheckInternetOr(ctx_.CheckInternet, Status());
 }
 
 bool TOrunController::Login()
@@ -191,13 +147,6 @@ bool TOrunController::OpenPdfViewer() const
     return CommDataM && CommDataM->OpenPDFViewer;
 }
 
-bool TOrunController::DebugMode() const
-{
-    if (ctx_.DebugMode)
-        return ctx_.DebugMode();
-    return CommDataM && CommDataM->DebugMode;
-}
-
 QString TOrunController::ControlPageUrl() const
 {
     TWorkStatus *status = Status();
@@ -208,30 +157,6 @@ int TOrunController::naviTanKeta() const
 {
     TWorkStatus *status = Status();
     return status ? status->SetInfo.NaviTanKeta : settings::NaviTanKeta.fallback;
-}
-
-MessageAnswer TOrunController::Tell(MessageKind kind, const QString &text, MessageButtons buttons,
-                                    std::optional<MessageAnswer> focused) const
-{
-    platform::MessageRequest request;
-    request.kind = kind;
-    request.caption = QStringLiteral("部品設計");
-    request.text = text;
-    request.buttons = buttons;
-    request.defaultAnswer = focused;
-    return Ui().showMessage(request);
-}
-
-bool TOrunController::Alive() const
-{
-    return !form_.isNull();
-}
-
-bool TOrunController::Wait(int ms)
-{
-    QPointer<TOrunController> self(this);
-    WaitWithMessages(ms);
-    return self && self->Alive();
 }
 
 // ------------------------------------------------------ creation and display
@@ -303,49 +228,9 @@ bool TOrunController::ReadPartFile(brixo::TOrunFILE &image, const QString &path)
     return true;
 }
 
-void TOrunController::OrunBrowserTitleChange(const QString &title)
-{
-    view_.SetCaption(title);
-    work_.SetTabCaption(title);
-}
-
-// ------------------------------------------------------------ page messages
-
-bool TOrunController::OrunBrowserBeforeNavigate2(const QString &address)
-{
-    try {
-        return session_->Navigate(address);
-    } catch (const std::exception &e) {
-        Tell(MessageKind::Error, ErrorMessageOf(e));
-        return false;
-    }
-}
-
-bool TOrunController::HandlePageMessage(const QString &text)
-{
-    TFlashData probe(ProgramFolder());
-    if (!probe.Parse(text))
-        return false;
-    session_->HandleMessage(text);
-    return true;
-}
-
-std::shared_ptr<void> TOrunController::BeginBusy()
-{
-    if (!form_)
-        return nullptr;
-    return std::make_shared<TOrunBusyMark>(*form_, Ui());
-}
-
-void TOrunController::MarkModified()
-{
-    if (form_)
-        form_->Modified = true;
-}
-
 void TOrunController::configure(TOrunXML &handler)
 {
-    session_->Connect(handler);
+    Session().Connect(handler);
     handler.OwnerForm = this;
     if (!ctx_.Prompt && !ownPrompt_)
         ownPrompt_ = std::make_unique<TOrunMessagePrompt>();
@@ -396,8 +281,8 @@ void TOrunController::applyEffects(TOrunXML &handler, int functionNo)
         timer1_.start();
         if (!handler.ResultCode.isEmpty())
             CurrentPart.sinacd.setText(handler.ResultCode);
-        // No drawing window exists in this program, so the hint always shows.
-        if (passed && !FSaveClick)
+        // An open drawing window covers the button the hint points at.
+        if (passed && !FSaveClick && !brixo::DrawingWindowOpen())
             view_.ShowHint(TOrunHintTarget::SaveButton,
                            QStringLiteral("この部品を保存する場合はここをクリックします\r\n"
                                           "保存する前に「名称」「図番」等を入力可能です"));
@@ -451,6 +336,7 @@ void TOrunController::callPelt(const QString &peltInput)
         work_.OpenPeltForm(peltInput);
         return;
     }
+    // The design is given up only for a bracket tab that really opened.
     if (form_->Modified) {
         const MessageAnswer discard =
             Tell(MessageKind::Warning, QStringLiteral("設計中のデータは破棄されます。\r\nよろしいですか？"),
@@ -458,9 +344,15 @@ void TOrunController::callPelt(const QString &peltInput)
         if (!self || !Alive() || discard != MessageAnswer::Yes)
             return;
     }
-    work_.OpenPeltForm(peltInput);
+    if (!work_.OpenPeltForm(peltInput) || !self || !Alive())
+        return;
     work_.SetSkipConfirm(true);
     work_.CloseTabLater();
+}
+
+void TOrunController::BlankDrawWindow()
+{
+    brixo::BlankDrawingWindow();
 }
 
 void TOrunController::OpenDrawing(const QString &file)
@@ -524,9 +416,8 @@ bool TOrunController::FormCloseQuery()
 {
     QPointer<TOrunController> self(this);
     timer1_.stop();
-    session_->Stack().Release();
-    view_.BlankDesignPage();
-    if (!Wait(300) || !self)
+    brixo::CloseDrawingWindow();
+    if (!BlankAndWait(300) || !self)
         return true;
     if (platform::IniFile *ini = Ini()) {
         try {
@@ -536,9 +427,4 @@ bool TOrunController::FormCloseQuery()
         }
     }
     return true;
-}
-
-void TOrunController::sbtnCloseClick()
-{
-    work_.CloseTabLater();
 }

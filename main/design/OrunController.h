@@ -4,9 +4,7 @@
 // save with its short-code rule, the title fields, the server log and the
 // screen's settings. The form (TOrunView) shows what it is told and forwards
 // its clicks; the work window is reached through TOrunWorkLink.
-#include "platform/ProgramStarter.h"
-#include "platform/UserInterface.h"
-#include "shared/pages/FlashSession.h"
+#include "main/design/DesignScreenController.h"
 #include "shared/orders/ZorDBManInterface.h"
 #include "shared/pages/OrunXML.h"
 #include "shared/records/OrunParts.h"
@@ -94,23 +92,14 @@ struct TOrunTitleLimits {
 };
 
 // What the controller tells its form.
-class TOrunView {
+class TOrunView : public TDesignView {
 public:
-    virtual ~TOrunView() = default;
-
-    // The screen itself: its busy count and modified flag are the work
-    // window's to read.
-    virtual TBrixoCustomForm &Form() = 0;
-    // The design page the bridge talks to.
-    virtual IPageHost &PageHost() = 0;
     // The hidden calculation browser: the manager's web calls and the login
     // run on it; none when the form has none.
     virtual IBrowserHost *CalcBrowser() = 0;
     // The object the login takes as its browser slot.
     virtual QObject *CalcBrowserObject() = 0;
     virtual void NavigateCalcBrowser(const QString &url) = 0;
-    // The design page goes to "about:blank" (the screen closes).
-    virtual void BlankDesignPage() = 0;
 
     virtual void SetButtonEnabled(TOrunButton button, bool enabled) = 0;
     virtual bool ButtonEnabled(TOrunButton button) const = 0;
@@ -130,7 +119,6 @@ public:
     // The part name of the type information (a hidden label).
     virtual QString PartNameLabel() const = 0;
     virtual void SetPartNameLabel(const QString &name) = 0;
-    virtual void SetCaption(const QString &caption) = 0;
     virtual void ShowHint(TOrunHintTarget target, const QString &text) = 0;
     // The whole form, while a server call runs.
     virtual void SetFormEnabled(bool enabled) = 0;
@@ -140,16 +128,11 @@ public:
 };
 
 // What the screen asks of the work window.
-class TOrunWorkLink {
+class TOrunWorkLink : public TDesignWorkLink {
 public:
-    virtual ~TOrunWorkLink() = default;
-    virtual void SetTabCaption(const QString &caption) = 0;
-    // Closes this screen's tab after the current event, with the usual checks.
-    virtual void CloseTabLater() = 0;
-    // A new bracket design tab with the given input parts.
-    virtual void OpenPeltForm(const QString &inputParts) = 0;
-    // The next close skips the modified question.
-    virtual void SetSkipConfirm(bool skip) = 0;
+    // A new bracket design tab with the given input parts; true when one
+    // opened (the work window refuses one beyond its limit).
+    virtual bool OpenPeltForm(const QString &inputParts) = 0;
     // The special-estimate list with a new request for the part.
     virtual void OpenKikakugaiList(const QString &catalogCode, const QString &partName,
                                    const brixo::TOrunParts &part) = 0;
@@ -160,23 +143,16 @@ public:
 };
 
 // What the controller works with; the program passes its own, tests fakes.
-struct TOrunContext {
-    platform::UserInterface *Ui = nullptr; // none: the current one
-    const TClock *Clock = nullptr;         // none: the system's
-    TWorkStatus *Status = nullptr;         // none: the run-time status
-    platform::IniFile *Ini = nullptr;      // BrixoW.ini; none: the data module's
+struct TOrunContext : TDesignContext {
     platform::IniFile *NaviTanIni = nullptr; // NaviTan_Data.ini; none: the data module's
     platform::Registry *MruStore = nullptr;  // recent entries; none: the data module's
     TRemoteSql *Sql = nullptr;               // for the default order database manager
-    QString ProgramFolder;                   // empty: the status's
     // The part files' folders and dialogs; unset: the program's.
     std::function<brixo::PartFileEnv()> PartFiles;
     // The open and save dialogs of the program's part files (without
     // PartFiles); none: every dialog counts as cancelled.
     brixo::IFileDialogs *FileDialogs = nullptr;
-    // Unset: the status's check and login (the login on the calculation
-    // browser).
-    std::function<bool()> CheckInternet;
+    // Unset: the status's login on the calculation browser.
     std::function<bool()> Login;
     // A new order database manager for one operation; unset: the real one.
     std::function<std::unique_ptr<IZorDBMan>()> NewDBMan;
@@ -184,13 +160,8 @@ struct TOrunContext {
     IQexDriver *Qex = nullptr;
     // The page handlers' questions; none: the message box.
     IUserPrompt *Prompt = nullptr;
-    // Opens a file or address with its associated program; unset: the system's.
-    std::function<platform::StartResult(const QString &fileOrUrl)> OpenDocument;
-    // The PDF-viewer switch; unset: the program's. Until the program has its
-    // drawing window every drawing opens with its associated program.
+    // The PDF-viewer switch; unset: the program's.
     std::function<bool()> OpenPdfViewer;
-    // Whether the maintenance tools may be offered; unset: the debug switch.
-    std::function<bool()> DebugMode;
 };
 
 // The screen's BrixoW.ini section (its FSaveClick key is
@@ -199,7 +170,7 @@ struct TOrunContext {
 inline constexpr const char *kOrunSection = "frmORUN";
 inline constexpr const char *kOrunMruSection = "frmOrun.MRUList";
 
-class TOrunController : public QObject, public IFlashOwner, public IOrunOwner {
+class TOrunController : public TDesignScreenController, public IOrunOwner {
     Q_OBJECT
 public:
     static constexpr int kMaxLogLines = 5000;
@@ -215,7 +186,6 @@ public:
     ~TOrunController() override;
 
     // Fields of the screen.
-    QString &LastResponse() { return session_->LastResponse(); }
     brixo::TOrunParts CurrentPart;
     brixo::TOrunFILE FileImage; // always one part
     bool FSaveClick = false;
@@ -231,8 +201,6 @@ public:
     QString stackPanel; // StackPanel
     QString position;   // Position
 
-    TFlashSession &Session() { return *session_; }
-    TQStack &Stack() { return session_->Stack(); }
     QTimer &Timer1() { return timer1_; }
     TOrunView &View() { return view_; }
     TOrunWorkLink &Work() { return work_; }
@@ -244,13 +212,11 @@ public:
     // The page file the tab loads when first shown.
     QString DesignPageFile() const;
     bool ReadPartFile(brixo::TOrunFILE &image, const QString &path);
-    void OrunBrowserTitleChange(const QString &title);
+    void OrunBrowserTitleChange(const QString &title) { BrowserTitleChange(title); }
 
     // A navigation of the design page; true when it is a bridge address the
     // view cancels.
-    bool OrunBrowserBeforeNavigate2(const QString &address);
-    // One whole bridge message; true when it is one.
-    bool HandlePageMessage(const QString &text);
+    bool OrunBrowserBeforeNavigate2(const QString &address) { return BrowserBeforeNavigate2(address); }
 
     void EnableResultButtons(bool enable);
     void Timer1Timer();
@@ -283,7 +249,6 @@ public:
 
     // Closing: the work window checks Busy and Modified; this never refuses.
     bool FormCloseQuery();
-    void sbtnCloseClick();
     // "全て" (empty field name) or one field's label ("名称", "図番", ...).
     void pmClear(const QString &item);
 
@@ -296,8 +261,6 @@ public:
     std::unique_ptr<TOrunXML> NewHandler();
 
     // IFlashOwner
-    std::shared_ptr<void> BeginBusy() override;
-    void MarkModified() override;
     std::unique_ptr<TFlashXML> CreateHandler() override;
 
     // IOrunOwner
@@ -306,38 +269,25 @@ public:
     QString InputParts() const override { return inputParts; }
     QString StackPanel() const override { return stackPanel; }
     QString Position() const override { return position; }
-    void BlankDrawWindow() override {}
+    void BlankDrawWindow() override;
 
     // Helpers the operations share.
-    platform::UserInterface &Ui() const;
-    const TClock &Clock() const;
-    TWorkStatus *Status() const;
-    platform::IniFile *Ini() const;
     platform::IniFile *NaviTanIni() const;
-    QString ProgramFolder() const;
     brixo::PartFileEnv PartFiles() const;
-    bool CheckInternet();
     bool Login();
     std::unique_ptr<IZorDBMan> NewDBMan();
     bool OpenPdfViewer() const;
-    bool DebugMode() const;
     QString ControlPageUrl() const;
-    // A message box through the seam.
-    platform::MessageAnswer Tell(platform::MessageKind kind, const QString &text,
-                                 platform::MessageButtons buttons = platform::MessageButtons::Ok,
-                                 std::optional<platform::MessageAnswer> focused = std::nullopt) const;
-    // Waits ms with the event loop running; false when the screen went
-    // meanwhile.
-    bool Wait(int ms);
-    // Whether the screen still exists after a wait.
-    bool Alive() const;
-    // Opens a made drawing (its associated program until the drawing window
-    // exists).
+    // Shows a made drawing: with its associated program by the user's switch,
+    // else in the drawing window.
     void OpenDrawing(const QString &file);
 
 signals:
     // The title edits' state changed (tests and the view may follow it).
     void stateChanged();
+
+protected:
+    const TDesignContext &DesignContext() const override { return ctx_; }
 
 private:
     // The screen's effects of a page request that its handler ran.
@@ -352,7 +302,6 @@ private:
     TOrunView &view_;
     TOrunWorkLink &work_;
     QPointer<TBrixoCustomForm> form_;
-    std::unique_ptr<TFlashSession> session_;
     QTimer timer1_;
     bool blinkOn_ = false;
     std::unique_ptr<IQexDriver> ownQex_;

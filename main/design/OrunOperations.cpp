@@ -5,13 +5,13 @@
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "shared/catalogue/BrixoCalcMan.h"
+#include "shared/drawing/DrawingWindow.h"
 #include "shared/drawing/QexJobs.h"
 #include "shared/orders/ZorDBMan.h"
 #include "shared/pdf/BrixoMakePDF.h"
 #include "shared/records/BrixoDXF.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/records/CommParts.h"
-#include "shared/status/ErrorReport.h"
 #include "shared/status/CommData.h"
 #include "shared/status/SettingsKeys.h"
 #include "shared/status/WorkStatus.h"
@@ -325,6 +325,8 @@ void TOrunOperations::btnPrintClick()
 void TOrunOperations::btnDXFClick()
 {
     TOrunController &s = screen();
+    // The drawing made for the view would stand beside a DXF of another state.
+    brixo::CloseDrawingWindow();
     s.EnableResultButtons(false);
     const auto busy = s.BeginBusy();
     try {
@@ -583,16 +585,7 @@ void TOrunOperations::sbtnReadPartsClick()
 void TOrunOperations::sbtnErrOrunClick()
 {
     TOrunController &s = screen();
-    try {
-        brixo::TErrorReportContext report;
-        report.CheckInternet = [&s] { return s.CheckInternet(); };
-        report.Inform = [this](const QString &text) { tell(MessageKind::Information, text); };
-        report.Open = [this](const QString &target) { openDocument(target); };
-        report.ProgramFolder = s.ProgramFolder();
-        brixo::ReportError(report, QStringLiteral("3"), orunops::ErrorReportCode(s.CurrentPart, s.Code));
-    } catch (const std::exception &e) {
-        showError(e);
-    }
+    s.ReportError(QStringLiteral("3"), orunops::ErrorReportCode(s.CurrentPart, s.Code));
 }
 
 void TOrunOperations::sbtnSetteiClick()
@@ -620,21 +613,7 @@ void TOrunOperations::Label5DblClick()
 
 bool TOrunOperations::IsMaintenanceCustomer() const
 {
-    const TWorkStatus *status = screen().Status();
-    if (!status)
-        return false;
-    const QString customer = status->UserInfo.ProfileBlock.text(TProfileBlock::Field::CustomerCode).trimmed();
-    if (customer.isEmpty())
-        return false;
-    const platform::IniFile *control = ctx_.ControlIni;
-    if (!control && CommDataM)
-        control = CommDataM->Ctrliniini.get();
-    if (!control)
-        return false;
-    for (const QString &code : settings::read(*control, settings::MaintenanceCustomers).split(u','))
-        if (code.trimmed() == customer)
-            return true;
-    return false;
+    return ::IsMaintenanceCustomer(screen().Status(), ctx_.ControlIni);
 }
 
 void TOrunOperations::plInputMouseDown(bool leftButton, Qt::KeyboardModifiers modifiers)

@@ -21,19 +21,34 @@ void TOrunWorkWindowLink::CloseTabLater()
         work_->CloseTabLater(form_);
 }
 
-void TOrunWorkWindowLink::open(TBrixoScreen kind, TBrixoOpenRequest request)
+bool TOrunWorkWindowLink::open(TBrixoScreen kind, TBrixoOpenRequest request)
 {
     if (!work_)
-        return;
+        return false;
     request.Sender = form_;
-    work_->Open(kind, request);
+    return work_->Open(kind, request) != nullptr;
 }
 
-void TOrunWorkWindowLink::OpenPeltForm(const QString &inputParts)
+bool TOrunWorkWindowLink::OpenPeltForm(const QString &inputParts)
 {
     TBrixoOpenRequest request;
     request.InputParts = inputParts;
-    open(TBrixoScreen::Pelt, request);
+    return open(TBrixoScreen::Pelt, request);
+}
+
+void TOrunWorkWindowLink::SetIsOrderCode(bool orderCode)
+{
+    if (work_)
+        work_->SetIsOrderCode(orderCode);
+}
+
+bool TOrunWorkWindowLink::OpenOrunForm(const QString &code, const QString &inputParts, const QString &stackPanel)
+{
+    TBrixoOpenRequest request;
+    request.Code = code;
+    request.InputParts = inputParts;
+    request.StackPanel = stackPanel;
+    return open(TBrixoScreen::Orun, request);
 }
 
 void TOrunWorkWindowLink::SetSkipConfirm(bool skip)

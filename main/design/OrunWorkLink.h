@@ -1,7 +1,9 @@
 #pragma once
-// The parts design screen's way to the work window that owns its tab.
+// The design screens' way to the work window that owns their tab: the parts
+// design screen's link, and the bracket page's (its hand-over and new tabs).
 #include "main/core/BrixoScreens.h"
 #include "main/design/OrunController.h"
+#include "shared/pages/PeltXML.h"
 
 #include <QPointer>
 
@@ -9,7 +11,7 @@ class TBrixoCustomForm;
 class TBrixoJobFactory;
 class TfrmBrixoWork;
 
-class TOrunWorkWindowLink : public TOrunWorkLink {
+class TOrunWorkWindowLink : public TOrunWorkLink, public IPeltWorkLink {
 public:
     // work: the window the screen is a tab of (none: a screen on its own,
     // whose requests go nowhere); jobs: the screens that window can make.
@@ -17,7 +19,10 @@ public:
 
     void SetTabCaption(const QString &caption) override;
     void CloseTabLater() override;
-    void OpenPeltForm(const QString &inputParts) override;
+    bool OpenPeltForm(const QString &inputParts) override;
+    // IPeltWorkLink
+    void SetIsOrderCode(bool orderCode) override;
+    bool OpenOrunForm(const QString &code, const QString &inputParts, const QString &stackPanel) override;
     void SetSkipConfirm(bool skip) override;
     void OpenKikakugaiList(const QString &catalogCode, const QString &partName,
                            const brixo::TOrunParts &part) override;
@@ -26,7 +31,8 @@ public:
 
 private:
     // The screen of the kind, asked for by this one.
-    void open(TBrixoScreen kind, TBrixoOpenRequest request);
+    // True when it opened or activated one.
+    bool open(TBrixoScreen kind, TBrixoOpenRequest request);
 
     QPointer<TBrixoCustomForm> form_;
     QPointer<TfrmBrixoWork> work_;

@@ -2,7 +2,10 @@
 #include "ui_UnitOrun.h"
 
 #include "main/core/BrixowMain.h"
+#include "main/design/DesignViewParts.h"
 #include "main/design/OrunWorkLink.h"
+#include "main/design/UnitLogView.h"
+#include "main/design/UnitPriceCalc.h"
 #include "main/shell/BrixoWork.h"
 #include "main/special/KikakugaiDialog.h"
 #include "shared/widgets/EditValidators.h"
@@ -106,11 +109,10 @@ void TfrmOrun::setTitleFieldRules()
 
 void TfrmOrun::buildBrowsers()
 {
-    OrunBrowser = new QWebEngineView(ui_->shtBrowser);
-    OrunBrowser->setObjectName(QStringLiteral("OrunBrowser"));
-    OrunPage = new TDesignWebPage(OrunBrowser);
-    OrunBrowser->setPage(OrunPage);
-    ui_->layBrowser->addWidget(OrunBrowser);
+    const TDesignBrowserParts browser =
+        AddDesignBrowser(ui_->shtBrowser, ui_->layBrowser, QStringLiteral("OrunBrowser"));
+    OrunBrowser = browser.Browser;
+    OrunPage = browser.Page;
 
     CalcBrowserView = new QWebEngineView(this);
     CalcBrowserView->setObjectName(QStringLiteral("CalcBrowser"));
@@ -464,9 +466,29 @@ std::optional<QString> TfrmOrun::InputBox(const QString &caption, const QString 
 
 void TfrmOrun::ShowMaintenanceTabs(bool shown)
 {
-    if (!shown)
-        ui_->PageControl->setCurrentIndex(0);
-    ui_->PageControl->tabBar()->setVisible(shown);
+    ShowPageTabs(ui_->PageControl, shown);
+}
+
+void TfrmOrun::ShowPriceWindow(const TPriceWindowRequest &request)
+{
+    TPriceCalcContext context;
+    context.Sql = ctrl_->Context().Sql;
+    context.Clock = &ctrl_->Clock();
+    context.Ui = &ctrl_->Ui();
+    TfrmPriceCalc window(this, context, ctrl_->Ini());
+    TPriceCalcController &c = window.Controller();
+    c.Code = request.Code;
+    c.InternalCode = request.InternalCode;
+    c.Materials = request.Materials;
+    c.PerMaterialMode = request.PerMaterialMode;
+    ctrl_->Ui().runDialog(window);
+}
+
+void TfrmOrun::ShowLogViewer()
+{
+    TfrmLogView viewer(this);
+    viewer.SetLog(ui_->memLog->toPlainText().split(u'\n'));
+    ctrl_->Ui().runDialog(viewer);
 }
 
 namespace {

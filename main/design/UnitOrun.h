@@ -79,12 +79,11 @@ public:
     // TOrunOperationsView
     std::optional<QString> InputBox(const QString &caption, const QString &prompt) override;
     void ShowMaintenanceTabs(bool shown) override;
-    // The price window and the log viewer are not part of this program; the
-    // settings form and the member registration are the top window's.
-    bool HasPriceWindow() const override { return false; }
-    void ShowPriceWindow(const TPriceWindowRequest &) override {}
-    bool HasLogViewer() const override { return false; }
-    void ShowLogViewer() override {}
+    // The settings form and the member registration are the top window's.
+    bool HasPriceWindow() const override { return true; }
+    void ShowPriceWindow(const TPriceWindowRequest &request) override;
+    bool HasLogViewer() const override { return true; }
+    void ShowLogViewer() override;
     bool HasSettingsForm() const override;
     bool ShowSettingsForm(int page) override;
     void CloseTopWindow() override;

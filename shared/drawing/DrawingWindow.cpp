@@ -18,6 +18,23 @@ IDrawingWindow *DrawingWindow()
     return installedWindow;
 }
 
+void BlankDrawingWindow()
+{
+    if (installedWindow)
+        installedWindow->Blank();
+}
+
+void CloseDrawingWindow()
+{
+    if (installedWindow)
+        installedWindow->Close();
+}
+
+bool DrawingWindowOpen()
+{
+    return installedWindow && installedWindow->IsOpen();
+}
+
 platform::StartResult ShowDrawingPdf(const QString &pdfPath, const QString &orderCode, const TDrawingShow &how)
 {
     const bool associated =

@@ -14,6 +14,11 @@ public:
     virtual ~IDrawingWindow() = default;
     // Shows the drawing under its order code; false when it cannot.
     virtual bool ShowDrawing(const QString &pdfPath, const QString &orderCode) = 0;
+    // The open window shows nothing (the design it showed was reset).
+    virtual void Blank() = 0;
+    // Closes the open window, whoever's drawing it shows.
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
 };
 
 namespace brixo {
@@ -22,6 +27,12 @@ namespace brixo {
 // tests install fakes.
 void SetDrawingWindow(IDrawingWindow *window);
 IDrawingWindow *DrawingWindow();
+
+// The installed window's blank, close and whether it is open; nothing
+// without one.
+void BlankDrawingWindow();
+void CloseDrawingWindow();
+bool DrawingWindowOpen();
 
 struct TDrawingShow {
     // Opens the PDF with its associated program; unset: the system's.

@@ -2,6 +2,7 @@
 // check, the page requests that change the screen, the title fields, the log
 // and the screen's settings.
 #include "main/shell/BrixoTabRegistry.h"
+#include "shared/drawing/DrawingWindow.h"
 #include "tests/main/design/OrunScreenFixture.h"
 
 using namespace orunscreen;
@@ -286,15 +287,18 @@ TEST_F(OrunScreen, BracketCallByTheAnswers)
         bool canOpen;
         int opened;
         bool closes;
+        bool opens = true; // false: the work window is at its limit
     } rows[] = {
         {"new tab", {MessageAnswer::Yes}, true, 1, false},
         {"replace, discard", {MessageAnswer::No, MessageAnswer::Yes}, true, 1, true},
         {"replace, keep", {MessageAnswer::No, MessageAnswer::No}, true, 0, false},
+        {"replace at the tab limit keeps the design", {MessageAnswer::No, MessageAnswer::Yes}, true, 1, false, false},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
         work = FakeWork();
         work.canOpenPelt = r.canOpen;
+        work.peltOpens = r.opens;
         ui.clear();
         for (MessageAnswer a : r.answers)
             ui.queueAnswer(a);
@@ -536,3 +540,46 @@ TEST_F(OrunScreen, LastInstanceIsKnownUntilItGoes)
 }
 
 } // namespace
+
+namespace {
+
+class OrunDrawingWindowFake : public IDrawingWindow {
+public:
+    QStringList shown;
+    int blanked = 0;
+    int closed = 0;
+    bool ShowDrawing(const QString &pdf, const QString &code) override
+    {
+        shown << pdf + u'|' + code;
+        return true;
+    }
+    void Blank() override { ++blanked; }
+    void Close() override { ++closed; }
+    bool IsOpen() const override { return !shown.isEmpty() && closed == 0; }
+};
+
+} // namespace
+
+// A drawing goes into the one drawing window unless the user chose the
+// associated program; the page's reset blanks it, closing the screen closes
+// it, and the save hint stays away while it covers the screen.
+TEST_F(OrunScreen, DrawingsGoToTheDrawingWindowWhichResetAndCloseFollow)
+{
+    OrunDrawingWindowFake window;
+    brixo::SetDrawingWindow(&window);
+    qex.pdf = root + "/drawing.pdf";
+    prompt.answers = {IUserPrompt::Answer::Yes, IUserPrompt::Answer::Yes};
+    check(0, '1');
+    EXPECT_EQ(window.shown, QStringList{qex.pdf + QStringLiteral("|SFA-S45C-D20-L150")});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(view.hints.size(), 1);
+    check(0, '1');
+    EXPECT_EQ(window.shown.size(), 2);
+    EXPECT_EQ(view.hints.size(), 1);
+
+    send(QStringLiteral("ORUN_OwnerReset"));
+    EXPECT_EQ(window.blanked, 1);
+    c->FormCloseQuery();
+    EXPECT_EQ(window.closed, 1);
+    brixo::SetDrawingWindow(nullptr);
+}

@@ -194,8 +194,7 @@ TEST_F(OrunForm, AtTheStartOnlyReadingSettingsClearAndCloseCanBeUsed)
 TEST_F(OrunForm, ButtonsOfMissingScreensAndProgramsStayHidden)
 {
     // A screen on its own: no special-estimate list, no estimate and order
-    // screen; no add-on machining manager in its folder; no settings form,
-    // price window or log viewer in this program.
+    // screen; no add-on machining manager in its folder; no settings form.
     TOrunScreenContext alone;
     alone.Screen.ProgramFolder = folder;
     alone.Screen.CheckInternet = [] { return false; };
@@ -207,11 +206,16 @@ TEST_F(OrunForm, ButtonsOfMissingScreensAndProgramsStayHidden)
         const char *widget;
     } rows[] = {{TOrunButton::OpenOrder, "btnOpenOrder"}, {TOrunButton::Kapa1, "btnKapa1"},
                 {TOrunButton::Kapa1, "imgYa2"},           {TOrunButton::Settei, "sbtnSettei"},
-                {TOrunButton::DebugPrice, "sbtnCalcPrice"}, {TOrunButton::Log, "sbtnLog"},
                 {TOrunButton::Kikakugai, "btnKikakugai"}, {TOrunButton::Kikakugai, "plToku"}};
     for (const auto &row : rows) {
         bare.SetButtonVisible(row.button, true);
         EXPECT_FALSE(bare.findChild<QWidget *>(QString::fromLatin1(row.widget))->isVisible()) << row.widget;
+    }
+    // The price window and the log viewer (in debug mode) are the program's own.
+    for (const auto &[button, widget] :
+         {std::pair{TOrunButton::DebugPrice, "sbtnCalcPrice"}, std::pair{TOrunButton::Log, "sbtnLog"}}) {
+        bare.SetButtonVisible(button, true);
+        EXPECT_TRUE(bare.findChild<QWidget *>(QString::fromLatin1(widget))->isVisible()) << widget;
     }
     // Nor does the form show the special estimate of itself, nor its panel:
     // nothing blinks in an empty box.
@@ -358,8 +362,8 @@ TEST_F(OrunFormMaintenance, TheChordOnTheInputPanelTogglesTheTools)
     for (const char *name : {"btnDebugInput", "sbtnWeightCalc", "btnKikakugai"})
         EXPECT_TRUE(control(name)->isVisible()) << name;
     EXPECT_TRUE(control("btnKikakugai")->isEnabled());
-    // This program has no price window.
-    EXPECT_FALSE(control("sbtnCalcPrice")->isVisible());
+    // The price menu of the maintenance tools.
+    EXPECT_TRUE(control("sbtnCalcPrice")->isVisible());
     pages->setCurrentIndex(1);
     EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("shtLog"));
 

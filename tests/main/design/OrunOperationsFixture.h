@@ -60,7 +60,7 @@ public:
 
     void SetTabCaption(const QString &) override {}
     void CloseTabLater() override {}
-    void OpenPeltForm(const QString &) override {}
+    bool OpenPeltForm(const QString &) override { return true; }
     void SetSkipConfirm(bool) override {}
     void OpenKikakugaiList(const QString &code, const QString &name, const brixo::TOrunParts &p) override
     {

@@ -167,10 +167,15 @@ public:
     int closeLater = 0;
     bool skipConfirm = false;
     bool canOpenPelt = true;
+    bool peltOpens = true; // false: the work window refuses at its limit
 
     void SetTabCaption(const QString &caption) override { tabCaptions << caption; }
     void CloseTabLater() override { ++closeLater; }
-    void OpenPeltForm(const QString &inputParts) override { peltOpened << inputParts; }
+    bool OpenPeltForm(const QString &inputParts) override
+    {
+        peltOpened << inputParts;
+        return peltOpens;
+    }
     void SetSkipConfirm(bool skip) override { skipConfirm = skip; }
     void OpenKikakugaiList(const QString &, const QString &, const brixo::TOrunParts &) override {}
     void OpenEsteOrder(const QString &, const QString &) override {}

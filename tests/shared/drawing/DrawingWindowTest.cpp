@@ -13,6 +13,9 @@ public:
         shown << pdf + u'|' + code;
         return answer;
     }
+    void Blank() override {}
+    void Close() override {}
+    bool IsOpen() const override { return !shown.isEmpty(); }
 };
 
 struct ShowCase {
