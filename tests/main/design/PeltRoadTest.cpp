@@ -13,7 +13,6 @@
 namespace {
 
 using webwaits::evaluate;
-using webwaits::waitFor;
 
 class PeltRoad : public OrunTabFixture {
 protected:
@@ -44,10 +43,10 @@ TEST_F(PeltRoad, ABracketTabStartsFromItsStateAndHandsOverToAPartsTab)
     const auto shownCode = [&] {
         return pelt ? evaluate(*pelt->PeltPage, u"document.getElementById('peltcode').textContent"_qs) : QString();
     };
-    ASSERT_TRUE(waitFor([&] { return shownCode() == code; })) << shownCode().toStdString();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shownCode() == code; })) << shownCode().toStdString();
 
     evaluate(*pelt->PeltPage, u"document.getElementById('to-orun').click()"_qs);
-    ASSERT_TRUE(waitFor([&] { return pelt.isNull() && window->TabSet()->Count() == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pelt.isNull() && window->TabSet()->Count() == 1; }));
     auto *orun = qobject_cast<TfrmOrun *>(window->TabSet()->FormAt(0));
     ASSERT_NE(orun, nullptr);
     EXPECT_EQ(orun->Controller().Code, code);

@@ -54,7 +54,13 @@ public:
         set.Fields = {QStringLiteral("Result")};
         set.Rows = {{answer(m.captured(1), m.captured(2), m.captured(3))}};
         return {set};
+    }    // The price window reads no stored files and uploads none.
+    std::optional<QByteArray> readBinary(const QString &statement, const QString &) override
+    {
+        ADD_FAILURE() << statement.toStdString();
+        return std::nullopt;
     }
+    void upload(const TRemoteUpload &) override { ADD_FAILURE() << "upload"; }
 };
 
 QString priceGoodTxt(const QString &a)
