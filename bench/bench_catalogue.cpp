@@ -221,7 +221,7 @@ void BM_FindByNamePerParse(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FindByNamePerParse)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FindByNamePerParse)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_IniParseOfNaviTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageFromSharedTables)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PagePerParse)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -60,15 +60,49 @@ QString finderPageNumber(const QString &page)
 // over thousands of rows asks the set, not the list.
 struct TFinderCodes {
     QStringList Codes;
-    QSet<QString> Seen;
+    QSet<QString> Given; // as given, to fold each text once
+    QSet<QString> Seen;  // folded
     void remember(const QString &code)
     {
-        if (!Seen.contains(code.toCaseFolded())) {
-            Seen.insert(code.toCaseFolded());
+        if (Given.contains(code))
+            return;
+        Given.insert(code);
+        const QString folded = code.toCaseFolded();
+        if (!Seen.contains(folded)) {
+            Seen.insert(folded);
             Codes << code;
         }
     }
 };
+
+// The tables' search texts folded once per table read: a name search over
+// thousands of rows then only looks for its key.
+struct TFinderFoldedTexts {
+    std::shared_ptr<const partstables::TPartsPageTable> Pages;
+    std::shared_ptr<const partstables::TPartsNaviTable> Navi;
+    std::vector<QString> Titles; // by page row
+    std::vector<QString> Texts;  // by navi row: its three name columns
+};
+
+const TFinderFoldedTexts &finderFoldedTexts(const partstables::TPartsTables &tables)
+{
+    static TFinderFoldedTexts folded;
+    if (folded.Pages != tables.Pages) {
+        folded.Pages = tables.Pages;
+        folded.Titles.clear();
+        for (const partstables::TPageRow &page : tables.Pages->Pages)
+            folded.Titles.push_back(partsfind::FoldForSearch(page.Row.Column(2)));
+    }
+    if (folded.Navi != tables.Navi) {
+        folded.Navi = tables.Navi;
+        folded.Texts.clear();
+        const QChar joint(u'\x01');
+        for (const partstables::TTableRow &row : tables.Navi->Navi.Rows)
+            folded.Texts.push_back(
+                partsfind::FoldForSearch(row.Column(8) + joint + row.Column(9) + joint + row.Column(10)));
+    }
+    return folded;
+}
 
 QString finderPicture(const TCellPaths &paths, const char *folder, const QString &name)
 {
@@ -182,10 +216,11 @@ bool TPartsFindController::FindByName(const QString &text)
         info.Picture = finderPicture(paths, "page/", page);
         pages_.push_back(std::move(info));
     };
-    for (const partstables::TPageRow &page : pageTable.Pages) {
+    const TFinderFoldedTexts &folded = finderFoldedTexts(tables);
+    for (size_t i = 0; i < pageTable.Pages.size(); ++i) {
         host_.ShowProgress(true, ++position, maximum);
-        const partstables::TTableRow &row = page.Row;
-        if (row.Column(6) == QStringLiteral("1") || !partsfind::FoldForSearch(row.Column(2)).contains(key))
+        const partstables::TTableRow &row = pageTable.Pages[i].Row;
+        if (!folded.Titles[i].contains(key) || row.Column(6) == QStringLiteral("1"))
             continue;
         remembered.remember(row.Column(1));
         addPage(row.Column(0), row.Column(7), row.Column(2));
@@ -196,14 +231,19 @@ bool TPartsFindController::FindByName(const QString &text)
         pages_.clear();
         return false;
     }
-    const QChar joint(u'\x01');
-    for (const partstables::TTableRow &row : naviTable.Navi.Rows) {
+    QSet<QString> naviPages;
+    for (size_t n = 0; n < naviTable.Navi.Rows.size(); ++n) {
         host_.ShowProgress(true, ++position, maximum);
-        const QString texts = row.Column(8) + joint + row.Column(9) + joint + row.Column(10);
-        if (!partsfind::FoldForSearch(texts).contains(key))
+        const partstables::TTableRow &row = naviTable.Navi.Rows[n];
+        if (!folded.Texts[n].contains(key))
             continue;
-        // The rows of the page, hidden or not.
-        for (qsizetype i : pageTable.RowsOfQuotedPage(u'"' + row.Column(0) + u'"')) {
+        // The rows of the page, hidden or not; a page that several navi rows
+        // name gives the same codes and page each time.
+        const QString quotedPage = u'"' + row.Column(0) + u'"';
+        if (naviPages.contains(quotedPage))
+            continue;
+        naviPages.insert(quotedPage);
+        for (qsizetype i : pageTable.RowsOfQuotedPage(quotedPage)) {
             const partstables::TPageRow &page = pageTable.Pages[size_t(i)];
             remembered.remember(finderUnquoted(page.Category));
             addPage(finderUnquoted(page.Page), QString(), finderUnquoted(page.Name));
