@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfPageRenderer>
 #include <QPdfView>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -92,6 +93,10 @@ TfrmDispDraw::TfrmDispDraw(bool onTop, TDispDrawContext context, platform::IniFi
     stack_ = new QStackedWidget(this);
     document_ = new QPdfDocument(this);
     pdfView_ = new QPdfView(stack_);
+    // The view's renderer never frees the thread it renders in; drawings are
+    // a few pages, so they render in the window's own thread.
+    if (auto *renderer = pdfView_->findChild<QPdfPageRenderer *>())
+        renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
     pdfView_->setObjectName(QStringLiteral("PdfView"));
     pdfView_->setDocument(document_);
     pdfView_->setPageMode(QPdfView::PageMode::MultiPage);

@@ -30,14 +30,14 @@ public:
     QPointer<TBrixoCustomForm> form{new TBrixoCustomForm};
     QString caption;
     int blanked = 0;
-    QList<bool> tabs;
+    std::vector<bool> tabs; // not QList: comparing two empty QList<bool> passes null to memcmp
     QStringList log;
 
     TBrixoCustomForm &Form() override { return *form; }
     IPageHost &PageHost() override { return page_; }
     void BlankDesignPage() override { ++blanked; }
     void SetCaption(const QString &text) override { caption = text; }
-    void ShowMaintenanceTabs(bool shown) override { tabs << shown; }
+    void ShowMaintenanceTabs(bool shown) override { tabs.push_back(shown); }
     void AppendLog(const QString &line) override { log << line; }
     void ClearLog() override { log.clear(); }
 
@@ -269,13 +269,13 @@ TEST_F(PeltScreen, TheToolsAndTheirLogAreForMaintenanceCustomers)
         c->Session().Log().Add(QStringLiteral("before"));
         c->plTopMouseDown(r.left, r.modifiers);
         EXPECT_EQ(c->DebugShown, r.opens);
-        EXPECT_EQ(view.tabs, r.opens ? QList<bool>{true} : QList<bool>{});
+        EXPECT_EQ(view.tabs, r.opens ? std::vector<bool>{true} : std::vector<bool>{});
         c->Session().Log().Add(QStringLiteral("after"));
         EXPECT_EQ(view.log, r.opens ? QStringList{"after"} : QStringList{});
         if (!r.opens)
             continue;
         c->ToggleMaintenanceTools();
-        EXPECT_EQ(view.tabs, (QList<bool>{true, false}));
+        EXPECT_EQ(view.tabs, (std::vector<bool>{true, false}));
         EXPECT_TRUE(view.log.isEmpty());
         c->Session().Log().Add(QStringLiteral("hidden"));
         EXPECT_TRUE(view.log.isEmpty());
