@@ -9,29 +9,11 @@
 #include "shared/text/BrixoError.h"
 #include "shared/text/CommSystem.h"
 #include "shared/text/CommWait.h"
-#include "shared/widgets/BrixoCustomForm.h"
+#include "shared/widgets/BusyMark.h"
 
 using platform::MessageAnswer;
 using platform::MessageButtons;
 using platform::MessageKind;
-
-namespace {
-
-// The busy mark of one page message or operation: the form's count and the
-// hourglass.
-class TDesignBusyMark {
-public:
-    TDesignBusyMark(TBrixoCustomForm &form, platform::UserInterface &ui) : scope_(form), ui_(ui) { ui_.beginBusy(); }
-    ~TDesignBusyMark() { ui_.endBusy(); }
-    TDesignBusyMark(const TDesignBusyMark &) = delete;
-    TDesignBusyMark &operator=(const TDesignBusyMark &) = delete;
-
-private:
-    TBrixoBusyScope scope_;
-    platform::UserInterface &ui_;
-};
-
-} // namespace
 
 bool IsMaintenanceCustomer(const TWorkStatus *status, const platform::IniFile *control)
 {
@@ -190,7 +172,7 @@ std::shared_ptr<void> TDesignScreenController::BeginBusy()
 {
     if (!form_)
         return nullptr;
-    return std::make_shared<TDesignBusyMark>(*form_, Ui());
+    return std::make_shared<TBrixoBusyMark>(*form_, Ui());
 }
 
 void TDesignScreenController::MarkModified()

@@ -18,7 +18,7 @@
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
 #include "shared/text/NewFileNames.h"
-#include "shared/widgets/BrixoCustomForm.h"
+#include "shared/widgets/BusyMark.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,19 +28,6 @@ using platform::MessageButtons;
 using platform::MessageKind;
 
 namespace filementeparts {
-
-// The form is busy and the hourglass shows while a drawing program runs.
-class BusyMark {
-public:
-    BusyMark(TBrixoCustomForm &form, platform::UserInterface &ui) : scope_(form), ui_(ui) { ui_.beginBusy(); }
-    ~BusyMark() { ui_.endBusy(); }
-    BusyMark(const BusyMark &) = delete;
-    BusyMark &operator=(const BusyMark &) = delete;
-
-private:
-    TBrixoBusyScope scope_;
-    platform::UserInterface &ui_;
-};
 
 const QString kUnchecked = QStringLiteral("この部品は、現在「未チェック」状態となっています。再設計してください。");
 const QString kAskDxf = QStringLiteral("この部品は、現在「規格外」となっています。\r\n"
@@ -159,7 +146,7 @@ void TFileMenteController::ShowPartDrawingOrDxf(TDrawingOutput output)
     }
     view_.SetFormEnabled(false);
     try {
-        const filementeparts::BusyMark busy(*form_, Ui());
+        const TBrixoBusyMark busy(*form_, Ui());
         TQexPrintData data;
         FillDrawingJob(data);
         const std::unique_ptr<IQexDriver> driver = NewQex();
