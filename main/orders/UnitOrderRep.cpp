@@ -103,7 +103,7 @@ void drawCustomerBlock(TSheetPage &page)
     page.AddText(QString(), QRectF(kLeft, kCustomerTop, kLabelX - kLeft, rowTop(kOrderRows) - kCustomerTop),
                  QStringLiteral("ご\n発\n注"), font(11, true), kCentre);
     page.AddText(QString(), QRectF(kLeft, rowTop(kOrderRows), kLabelX - kLeft, kCustomerRow),
-                 QStringLiteral("ご 購 入"), font(7, true), kCentre);
+                 QStringLiteral("ご 購 入"), font(5, true), kCentre);
 
     label(page, 0, kLabelX + 1, kValueX, QStringLiteral("お客様コードNo."));
     charBoxes(page, QStringLiteral("qrlTokucd"), 0, kValueX, 6);
@@ -151,7 +151,11 @@ void drawLineGrid(TSheetPage &page)
     std::vector<double> widths;
     for (std::size_t i = 0; i + 1 < std::size(kColumnX); ++i)
         widths.push_back(kColumnX[i + 1] - kColumnX[i]);
-    page.AddGrid({kLeft, kLinesTop}, widths, 1, kLineHeaderHeight, 0.4);
+    // The ship day's month and day share one header cell.
+    std::vector<double> headWidths = widths;
+    headWidths[4] += headWidths[5];
+    headWidths.erase(headWidths.begin() + 5);
+    page.AddGrid({kLeft, kLinesTop}, headWidths, 1, kLineHeaderHeight, 0.4);
     page.AddGrid({kLeft, kLinesTop + kLineHeaderHeight}, widths, TfrmOrderRep::kLinesPerPage, kLineHeight, 0.3);
     const double headTop = kLinesTop;
     const auto head = [&page, headTop](int from, int to, const QString &text, double points = 8) {
