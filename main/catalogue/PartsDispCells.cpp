@@ -77,6 +77,13 @@ QString TCellPaths::Url(const QString &relative) const
 {
     if (folderUrl_.isEmpty())
         folderUrl_ = QUrl::fromLocalFile(DocFolder).toString(QUrl::FullyEncoded);
+    // Most names need no escaping: they skip the byte round trip.
+    const bool plain = std::all_of(relative.cbegin(), relative.cend(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+               c == u'.' || c == u'_' || c == u'~' || c == u'/';
+    });
+    if (plain)
+        return folderUrl_ + relative;
     return folderUrl_ + QString::fromLatin1(QUrl::toPercentEncoding(relative, "/"));
 }
 
@@ -150,25 +157,38 @@ QString esc(const QString &text)
     return text;
 }
 
+// The tags are appended into one string each: a result grid builds
+// hundreds of them per search.
 QString img(const QString &url, int size, const char *extra)
 {
-    QString tag = QStringLiteral("<IMG src=\"") + esc(url) + u'"';
-    if (size > 0)
-        tag += QStringLiteral(" width=\"%1\" height=\"%1\"").arg(size);
-    return tag + QLatin1String(extra) + u'>';
+    const QString src = esc(url);
+    QString tag;
+    tag.reserve(src.size() + 48);
+    tag.append(QLatin1String("<IMG src=\"")).append(src).append(u'"');
+    if (size > 0) {
+        const QString n = QString::number(size);
+        tag.append(QLatin1String(" width=\"")).append(n).append(QLatin1String("\" height=\"")).append(n).append(u'"');
+    }
+    return tag.append(QLatin1String(extra)).append(u'>');
 }
 
 QString anchor(const QString &href, const QString &inner, const QString &title)
 {
-    QString tag = QStringLiteral("<A href=\"") + esc(href) + u'"';
+    const QString ref = esc(href);
+    const QString tip = title.isEmpty() ? QString() : esc(title);
+    QString tag;
+    tag.reserve(ref.size() + tip.size() + inner.size() + 32);
+    tag.append(QLatin1String("<A href=\"")).append(ref).append(u'"');
     if (!title.isEmpty())
-        tag += QStringLiteral(" title=\"") + esc(title) + u'"';
-    return tag + u'>' + inner + QStringLiteral("</A>");
+        tag.append(QLatin1String(" title=\"")).append(tip).append(u'"');
+    return tag.append(u'>').append(inner).append(QLatin1String("</A>"));
 }
 
 QString centred(const QString &inner)
 {
-    return QStringLiteral("<P align=\"center\">") + inner + QStringLiteral("</P>");
+    QString tag;
+    tag.reserve(inner.size() + 24);
+    return tag.append(QLatin1String("<P align=\"center\">")).append(inner).append(QLatin1String("</P>"));
 }
 
 } // namespace cellhtml

@@ -21,6 +21,13 @@ QString FoldForSearch(const QString &text)
 QString WrapTitle(const QString &title)
 {
     constexpr qsizetype kLine = 26;
+    // No character takes more than two bytes, an ASCII one takes one: a short
+    // title needs no measuring.
+    qsizetype most = 0;
+    for (QChar c : title)
+        most += c.unicode() < 0x80 ? 1 : 2;
+    if (most <= kLine)
+        return cellhtml::esc(title);
     QStringList pieces;
     QString rest = title;
     for (int breaks = 0; breaks < 2 && platform::ansi::ansiLength(rest) > kLine; ++breaks) {
@@ -82,6 +89,8 @@ struct TFinderFoldedTexts {
     std::shared_ptr<const partstables::TPartsNaviTable> Navi;
     std::vector<QString> Titles; // by page row
     std::vector<QString> Texts;  // by navi row: its three name columns
+    std::vector<int> PageIds;    // by navi row: its page as an index into QuotedPages
+    QStringList QuotedPages;     // the pages the navi rows name, once each, with their quotes
 };
 
 const TFinderFoldedTexts &finderFoldedTexts(const partstables::TPartsTables &tables)
@@ -96,10 +105,23 @@ const TFinderFoldedTexts &finderFoldedTexts(const partstables::TPartsTables &tab
     if (folded.Navi != tables.Navi) {
         folded.Navi = tables.Navi;
         folded.Texts.clear();
+        folded.PageIds.clear();
+        folded.QuotedPages.clear();
+        QHash<QString, int> ids;
         const QChar joint(u'\x01');
-        for (const partstables::TTableRow &row : tables.Navi->Navi.Rows)
+        for (const partstables::TTableRow &row : tables.Navi->Navi.Rows) {
             folded.Texts.push_back(
                 partsfind::FoldForSearch(row.Column(8) + joint + row.Column(9) + joint + row.Column(10)));
+            const QString quoted = u'"' + row.Column(0) + u'"';
+            const auto id = ids.constFind(quoted);
+            if (id != ids.cend()) {
+                folded.PageIds.push_back(*id);
+                continue;
+            }
+            folded.PageIds.push_back(int(folded.QuotedPages.size()));
+            ids.insert(quoted, int(folded.QuotedPages.size()));
+            folded.QuotedPages << quoted;
+        }
     }
     return folded;
 }
@@ -231,19 +253,19 @@ bool TPartsFindController::FindByName(const QString &text)
         pages_.clear();
         return false;
     }
-    QSet<QString> naviPages;
+    // A page that several navi rows name gives the same codes and page each
+    // time: each is taken once.
+    std::vector<bool> pageTaken(size_t(folded.QuotedPages.size()), false);
     for (size_t n = 0; n < naviTable.Navi.Rows.size(); ++n) {
         host_.ShowProgress(true, ++position, maximum);
-        const partstables::TTableRow &row = naviTable.Navi.Rows[n];
         if (!folded.Texts[n].contains(key))
             continue;
-        // The rows of the page, hidden or not; a page that several navi rows
-        // name gives the same codes and page each time.
-        const QString quotedPage = u'"' + row.Column(0) + u'"';
-        if (naviPages.contains(quotedPage))
+        const int pageId = folded.PageIds[n];
+        if (pageTaken[size_t(pageId)])
             continue;
-        naviPages.insert(quotedPage);
-        for (qsizetype i : pageTable.RowsOfQuotedPage(quotedPage)) {
+        pageTaken[size_t(pageId)] = true;
+        // The rows of the page, hidden or not.
+        for (qsizetype i : pageTable.RowsOfQuotedPage(folded.QuotedPages[pageId])) {
             const partstables::TPageRow &page = pageTable.Pages[size_t(i)];
             remembered.remember(finderUnquoted(page.Category));
             addPage(finderUnquoted(page.Page), QString(), finderUnquoted(page.Name));
@@ -312,10 +334,14 @@ void TPartsFindController::present()
         cell.Row = 1 + i / grid.Cols;
         cell.Col = i % grid.Cols;
         cell.State = p.Title;
-        cell.Html = centred((icon.isEmpty() ? spacer : img(icon)) + anchor(p.Page, img(p.Picture, 120), p.Title) +
-                            spacer) +
-                    centred(esc(p.Caption)) + QStringLiteral("<BR><P align=\"left\">") +
-                    anchor(p.Page, partsfind::WrapTitle(p.Title)) + QStringLiteral("</P>");
+        QString picture = icon.isEmpty() ? spacer : img(icon);
+        picture.append(anchor(p.Page, img(p.Picture, 120), p.Title)).append(spacer);
+        QString html = centred(picture);
+        html.append(centred(esc(p.Caption)))
+            .append(QLatin1String("<BR><P align=\"left\">"))
+            .append(anchor(p.Page, partsfind::WrapTitle(p.Title)))
+            .append(QLatin1String("</P>"));
+        cell.Html = std::move(html);
         grid.Cells.push_back(std::move(cell));
     }
     view_.ShowPages(grid);

@@ -253,6 +253,10 @@ INSTANTIATE_TEST_SUITE_P(
                      QString(8, u'a')},
         WrapCase{"RestUnderTwentySevenOnce", QString(52, u'a'),
                  QString(26, u'a') + QStringLiteral("<BR>") + QString(26, u'a')},
+        WrapCase{"ThirteenDoubleBytesUnchanged", QString(13, u'あ'), QString(13, u'あ')},
+        WrapCase{"FourteenDoubleBytes", QString(14, u'あ'), QString(13, u'あ') + QStringLiteral("<BR>あ")},
+        // Half-width katakana take one byte each though they are not ASCII.
+        WrapCase{"TwentySixHalfWidthUnchanged", QString(26, u'ｱ'), QString(26, u'ｱ')},
         WrapCase{"EscapedAfterWrapping", QString(25, u'a') + QStringLiteral("<&"),
                  QString(25, u'a') + QStringLiteral("&lt;<BR>&amp;")}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -177,6 +177,16 @@ TEST(PartsCells, HiddenStateRoundTripsAndReadsFromTheCellText)
     EXPECT_EQ(partscells::SelectedCode(QStringLiteral("5;1;A;0")), QString());
 }
 
+TEST(PartsCells, UrlsEscapeWhatIsNotPlainAndKeepTheRest)
+{
+    TCellPaths paths;
+    paths.DocFolder = QStringLiteral("/opt/brixo/Doc/");
+    EXPECT_EQ(paths.Url(QStringLiteral("page/0101_a-b.c~d.jpg")),
+              QStringLiteral("file:///opt/brixo/Doc/page/0101_a-b.c~d.jpg"));
+    EXPECT_EQ(paths.Url(QStringLiteral("page/a b#%.jpg")), QStringLiteral("file:///opt/brixo/Doc/page/a%20b%23%25.jpg"));
+    EXPECT_EQ(paths.Url(QStringLiteral("photo/軸.jpg")), QStringLiteral("file:///opt/brixo/Doc/photo/%E8%BB%B8.jpg"));
+}
+
 struct LinkCase {
     const char *name;
     const char *anchor;
