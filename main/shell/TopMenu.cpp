@@ -2,6 +2,7 @@
 
 #include "main/shell/PopFields.h"
 #include "shared/web/LinkCatchPage.h"
+#include "shared/web/ZorBrowserHost.h"
 #include "shared/widgets/EditValidators.h"
 
 #include <QEvent>
@@ -148,6 +149,22 @@ QWidget *TfrmBrixoTop::buildCenterTop()
     for (QPushButton *button : {sbtnB1K1Check, sbtnConvStd, sbtnGoPELT})
         row->addWidget(button);
     row->addStretch();
+    auto *estimateColumn = new QVBoxLayout;
+    lbErno = new QLabel(QStringLiteral("見積書表示（管理者用）"), plCenterTop);
+    lbErno->setObjectName(QStringLiteral("lbErno"));
+    edtErno = new QLineEdit(QStringLiteral("BPM"), plCenterTop);
+    edtErno->setObjectName(QStringLiteral("edtErno"));
+    edtErno->setMaxLength(12);
+    sbtnErDisp = new QPushButton(QStringLiteral("表示"), plCenterTop);
+    sbtnErDisp->setObjectName(QStringLiteral("sbtnErDisp"));
+    connect(sbtnErDisp, &QPushButton::clicked, this, [this] { ctrl_->sbtnErDispClick(edtErno->text()); });
+    auto *estimateRow = new QHBoxLayout;
+    estimateRow->addWidget(edtErno);
+    estimateRow->addWidget(sbtnErDisp);
+    estimateColumn->addWidget(lbErno);
+    estimateColumn->addLayout(estimateRow);
+    row->addLayout(estimateColumn);
+    SetAdminVisible(false);
     column->addLayout(row);
     return plCenterTop;
 }
@@ -237,9 +254,17 @@ void TfrmBrixoTop::LoadNews(const QUrl &url)
     NewsBrowser->load(url);
 }
 
-void TfrmBrixoTop::SetAdminVisible(bool)
+void TfrmBrixoTop::SetAdminVisible(bool visible)
 {
-    // The estimate display by number is not part of this program yet.
+    for (QWidget *w : std::initializer_list<QWidget *>{lbErno, edtErno, sbtnErDisp})
+        w->setVisible(visible);
+}
+
+IBrowserHost *TfrmBrixoTop::NewsBrowserHost()
+{
+    if (!newsHost_)
+        newsHost_ = std::make_unique<TZorBrowserHost>(NewsBrowser->page());
+    return newsHost_.get();
 }
 
 void TfrmBrixoTop::SetFullView(bool full)

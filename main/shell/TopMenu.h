@@ -16,6 +16,7 @@ class QPushButton;
 class QToolButton;
 class QWebEngineView;
 class TLinkCatchPage;
+class TZorBrowserHost;
 
 class TfrmBrixoTop : public QWidget, public TBrixoTopMenu, private TTopMenuView {
     Q_OBJECT
@@ -49,6 +50,9 @@ public:
     QPushButton *sbtnB1K1Check = nullptr;
     QPushButton *sbtnConvStd = nullptr;
     QPushButton *sbtnGoPELT = nullptr;
+    QLabel *lbErno = nullptr;
+    QLineEdit *edtErno = nullptr;
+    QPushButton *sbtnErDisp = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -64,9 +68,11 @@ private:
     void LoadPartsList(const QUrl &url) override;
     void LoadNews(const QUrl &url) override;
     void SetAdminVisible(bool visible) override;
+    IBrowserHost *NewsBrowserHost() override;
     void SetFullView(bool full) override;
     void SetButtonPanelStyle(int style) override;
 
     std::unique_ptr<TTopMenuController> ctrl_;
+    std::unique_ptr<TZorBrowserHost> newsHost_;
     bool activatePending_ = false;
 };

@@ -2,8 +2,11 @@
 
 #include "main/shell/PopMruList.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramStarter.h"
 #include "platform/UserInterface.h"
+#include "shared/orders/ZorDBManInterface.h"
 #include "shared/pages/PageAnswers.h"
+#include "shared/pdf/BrixoMakePDF.h"
 #include "shared/status/SettingsKeys.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
@@ -132,6 +135,53 @@ void TTopMenuController::FormShow()
         view_.SetAdminVisible(ctx_.Status && ctx_.Status->IsAdmin);
     } catch (const std::exception &e) {
         ShowErrorMessage(QStringLiteral("TOP MENU FormShow:") + ErrorMessageOf(e));
+    }
+}
+
+bool TTopMenuController::sbtnErDispClick(const QString &number)
+{
+    if (number.isEmpty())
+        return false;
+    try {
+        const TClock &clock = ctx_.Clock ? *ctx_.Clock : TClock::system();
+        std::unique_ptr<IZorDBMan> manager;
+        if (ctx_.NewDBMan) {
+            manager = ctx_.NewDBMan();
+        } else {
+            TZorDBManContext context;
+            context.Sql = ctx_.Status ? ctx_.Status->context().Sql : nullptr;
+            context.Clock = &clock;
+            context.User = ctx_.Status ? &ctx_.Status->UserInfo : nullptr;
+            manager = NewZorDBMan(context);
+        }
+        manager->BindBrowser(view_.NewsBrowserHost());
+        manager->SetLogMemo(nullptr);
+        brixo::TOrderFILERec orders;
+        QString msg;
+        if (!manager->LoadEstimate(number, orders, msg)) {
+            platform::MessageRequest request;
+            request.kind = MessageKind::Warning;
+            request.text = msg;
+            ctx_.Ui->showMessage(request);
+            return false;
+        }
+        brixo::TMakePdfContext pdf;
+        const QString userFolder = ctx_.Settings ? ctx_.Settings->options().UserFolder : QString();
+        pdf.PdfFolder = ctx_.PdfFolder.isEmpty() ? userFolder + QStringLiteral("/pdfs") : ctx_.PdfFolder;
+        pdf.ProgramFolder = programFile(QString());
+        pdf.SysVersionNo = ctx_.Status ? ctx_.Status->GetSysVersionNo() : 0;
+        pdf.Clock = &clock;
+        if (ctx_.OpenDocument)
+            pdf.OpenDocument = [this](const QString &file) {
+                ctx_.OpenDocument(file);
+                return platform::StartResult{true, QString(), 0};
+            };
+        brixo::TMitumoriPDF estimate(orders, pdf);
+        estimate.EstimateMessage = manager->EstimateMessage();
+        return estimate.Build();
+    } catch (const std::exception &e) {
+        ShowErrorMessage(ErrorMessageOf(e));
+        return false;
     }
 }
 

@@ -11,11 +11,15 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 namespace platform {
 class Registry;
 class UserInterface;
 } // namespace platform
+class IBrowserHost;
+class IZorDBMan;
+class TClock;
 class TCommDataM;
 class TWorkStatus;
 
@@ -30,6 +34,8 @@ public:
     virtual void LoadPartsList(const QUrl &url) = 0;
     virtual void LoadNews(const QUrl &url) = 0;
     virtual void SetAdminVisible(bool visible) = 0;
+    // The news browser as the order database manager binds it.
+    virtual IBrowserHost *NewsBrowserHost() = 0;
     // Full view: the product list and the shortcuts hidden, the button's
     // caption "元に戻す".
     virtual void SetFullView(bool full) = 0;
@@ -48,6 +54,11 @@ struct TTopMenuContext {
     std::function<void(const QString &fileOrUrl)> OpenDocument;
     // Hands an installer to the updater and closes the program.
     std::function<void(const QString &url)> StartDownloadAndClose;
+    // The estimate display's manager; none: the real one over the status'
+    // server session.
+    std::function<std::unique_ptr<IZorDBMan>()> NewDBMan;
+    QString PdfFolder;             // none: the user folder's "pdfs"
+    const TClock *Clock = nullptr; // none: the system's
 };
 
 class TTopMenuController : public QObject {
@@ -59,6 +70,10 @@ public:
     // follows the administrator switch.
     void FormShow();
     void btnZengamenClick();
+    // The administrator's estimate display: the stored estimate of the
+    // number as the rough-estimate PDF, opened; the manager's message when
+    // it cannot be loaded. True when the PDF was made.
+    bool sbtnErDispClick(const QString &number);
     // A page in the news browser, in the full view.
     void ShowNewsPage(const QUrl &url);
     bool FullView() const { return fullView_; }

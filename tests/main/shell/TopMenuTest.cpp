@@ -5,10 +5,12 @@
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedUserInterface.h"
+#include "shared/orders/ZorDBManInterface.h"
 #include "shared/status/CommData.h"
 #include "shared/status/WorkStatus.h"
 #include "tests/main/core/FakeScreens.h"
 #include "tests/support/DataModuleFolders.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TestSupport.h"
 
 #include <BuildConfig.h>
@@ -27,6 +29,7 @@ public:
     void LoadPartsList(const QUrl &url) override { calls << "PartsList:" + url.toString(); }
     void LoadNews(const QUrl &url) override { calls << "News:" + url.toString(); }
     void SetAdminVisible(bool visible) override { admin = visible; }
+    IBrowserHost *NewsBrowserHost() override { return nullptr; }
     void SetFullView(bool full) override { calls << QStringLiteral("FullView:%1").arg(full); }
     void SetButtonPanelStyle(int style) override { styles << style; }
 
@@ -66,6 +69,8 @@ protected:
         context.MruStore = store.get();
         context.OpenDocument = [this](const QString &target) { opened << target; };
         context.StartDownloadAndClose = [this](const QString &url) { downloads << url; };
+        if (moreContext)
+            moreContext(context);
         controller = std::make_unique<TTopMenuController>(std::move(context), view);
     }
 
@@ -87,6 +92,7 @@ protected:
     std::unique_ptr<TTopMenuController> controller;
     QStringList opened;
     QStringList downloads;
+    std::function<void(TTopMenuContext &)> moreContext;
 };
 
 TEST_F(TopMenuFixture, OnlineShowsTheMakersNewsOnceAndHomeReadsTheKey)
@@ -135,6 +141,65 @@ TEST_F(TopMenuFixture, EstimateDisplayIsForAdministratorsOnly)
     WorkStatus->IsAdmin = false;
     controller->FormShow();
     EXPECT_FALSE(view.admin);
+}
+
+// Answers the stored-estimate lookup from a script; refuses the rest.
+class StoredEstimateManager : public IZorDBMan {
+public:
+    explicit StoredEstimateManager(QStringList &asked) : asked_(asked) {}
+    void BindBrowser(IBrowserHost *) override {}
+    void SetLogMemo(ILogSink *) override {}
+    void WriteLog(const QString &) override {}
+    int NaviTanAtWeb(brixo::TOrunFILERec &, QString &) override { return -1; }
+    int CalcPriceAtWeb(int, brixo::TOrunFILERec &, QString &) override { return -1; }
+    QString PriceRemark() const override { return {}; }
+    QString EstimateMessage() const override { return QStringLiteral("本見積の有効期限は発行日より30日間です。"); }
+    bool LoadEstimate(const QString &erNo, brixo::TOrderFILERec &orders, QString &msg) override
+    {
+        asked_ << erNo;
+        if (erNo != QStringLiteral("BPM26-000042")) {
+            msg = QStringLiteral("該当の見積が見つかりません：") + erNo;
+            return false;
+        }
+        brixo::TOrderFILE order;
+        order.PartCount = 1;
+        brixo::TOderParts &line = order.Parts.emplace_back();
+        line.ERNO = erNo;
+        line.SINACD = QStringLiteral("SFA-S45C-D10-L100");
+        line.SINANM = QStringLiteral("シャフト");
+        line.SURYO = 3;
+        line.TANKA = platform::Currency(1200);
+        orders.push_back(std::move(order));
+        return true;
+    }
+
+private:
+    QStringList &asked_;
+};
+
+TEST_F(TopMenuFixture, EstimateDisplayOpensTheStoredEstimateOrTellsWhyNot)
+{
+    QStringList asked;
+    moreContext = [&asked, this](TTopMenuContext &context) {
+        context.NewDBMan = [&asked] { return std::make_unique<StoredEstimateManager>(asked); };
+        context.PdfFolder = root + "/pdfs";
+    };
+    start();
+    EXPECT_FALSE(controller->sbtnErDispClick(QString()));
+    EXPECT_TRUE(asked.isEmpty());
+
+    EXPECT_FALSE(controller->sbtnErDispClick(QStringLiteral("BPM26-000001")));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].kind, platform::MessageKind::Warning);
+    EXPECT_EQ(ui.messages()[0].text, QStringLiteral("該当の見積が見つかりません：BPM26-000001"));
+    EXPECT_TRUE(opened.isEmpty());
+
+    EXPECT_TRUE(controller->sbtnErDispClick(QStringLiteral("BPM26-000042")));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].startsWith(root + "/pdfs/")) << opened[0].toStdString();
+    const QString text = testsupport::pdfText(opened[0]);
+    EXPECT_TRUE(text.contains(QStringLiteral("SFA-S45C-D10-L100"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("本見積の有効期限は発行日より30日間です。"))) << text.toStdString();
 }
 
 TEST_F(TopMenuFixture, FullViewBlinksFiveTimesAndTogglesBack)
