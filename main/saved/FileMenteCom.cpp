@@ -378,6 +378,11 @@ template <class Screen> void TfrmFileMenteComm<Screen>::connectFileCommands()
 
     lvPartsList->setDragEnabled(true);
     lvPartsList->setDragDropMode(QAbstractItemView::DragOnly);
+    // A folder dragged within the tree moves into the folder it is dropped
+    // on; the drop itself is the filter's.
+    PTShellTree->setDragEnabled(true);
+    PTShellTree->setDragDropMode(QAbstractItemView::DragOnly);
+    PTShellTree->setDefaultDropAction(Qt::MoveAction);
     PTShellTree->setAcceptDrops(true);
     PTShellTree->viewport()->setAcceptDrops(true);
     PTShellTree->viewport()->installEventFilter(this);
@@ -389,6 +394,10 @@ template <class Screen> bool TfrmFileMenteComm<Screen>::eventFilter(QObject *wat
     if (ctrl_ && watched == PTShellTree->viewport() &&
         (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
         auto *drop = static_cast<QDropEvent *>(event);
+        if (drop->source() == PTShellTree && drop->mimeData()->hasUrls()) {
+            folderDragEvent(drop);
+            return true;
+        }
         if (!drop->mimeData()->hasFormat(QString::fromLatin1(kSavedPartsMimeType))) {
             drop->ignore();
             return true;
@@ -415,6 +424,28 @@ template <class Screen> bool TfrmFileMenteComm<Screen>::eventFilter(QObject *wat
         return true;
     }
     return Screen::eventFilter(watched, event);
+}
+
+template <class Screen> void TfrmFileMenteComm<Screen>::folderDragEvent(QDropEvent *drop)
+{
+    const QList<QUrl> urls = drop->mimeData()->urls();
+    const QString source = urls.size() == 1 ? urls.front().toLocalFile() : QString();
+    if (drop->type() == QEvent::DragEnter) {
+        drop->acceptProposedAction();
+        return;
+    }
+    const QModelIndex index = PTShellTree->indexAt(drop->position().toPoint());
+    const QString target = index.isValid() ? ShellModel->filePath(index) : QString();
+    if (!ctrl_->CanDropFolderOn(source, target)) {
+        drop->ignore();
+        return;
+    }
+    drop->setDropAction(Qt::MoveAction);
+    drop->accept();
+    if (drop->type() == QEvent::Drop) {
+        TFileMenteController *c = ctrl_;
+        QTimer::singleShot(0, c, [c, source, target] { c->DropFolderOn(source, target); });
+    }
 }
 
 template <class Screen> TFileMenteWorkLink &TfrmFileMenteComm<Screen>::WorkLink() const

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QAction;
+class QDropEvent;
 class QFileSystemModel;
 class QMenu;
 class QToolBar;
@@ -133,10 +134,11 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void FormClose() override;
-    // Drags of part rows over the folder tree.
+    // Drags of part rows and of the tree's own folders over the folder tree.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void folderDragEvent(QDropEvent *drop);
     void buildTree();
     void buildList();
     void buildMenus();

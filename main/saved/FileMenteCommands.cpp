@@ -309,7 +309,29 @@ void TFileMenteController::tlbMoveFolderClick(const QString &given)
         if (target.isEmpty() || !Alive())
             return;
     }
-    target = cleaned(target);
+    moveFolderInto(source, cleaned(target));
+}
+
+bool TFileMenteController::CanDropFolderOn(const QString &source, const QString &target) const
+{
+    using namespace filementecommands;
+    if (source.isEmpty() || !CanDropOn(target))
+        return false;
+    const QString from = cleaned(source);
+    const QString to = cleaned(target);
+    return !platform::IsAtOrBelow(to, from) && folderOf(from) != to &&
+           !platform::IsSystemFolder(from, ProgramFolder());
+}
+
+void TFileMenteController::DropFolderOn(const QString &source, const QString &target)
+{
+    if (CanDropFolderOn(source, target))
+        moveFolderInto(filementecommands::cleaned(source), filementecommands::cleaned(target));
+}
+
+void TFileMenteController::moveFolderInto(const QString &source, const QString &target)
+{
+    using namespace filementecommands;
     if (platform::IsAtOrBelow(target, source)) {
         Tell(platform::MessageKind::Error, QStringLiteral("フォルダーをそのフォルダー自身の中には移動できません。"));
         return;

@@ -239,6 +239,10 @@ public:
     // held at the drop).
     bool CanDropOn(const QString &folder) const;
     void DropOn(const QString &folder, bool copy);
+    // A folder of the tree dragged onto another folder is moved into it;
+    // never into itself, below itself or where it already is.
+    bool CanDropFolderOn(const QString &source, const QString &target) const;
+    void DropFolderOn(const QString &source, const QString &target);
 
     // Rows, marks and keys.
     int RowCount() const { return model_.rowCount(); }
@@ -363,6 +367,7 @@ private:
     // Moves the files to the trash; those it refuses are named in one error.
     void trashFiles(const QStringList &paths);
     bool refusedTarget(const QString &folder) const;
+    void moveFolderInto(const QString &source, const QString &target);
     void afterFileCommand(const QString &showFolder);
     void applyColumnLayout();
     void markHeaders();

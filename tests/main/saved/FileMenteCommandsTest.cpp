@@ -376,6 +376,35 @@ TEST_F(FileCommandsFixture, FolderCopyCutPasteAndMoveCarryTheFolderWithItsFiles)
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
 }
 
+TEST_F(FileCommandsFixture, AFolderDraggedInTheTreeMovesIntoTheFolderItIsDroppedOn)
+{
+    const QString sub = parts + QStringLiteral("/sub");
+    QDir().mkpath(sub + QStringLiteral("/deeper"));
+    // Where the drag is refused while it moves over the tree.
+    EXPECT_FALSE(screen->CanDropFolderOn(parts, parts));                            // itself
+    EXPECT_FALSE(screen->CanDropFolderOn(parts, sub + QStringLiteral("/deeper"))); // below itself
+    EXPECT_FALSE(screen->CanDropFolderOn(parts, root));                             // already there
+    EXPECT_FALSE(screen->CanDropFolderOn(parts, QStringLiteral("/usr/share")));     // a system folder
+    EXPECT_FALSE(screen->CanDropFolderOn(program, other));                          // the program's own
+    EXPECT_FALSE(screen->CanDropFolderOn(QString(), other));
+    EXPECT_TRUE(screen->CanDropFolderOn(parts, other));
+    EXPECT_TRUE(screen->CanDropFolderOn(sub, other));
+
+    screen->DropFolderOn(parts, sub);
+    EXPECT_TRUE(QFileInfo::exists(sub + QStringLiteral("/deeper")));
+
+    // The pressed folder is the shown one: it moves with its files.
+    screen->ListFolder(sub);
+    screen->DropFolderOn(sub, other);
+    EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/sub/deeper")));
+    EXPECT_FALSE(QFileInfo::exists(sub));
+    EXPECT_EQ(screen->CurrentFolder(), other + QStringLiteral("/sub"));
+    screen->ListFolder(parts);
+    screen->DropFolderOn(parts, other);
+    EXPECT_EQ(names(other + QStringLiteral("/parts")), kAll);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
+}
+
 TEST_F(FileCommandsFixture, FolderDeleteAsksWithNoFocusedAndTrashesOnYes)
 {
     const QString doomed = parts + QStringLiteral("/old");

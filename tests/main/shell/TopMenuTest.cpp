@@ -168,7 +168,7 @@ public:
         line.SINACD = QStringLiteral("SFA-S45C-D10-L100");
         line.SINANM = QStringLiteral("シャフト");
         line.SURYO = 3;
-        line.TANKA = platform::Currency(1200);
+        line.TANKA = platform::Currency(1200 * 10000); // the server's yen x 10000
         orders.push_back(std::move(order));
         return true;
     }
@@ -199,6 +199,7 @@ TEST_F(TopMenuFixture, EstimateDisplayOpensTheStoredEstimateOrTellsWhyNot)
     EXPECT_TRUE(opened[0].startsWith(root + "/pdfs/")) << opened[0].toStdString();
     const QString text = testsupport::pdfText(opened[0]);
     EXPECT_TRUE(text.contains(QStringLiteral("SFA-S45C-D10-L100"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("3,600"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("本見積の有効期限は発行日より30日間です。"))) << text.toStdString();
 }
 
