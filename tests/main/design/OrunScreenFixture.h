@@ -63,7 +63,7 @@ inline QString partsInfo(const QString &sinacd, char checkstatus, const QString 
                           "<position>p</position></response>");
 }
 
-class FakeLog : public ILogSink {
+class FakeLogSink : public ILogSink {
 public:
     QStringList lines;
     int lineCount() const override { return int(lines.size()); }
@@ -114,7 +114,7 @@ public:
     QPointer<TBrixoCustomForm> form{new TBrixoCustomForm};
     FakeCalcBrowser calc;
     QObject calcObject;
-    FakeLog serverLog;
+    FakeLogSink serverLog;
     std::map<TOrunButton, bool> enabled, visible;
     std::map<TOrunPanel, QColor> colors;
     TOrunTitleFields fields;
