@@ -1,5 +1,6 @@
 #include "shared/records/BrixoRWFile.h"
 
+#include "platform/ShellFileOps.h"
 #include "shared/records/PartFileBody.h"
 
 #include <QDir>
@@ -145,23 +146,12 @@ void writeFileSafely(const QString &path, const QByteArray &bytes)
 
 void copyFileSafely(const QString &source, const QString &target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw PartFileError(saveFailedText(target, fileMissingText(source)));
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        throw PartFileError(saveFailedText(target, out.errorString()));
-    constexpr qint64 kChunk = 1 << 20;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kChunk);
-        if (in.error() != QFileDevice::NoError || out.write(chunk) != chunk.size()) {
-            const QString why = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
-            out.cancelWriting();
-            throw PartFileError(saveFailedText(target, why));
-        }
-    }
-    if (!out.commit())
-        throw PartFileError(saveFailedText(target, out.errorString()));
+    const platform::ShellOpResult done = platform::CopyFileOver(source, target);
+    if (done.ok())
+        return;
+    const QFileInfo from(source);
+    const bool sourceFailed = !from.isFile() || !from.isReadable();
+    throw PartFileError(saveFailedText(target, sourceFailed ? fileMissingText(source) : done.Why));
 }
 
 } // namespace brixo
