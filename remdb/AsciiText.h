@@ -1,6 +1,8 @@
 #pragma once
 // Names and header texts of the wire are ASCII: trimmed of blanks and
 // control bytes, compared without letter case and without a locale.
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace remdb {
@@ -21,10 +23,20 @@ inline char asciiLower(char c)
 
 inline bool sameText(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
+    const std::size_t n = a.size();
+    if (n != b.size())
         return false;
-    // Names are short: a byte loop beats a call to memcmp first.
-    for (std::size_t i = 0; i < a.size(); ++i) {
+    // Names are short and usually given as the server sends them: words that
+    // are equal as they stand are skipped whole, without a call to memcmp.
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint32_t x, y;
+        std::memcpy(&x, a.data() + i, 4);
+        std::memcpy(&y, b.data() + i, 4);
+        if (x != y)
+            break;
+    }
+    for (; i < n; ++i) {
         if (a[i] != b[i] && asciiLower(a[i]) != asciiLower(b[i]))
             return false;
     }

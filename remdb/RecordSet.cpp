@@ -15,6 +15,42 @@ void throwIndexError(long long index)
     throw RemdbError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
+namespace {
+
+// The row index of the last large record set freed on this thread, kept for
+// the next one: a large answer then writes its value views into pages that
+// are already mapped instead of faulting in fresh ones.
+struct SpareRowIndex {
+    std::vector<std::string_view> values;
+    std::vector<std::size_t> rowStart;
+};
+thread_local SpareRowIndex spareRowIndex;
+constexpr std::size_t kMaxSpareValues = std::size_t(2) << 20; // 32 MB of views
+
+template <class T> void keepSpare(std::vector<T> &from, std::vector<T> &spare, std::size_t most)
+{
+    if (from.capacity() > spare.capacity() && from.capacity() <= most) {
+        from.clear();
+        spare.swap(from);
+    }
+}
+
+template <class T> void takeSpare(std::vector<T> &to, std::vector<T> &spare)
+{
+    if (to.capacity() == 0 && spare.capacity() > 0) {
+        spare.clear();
+        to.swap(spare);
+    }
+}
+
+} // namespace
+
+TSQLRows::~TSQLRows()
+{
+    keepSpare(values_, spareRowIndex.values, kMaxSpareValues);
+    keepSpare(rowStart_, spareRowIndex.rowStart, kMaxSpareValues);
+}
+
 void TSQLRows::reserveFor(std::size_t rowsRead, std::size_t bytesRead, std::size_t bytesLeft, std::size_t fields)
 {
     // The rows ahead guessed from those read so far, with room for rows a
@@ -29,6 +65,8 @@ void TSQLRows::reserveFor(std::size_t rowsRead, std::size_t bytesRead, std::size
 void TSQLRows::LoadFromBlock(std::string_view block)
 {
     constexpr std::string_view kValueList = "ValueList.Strings";
+    takeSpare(values_, spareRowIndex.values);
+    takeSpare(rowStart_, spareRowIndex.rowStart);
     const std::size_t values = values_.size(), rows = rowStart_.size();
     try {
         Block b{zlibInflateBytes(block, kMaxInflatedBlock), {}};

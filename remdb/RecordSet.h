@@ -34,6 +34,12 @@ inline constexpr std::size_t kMaxInflatedBlock = std::size_t(256) << 20;
 // texts that had to be decoded are stored apart.
 class TSQLRows {
 public:
+    TSQLRows() = default;
+    TSQLRows(TSQLRows &&) = default;
+    TSQLRows &operator=(TSQLRows &&) = default;
+    // Leaves its row index to the next record set read on this thread.
+    ~TSQLRows();
+
     // Appends the rows of one compressed record-set block; a damaged block
     // appends nothing.
     void LoadFromBlock(std::string_view block);

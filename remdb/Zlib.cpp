@@ -1,5 +1,6 @@
 #include "remdb/Zlib.h"
 
+#include "remdb/Adler32.h"
 #include "remdb/CodecError.h"
 
 #include <zlib.h>
@@ -39,11 +40,19 @@ template <class Grow> std::size_t inflateInto(std::string_view stream, std::size
 {
     if (stream.size() > 0xFFFFFFFFu)
         throw CodecError("zlib: the compressed data is too large");
+    // The stream's header and checksum are read here and the deflate data
+    // inflated raw, so that the checksum is our faster one.
+    constexpr std::size_t kHeader = 2, kTrailer = 4;
+    if (stream.size() < kHeader)
+        throw CodecError("zlib: the compressed data ends too early");
+    const auto cmf = static_cast<unsigned char>(stream[0]), flg = static_cast<unsigned char>(stream[1]);
+    if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || ((cmf << 8) | flg) % 31 != 0 || (flg & 0x20) != 0)
+        throw CodecError("zlib: the compressed data is damaged");
     z_stream z{};
-    if (inflateInit(&z) != Z_OK)
+    if (inflateInit2(&z, -15) != Z_OK)
         throw CodecError("zlib: cannot start decompression");
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(stream.data()));
-    z.avail_in = static_cast<uInt>(stream.size());
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(stream.data() + kHeader));
+    z.avail_in = static_cast<uInt>(stream.size() - kHeader);
     // One byte past the limit tells a stream that is too large.
     const std::size_t limit = maxOutput < SIZE_MAX ? maxOutput + 1 : maxOutput;
     std::size_t size = std::min(std::max<std::size_t>(stream.size() * 4, 64 * 1024), limit);
@@ -76,12 +85,19 @@ template <class Grow> std::size_t inflateInto(std::string_view stream, std::size
         }
     }
     const std::size_t total = z.total_out;
-    const bool trailing = z.avail_in != 0;
+    const std::size_t left = z.avail_in;
+    const auto *trailer = reinterpret_cast<const unsigned char *>(z.next_in);
     inflateEnd(&z);
     if (total > maxOutput)
         throw CodecError("zlib: the data inflates beyond " + std::to_string(maxOutput) + " bytes");
-    if (trailing)
+    if (left < kTrailer)
+        throw CodecError("zlib: the compressed data ends too early");
+    if (left > kTrailer)
         throw CodecError("zlib: bytes follow the end of the compressed data");
+    const std::uint32_t expected = (std::uint32_t(trailer[0]) << 24) | (std::uint32_t(trailer[1]) << 16) |
+                                   (std::uint32_t(trailer[2]) << 8) | std::uint32_t(trailer[3]);
+    if (adler32Of(1, reinterpret_cast<const unsigned char *>(out), total) != expected)
+        throw CodecError("zlib: the compressed data is damaged");
     return total;
 }
 
@@ -97,16 +113,48 @@ std::string zlibInflate(std::string_view stream, std::size_t maxOutput)
     return out;
 }
 
+namespace {
+
+struct SpareInflateBuffer {
+    struct Free {
+        void operator()(char *p) const { std::free(p); }
+    };
+    std::unique_ptr<char, Free> data;
+    std::size_t capacity = 0;
+};
+thread_local SpareInflateBuffer spareInflateBuffer;
+constexpr std::size_t kMaxSpareInflateBuffer = std::size_t(32) << 20;
+
+} // namespace
+
+InflatedBytes::~InflatedBytes()
+{
+    SpareInflateBuffer &spare = spareInflateBuffer;
+    if (data_ && capacity_ > spare.capacity && capacity_ <= kMaxSpareInflateBuffer) {
+        spare.data.reset(data_.release());
+        spare.capacity = capacity_;
+    }
+}
+
 InflatedBytes zlibInflateBytes(std::string_view stream, std::size_t maxOutput)
 {
     InflatedBytes out;
+    SpareInflateBuffer &spare = spareInflateBuffer;
+    if (spare.data) {
+        out.data_.reset(spare.data.release());
+        out.capacity_ = spare.capacity;
+        spare.capacity = 0;
+    }
     out.size_ = inflateInto(stream, maxOutput, [&out](std::size_t n) {
+        if (n <= out.capacity_)
+            return out.data_.get();
         // realloc moves a large buffer by remapping its pages, not by copying.
         char *p = static_cast<char *>(std::realloc(out.data_.get(), n));
         if (!p)
             throw std::bad_alloc();
         out.data_.release();
         out.data_.reset(p);
+        out.capacity_ = n;
         return p;
     });
     return out;

@@ -21,6 +21,13 @@ std::string zlibInflate(std::string_view stream, std::size_t maxOutput = std::si
 // zero-filled, for blocks that are only read.
 class InflatedBytes {
 public:
+    InflatedBytes() = default;
+    InflatedBytes(InflatedBytes &&) noexcept = default;
+    InflatedBytes &operator=(InflatedBytes &&) noexcept = default;
+    // Keeps a large buffer for the next inflate on this thread, whose pages
+    // are then already mapped.
+    ~InflatedBytes();
+
     std::string_view view() const { return {data_.get(), size_}; }
 
 private:
@@ -29,6 +36,7 @@ private:
     };
     std::unique_ptr<char, Free> data_;
     std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     friend InflatedBytes zlibInflateBytes(std::string_view, std::size_t);
 };
 

@@ -1,8 +1,10 @@
+#include "remdb/Adler32.h"
 #include "remdb/Base64.h"
 #include "remdb/CodecError.h"
 #include "remdb/Zlib.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace {
 
@@ -59,6 +61,38 @@ TEST(Zlib, RefusesDamagedTruncatedTrailingAndOversizedData)
     EXPECT_THROW(remdb::zlibInflate(damaged), remdb::CodecError);
     EXPECT_THROW(remdb::zlibInflate(good, 99999), remdb::CodecError);
     EXPECT_EQ(remdb::zlibInflate(good, 100000).size(), 100000u);
+}
+
+TEST(Zlib, RefusesHeadersItCannotRead)
+{
+    const std::string good = remdb::zlibCompress("hello");
+    for (const char *header : {"\x79\x9c", "\x88\x1c", "\x78\x9d", "\x78\xbb"}) { // method, window, check, dictionary
+        std::string bad = good;
+        bad.replace(0, 2, header, 2);
+        EXPECT_THROW(remdb::zlibInflate(bad), remdb::CodecError) << int(static_cast<unsigned char>(header[1]));
+    }
+    EXPECT_THROW(remdb::zlibInflate(good.substr(0, 1)), remdb::CodecError);
+    EXPECT_THROW(remdb::zlibInflate(good.substr(0, good.size() - 1)), remdb::CodecError);
+}
+
+TEST(Adler32, MatchesZlibAcrossRunBoundariesAndStartValues)
+{
+    std::string bytes(3 * 5552 + 77, '\0');
+    std::uint32_t seed = 12345;
+    for (char &c : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 24);
+    }
+    const std::string ff(70000, '\xff'); // the largest sums
+    const std::string *samples[] = {&bytes, &ff};
+    for (const std::string *data : samples) {
+        for (std::size_t size : {0u, 1u, 31u, 32u, 33u, 5551u, 5552u, 5553u, 11104u, unsigned(data->size())}) {
+            const auto *p = reinterpret_cast<const unsigned char *>(data->data());
+            for (std::uint32_t start : {1u, 0xFFF0FFF0u % 65521u, (65520u << 16) | 65520u})
+                EXPECT_EQ(remdb::adler32Of(start, p, size), std::uint32_t(::adler32(start, p, uInt(size))))
+                    << size << " from " << start;
+        }
+    }
 }
 
 } // namespace

@@ -124,6 +124,35 @@ remdb::TSQLRS makeSet(const std::vector<Row> &rows)
     return set;
 }
 
+// A freed record set leaves its buffers to the next one read on the thread:
+// the values read through them are the same, and a set still alive is never
+// written over.
+TEST(RecordSetBuffers, ReadTwiceThroughReusedBuffersGiveTheSameValues)
+{
+    std::vector<Row> rows{{"SEQ", "NAME", "MEMO"}};
+    for (int i = 0; i < 20000; ++i)
+        rows.push_back({std::to_string(i), "T1-SFJ-" + std::to_string(240000 + i), i % 3 ? "メモ" : ""});
+    const std::string block = remdb::encodeRecordSetBlock(rows);
+    const auto readAll = [](const remdb::TSQLRS &set) {
+        std::vector<Row> read;
+        for (std::size_t r = 0; r < set.rows.size(); ++r)
+            read.push_back(set.rows.row(r));
+        return read;
+    };
+    std::vector<Row> first;
+    {
+        remdb::TSQLRS set;
+        set.rows.LoadFromBlock(block);
+        first = readAll(set);
+    }
+    EXPECT_EQ(first, rows);
+    remdb::TSQLRS second;
+    second.rows.LoadFromBlock(block);
+    remdb::TSQLRS third = makeSet({{"A"}, {"x"}});
+    EXPECT_EQ(readAll(second), rows);
+    EXPECT_EQ(third.rows.value(1, 0), "x");
+}
+
 TEST(RecordSetCursor, FollowsTheEndAndFieldRules)
 {
     remdb::TSQLRS set = makeSet({{"CODE", "NAME"}, {"1", "one"}, {"2"}});
