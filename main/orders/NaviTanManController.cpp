@@ -223,6 +223,18 @@ std::vector<int> TNaviTanManController::checkedRows() const
     return rows;
 }
 
+platform::IniFile *TNaviTanManController::confirmChecked(const QString &question, bool yesNo, std::vector<int> &rows)
+{
+    if (!confirm(question, yesNo))
+        return nullptr;
+    rows = checkedRows();
+    if (rows.empty()) {
+        tell(MessageKind::Warning, QStringLiteral("対象となる部品が選択されていません"));
+        return nullptr;
+    }
+    return ini();
+}
+
 void TNaviTanManController::setRowStatus(int row, const QString &state)
 {
     requests_.States[row] = state;
@@ -244,14 +256,9 @@ void TNaviTanManController::sbtnPrintClick()
 {
     if (mode_ != 0)
         return;
-    if (!confirm(QStringLiteral("選択チェックした部品のFAX依頼書を印刷します\r\nよろしいですか？"), false))
-        return;
-    const std::vector<int> checked = checkedRows();
-    if (checked.empty()) {
-        tell(MessageKind::Warning, QStringLiteral("対象となる部品が選択されていません"));
-        return;
-    }
-    platform::IniFile *file = ini();
+    std::vector<int> checked;
+    platform::IniFile *file =
+        confirmChecked(QStringLiteral("選択チェックした部品のFAX依頼書を印刷します\r\nよろしいですか？"), false, checked);
     if (!file)
         return;
     const auto print = [this](const brixo::TNaviTanFax &sheet, QString &error) {
@@ -302,14 +309,9 @@ void TNaviTanManController::sbtnSumiClick()
 {
     if (mode_ != 0)
         return;
-    if (!confirm(QStringLiteral("選択チェックした部品を「印刷済」に状況変更します。\r\nよろしいですか？"), true))
-        return;
-    const std::vector<int> checked = checkedRows();
-    if (checked.empty()) {
-        tell(MessageKind::Warning, QStringLiteral("対象となる部品が選択されていません"));
-        return;
-    }
-    platform::IniFile *file = ini();
+    std::vector<int> checked;
+    platform::IniFile *file =
+        confirmChecked(QStringLiteral("選択チェックした部品を「印刷済」に状況変更します。\r\nよろしいですか？"), true, checked);
     if (!file)
         return;
     const platform::BusyCursor hourglass;
@@ -451,21 +453,7 @@ void TNaviTanManController::enterCode(int row, bool correction)
     }
     part.NaviTanCode.setText(fullCode);
     part.UpdatedStamp.setText(stamp);
-    const QStringList fields{fullCode,
-                             part.sinacd.text(),
-                             part.catalogcd.text(),
-                             part.DesignCode.text(),
-                             part.USER_SINANM.text(),
-                             part.USER_SINACD.text(),
-                             part.DRAW_PART_NO.text(),
-                             QString::number(part.AMOUNT.get()),
-                             part.DRAWING_CHECK.text(),
-                             part.DESIGN.text(),
-                             part.DRAFTING.text(),
-                             part.MEMO.text(),
-                             part.COMPANY_NAME.text(),
-                             part.CreatedStamp.text(),
-                             stamp};
+    const QStringList fields = navitan::PartFields(part);
     brixo::PartFileEnv env = PartFileEnvOf(status(), screencontext::ProgramFolderOr(ctx_.ProgramFolder, status()));
     if (!navitan::MakePartFileFromRow(fields, path, env)) {
         tell(MessageKind::Error, QStringLiteral("ファイルの作成に失敗しました"));

@@ -116,6 +116,9 @@ private:
     void fillRows();
     void changed();
     std::vector<int> checkedRows() const;
+    // After the question, the checked rows (none: told) and the file; none
+    // when the user declined or nothing is checked.
+    platform::IniFile *confirmChecked(const QString &question, bool yesNo, std::vector<int> &rows);
     void setRowStatus(int row, const QString &status);
     void enterCode(int row, bool correction);
     void removeOldFile(const QString &oldCode);

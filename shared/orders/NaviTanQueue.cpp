@@ -64,6 +64,32 @@ TRecount writeCounts(platform::IniFile &work)
     return counts;
 }
 
+// The part of the fields short code .. updated stamp; a quantity that is no
+// number takes the default.
+brixo::TOrunParts partOfFields(const QStringList &fields, int defaultAmount)
+{
+    brixo::TOrunParts part;
+    const auto field = [&](int i) { return i < fields.size() ? fields[i] : QString(); };
+    part.NaviTanCode.setText(field(0));
+    part.sinacd.setText(field(1));
+    part.catalogcd.setText(field(2));
+    part.DesignCode.setText(field(3));
+    part.USER_SINANM.setText(field(4));
+    part.USER_SINACD.setText(field(5));
+    part.DRAW_PART_NO.setText(field(6));
+    bool ok = false;
+    const int amount = field(7).trimmed().toInt(&ok);
+    part.AMOUNT.set(ok && amount >= 0 && amount <= 0xFFFF ? amount : defaultAmount);
+    part.DRAWING_CHECK.setText(field(8));
+    part.DESIGN.setText(field(9));
+    part.DRAFTING.setText(field(10));
+    part.MEMO.setText(field(11));
+    part.COMPANY_NAME.setText(field(12));
+    part.CreatedStamp.setText(field(13));
+    part.UpdatedStamp.setText(field(14));
+    return part;
+}
+
 } // namespace
 
 QString StatusName(const QString &status)
@@ -101,29 +127,20 @@ std::optional<QStringList> ParseRow(const QString &text)
     return fields;
 }
 
+QStringList PartFields(const brixo::TOrunParts &part)
+{
+    return {part.NaviTanCode.text(),   part.sinacd.text(),       part.catalogcd.text(),   part.DesignCode.text(),
+            part.USER_SINANM.text(),   part.USER_SINACD.text(),  part.DRAW_PART_NO.text(), QString::number(part.AMOUNT.get()),
+            part.DRAWING_CHECK.text(), part.DESIGN.text(),       part.DRAFTING.text(),    part.MEMO.text(),
+            part.COMPANY_NAME.text(),  part.CreatedStamp.text(), part.UpdatedStamp.text()};
+}
+
 QString RowOfPart(const QString &status, const brixo::TOrunParts &part)
 {
-    const QStringList fields{status,
-                             part.NaviTanCode.text(),
-                             part.sinacd.text(),
-                             part.catalogcd.text(),
-                             part.DesignCode.text(),
-                             part.USER_SINANM.text(),
-                             part.USER_SINACD.text(),
-                             part.DRAW_PART_NO.text(),
-                             QString::number(part.AMOUNT.get()),
-                             part.DRAWING_CHECK.text(),
-                             part.DESIGN.text(),
-                             part.DRAFTING.text(),
-                             part.MEMO.text(),
-                             part.COMPANY_NAME.text(),
-                             part.CreatedStamp.text(),
-                             part.UpdatedStamp.text()};
     // The rows are read without unescaping: a quote inside a field would end
     // it early and shift every field after it.
-    QStringList safe;
-    safe.reserve(fields.size());
-    for (const QString &field : fields)
+    QStringList safe{status};
+    for (const QString &field : PartFields(part))
         safe << QString(field).replace(u'"', QChar(0xFF02));
     return pageanswers::QuotedRow(safe);
 }
@@ -151,26 +168,7 @@ std::optional<QString> RowWithStatus(const QString &text, const QString &status)
 
 brixo::TOrunParts PartOfRow(const QStringList &fields)
 {
-    brixo::TOrunParts part;
-    const auto field = [&](int i) { return i < fields.size() ? fields[i] : QString(); };
-    part.NaviTanCode.setText(field(1));
-    part.sinacd.setText(field(2));
-    part.catalogcd.setText(field(3));
-    part.DesignCode.setText(field(4));
-    part.USER_SINANM.setText(field(5));
-    part.USER_SINACD.setText(field(6));
-    part.DRAW_PART_NO.setText(field(7));
-    bool ok = false;
-    const int amount = field(8).trimmed().toInt(&ok);
-    part.AMOUNT.set(ok && amount >= 0 && amount <= 0xFFFF ? amount : 0);
-    part.DRAWING_CHECK.setText(field(9));
-    part.DESIGN.setText(field(10));
-    part.DRAFTING.setText(field(11));
-    part.MEMO.setText(field(12));
-    part.COMPANY_NAME.setText(field(13));
-    part.CreatedStamp.setText(field(14));
-    part.UpdatedStamp.setText(field(15));
-    return part;
+    return partOfFields(fields.mid(1), 0);
 }
 
 TLoadedRows LoadRows(const platform::IniFile &ini, int mask)
@@ -284,26 +282,10 @@ bool MakePartFileFromRow(const QStringList &fields, const QString &path, const b
 {
     if (fields.size() != kRowFields - 1)
         return false;
-    brixo::TOrunParts part;
+    brixo::TOrunParts part = partOfFields(fields, 1);
     part.SysVersionNo.set(env.sysVersionNo);
-    if (fields[0].startsWith(QStringLiteral("B1-")))
-        part.NaviTanCode.setText(fields[0]);
-    part.sinacd.setText(fields[1]);
-    part.catalogcd.setText(fields[2]);
-    part.DesignCode.setText(fields[3]);
-    part.USER_SINANM.setText(fields[4]);
-    part.USER_SINACD.setText(fields[5]);
-    part.DRAW_PART_NO.setText(fields[6]);
-    bool ok = false;
-    const int amount = fields[7].trimmed().toInt(&ok);
-    part.AMOUNT.set(ok && amount >= 0 && amount <= 0xFFFF ? amount : 1);
-    part.DRAWING_CHECK.setText(fields[8]);
-    part.DESIGN.setText(fields[9]);
-    part.DRAFTING.setText(fields[10]);
-    part.MEMO.setText(fields[11]);
-    part.COMPANY_NAME.setText(fields[12]);
-    part.CreatedStamp.setText(fields[13]);
-    part.UpdatedStamp.setText(fields[14]);
+    if (!fields[0].startsWith(QStringLiteral("B1-")))
+        part.NaviTanCode.setText(QString());
     part.checkstatus.setCh('1');
     part.mode.setCh('0');
     // The short code is always a "B1-" code: the order code tells an add-on

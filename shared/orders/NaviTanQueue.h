@@ -44,6 +44,8 @@ int ModeMask(int mode);
 // updated stamp) with field 14 repeated; none for any other count.
 std::optional<QStringList> ParseRow(const QString &text);
 
+// The part's fields of a row after the status: short code .. updated stamp.
+QStringList PartFields(const brixo::TOrunParts &part);
 // The row of a part with its status and short code: 16 quoted fields.
 // Double quotes inside a field become "＂" so that the field count holds.
 QString RowOfPart(const QString &status, const brixo::TOrunParts &part);
