@@ -136,7 +136,10 @@ protected:
             }
             const QString file = root + QStringLiteral("/sheet%1.pdf").arg(sheets.size() + 1);
             sheets.push_back(file);
-            return brixo::sheet::SaveSheetsToPdf(file, TfrmNaviTanRep(sheet).Layout(), error);
+            const brixo::sheet::TSheetDocument document = TfrmNaviTanRep(sheet).Layout();
+            if (const brixo::sheet::TSheetText *answer = document.Pages.at(0).Find(QStringLiteral("qlbAnswer1")))
+                firstAnswers << answer->Text;
+            return brixo::sheet::SaveSheetsToPdf(file, document, error);
         };
         auto c = std::make_unique<TNaviTanManController>(std::move(context));
         c->SetMode(mode);
@@ -167,6 +170,7 @@ protected:
     std::vector<TNaviTanAsk> asked;
     std::vector<QString> sheets;
     int failingSheet = 0; // 1-based; 0: the printer takes every sheet
+    QStringList firstAnswers; // each printed sheet's first answer field
 };
 
 TEST_F(NaviTanManager, EntryWritesThePartFileTheCodeAndStatusFour)
@@ -358,16 +362,22 @@ TEST_P(NaviTanPrinting, ElevenRowsMakeTwoSheetsAndOnlyTakenSheetsMark)
     if (GetParam().pdfs < 2)
         return;
     const QString first = testsupport::pdfText(sheets[0]);
-    const QString second = testsupport::pdfText(sheets[1]);
     EXPECT_EQ(testsupport::pdfPageCount(sheets[0]), 1);
     for (const char *text : {"ナビ短コード発行依頼書", "ナビ短コード受付デスク", "03-0000-5690", "株式会社サンプル機械",
-                             "C12345", "山田太郎", "B1-SFA-"})
+                             "C12345", "山田太郎"})
         EXPECT_TRUE(first.contains(u8(text))) << text << "\n" << first.toStdString();
-    EXPECT_TRUE(first.contains(longCode(1)));
-    EXPECT_TRUE(first.contains(longCode(10)));
-    EXPECT_FALSE(first.contains(longCode(11)));
+    // A long code is broken into lines that are read beside the answer
+    // field's prefix "B1-SFA-" (whose last hyphen the reader drops at the
+    // line's end).
+    const auto codes = [](QString text) { return text.remove(QStringLiteral("B1-SFA")); };
+    EXPECT_EQ(first.count(QStringLiteral("B1-SFA")), 10);
+    EXPECT_EQ(firstAnswers, QStringList(2, QStringLiteral("B1-SFA-")));
+    EXPECT_TRUE(codes(first).contains(longCode(1)));
+    EXPECT_TRUE(codes(first).contains(longCode(10)));
+    EXPECT_FALSE(codes(first).contains(longCode(11)));
+    const QString second = codes(testsupport::pdfText(sheets[1]));
     EXPECT_TRUE(second.contains(longCode(11)));
-    EXPECT_FALSE(second.contains(longCode(1) + u'B'));
+    EXPECT_FALSE(second.contains(longCode(10)));
 }
 
 INSTANTIATE_TEST_SUITE_P(NaviTanMan, NaviTanPrinting,
