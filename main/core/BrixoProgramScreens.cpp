@@ -5,6 +5,7 @@
 #include "main/design/UnitOrun.h"
 #include "main/design/UnitPelt.h"
 #include "main/orders/UnitEsteOrder.h"
+#include "main/orders/UnitNaviTanMan.h"
 #include "main/saved/UnitImpExp.h"
 #include "main/saved/UnitNaviCalcExp.h"
 #include "main/saved/UnitReDesignKapa1.h"
@@ -45,7 +46,7 @@ bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const
     case TBrixoScreen::NewsBord:
         return true;
     case TBrixoScreen::NaviTanMan:
-        return false;
+        return true;
     case TBrixoScreen::TopMenu:
         return true;
     default:
@@ -101,6 +102,11 @@ int TBrixoProgramScreens::ShowModal(TBrixoScreen screen, QWidget *parent, const 
     }
     case TBrixoScreen::NewsBord: {
         TfrmNewsBord form(parent);
+        return ui.runDialog(form);
+    }
+    case TBrixoScreen::NaviTanMan: {
+        TfrmNaviTanMan form(parent);
+        form.SetMode(args.Mode);
         return ui.runDialog(form);
     }
     default:

@@ -2,7 +2,7 @@
 // fetched from the server or queued for a FAX request, the part file written.
 #include "main/design/OrunController.h"
 
-#include "main/design/OrunShortCodeQueue.h"
+#include "shared/orders/NaviTanQueue.h"
 #include "shared/orders/ZorDBMan.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/text/BrixoError.h"
@@ -252,8 +252,8 @@ int TOrunController::QueueOfflineShortCodeRequest(const brixo::TOrunParts &part)
         Tell(MessageKind::Error, QStringLiteral("シーケンスデータSEQが不正です"));
         return 0;
     }
-    const TShortCodeQueueOutcome outcome = QueueShortCodeRequest(*ini, part);
-    if (outcome.Result == TShortCodeQueueResult::Queued)
+    const navitan::TShortCodeQueueOutcome outcome = navitan::QueueShortCodeRequest(*ini, part);
+    if (outcome.Result == navitan::TShortCodeQueueResult::Queued)
         return 1;
     Tell(MessageKind::Error, outcome.Message);
     return 0;

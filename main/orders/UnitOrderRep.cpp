@@ -207,19 +207,6 @@ void setText(TSheetPage &page, const QString &name, const QString &text)
         box->Text = text;
 }
 
-// The pages for the preview or the printer; the document must outlive them.
-TPaintedPages paintedPages(const brixo::sheet::TSheetDocument &document)
-{
-    TPaintedPages pages;
-    pages.Title = document.Title;
-    pages.PaperMm = QSizeF(document.WidthMm, document.HeightMm);
-    pages.Count = int(document.Pages.size());
-    pages.Paint = [&document](QPainter &painter, int page) {
-        brixo::sheet::PaintSheetPage(painter, document, std::size_t(page));
-    };
-    return pages;
-}
-
 } // namespace orderrep
 
 TfrmOrderRep::TfrmOrderRep(TOrderRepSettings settings) : settings_(std::move(settings)) {}
@@ -306,11 +293,11 @@ brixo::sheet::TSheetDocument TfrmOrderRep::Layout()
 void TfrmOrderRep::Preview(QWidget *parent)
 {
     const brixo::sheet::TSheetDocument document = Layout();
-    PreviewPages(parent, orderrep::paintedPages(document));
+    PreviewPages(parent, PaintedSheetPages(document));
 }
 
 bool TfrmOrderRep::Print(QString &error)
 {
     const brixo::sheet::TSheetDocument document = Layout();
-    return PrintPages(orderrep::paintedPages(document), error);
+    return PrintPages(PaintedSheetPages(document), error);
 }

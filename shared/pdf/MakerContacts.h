@@ -41,4 +41,16 @@ inline QString OrderFaxNumber()
     return QStringLiteral("0120-000-789");
 }
 
+// The short-code desk the FAX requests for short codes go to: its team and
+// its FAX number.
+inline QString ShortCodeDeskTeam()
+{
+    return QStringLiteral("株式会社ノヴァリ　ナビ短コード受付デスク");
+}
+
+inline QString ShortCodeDeskFax()
+{
+    return QStringLiteral("03-0000-5690");
+}
+
 } // namespace contacts

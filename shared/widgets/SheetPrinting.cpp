@@ -1,10 +1,24 @@
 #include "shared/widgets/SheetPrinting.h"
 
+#include "shared/pdf/PrintedSheet.h"
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+TPaintedPages PaintedSheetPages(const brixo::sheet::TSheetDocument &document)
+{
+    TPaintedPages pages;
+    pages.Title = document.Title;
+    pages.PaperMm = QSizeF(document.WidthMm, document.HeightMm);
+    pages.Count = int(document.Pages.size());
+    pages.Paint = [&document](QPainter &painter, int page) {
+        brixo::sheet::PaintSheetPage(painter, document, std::size_t(page));
+    };
+    return pages;
+}
 
 void SetUpPrinter(QPrinter &printer, const TPaintedPages &pages)
 {

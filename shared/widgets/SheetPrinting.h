@@ -10,6 +10,9 @@
 class QPainter;
 class QPrinter;
 class QWidget;
+namespace brixo::sheet {
+struct TSheetDocument;
+}
 
 struct TPaintedPages {
     QString Title;
@@ -17,6 +20,9 @@ struct TPaintedPages {
     int Count = 0;
     std::function<void(QPainter &painter, int page)> Paint;
 };
+
+// The pages of a laid-out paper sheet; the document must outlive them.
+TPaintedPages PaintedSheetPages(const brixo::sheet::TSheetDocument &document);
 
 // A printer set up for the pages: paper size and orientation, full page.
 void SetUpPrinter(QPrinter &printer, const TPaintedPages &pages);

@@ -1,7 +1,7 @@
 // Saving a designed part: the part taken from the page, the short code
 // fetched online or the request queued offline, the part file written, the
 // messages; and the screen's busy state while the save waits for the page.
-#include "main/design/OrunShortCodeQueue.h"
+#include "shared/orders/NaviTanQueue.h"
 #include "main/shell/BrixoTabRegistry.h"
 #include "shared/pages/PageAnswers.h"
 #include "tests/main/design/OrunScreenFixture.h"
@@ -463,7 +463,7 @@ TEST(OrunShortCodeQueue, RowQuotesEveryFieldAndReplacesQuotes)
     part.USER_SINANM.setText(QStringLiteral("a\"b"));
     part.MEMO.setText(QStringLiteral("\"x\",\"y\""));
     part.AMOUNT.set(65535);
-    const QString row = ShortCodeQueueRow(part);
+    const QString row = navitan::ShortCodeQueueRow(part);
     EXPECT_EQ(row, QStringLiteral("\"1\",\"\",\"SFA-1\",\"\",\"\",\"a＂b\",\"\",\"\",\"65535\",\"\",\"\",\"\","
                                   "\"＂x＂,＂y＂\",\"\",\"\",\"\""));
     EXPECT_EQ(pageanswers::SplitCommaText(row).size(), 16);
