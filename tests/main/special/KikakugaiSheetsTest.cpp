@@ -12,10 +12,14 @@
 #include "tests/support/PdfText.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +234,32 @@ TEST_F(KikakugaiSheetFiles, ThePrintedCodesReadBackAsTheirTexts)
     const QByteArray text2 = brixo::RequestQrText2(request);
     EXPECT_EQ(readPrintedCode(page, TfrmERRep::QrBox(2), kDpi, folder + QStringLiteral("/qr2.png")), text2);
     EXPECT_TRUE(text2.contains('\x01'));
+}
+
+// Both sheets open in the preview at the page width, one page each.
+TEST(KikakugaiSheetPreview, OpensAtThePageWidth)
+{
+    const TProfileBlock customer = sheetCustomer();
+    const std::function<bool()> shows[] = {
+        [&customer] { return ShowRequestSheet(nullptr, faxRequest(), customer, 1234, false); },
+        [&customer] { return ShowEstimateSheet(nullptr, answered(), customer, u8("2015年3月31日"), 1234, false); }};
+    for (const auto &show : shows) {
+        QString title;
+        int zoomMode = -1, pages = -1;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QPrintPreviewDialog *>(w); dialog && dialog->isVisible()) {
+                    title = dialog->windowTitle();
+                    auto *view = dialog->findChild<QPrintPreviewWidget *>();
+                    zoomMode = view ? int(view->zoomMode()) : -2;
+                    pages = view ? view->pageCount() : -2;
+                    dialog->reject();
+                }
+        });
+        EXPECT_TRUE(show());
+        EXPECT_EQ(zoomMode, int(QPrintPreviewWidget::FitToWidth)) << title.toStdString();
+        EXPECT_EQ(pages, 1) << title.toStdString();
+    }
 }
 
 } // namespace kikakugaisheettest
