@@ -3,6 +3,7 @@
 #include "shared/orders/StokPrice.h"
 #include "shared/orders/ZorDBManInterface.h"
 #include "shared/pdf/BrixoMakePDF.h"
+#include "shared/pdf/MakerContacts.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/records/FileDialogs.h"
 #include "shared/status/CommData.h"
@@ -13,6 +14,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace navicalc {
 
@@ -78,16 +81,32 @@ TNaviCalcCommands NaviCalcCommandsOf(const QString &code, const QString &caption
         c.Issue = false;
     if (caption == QStringLiteral("外")) {
         c.Issue = false;
-        c.PriceSheet = false; // only a special part's estimate sheet
+        c.PriceSheet = code.startsWith(QStringLiteral("T1-")); // its estimate sheet
     } else if (caption == QStringLiteral("未")) {
         c.Preview = c.Dxf = c.Issue = c.PriceSheet = false;
     } else if (caption == QStringLiteral("？")) {
         c.Issue = c.PriceSheet = false;
     }
-    // The special parts' estimate sheet is not in this program.
-    if (code.startsWith(QStringLiteral("T1-")))
-        c.PriceSheet = false;
     return c;
+}
+
+void FillSpecialEstimate(const brixo::TOrunParts &part, brixo::TBrixoMitumori &record)
+{
+    record.Clear();
+    record.ERKANRI_KEY = part.ERNO.text();
+    record.SINACD = part.sinacd.text();
+    record.CATALOGCODE = part.catalogcd.text();
+    record.SINANM = part.partsname.text();
+    for (std::size_t i = 0; i < std::size_t(brixo::kMitumoriRanges); ++i) {
+        const brixo::TPriceTier &tier = part.PriceTiers[i];
+        brixo::TMitumoriRange &range = record.Ranges[i];
+        range.MIN = tier.NUMMIN.get();
+        range.MAX = tier.NUMMAX.get();
+        range.URI = tier.URI.get();
+        range.SIRE = tier.SITANKA.get();
+        range.NOKI = quint16(std::clamp<qint32>(tier.NOUKI.get(), 0, 65535));
+        range.MEMO = tier.TierMemo.text();
+    }
 }
 
 TNaviCalcScreening ScreenForShortCodes(const std::vector<savedparts::TSavedPartRow> &rows,
@@ -119,7 +138,8 @@ QByteArray PartsListCsv(const std::vector<savedparts::TSavedPartRow> &rows)
 TNaviCalcController::TNaviCalcController(TNaviCalcContext context, TFileMenteView &baseView, TNaviCalcView &view,
                                          TFileMenteWorkLink &work, QObject *parent)
     : TFileMenteController(std::move(context.Base), baseView, work, 2, parent), view_(view),
-      pdfFolder_(context.PdfFolder), offLine_(std::move(context.OffLine))
+      pdfFolder_(context.PdfFolder), offLine_(std::move(context.OffLine)),
+      showEstimateSheet_(std::move(context.ShowEstimateSheet))
 {
 }
 
@@ -511,9 +531,16 @@ bool TNaviCalcController::ShowPriceSheet(const QString &code, const QString &cat
                                          const QString &stamp)
 {
     using namespace navicalc;
-    // The special parts' estimate sheet is not in this program.
-    if (code.startsWith(QStringLiteral("T1-")) || index < 0 || index >= RowCount())
+    if (index < 0 || index >= RowCount())
         return false;
+    if (code.startsWith(QStringLiteral("T1-"))) {
+        const TBrixoBusyScope busy(View().Form());
+        view_.SetSheetEnabled(false);
+        const bool shown = ShowSpecialEstimateSheet();
+        if (Alive())
+            view_.SetSheetEnabled(true);
+        return shown;
+    }
     if (!CheckInternet()) {
         if (Alive())
             Tell(MessageKind::Error, u8(kNoConnection) +
@@ -580,6 +607,27 @@ int TNaviCalcController::MakePriceSheet(const QString &code, const QString &cata
         result = -1;
     }
     return result;
+}
+
+bool TNaviCalcController::FillSpecialEstimate(brixo::TBrixoMitumori &record) const
+{
+    ::FillSpecialEstimate(CurrentPart(), record);
+    return true;
+}
+
+bool TNaviCalcController::ShowSpecialEstimateSheet()
+{
+    brixo::TBrixoMitumori record;
+    FillSpecialEstimate(record);
+    TWorkStatus *status = Status();
+    const TProfileBlock customer = status ? status->UserInfo.ProfileBlock : TProfileBlock();
+    QString error;
+    const bool shown = showEstimateSheet_ &&
+                       showEstimateSheet_(record, customer, QString::fromUtf8(contacts::kEstimateValidityText),
+                                          status ? status->GetSysVersionNo() : 0, &error);
+    if (!shown && !error.isEmpty() && Alive())
+        Tell(platform::MessageKind::Error, error);
+    return shown;
 }
 
 // ------------------------------------------------------------- parts list

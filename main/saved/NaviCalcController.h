@@ -5,9 +5,12 @@
 // its long order code, prices the marked parts, shows a part's price sheet
 // and writes the marked parts' list as CSV.
 #include "main/saved/FileMenteController.h"
+#include "shared/orders/BrixoMitumori.h"
 
 #include <QString>
 #include <QStringList>
+
+class TProfileBlock;
 
 enum class TNaviCalcCommand {
     Preview,      // sbtnPreview "図面表示"
@@ -51,10 +54,15 @@ struct TNaviCalcCommands {
     bool PriceSheet = false;
     bool operator==(const TNaviCalcCommands &) const = default;
 };
-// code: the row's code (sub-item 0); caption: its status mark. The special
-// parts' estimate sheet is not in this program, so "T1-" parts offer no
-// price sheet.
+// code: the row's code (sub-item 0); caption: its status mark. A part
+// outside the standard has a price sheet only as a registered special part
+// ("T1-"): its estimate sheet.
 TNaviCalcCommands NaviCalcCommandsOf(const QString &code, const QString &caption);
+
+// The special-estimate record of a registered special part (cleared first):
+// its management key, codes and name, and ranges 1 to 5 from price tiers
+// 1 to 5.
+void FillSpecialEstimate(const brixo::TOrunParts &part, brixo::TBrixoMitumori &record);
 
 // The marked rows screened before a server job: the rows kept, and the text
 // that names the rows left out.
@@ -81,6 +89,11 @@ struct TNaviCalcContext {
     std::function<bool()> OffLine;
     // Where price sheets are written; empty: "pdfs" in the user's folder.
     QString PdfFolder;
+    // Shows a special part's estimate sheet (the record, the user's
+    // order-header block, the validity text, the system version); false with
+    // the reason. Unset: the screen's preview.
+    std::function<bool(const brixo::TBrixoMitumori &, const TProfileBlock &, const QString &, int, QString *)>
+        ShowEstimateSheet;
 };
 
 class TNaviCalcController : public TFileMenteController {
@@ -115,6 +128,8 @@ public:
     bool ShowPriceSheet(const QString &code, const QString &catalogCode, int index, const QString &stamp);
     int MakePriceSheet(const QString &code, const QString &catalogCode, QString &msg, const QString &path,
                        const QString &stamp);
+    bool ShowSpecialEstimateSheet();
+    bool FillSpecialEstimate(brixo::TBrixoMitumori &record) const;
     void WritePartsListCsv(const QString &fileName);
 
 protected:
@@ -134,5 +149,7 @@ private:
     TNaviCalcView &view_;
     QString pdfFolder_;
     std::function<bool()> offLine_;
+    std::function<bool(const brixo::TBrixoMitumori &, const TProfileBlock &, const QString &, int, QString *)>
+        showEstimateSheet_;
     TNaviCalcInfo info_;
 };

@@ -1,5 +1,7 @@
 #include "main/saved/UnitNaviCalcExp.h"
 
+#include "main/special/KikakugaiSheets.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,6 +33,11 @@ TfrmNaviCalcExp::TfrmNaviCalcExp(QWidget *Owner, const TBrixoJobFactory *jobs, T
     SetGuideText(QString::fromUtf8(unitnavicalc::kGuide));
     buildListMenu();
     context.Base = ProgramContext(std::move(context.Base));
+    if (!context.ShowEstimateSheet)
+        context.ShowEstimateSheet = [this](const brixo::TBrixoMitumori &record, const TProfileBlock &customer,
+                                           const QString &validity, int sysVersionNo, QString *error) {
+            return ShowEstimateSheet(this, record, customer, validity, sysVersionNo, false, error);
+        };
     ctrl_ = std::make_unique<TNaviCalcController>(std::move(context), *this, *this, WorkLink());
     AttachController(*ctrl_);
     connectSheet();

@@ -53,4 +53,21 @@ inline QString ShortCodeDeskFax()
     return QStringLiteral("03-0000-5690");
 }
 
+// The addressee block of the special-order FAX request sheet: the maker's
+// name, the special-order desk and its FAX number.
+inline QStringList SpecialOrderAddressee()
+{
+    return {QStringLiteral("株式会社ノヴァリ"), QStringLiteral("ブリクソ特注見積窓口"),
+            QStringLiteral("FAX：03-0000-5691")};
+}
+
+// The special-order desk and its telephone number, for changes asked by
+// telephone ("数量変更依頼").
+inline QString SpecialOrderContactLine()
+{
+    return QStringLiteral("ノヴァリ ブリクソ特注見積窓口　TEL：03-0000-5689");
+}
+
+inline constexpr char kEstimateValidityText[] = "2015年3月31日";
+
 } // namespace contacts

@@ -32,6 +32,12 @@ SheetScale scaleOf(const QPainter &painter)
 
 void paintBoxes(QPainter &painter, const SheetScale &s, const TSheetPage &page)
 {
+    for (const TSheetImage &image : page.Images) {
+        if (image.Image.isNull())
+            continue;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, image.Smooth);
+        painter.drawImage(s.rect(image.Box), image.Image);
+    }
     for (const TSheetFrame &frame : page.Frames) {
         painter.setPen(QPen(Qt::black, s.width(frame.Width)));
         painter.setBrush(Qt::NoBrush);
@@ -56,7 +62,8 @@ void paintBoxes(QPainter &painter, const SheetScale &s, const TSheetPage &page)
         painter.setPen(Qt::black);
         // A little room inside a framed box, so that the text does not touch it.
         const double pad = text.Frame ? s.width(0.8) : 0;
-        painter.drawText(box.adjusted(pad, 0, -pad, 0), int(text.Align), text.Text);
+        painter.drawText(box.adjusted(pad, 0, -pad, 0), int(text.Align) | (text.Wrap ? Qt::TextWordWrap : 0),
+                         text.Text);
     }
 }
 
@@ -77,6 +84,12 @@ void TSheetPage::AddLine(const QPointF &from, const QPointF &to, double width)
 void TSheetPage::AddFrame(const QRectF &box, double width)
 {
     Frames.push_back({box, width});
+}
+
+TSheetImage &TSheetPage::AddImage(const QString &name, const QRectF &box, const QImage &image, bool smooth)
+{
+    Images.push_back({name, box, image, smooth});
+    return Images.back();
 }
 
 std::vector<std::vector<QRectF>> TSheetPage::AddGrid(const QPointF &topLeft, const std::vector<double> &columnWidths,

@@ -4,6 +4,7 @@
 // and a footer drawn on every page. A sheet is painted on any paged device:
 // a PDF file here, the preview or the printer in the widgets library. Fonts
 // are named by their Windows names and mapped as the PDF documents map them.
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -28,6 +29,7 @@ struct TSheetText {
     TSheetFont Font;
     Qt::Alignment Align = Qt::AlignLeft | Qt::AlignVCenter;
     bool Frame = false;
+    bool Wrap = false; // long lines break at the box's width
 };
 
 struct TSheetLine {
@@ -40,12 +42,22 @@ struct TSheetFrame {
     double Width = 0.2;
 };
 
+// A picture stretched into its box; Smooth off keeps every pixel a sharp
+// square (the codes a scanner reads).
+struct TSheetImage {
+    QString Name;
+    QRectF Box; // mm
+    QImage Image;
+    bool Smooth = true;
+};
+
 class TSheetPage {
 public:
     TSheetText &AddText(const QString &name, const QRectF &box, const QString &text, const TSheetFont &font = {},
                         Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool frame = false);
     void AddLine(const QPointF &from, const QPointF &to, double width = 0.2);
     void AddFrame(const QRectF &box, double width = 0.2);
+    TSheetImage &AddImage(const QString &name, const QRectF &box, const QImage &image, bool smooth = true);
     // A grid of rows x columns at the point, framed and ruled; the boxes of
     // its cells, row by row.
     std::vector<std::vector<QRectF>> AddGrid(const QPointF &topLeft, const std::vector<double> &columnWidths,
@@ -58,6 +70,7 @@ public:
     std::vector<TSheetText> Texts;
     std::vector<TSheetLine> Lines;
     std::vector<TSheetFrame> Frames;
+    std::vector<TSheetImage> Images;
 };
 
 struct TSheetDocument {

@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -55,6 +56,9 @@ void PreviewPages(QWidget *parent, const TPaintedPages &pages)
     dialog.resize(900, 1000);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&pages](QPrinter *target) { PaintPagesOn(*target, pages); });
+    if (pages.FitToWidth)
+        if (auto *view = dialog.findChild<QPrintPreviewWidget *>())
+            view->setZoomMode(QPrintPreviewWidget::FitToWidth);
     dialog.exec();
 }
 

@@ -18,6 +18,7 @@ struct TPaintedPages {
     QString Title;
     QSizeF PaperMm{210, 297};
     int Count = 0;
+    bool FitToWidth = false; // the preview opens zoomed to the page width
     std::function<void(QPainter &painter, int page)> Paint;
 };
 

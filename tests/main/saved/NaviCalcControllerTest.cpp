@@ -6,6 +6,7 @@
 
 #include "main/saved/NaviCalcController.h"
 #include "shared/orders/ZorDBManInterface.h"
+#include "shared/status/ProfileBlock.h"
 #include "platform/AnsiCodec.h"
 
 namespace navicalctest {
@@ -97,6 +98,13 @@ protected:
         c.Base.NewDBMan = [this] { return std::make_unique<RecordingDBMan>(db); };
         c.OffLine = [this] { return offline; };
         c.PdfFolder = root + QStringLiteral("/pdfs");
+        c.ShowEstimateSheet = [this](const brixo::TBrixoMitumori &record, const TProfileBlock &customer,
+                                     const QString &validity, int, QString *error) {
+            estimateSheets.push_back({record, customer, validity});
+            if (!estimateSheetError.isEmpty())
+                *error = estimateSheetError;
+            return estimateSheetError.isEmpty();
+        };
         navi_ = std::make_unique<TNaviCalcController>(std::move(c), view, naviView, work);
         navi_->FormCreate();
         navi_->FormShow();
@@ -119,6 +127,13 @@ protected:
         navi_->Selection().setCurrentIndex(navi_->Model().index(rowOf(file), 0),
                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
+    struct ShownEstimate {
+        brixo::TBrixoMitumori record;
+        TProfileBlock customer;
+        QString validity;
+    };
+    std::vector<ShownEstimate> estimateSheets;
+    QString estimateSheetError;
     QStringList sentCodes(int call) const
     {
         QStringList codes;
@@ -160,9 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NaviCommandCase{"B1-0001", "内", {true, true, false, true, true}},
                       NaviCommandCase{"K1-SFA-1", "内", {true, true, false, false, true}},
                       NaviCommandCase{"SFA-1", "外", {true, true, false, false, false}},
-                      // The special parts' sheet is not in the program.
-                      NaviCommandCase{"T1-SFA-1", "外", {true, true, false, false, false}},
-                      NaviCommandCase{"T1-SFA-1", "内", {true, true, true, false, false}},
+                      // A registered special part has its estimate sheet.
+                      NaviCommandCase{"T1-SFA-1", "外", {true, true, false, false, true}},
+                      NaviCommandCase{"T1-SFA-1", "内", {true, true, true, false, true}},
                       NaviCommandCase{"SFA-1", "未", {false, false, false, false, false}},
                       NaviCommandCase{"B1-0001", "未", {false, false, false, true, false}},
                       NaviCommandCase{"B1-0001", "？", {true, true, false, true, false}},
@@ -418,15 +433,52 @@ TEST_F(NaviCalcFixture, PriceSheetPricesThePartWritesThePdfAndTheFile)
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
 }
 
-TEST_F(NaviCalcFixture, PriceSheetOfASpecialPartMakesNoServerCall)
+TEST_F(NaviCalcFixture, PriceSheetOfASpecialPartShowsItsEstimateWithoutTheServer)
 {
-    online = true;
-    writePart(parts + "/a.nvf", part("T1-SFA-1", '2'));
+    online = false; // no connection is needed
+    brixo::TOrunParts special = part("T1-SFA-1", '2');
+    special.ERNO.setText(QStringLiteral("ER2601-0007"));
+    special.partsname.setText(QStringLiteral("特注シャフト"));
+    const qint32 tiers[][5] = {{1, 9, 1200, 800, 5}, {10, 99999, 900, 600, 70000}, {0, 0, 0, 0, 0}};
+    for (std::size_t i = 0; i < std::size(tiers); ++i) {
+        brixo::TPriceTier &t = special.PriceTiers[i];
+        t.NUMMIN.set(tiers[i][0]), t.NUMMAX.set(tiers[i][1]), t.URI.set(tiers[i][2]), t.SITANKA.set(tiers[i][3]);
+        t.NOUKI.set(tiers[i][4]);
+    }
+    special.PriceTiers[0].TierMemo.setText(QStringLiteral("初回のみ"));
+    special.PriceTiers[5].NUMMAX.set(500); // tiers beyond the five ranges stay out
+    writePart(parts + "/a.nvf", special);
+    status().UserInfo.ProfileBlock.setText(TProfileBlock::Field::Company, QStringLiteral("株式会社サンプル機械"));
     navi();
     select("a.nvf");
-    EXPECT_FALSE(naviView.on(TNaviCalcCommand::KakakuPrev));
-    EXPECT_FALSE(navi_->ShowPriceSheet(QStringLiteral("T1-SFA-1"), QStringLiteral("T1-SFA-1"), 0, QString()));
+    ASSERT_TRUE(naviView.on(TNaviCalcCommand::KakakuPrev));
+    navi_->sbtnKakakuPrevClick();
     EXPECT_TRUE(db.calls.isEmpty());
+    ASSERT_EQ(estimateSheets.size(), 1u);
+    const brixo::TBrixoMitumori &r = estimateSheets.front().record;
+    EXPECT_EQ(r.ERKANRI_KEY, QStringLiteral("ER2601-0007"));
+    EXPECT_EQ(r.SINACD, QStringLiteral("T1-SFA-1"));
+    EXPECT_EQ(r.CATALOGCODE, QStringLiteral("T1-SFA-1"));
+    EXPECT_EQ(r.SINANM, QStringLiteral("特注シャフト"));
+    const brixo::TMitumoriRange expected[] = {{1, 9, 1200, 800, 5, {}, {}, QStringLiteral("初回のみ")},
+                                              {10, 99999, 900, 600, 65535, {}, {}, {}}};
+    EXPECT_EQ(r.Ranges[0], expected[0]);
+    EXPECT_EQ(r.Ranges[1], expected[1]); // a shipping day past the field is held at its largest
+    EXPECT_EQ(r.Ranges[4], brixo::TMitumoriRange());
+    EXPECT_EQ(estimateSheets.front().customer.text(TProfileBlock::Field::Company), QStringLiteral("株式会社サンプル機械"));
+    EXPECT_EQ(estimateSheets.front().validity, QStringLiteral("2015年3月31日"));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(naviView.sheet, (QList<bool>{false, true}));
+}
+
+TEST_F(NaviCalcFixture, AnEstimateSheetThatCannotBeShownIsTold)
+{
+    writePart(parts + "/a.nvf", part("T1-SFA-1", '2'));
+    estimateSheetError = QStringLiteral("通常使うプリンタが設定されていません。");
+    navi();
+    select("a.nvf");
+    EXPECT_FALSE(navi_->ShowPriceSheet(QStringLiteral("T1-SFA-1"), QStringLiteral("T1-SFA-1"), 0, QString()));
+    EXPECT_EQ(messageTexts(), QStringList{estimateSheetError});
 }
 
 // ---------------------------------------------------------------- the CSV
