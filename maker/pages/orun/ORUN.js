@@ -15,13 +15,14 @@ var Orun = (function () {
 
   function $(id) { return document.getElementById(id); }
 
-  // "SFA-S45C-D20-L150": the type, then named values (a letter part and a
-  // number part) or plain items such as the material.
+  // "SFA-S45C-D20-L150": the type, the material, then named values (a
+  // letter part and a number part) or plain items. A material such as
+  // "SS400" reads like a value, so the first item is always plain.
   function splitCode(code) {
     var parts = String(code || '').toUpperCase().split('-');
     var items = [];
     for (var i = 1; i < parts.length; i++) {
-      var m = /^([A-Z]+)(\d+(?:\.\d+)?)$/.exec(parts[i]);
+      var m = i > 1 && /^([A-Z]+)(\d+(?:\.\d+)?)$/.exec(parts[i]);
       items.push(m ? { name: m[1], value: m[2] } : { name: '', value: parts[i] });
     }
     return { type: parts[0] || '', items: items };
@@ -203,6 +204,9 @@ var Orun = (function () {
   function render() {
     state.sinacd = joinCode();
     $('sinacd').textContent = state.sinacd;
+    var design = state.peltcode || state.design;
+    $('design-line').hidden = !design;
+    $('designcd').textContent = design;
     document.title = state.navicode ? '部品設計 ' + state.navicode : '部品設計';
     $('title').textContent = document.title;
     var body = $('items').tBodies[0];
@@ -339,6 +343,7 @@ var Orun = (function () {
     state.peltcode = answer.fields.peltcode;
     state.catalogcd = state.peltcode;
     state.peltinput = peltInput(state.peltinput, state.peltcode);
+    render();
   }
 
   function onValidity(answer) {

@@ -63,7 +63,7 @@ QString peltResponse(const char *fname, const char *status, const QString &messa
     return xml + QStringLiteral("</response>");
 }
 
-QString toStdAnswer(const char *status, const QString &message, const QString &code = {}, const QString &code2 = {})
+QString peltToStdAnswer(const char *status, const QString &message, const QString &code = {}, const QString &code2 = {})
 {
     return peltResponse("ORUN_ConvPeltToStd", status, message,
                         {{QStringLiteral("peltcode"), code}, {QStringLiteral("peltcode2"), code2}});
@@ -97,25 +97,25 @@ TEST_P(PeltConditionTest, ConvertsOnlyWhenItsConditionHolds)
 }
 
 // Exact decimals: 10.1 - 2 x 0.05 is 10, and 8 / 2 is 4.
-const char *const kShapeOk = "A10.1-X0.05-V10-W8-L4";
+const char *const kPeltShapeOk = "A10.1-X0.05-V10-W8-L4";
 
 INSTANTIATE_TEST_SUITE_P(
     EveryCell, PeltConditionTest,
     testing::Values(
         // Values that pass every test but the pair test.
-        PeltCondCase{'1', 0, kShapeOk, true}, PeltCondCase{'2', 0, kShapeOk, true},
-        PeltCondCase{'3', 0, kShapeOk, true}, PeltCondCase{'1', 1, kShapeOk, true},
-        PeltCondCase{'2', 1, kShapeOk, true}, PeltCondCase{'3', 1, kShapeOk, true},
-        PeltCondCase{'1', 2, kShapeOk, false}, PeltCondCase{'2', 2, kShapeOk, true},
-        PeltCondCase{'3', 2, kShapeOk, false}, PeltCondCase{'1', 3, kShapeOk, true},
-        PeltCondCase{'2', 3, kShapeOk, true}, PeltCondCase{'3', 3, kShapeOk, true},
-        PeltCondCase{'1', 4, kShapeOk, false}, PeltCondCase{'2', 4, kShapeOk, true},
-        PeltCondCase{'3', 4, kShapeOk, true}, PeltCondCase{'1', 5, kShapeOk, false},
-        PeltCondCase{'2', 5, kShapeOk, true}, PeltCondCase{'3', 5, kShapeOk, true},
-        PeltCondCase{'1', 6, kShapeOk, false}, PeltCondCase{'2', 6, kShapeOk, true},
-        PeltCondCase{'3', 6, kShapeOk, true},
+        PeltCondCase{'1', 0, kPeltShapeOk, true}, PeltCondCase{'2', 0, kPeltShapeOk, true},
+        PeltCondCase{'3', 0, kPeltShapeOk, true}, PeltCondCase{'1', 1, kPeltShapeOk, true},
+        PeltCondCase{'2', 1, kPeltShapeOk, true}, PeltCondCase{'3', 1, kPeltShapeOk, true},
+        PeltCondCase{'1', 2, kPeltShapeOk, false}, PeltCondCase{'2', 2, kPeltShapeOk, true},
+        PeltCondCase{'3', 2, kPeltShapeOk, false}, PeltCondCase{'1', 3, kPeltShapeOk, true},
+        PeltCondCase{'2', 3, kPeltShapeOk, true}, PeltCondCase{'3', 3, kPeltShapeOk, true},
+        PeltCondCase{'1', 4, kPeltShapeOk, false}, PeltCondCase{'2', 4, kPeltShapeOk, true},
+        PeltCondCase{'3', 4, kPeltShapeOk, true}, PeltCondCase{'1', 5, kPeltShapeOk, false},
+        PeltCondCase{'2', 5, kPeltShapeOk, true}, PeltCondCase{'3', 5, kPeltShapeOk, true},
+        PeltCondCase{'1', 6, kPeltShapeOk, false}, PeltCondCase{'2', 6, kPeltShapeOk, true},
+        PeltCondCase{'3', 6, kPeltShapeOk, true},
         // An unknown condition.
-        PeltCondCase{'1', 7, kShapeOk, false}, PeltCondCase{'2', 7, kShapeOk, false},
+        PeltCondCase{'1', 7, kPeltShapeOk, false}, PeltCondCase{'2', 7, kPeltShapeOk, false},
         // The E-test: no E or a first E of 0.
         PeltCondCase{'1', 1, "A1-E0", true}, PeltCondCase{'1', 1, "A1-E1", false},
         PeltCondCase{'3', 1, "A1-E0-E1", true}, PeltCondCase{'2', 2, "A1-E2", false},
@@ -156,57 +156,57 @@ TEST_P(PeltToStdTest, AnswersThePage)
     EXPECT_EQ(conv.Answer, GetParam().answer);
 }
 
-const QString kEmptyItem = QStringLiteral("パラメータが空です。カタログコードを確認してください。");
+const QString kPeltEmptyItem = QStringLiteral("パラメータが空です。カタログコードを確認してください。");
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, PeltToStdTest,
     testing::Values(
         PeltToStdCase{"PELT-SF-SS400-T2-A30-B40-C0-[1,920]",
-                      toStdAnswer("0", {}, QStringLiteral("PELT-PLA-SS400-W30-L40-T2-[1,920]"))},
+                      peltToStdAnswer("0", {}, QStringLiteral("PELT-PLA-SS400-W30-L40-T2-[1,920]"))},
         // A standard type that KAPA1 marks 2.
         PeltToStdCase{"PELT-SL-SS400-T2.3-A40-B50-C30-[1,920]",
-                      toStdAnswer("2", {}, QStringLiteral("PELT-BKB-SS400-W40-L50-H30-T2.3-[1,920]"))},
+                      peltToStdAnswer("2", {}, QStringLiteral("PELT-BKB-SS400-W40-L50-H30-T2.3-[1,920]"))},
         // Not convertible: no entry, an entry without both templates, a kind
         // without a section, a type of another section.
-        PeltToStdCase{"PELT-ZZ-SS400-A1-[1,1]", toStdAnswer("1", {})},
-        PeltToStdCase{"PELT-NV-SS400-A1-[1,1]", toStdAnswer("1", {})},
-        PeltToStdCase{"PELT-ND-SS400-A1-[1,1]", toStdAnswer("1", {})},
-        PeltToStdCase{"PELT-SF-SS400-A1-[9,1]", toStdAnswer("1", {})},
-        PeltToStdCase{"PELT-SF-SS400-A1-[2,1]", toStdAnswer("1", {})},
+        PeltToStdCase{"PELT-ZZ-SS400-A1-[1,1]", peltToStdAnswer("1", {})},
+        PeltToStdCase{"PELT-NV-SS400-A1-[1,1]", peltToStdAnswer("1", {})},
+        PeltToStdCase{"PELT-ND-SS400-A1-[1,1]", peltToStdAnswer("1", {})},
+        PeltToStdCase{"PELT-SF-SS400-A1-[9,1]", peltToStdAnswer("1", {})},
+        PeltToStdCase{"PELT-SF-SS400-A1-[2,1]", peltToStdAnswer("1", {})},
         // Failures.
-        PeltToStdCase{"", toStdAnswer("-1", QStringLiteral("PELTコードが空です"))},
-        PeltToStdCase{"SF-SS400-T2-A30-[1,1]", toStdAnswer("-1", QStringLiteral("PELT-で始まるコードが必要です"))},
-        PeltToStdCase{"PELT-SF-SS400-T2-A30", toStdAnswer("-1", QStringLiteral("設計対象商品情報が欠落しています"))},
-        PeltToStdCase{"PELT-SF-SS400-T2-A30-]1,1[", toStdAnswer("-1", QStringLiteral("設計対象商品情報が欠落しています"))},
-        PeltToStdCase{"PELT-SF-SS400-T2--A30-[1,1]", toStdAnswer("-1", kEmptyItem)},
-        PeltToStdCase{"PELT-SF-SS400-[1,1]", toStdAnswer("-1", {})},
+        PeltToStdCase{"", peltToStdAnswer("-1", QStringLiteral("PELTコードが空です"))},
+        PeltToStdCase{"SF-SS400-T2-A30-[1,1]", peltToStdAnswer("-1", QStringLiteral("PELT-で始まるコードが必要です"))},
+        PeltToStdCase{"PELT-SF-SS400-T2-A30", peltToStdAnswer("-1", QStringLiteral("設計対象商品情報が欠落しています"))},
+        PeltToStdCase{"PELT-SF-SS400-T2-A30-]1,1[", peltToStdAnswer("-1", QStringLiteral("設計対象商品情報が欠落しています"))},
+        PeltToStdCase{"PELT-SF-SS400-T2--A30-[1,1]", peltToStdAnswer("-1", kPeltEmptyItem)},
+        PeltToStdCase{"PELT-SF-SS400-[1,1]", peltToStdAnswer("-1", {})},
         // Formulas: a default of 0, a name without one ("Y05" is no default
         // of Y), a negative result, decimals, several letters, an error.
-        PeltToStdCase{"PELT-DF-SS400-A7-Y1-[1,1]", toStdAnswer("0", {}, QStringLiteral("PELT-PLA-SS400-W7-L8-[1,1]"))},
+        PeltToStdCase{"PELT-DF-SS400-A7-Y1-[1,1]", peltToStdAnswer("0", {}, QStringLiteral("PELT-PLA-SS400-W7-L8-[1,1]"))},
         PeltToStdCase{"PELT-DF-SS400-A7-[1,1]",
-                      toStdAnswer("-1", QStringLiteral("置換の計算式に必要なパラメータがありません（Y）"))},
+                      peltToStdAnswer("-1", QStringLiteral("置換の計算式に必要なパラメータがありません（Y）"))},
         PeltToStdCase{"PELT-NG-SS400-A2-B3-[1,1]",
-                      toStdAnswer("-1", QStringLiteral("置換の計算式の結果がマイナスで不正です（A-B）"))},
-        PeltToStdCase{"PELT-NG-SS400-A3-B3-[1,1]", toStdAnswer("0", {}, QStringLiteral("PELT-PLA-SS400-W0-[1,1]"))},
+                      peltToStdAnswer("-1", QStringLiteral("置換の計算式の結果がマイナスで不正です（A-B）"))},
+        PeltToStdCase{"PELT-NG-SS400-A3-B3-[1,1]", peltToStdAnswer("0", {}, QStringLiteral("PELT-PLA-SS400-W0-[1,1]"))},
         PeltToStdCase{"PELT-FX-SS400-A25-B0.1-Q-[1,1]",
-                      toStdAnswer("0", {}, QStringLiteral("PELT-PLA-SS400-W12.5-V12.5-L0.2-Q-H-[1,1]"))},
+                      peltToStdAnswer("0", {}, QStringLiteral("PELT-PLA-SS400-W12.5-V12.5-L0.2-Q-H-[1,1]"))},
         PeltToStdCase{"PELT-FX-SS400-A025-B1-[1,1]",
-                      toStdAnswer("0", {}, QStringLiteral("PELT-PLA-SS400-W12.5-V12.5-L2-H-[1,1]"))},
+                      peltToStdAnswer("0", {}, QStringLiteral("PELT-PLA-SS400-W12.5-V12.5-L2-H-[1,1]"))},
         // Marks, a group and braces: the names of AtList take "@", the
         // defaults go into the second code when the missing name is absent,
         // and the table's groups follow.
         PeltToStdCase{"PELT-GB-SS400-@A10-$B20-(P,5)-[3,7]-{HOLE}",
-                      toStdAnswer("0", {}, QStringLiteral("PELT-GBS-SS400-@W10-L20-(Q,1)-[3,7]"),
+                      peltToStdAnswer("0", {}, QStringLiteral("PELT-GBS-SS400-@W10-L20-(Q,1)-[3,7]"),
                                   QStringLiteral("PELT-GBS-SS400-@W10-L20-H0-K1-(Q,1)-[3,7]"))},
-        PeltToStdCase{"PELT-GB-SS400-A10-B20-[3,7]", toStdAnswer("0", {}, QStringLiteral("PELT-GBX-SS400-W10-[3,7]"))}));
+        PeltToStdCase{"PELT-GB-SS400-A10-B20-[3,7]", peltToStdAnswer("0", {}, QStringLiteral("PELT-GBX-SS400-W10-[3,7]"))}));
 
 TEST(PeltToStd, WithoutItsTableFails)
 {
     TXConvertPeltStd conv(testsupport::freshFolder(QStringLiteral("xconv-none")));
     EXPECT_TRUE(conv.ConvPeltToStd(QStringLiteral("PELT-SF-SS400-T2-[1,1]")));
-    EXPECT_EQ(conv.Answer, toStdAnswer("-1", QStringLiteral("INIファイルがありません")));
+    EXPECT_EQ(conv.Answer, peltToStdAnswer("-1", QStringLiteral("INIファイルがありません")));
     EXPECT_FALSE(conv.ConvStdToPelt(QStringLiteral("PLA-SS400-W1"), QStringLiteral("PELT-SF-SS400-T2-[1,1]")));
-    EXPECT_EQ(conv.Answer, toStdAnswer("-1", QStringLiteral("INIファイルがありません")));
+    EXPECT_EQ(conv.Answer, peltToStdAnswer("-1", QStringLiteral("INIファイルがありません")));
 }
 
 TEST(PeltToStd, ReadsTheBracketCodesParts)
@@ -244,7 +244,7 @@ void PrintTo(const StdToPeltCase &c, std::ostream *os)
 
 class StdToPeltTest : public testing::TestWithParam<StdToPeltCase> {};
 
-QString toPeltAnswer(const char *code)
+QString peltToPeltAnswer(const char *code)
 {
     return peltResponse("ORUN_ConvStdToPelt", "0", {}, {{QStringLiteral("peltcode"), QString::fromUtf8(code)}});
 }
@@ -262,25 +262,25 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // A changed size and material; C0 of the plate from the defaults.
         StdToPeltCase{"PLA-A5052-W35-L40-T2", "PELT-SF-SS400-T2-A30-B40-C0-[1,920]", true,
-                      toPeltAnswer("PELT-SF-A5052-T2-A35-B40-C0-[1,920]")},
+                      peltToPeltAnswer("PELT-SF-A5052-T2-A35-B40-C0-[1,920]")},
         // The page's own answer goes back as well: its prefix, marks and parts go.
         StdToPeltCase{"PELT-GBS-SS400-@W12-L20-(Q,1)-[3,7]", "PELT-GB-SS400-@A10-$B20-(P,5)-[3,7]-{HOLE}", true,
-                      toPeltAnswer("PELT-GB-SS400-@A12-$B20-(P,5)-[3,7]-{HOLE}")},
+                      peltToPeltAnswer("PELT-GB-SS400-@A12-$B20-(P,5)-[3,7]-{HOLE}")},
         // A marked item the standard code has no word for stays.
         StdToPeltCase{"GBS-SS400-W12", "PELT-GB-SS400-@A10-$K3-[3,7]-{HOLE}", true,
-                      toPeltAnswer("PELT-GB-SS400-@A12-$K3-[3,7]-{HOLE}")},
+                      peltToPeltAnswer("PELT-GB-SS400-@A12-$K3-[3,7]-{HOLE}")},
         StdToPeltCase{"PLA-SS400-W10-L20", "PELT-FX-SS400-A1-[1,1]", false,
-                      toStdAnswer("-1", QStringLiteral("置換の計算式に必要なパラメータがありません（V）"))},
+                      peltToStdAnswer("-1", QStringLiteral("置換の計算式に必要なパラメータがありません（V）"))},
         StdToPeltCase{"PLA-SS400-W10-V5", "PELT-FX-SS400-A1-[1,1]", false,
-                      toStdAnswer("-1", QStringLiteral("置換の計算式の結果がマイナスで不正です（V-W）"))},
-        StdToPeltCase{"", "PELT-SF-SS400-T2-[1,1]", false, toStdAnswer("-1", QStringLiteral("カタログコードが空です"))},
-        StdToPeltCase{"PLA-SS400-W1", "", false, toStdAnswer("-1", QStringLiteral("PELT内部コードが空です"))},
+                      peltToStdAnswer("-1", QStringLiteral("置換の計算式の結果がマイナスで不正です（V-W）"))},
+        StdToPeltCase{"", "PELT-SF-SS400-T2-[1,1]", false, peltToStdAnswer("-1", QStringLiteral("カタログコードが空です"))},
+        StdToPeltCase{"PLA-SS400-W1", "", false, peltToStdAnswer("-1", QStringLiteral("PELT内部コードが空です"))},
         StdToPeltCase{"PLA-SS400-W1", "SF-SS400-T2-[1,1]", false,
-                      toStdAnswer("-1", QStringLiteral("PELT-で始まるコードが必要です"))},
+                      peltToStdAnswer("-1", QStringLiteral("PELT-で始まるコードが必要です"))},
         StdToPeltCase{"PLA-SS400-W1", "PELT-SF-SS400-T2", false,
-                      toStdAnswer("-1", QStringLiteral("設計対象商品情報が欠落しています"))},
-        StdToPeltCase{"PLA-SS400-W1", "PELT-ZZ-SS400-T2-[1,1]", false, toStdAnswer("1", {})},
-        StdToPeltCase{"PLA-SS400-W1--L2", "PELT-SF-SS400-T2-[1,1]", false, toStdAnswer("-1", kEmptyItem)},
+                      peltToStdAnswer("-1", QStringLiteral("設計対象商品情報が欠落しています"))},
+        StdToPeltCase{"PLA-SS400-W1", "PELT-ZZ-SS400-T2-[1,1]", false, peltToStdAnswer("1", {})},
+        StdToPeltCase{"PLA-SS400-W1--L2", "PELT-SF-SS400-T2-[1,1]", false, peltToStdAnswer("-1", kPeltEmptyItem)},
         // A standard code without items: no answer at all.
         StdToPeltCase{"PLA-SS400", "PELT-SF-SS400-T2-[1,1]", false, QString()}));
 
@@ -312,11 +312,11 @@ TEST(PeltSampleTable, EveryBracketTypeGoesThereAndBack)
         const QString bracket = pelt.mid(pelt.indexOf(QStringLiteral("-[")));
         TXConvertPeltStd there(brixodb);
         there.ConvPeltToStd(pelt);
-        EXPECT_EQ(there.Answer, toStdAnswer(row.status, {}, QStringLiteral("PELT-") + QLatin1String(row.std) + bracket))
+        EXPECT_EQ(there.Answer, peltToStdAnswer(row.status, {}, QStringLiteral("PELT-") + QLatin1String(row.std) + bracket))
             << row.pelt;
         TXConvertPeltStd back(brixodb);
         EXPECT_TRUE(back.ConvStdToPelt(QString::fromUtf8(row.std), pelt)) << row.pelt;
-        EXPECT_EQ(back.Answer, toPeltAnswer(row.pelt)) << row.pelt;
+        EXPECT_EQ(back.Answer, peltToPeltAnswer(row.pelt)) << row.pelt;
     }
 }
 

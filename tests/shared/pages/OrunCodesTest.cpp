@@ -239,7 +239,7 @@ TEST_F(OrunCodes, RequestsWithoutAnswer)
             << fname;
 }
 
-QString peltAnswer(const char *fname, const char *status, const char *message, const char *code, bool second)
+QString orunPeltAnswer(const char *fname, const char *status, const char *message, const char *code, bool second)
 {
     return kHead + QStringLiteral("<fname>") + QLatin1String(fname) + QStringLiteral("</fname><status>") +
            QLatin1String(status) + QStringLiteral("</status><message>") + QString::fromUtf8(message) +
@@ -256,17 +256,17 @@ TEST_F(OrunCodes, BracketCodesBothWays)
         QString answer;
     } rows[] = {
         {"ORUN_ConvPeltToStd", "", " PELT-SF-SS400-T2-A30-B40-C0-[1,920] ",
-         peltAnswer("ORUN_ConvPeltToStd", "0", "", "PELT-PLA-SS400-W30-L40-T2-[1,920]", true)},
-        {"ORUN_ConvPeltToStd", "", "PELT-XX-SS400-T2-A30-[1,920]", peltAnswer("ORUN_ConvPeltToStd", "1", "", "", true)},
+         orunPeltAnswer("ORUN_ConvPeltToStd", "0", "", "PELT-PLA-SS400-W30-L40-T2-[1,920]", true)},
+        {"ORUN_ConvPeltToStd", "", "PELT-XX-SS400-T2-A30-[1,920]", orunPeltAnswer("ORUN_ConvPeltToStd", "1", "", "", true)},
         {"ORUN_ConvPeltToStd", "", "PELT-SF-SS400-T2-A30",
-         peltAnswer("ORUN_ConvPeltToStd", "-1", "設計対象商品情報が欠落しています", "", true)},
+         orunPeltAnswer("ORUN_ConvPeltToStd", "-1", "設計対象商品情報が欠落しています", "", true)},
         {"ORUN_ConvStdToPelt", "PLA-SS400-W35-L40-T2", "PELT-SF-SS400-T2-A30-B40-C0-[1,920]",
-         peltAnswer("ORUN_ConvStdToPelt", "0", "", "PELT-SF-SS400-T2-A35-B40-C0-[1,920]", false)},
+         orunPeltAnswer("ORUN_ConvStdToPelt", "0", "", "PELT-SF-SS400-T2-A35-B40-C0-[1,920]", false)},
         // Every failure of the way back is told the page too.
         {"ORUN_ConvStdToPelt", "", "PELT-SF-SS400-T2-A30-B40-C0-[1,920]",
-         peltAnswer("ORUN_ConvPeltToStd", "-1", "カタログコードが空です", "", true)},
+         orunPeltAnswer("ORUN_ConvPeltToStd", "-1", "カタログコードが空です", "", true)},
         {"ORUN_ConvStdToPelt", "PLA-SS400-W35--T2", "PELT-SF-SS400-T2-A30-B40-C0-[1,920]",
-         peltAnswer("ORUN_ConvPeltToStd", "-1", "パラメータが空です。カタログコードを確認してください。", "", true)},
+         orunPeltAnswer("ORUN_ConvPeltToStd", "-1", "パラメータが空です。カタログコードを確認してください。", "", true)},
         // Nothing to answer: no bracket code, a standard code without items.
         {"ORUN_ConvPeltToStd", "", "  ", QStringLiteral("(none)")},
         {"ORUN_ConvStdToPelt", "PLA-SS400-W35", "", QStringLiteral("(none)")},
@@ -282,7 +282,7 @@ TEST_F(OrunCodes, BracketCodesBothWays)
 TEST_F(OrunCodes, BracketCodeWithoutTheTable)
 {
     EXPECT_EQ(run(QStringLiteral("ORUN_ConvPeltToStd"), {{"peltcode", "PELT-SF-SS400-T2-A30-B40-C0-[1,920]"}}),
-              peltAnswer("ORUN_ConvPeltToStd", "-1", "INIファイルがありません", "", true));
+              orunPeltAnswer("ORUN_ConvPeltToStd", "-1", "INIファイルがありません", "", true));
 }
 
 } // namespace
