@@ -34,34 +34,6 @@ bool convIsFormula(const QString &text)
     return text.contains(u'+') || text.contains(u'-') || text.contains(u'*') || text.contains(u'/');
 }
 
-// The names a formula uses: the parts convBetween its signs, blanks removed;
-// numbers are no names.
-QStringList convFormulaNames(const QString &formula)
-{
-    QStringList names;
-    QString part;
-    const auto flush = [&] {
-        part.remove(u' ');
-        if (!part.isEmpty() && !(part[0].isDigit() || part[0] == u'.'))
-            names.append(part);
-        part.clear();
-    };
-    for (const QChar c : formula) {
-        if (c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'(' || c == u')')
-            flush();
-        else
-            part += c;
-    }
-    flush();
-    return names;
-}
-
-// Up to 15 significant digits, no trailing zeros, "." whatever the locale.
-QString convDecimalText(double value)
-{
-    return QString::asprintf("%.15g", value);
-}
-
 // A whole number of a table or a code; anything else raises.
 int convWholeNumber(const QString &text)
 {
@@ -264,7 +236,7 @@ QString TBrixoConvert::applyBrackets(QString templ, bool ex)
             allowedText += u',' + QString(MatchedKeyText).replace(u'_', u',');
         QStringList allowed;
         for (const QString &item : allowedText.split(u','))
-            allowed += convFormulaNames(item);
+            allowed += FormulaNames(item);
         for (const TParam &p : CodeRec.Params) {
             if (p.Name.isEmpty())
                 extra += u'-' + convTrimmed(p.Value);
@@ -291,7 +263,7 @@ QString TBrixoConvert::applyBrackets(QString templ, bool ex)
         const QStringList outputs = letters.split(u';');
         if (convIsFormula(head)) {
             if (ex)
-                for (const QString &name : convFormulaNames(head))
+                for (const QString &name : FormulaNames(head))
                     if (!enteredValue(name))
                         failConv(QStringLiteral("標準型式に置換の計算式に必要なパラメータがありません（") + name + u'）');
             QStringList definitions;
@@ -308,7 +280,7 @@ QString TBrixoConvert::applyBrackets(QString templ, bool ex)
             if (ex && value <= 0)
                 failConv(QStringLiteral("標準型式に置換の計算式の結果が０以下で不正です（") + head + u'）');
             for (const QString &letter : outputs)
-                built += u'-' + convTrimmed(letter) + convDecimalText(value);
+                built += u'-' + convTrimmed(letter) + FormulaResultText(value);
         } else if (const QString *line = enteredValue(head)) {
             const QString value = convTrimmed(line->section(u'=', 1));
             for (const QString &letter : outputs)

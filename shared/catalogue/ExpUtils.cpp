@@ -65,3 +65,28 @@ double EvaluateFormula(const QString &expr, const QStringList &definitions)
         lines.push_back(d.toStdString());
     return EvaluateFormula(expr.toStdString(), lines);
 }
+
+QStringList FormulaNames(const QString &formula)
+{
+    QStringList names;
+    QString part;
+    const auto flush = [&] {
+        part.remove(u' ');
+        if (!part.isEmpty() && !(part[0].isDigit() || part[0] == u'.'))
+            names.append(part);
+        part.clear();
+    };
+    for (const QChar c : formula) {
+        if (c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'(' || c == u')')
+            flush();
+        else
+            part += c;
+    }
+    flush();
+    return names;
+}
+
+QString FormulaResultText(double value)
+{
+    return QString::asprintf("%.15g", value);
+}

@@ -48,3 +48,12 @@ double RunFormulaParser(std::string_view expr, const std::vector<std::string> &v
 // The formula's value over the constants and the given definitions.
 double EvaluateFormula(std::string_view expr, const std::vector<std::string> &definitions = {});
 double EvaluateFormula(const QString &expr, const QStringList &definitions = {});
+
+// The names a table's formula uses: the parts between its signs (+ - * /)
+// and parentheses, blanks removed; parts that begin with a digit or "." are
+// numbers, no names.
+QStringList FormulaNames(const QString &formula);
+
+// A formula's result as the tables write it: up to 15 significant digits,
+// no trailing zeros, "." whatever the locale.
+QString FormulaResultText(double value);

@@ -5,7 +5,9 @@
 #include "platform/IniFile.h"
 #include "shared/catalogue/BrixoCalcMan.h"
 #include "shared/catalogue/EncIniFiles.h"
+#include "shared/catalogue/XConvertPeltStd.h"
 #include "shared/pages/PageAnswers.h"
+#include "shared/text/BrixoError.h"
 #include "shared/text/CommText.h"
 
 #include <QDir>
@@ -150,8 +152,8 @@ bool TOrunXML::RunFunction(int functionNo)
     case 67: return GetInitParam();
     case 68: return CalcWeight(p("sinacd"));
     case 69: return GetHoleInfo(p("sinacd"));
-    // 70 and 71 convert bracket codes, which this program does not do yet:
-    // the page gets no answer.
+    case 70: return ConvPeltToStd(p("peltcode"));
+    case 71: return ConvStdToPelt(p("catalogcd"), p("peltcode"));
     default: return false;
     }
 }
@@ -566,6 +568,40 @@ bool TOrunXML::CalcWeight(const QString &sinacd)
         return true;
     } catch (const std::exception &e) {
         ErrorText = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+bool TOrunXML::ConvPeltToStd(const QString &peltcode)
+{
+    const QString code = TrimBlanks(peltcode).toString();
+    if (code.isEmpty())
+        return false;
+    try {
+        TXConvertPeltStd conv(QDir(baseFolder()).filePath(QStringLiteral("brixodb")));
+        const bool done = conv.ConvPeltToStd(code);
+        ResultXml = conv.Answer;
+        return done && !ResultXml.isEmpty();
+    } catch (const std::exception &e) {
+        ErrorText = ErrorMessageOf(e);
+        return false;
+    }
+}
+
+bool TOrunXML::ConvStdToPelt(const QString &catalogcd, const QString &peltcode)
+{
+    const QString code = TrimBlanks(peltcode).toString();
+    if (code.isEmpty())
+        return false;
+    try {
+        TXConvertPeltStd conv(QDir(baseFolder()).filePath(QStringLiteral("brixodb")));
+        conv.ConvStdToPelt(TrimBlanks(catalogcd).toString(), code);
+        // A failure is an answer too, so that the page can tell the user;
+        // only a code without items leaves none.
+        ResultXml = conv.Answer;
+        return !ResultXml.isEmpty();
+    } catch (const std::exception &e) {
+        ErrorText = ErrorMessageOf(e);
         return false;
     }
 }

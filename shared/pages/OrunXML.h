@@ -1,7 +1,7 @@
 #pragma once
 // The handlers of the parts design page "ORUN.html": code checks, the target,
 // pattern and material tables, type data and documents, start values,
-// weights, hole information and the drawing requests.
+// weights, hole information, bracket codes and the drawing requests.
 #include "shared/drawing/QexDriver.h"
 #include "shared/pages/FlashXML.h"
 
@@ -90,6 +90,9 @@ public:
     bool GetInitParam();
     bool CalcWeight(const QString &sinacd);
     bool GetHoleInfo(const QString &sinacd);
+    // Bracket code to standard order code, and a changed standard code back.
+    bool ConvPeltToStd(const QString &peltcode);
+    bool ConvStdToPelt(const QString &catalogcd, const QString &peltcode);
 
 protected:
     bool RunFunction(int functionNo) override;

@@ -8,17 +8,21 @@ var Orun = (function () {
   var PATTERNS = { '1': 'orun_getpattern_sensor', '2': 'orun_getpattern_moter', '3': 'orun_getpattern_center_cyl',
                    '4': 'orun_getpattern_tanmen_cyl', '5': 'orun_getpattern_tanmen_cyl' };
   var state = { sinacd: '', catalogcd: '', navicode: '', items: [], checkstatus: '0', weight: 0, panel: 'items',
-                materials: [], page: '', kind: '1', seq: '', mount: '' };
+                materials: [], page: '', kind: '1', seq: '', mount: '', design: '', peltcode: '', peltinput: '',
+                lastconv: '' };
+  // The bracket page's state keys of the bracket code's material and sizes.
+  var PELT_KEYS = { T: 't', A: 'a', B: 'bb', C: 'c' };
 
   function $(id) { return document.getElementById(id); }
 
-  // "SFA-S45C-D20-L150": the type, then named values (a letter part and a
-  // number part) or plain items such as the material.
+  // "SFA-S45C-D20-L150": the type, the material, then named values (a
+  // letter part and a number part) or plain items. A material such as
+  // "SS400" reads like a value, so the first item is always plain.
   function splitCode(code) {
     var parts = String(code || '').toUpperCase().split('-');
     var items = [];
     for (var i = 1; i < parts.length; i++) {
-      var m = /^([A-Z]+)(\d+(?:\.\d+)?)$/.exec(parts[i]);
+      var m = i > 1 && /^([A-Z]+)(\d+(?:\.\d+)?)$/.exec(parts[i]);
       items.push(m ? { name: m[1], value: m[2] } : { name: '', value: parts[i] });
     }
     return { type: parts[0] || '', items: items };
@@ -109,7 +113,7 @@ var Orun = (function () {
 
   function stateTexts() {
     var texts = {
-      inputparts: encodeItems(),
+      inputparts: state.peltcode ? state.peltinput : encodeItems(),
       stackpanel: stackText(),
       position: 'scroll=' + Math.round(window.scrollX) + ',' + Math.round(window.scrollY)
     };
@@ -125,6 +129,49 @@ var Orun = (function () {
     state.checkstatus = '0';
     state.weight = 0;
     render();
+    // A bracket's code follows its changed standard code.
+    if (state.peltcode)
+      convert('ORUN_ConvStdToPelt', [['catalogcd', state.sinacd], ['peltcode', state.peltcode]]);
+  }
+
+  // Both conversions answer their failures as ORUN_ConvPeltToStd: the last
+  // request tells which one failed.
+  function convert(fname, fields) {
+    state.lastconv = fname;
+    Flash.request(fname, fields, true);
+  }
+
+  // The order code of a converted bracket: without "PELT-", its marks and
+  // its product, group and brace parts.
+  function orderCode(code) {
+    var c = String(code || '').replace(/^PELT-/, '').replace(/-[@$]/g, '-');
+    c = c.replace(/-\[[^\]]*\]/, '').replace(/-\([^)]*\)/g, '').replace(/-\{[^}]*\}/, '');
+    return c;
+  }
+
+  // The bracket page's state with the material and sizes of the bracket
+  // code, so that the bracket page reopens on the design as it stands.
+  function peltInput(text, code) {
+    var parts = String(code || '').replace(/-\[.*$/, '').split('-');
+    var values = {};
+    if (parts[2])
+      values.mc = parts[2];
+    parts.slice(3).forEach(function (item) {
+      var m = /^([A-Z]+)(\d+(?:\.\d+)?)$/.exec(item);
+      if (m && PELT_KEYS[m[1]])
+        values[PELT_KEYS[m[1]]] = m[2];
+    });
+    var pairs = String(text || '').split('&').filter(function (pair) { return pair; }).map(function (pair) {
+      var key = pair.slice(0, pair.indexOf('='));
+      if (key in values) {
+        pair = key + '=' + encodeURIComponent(values[key]);
+        delete values[key];
+      }
+      return pair;
+    });
+    for (var k in values)
+      pairs.push(k + '=' + encodeURIComponent(values[k]));
+    return pairs.join('&');
   }
 
   function materialCell(it, i) {
@@ -157,6 +204,9 @@ var Orun = (function () {
   function render() {
     state.sinacd = joinCode();
     $('sinacd').textContent = state.sinacd;
+    var design = state.peltcode || state.design;
+    $('design-line').hidden = !design;
+    $('designcd').textContent = design;
     document.title = state.navicode ? '部品設計 ' + state.navicode : '部品設計';
     $('title').textContent = document.title;
     var body = $('items').tBodies[0];
@@ -218,21 +268,82 @@ var Orun = (function () {
     $('panel-docs').hidden = list.children.length === 0;
   }
 
-  // Takes a code and, when given, the design state it was saved with.
-  function load(sinacd, catalogcd, inputparts, stackpanel) {
-    var code = complete(sinacd || catalogcd || '');
+  // Shows a code with its items (when given, else the code's own).
+  function setCode(code, items) {
     var split = splitCode(code);
     var typeChanged = split.type !== state.navicode;
     state.navicode = split.type;
-    state.items = decodeItems(inputparts) || split.items;
-    state.catalogcd = catalogcd || code;
-    if (stackpanel)
-      readStack(stackpanel);
+    state.items = items || split.items;
     render();
     if (typeChanged && state.navicode) {
       state.materials = [];
       Flash.request('ORUN_GetTypeInfo', [['navicd', state.sinacd]], true);
     }
+  }
+
+  // "NAVI-" + code + "-{" + text + "}": the code to configure; the text (the
+  // navi code's own items) joins it unless the code holds it already.
+  function naviCode(design) {
+    var m = /^NAVI-(.*)-\{([^}]*)\}$/.exec(design);
+    if (!m)
+      return '';
+    var code = m[1], text = m[2];
+    if (text && code.split('-').indexOf(text) < 0)
+      code += '-' + text;
+    return code;
+  }
+
+  // Takes a code and, when given, the design state it was saved with. A
+  // design code ("NAVI-", "PELT-") stays the part's catalogue code.
+  function load(sinacd, catalogcd, inputparts, stackpanel) {
+    var design = String(catalogcd || '');
+    if (stackpanel)
+      readStack(stackpanel);
+    if (/^PELT-/.test(design)) {
+      // A bracket: its standard order code comes from the program; the
+      // state is the bracket page's, handed back when the user returns there.
+      state.peltcode = design;
+      state.peltinput = inputparts || '';
+      state.design = '';
+      state.catalogcd = design;
+      $('to-pelt').hidden = false;
+      if (sinacd)
+        setCode(sinacd);
+      convert('ORUN_ConvPeltToStd', [['peltcode', design]]);
+      return;
+    }
+    state.peltcode = '';
+    state.peltinput = '';
+    $('to-pelt').hidden = true;
+    state.design = /^NAVI-/.test(design) && naviCode(design) ? design : '';
+    var code = complete(sinacd || (state.design ? naviCode(design) : design) || '');
+    state.catalogcd = catalogcd || code;
+    setCode(code, decodeItems(inputparts));
+  }
+
+  function onConverted(answer) {
+    var back = state.lastconv === 'ORUN_ConvStdToPelt';
+    if (answer.status === '0' || answer.status === '2') {
+      if (!back) {
+        setCode(orderCode(answer.fields.peltcode));
+        state.checkstatus = '0';
+        show('');
+      }
+      return;
+    }
+    if (answer.status === '1')
+      show('このブラケットには対応する標準部品がありません。');
+    else
+      show((back ? 'ブラケットコードに変換できません：' : '標準部品コードに変換できません：') + answer.message);
+  }
+
+  function onBracketCode(answer) {
+    if (answer.status !== '0' || !answer.fields.peltcode)
+      return;
+    state.peltcode = answer.fields.peltcode;
+    state.catalogcd = state.peltcode;
+    state.peltinput = peltInput(state.peltinput, state.peltcode);
+    render();
   }
 
   function onValidity(answer) {
@@ -258,6 +369,14 @@ var Orun = (function () {
       break;
     case 'ORUN_ValidCheck':
       onValidity(answer);
+      break;
+    case 'ORUN_ConvPeltToStd':
+      onConverted(answer);
+      break;
+    case 'ORUN_ConvStdToPelt':
+      onBracketCode(answer);
+      break;
+    case 'ORUN_CallPELT':
       break;
     case 'ORUN_TValCheck':
       state.checkstatus = '1';
@@ -309,6 +428,10 @@ var Orun = (function () {
     });
     $('weigh').addEventListener('click', function () {
       Flash.request('ORUN_CalcWeight', [['sinacd', state.sinacd]], true);
+    });
+    $('to-pelt').addEventListener('click', function () {
+      if (state.peltcode)
+        Flash.request('ORUN_CallPELT', [['inputparts', state.peltinput]], true);
     });
     $('draw').addEventListener('click', function () {
       Flash.request('ORUN_MakeDrawing', [['sinacd', state.sinacd]], true);
@@ -362,7 +485,7 @@ function ORUN_GetPartsInfo(typeid) {
   var s = Orun.state;
   var texts = Orun.stateTexts();
   Flash.respond('ORUN_GetPartsInfo', [
-    ['mode', '0'], ['navicode', s.navicode], ['sinacd', s.sinacd], ['catalogcd', s.sinacd],
+    ['mode', '0'], ['navicode', s.navicode], ['sinacd', s.sinacd], ['catalogcd', s.peltcode || s.design || s.sinacd],
     ['partsname', document.getElementById('partsname').value || document.title], ['page', s.page],
     ['checkstatus', s.checkstatus], ['inputparts', texts.inputparts], ['stackpanel', texts.stackpanel],
     ['position', texts.position], ['weight', String(s.weight)]

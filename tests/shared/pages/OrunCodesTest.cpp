@@ -233,10 +233,56 @@ TEST_F(OrunCodes, RequestsWithoutAnswer)
     functions.insert(functions.indexOf(QStringLiteral("[FUNCNO]")) + 1, QStringLiteral("orun_unused=56"));
     functions.insert(functions.indexOf(QStringLiteral("[FUNCNO]")) + 1, QStringLiteral("orun_spare=99"));
     folder.scrambled(QStringLiteral("FunctionList.ini"), functions);
-    for (const char *fname : {"ORUN_Unused", "ORUN_Spare", "ORUN_ConvPeltToStd", "ORUN_ConvStdToPelt", "ORUN_Nothing"})
+    for (const char *fname : {"ORUN_Unused", "ORUN_Spare", "ORUN_Nothing"})
         EXPECT_EQ(run(QString::fromLatin1(fname), {{"peltcode", "PELT-1"}, {"catalogcd", "SFA"}}),
                   QStringLiteral("(none)"))
             << fname;
+}
+
+QString orunPeltAnswer(const char *fname, const char *status, const char *message, const char *code, bool second)
+{
+    return kHead + QStringLiteral("<fname>") + QLatin1String(fname) + QStringLiteral("</fname><status>") +
+           QLatin1String(status) + QStringLiteral("</status><message>") + QString::fromUtf8(message) +
+           QStringLiteral("</message><peltcode>") + QLatin1String(code) + QStringLiteral("</peltcode>") +
+           (second ? QStringLiteral("<peltcode2></peltcode2>") : QString()) + QStringLiteral("</response>");
+}
+
+TEST_F(OrunCodes, BracketCodesBothWays)
+{
+    folder.scrambled(QStringLiteral("XCONV_PELT_STD_DATA.ini"),
+                     Folder::sourceLines(QStringLiteral("XCONV_PELT_STD_DATA.ini")));
+    const struct {
+        const char *fname, *catalogcd, *peltcode;
+        QString answer;
+    } rows[] = {
+        {"ORUN_ConvPeltToStd", "", " PELT-SF-SS400-T2-A30-B40-C0-[1,920] ",
+         orunPeltAnswer("ORUN_ConvPeltToStd", "0", "", "PELT-PLA-SS400-W30-L40-T2-[1,920]", true)},
+        {"ORUN_ConvPeltToStd", "", "PELT-XX-SS400-T2-A30-[1,920]", orunPeltAnswer("ORUN_ConvPeltToStd", "1", "", "", true)},
+        {"ORUN_ConvPeltToStd", "", "PELT-SF-SS400-T2-A30",
+         orunPeltAnswer("ORUN_ConvPeltToStd", "-1", "設計対象商品情報が欠落しています", "", true)},
+        {"ORUN_ConvStdToPelt", "PLA-SS400-W35-L40-T2", "PELT-SF-SS400-T2-A30-B40-C0-[1,920]",
+         orunPeltAnswer("ORUN_ConvStdToPelt", "0", "", "PELT-SF-SS400-T2-A35-B40-C0-[1,920]", false)},
+        // Every failure of the way back is told the page too.
+        {"ORUN_ConvStdToPelt", "", "PELT-SF-SS400-T2-A30-B40-C0-[1,920]",
+         orunPeltAnswer("ORUN_ConvPeltToStd", "-1", "カタログコードが空です", "", true)},
+        {"ORUN_ConvStdToPelt", "PLA-SS400-W35--T2", "PELT-SF-SS400-T2-A30-B40-C0-[1,920]",
+         orunPeltAnswer("ORUN_ConvPeltToStd", "-1", "パラメータが空です。カタログコードを確認してください。", "", true)},
+        // Nothing to answer: no bracket code, a standard code without items.
+        {"ORUN_ConvPeltToStd", "", "  ", QStringLiteral("(none)")},
+        {"ORUN_ConvStdToPelt", "PLA-SS400-W35", "", QStringLiteral("(none)")},
+        {"ORUN_ConvStdToPelt", "PLA-SS400", "PELT-SF-SS400-T2-A30-B40-C0-[1,920]", QStringLiteral("(none)")},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(run(QLatin1String(row.fname), {{"catalogcd", QLatin1String(row.catalogcd)},
+                                                 {"peltcode", QLatin1String(row.peltcode)}}),
+                  row.answer)
+            << row.fname << " " << row.catalogcd << " " << row.peltcode;
+}
+
+TEST_F(OrunCodes, BracketCodeWithoutTheTable)
+{
+    EXPECT_EQ(run(QStringLiteral("ORUN_ConvPeltToStd"), {{"peltcode", "PELT-SF-SS400-T2-A30-B40-C0-[1,920]"}}),
+              orunPeltAnswer("ORUN_ConvPeltToStd", "-1", "INIファイルがありません", "", true));
 }
 
 } // namespace

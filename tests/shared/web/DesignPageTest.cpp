@@ -122,11 +122,15 @@ public:
         handler->OwnerForm = this;
         return handler;
     }
-    QString StartCode() const override { return QStringLiteral("SFA-S45C-D20-L150"); }
+    QString StartCode() const override { return startCode; }
     bool IsOrderCode() const override { return false; }
-    QString InputParts() const override { return {}; }
-    QString StackPanel() const override { return {}; }
+    QString InputParts() const override { return inputParts; }
+    QString StackPanel() const override { return stackPanel; }
     QString Position() const override { return {}; }
+
+    QString startCode = QStringLiteral("SFA-S45C-D20-L150");
+    QString inputParts;
+    QString stackPanel;
 };
 
 TEST(DesignPage, ThePartsPageShowsTheCataloguesAnswers)
@@ -162,6 +166,76 @@ TEST(DesignPage, ThePartsPageShowsTheCataloguesAnswers)
     EXPECT_TRUE(testsupport::waitUntil([&] {
         return evaluate(page, u"String(document.querySelectorAll('#target tr').length)"_qs) == u"33"_qs;
     })) << session.Log().Lines().join(u'\n').toStdString();
+}
+
+TEST(DesignPage, ThePartsPageTakesNaviAndBracketCodes)
+{
+    TDesignWebPage page;
+    // A parts screen opened on a bracket handed over by the bracket page.
+    SampleOwner owner;
+    owner.startCode = QStringLiteral("PELT-SF-SS400-T2-A30-B40-C0-[1,920]");
+    owner.inputParts = QStringLiteral("k=1&s=920&m=N1SP&mc=SS400&t=2&a=30&bb=40&c=0");
+    owner.stackPanel = QStringLiteral("panel=target&kind=1&seq=920&mount=N1SP");
+    QStringList functions; // the page's conversion and bracket requests, in order
+    TFlashSession session(page, owner, 0, kRunDir, true);
+    page.SetSession(&session);
+    QObject::connect(&session.Log(), &TFlashLog::lineAdded, [&](const QString &line) {
+        for (const char *fname : {"ORUN_ConvPeltToStd", "ORUN_ConvStdToPelt", "ORUN_CallPELT"})
+            if (line.startsWith(u"←Req:"_qs) && line.contains(QStringLiteral("<fname>%1</fname>").arg(QLatin1String(fname))))
+                functions << QLatin1String(fname);
+    });
+    QWebEngineView view;
+    view.setPage(&page);
+    view.resize(600, 400);
+    view.show();
+    const auto log = [&] { return session.Log().Lines().join(u'\n').toStdString(); };
+    const auto shown = [&](const char *script) { return evaluate(page, QString::fromUtf8(script)); };
+    page.load(QUrl::fromLocalFile(kRunDir + QStringLiteral("/orun/ORUN.html")));
+
+    // The bracket shows as its standard order code, asked once at the start.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shown("Orun.state.sinacd") == u"PLA-SS400-W30-L40-T2"_qs; }))
+        << log();
+    EXPECT_EQ(functions, QStringList{u"ORUN_ConvPeltToStd"_qs});
+    EXPECT_EQ(shown("document.getElementById('to-pelt').hidden"), QStringLiteral("false"));
+    EXPECT_EQ(shown("document.getElementById('seq').value"), QStringLiteral("920"));
+
+    // A changed value rebuilds the bracket code.
+    shown("var f = document.querySelector('#items input[data-index=\"1\"]'); f.value = '35';"
+          "f.dispatchEvent(new Event('change'))");
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return shown("Orun.state.peltcode") == u"PELT-SF-SS400-T2-A35-B40-C0-[1,920]"_qs; }))
+        << log();
+    EXPECT_EQ(functions, (QStringList{u"ORUN_ConvPeltToStd"_qs, u"ORUN_ConvStdToPelt"_qs}));
+    EXPECT_EQ(shown("Orun.state.sinacd"), QStringLiteral("PLA-SS400-W35-L40-T2"));
+
+    // The part keeps the bracket code as its design code and the bracket
+    // page's state, with the new size.
+    TFlashXML program;
+    session.Connect(program);
+    brixo::TOrunParts part;
+    QString response;
+    ASSERT_EQ(program.RequestPartsInfo(part, QStringLiteral("4"), response), 0) << log();
+    EXPECT_EQ(part.sinacd.text(), QStringLiteral("PLA-SS400-W35-L40-T2"));
+    EXPECT_EQ(part.DesignCode.text(), QStringLiteral("PELT-SF-SS400-T2-A35-B40-C0-[1,920]"));
+    EXPECT_EQ(part.inputparts.text(), QStringLiteral("k=1&s=920&m=N1SP&mc=SS400&t=2&a=35&bb=40&c=0"));
+
+    // Back to the bracket page with that state.
+    shown("document.getElementById('to-pelt').click()");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return functions.size() == 3; })) << log();
+    EXPECT_EQ(functions.last(), QStringLiteral("ORUN_CallPELT"));
+
+    // A navi design code configures its code and stays the catalogue code.
+    QString message;
+    EXPECT_EQ(program.RequestCodeInput(QString(), QStringLiteral("NAVI-PLA-SS400-W50-L100-T9-{SS400}"), response,
+                                       message, QString(), QString(), QString(), QStringLiteral("1")),
+              0)
+        << log();
+    EXPECT_EQ(shown("Orun.state.sinacd"), QStringLiteral("PLA-SS400-W50-L100-T9"));
+    EXPECT_EQ(shown("document.getElementById('to-pelt').hidden"), QStringLiteral("true"));
+    ASSERT_EQ(program.RequestPartsInfo(part, QStringLiteral("4"), response), 0) << log();
+    EXPECT_EQ(part.DesignCode.text(), QStringLiteral("NAVI-PLA-SS400-W50-L100-T9-{SS400}"));
+    EXPECT_EQ(part.sinacd.text(), QStringLiteral("PLA-SS400-W50-L100-T9"));
+    EXPECT_EQ(functions.size(), 3);
 }
 
 // Records the code of every weight request the page sends, as it arrived.
