@@ -41,4 +41,6 @@ inline QString OrderFaxNumber()
     return QStringLiteral("0120-000-789");
 }
 
+inline constexpr char kEstimateValidityText[] = "2015年3月31日";
+
 } // namespace contacts
