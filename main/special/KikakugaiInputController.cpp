@@ -9,7 +9,7 @@
 #include "shared/pdf/MakerContacts.h"
 #include "shared/records/CommParts.h"
 #include "shared/sql/RemoteSql.h"
-#include "shared/status/CommData.h"
+#include "shared/status/ScreenContext.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
@@ -52,17 +52,17 @@ TKikakugaiInputController::~TKikakugaiInputController() = default;
 
 platform::UserInterface &TKikakugaiInputController::ui() const
 {
-    return ctx_.Ui ? *ctx_.Ui : platform::UserInterface::current();
+    return screencontext::UiOr(ctx_.Ui);
 }
 
 const TClock &TKikakugaiInputController::clock() const
 {
-    return ctx_.Clock ? *ctx_.Clock : TClock::system();
+    return screencontext::ClockOr(ctx_.Clock);
 }
 
 TWorkStatus *TKikakugaiInputController::status() const
 {
-    return ctx_.Status ? ctx_.Status : WorkStatus;
+    return screencontext::StatusOr(ctx_.Status);
 }
 
 TRemoteSql &TKikakugaiInputController::sql() const
@@ -77,17 +77,12 @@ TRemoteSql &TKikakugaiInputController::sql() const
 
 platform::IniFile *TKikakugaiInputController::ini() const
 {
-    if (ctx_.Ini)
-        return ctx_.Ini;
-    return CommDataM ? CommDataM->IniCtrl.get() : nullptr;
+    return screencontext::BrixoWIniOr(ctx_.Ini);
 }
 
 QString TKikakugaiInputController::programFolder() const
 {
-    QString folder = ctx_.ProgramFolder;
-    if (folder.isEmpty() && status())
-        folder = status()->ExeDir;
-    return folder;
+    return screencontext::ProgramFolderOr(ctx_.ProgramFolder, status());
 }
 
 int TKikakugaiInputController::sysVersionNo() const
@@ -253,7 +248,7 @@ void TKikakugaiInputController::SetUpByMode()
     if (Mode == TInputMode::NewRequest) {
         Controls.lbERKanrikey.Visible = false;
         Controls.edtERKanrikey.Visible = false;
-        const bool online = ctx_.CheckInternet ? ctx_.CheckInternet() : (status() && status()->CheckInternet());
+        const bool online = screencontext::CheckInternetOr(ctx_.CheckInternet, status());
         Controls.rbtnOnline.Checked = online;
         Controls.rbtnFax.Checked = !online;
         r.QUENO = GetTickCountHex();
@@ -336,6 +331,7 @@ void TKikakugaiInputController::applyMethod()
         Controls.gboxT4.Visible = true;
     } else if (Controls.rbtnFax.Checked) {
         Controls.btnExecute.Text = ExecuteCaption + QStringLiteral("(FAX)");
+        Controls.cbxPrev.Visible = true;
         Controls.lbQueno.Visible = true;
         Controls.etdQueNo.Visible = true;
         Controls.gboxT4.Visible = false;
@@ -601,17 +597,8 @@ int TKikakugaiInputController::MakeDrawingPdf(const QString &code, bool show)
     job.Note = QStringLiteral("見積後に発行します。");
     job.SysVersionNo = sysVersionNo();
     job.BrixodbDir = QDir(programFolder()).filePath(QStringLiteral("brixodb"));
-    std::unique_ptr<IQexDriver> driver;
-    if (ctx_.NewDrawingDriver) {
-        driver = ctx_.NewDrawingDriver();
-    } else {
-        TQexContext qex;
-        qex.ProgramFolder = programFolder();
-        qex.UserFolder = ctx_.UserFolder;
-        auto man = std::make_unique<TQexInterMan>(qex);
-        man->SetKeepLongCode(true);
-        driver = std::move(man);
-    }
+    const std::unique_ptr<IQexDriver> driver =
+        kikakugai::NewSpecialDrawingDriver(ctx_.NewDrawingDriver, programFolder(), ctx_.UserFolder);
     const brixo::TOrunParts noPart;
     const kikakugai::TSpecialDrawing made = kikakugai::MakeSpecialDrawing(*driver, Part ? *Part : noPart, job);
     DrawingPdfPath = made.PdfPath;
