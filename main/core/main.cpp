@@ -7,6 +7,7 @@
 #include "main/core/BrixowMain.h"
 #include "main/core/ZorLogin.h"
 #include "main/design/UnitDispDraw.h"
+#include "main/special/UnitKikakugaiInput.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "platform/StopSignals.h"
@@ -62,6 +63,8 @@ int main(int argc, char **argv)
     brixo::SetDrawingWindow(&drawingWindow);
 
     TBrixoProgramScreens screens;
+    // The special-estimate list opens its requests in the request dialog.
+    SetKikakugaiDialog(&KikakugaiInputDialog());
     TBrixoMainContext context;
     context.Screens = &screens;
     context.Sql = options.Sql;
@@ -87,6 +90,7 @@ int main(int argc, char **argv)
     mainForm.reset();   // keeps its place in the settings
     drawingWindow.Close();
     brixo::SetDrawingWindow(nullptr);
+    SetKikakugaiDialog(nullptr);
     dataModule.reset(); // writes the settings back
     return result;
 }

@@ -112,16 +112,8 @@ void TKikakugaiListController::internalPrint(const TListRow &row)
         kikakugai::TSpecialDrawing made;
         {
             const platform::BusyCursor hourglass;
-            std::unique_ptr<IQexDriver> driver;
-            if (ctx_.NewDrawingDriver) {
-                driver = ctx_.NewDrawingDriver();
-            } else {
-                TQexContext qex;
-                qex.ProgramFolder = programFolder();
-                auto man = std::make_unique<TQexInterMan>(qex);
-                man->SetKeepLongCode(true);
-                driver = std::move(man);
-            }
+            const std::unique_ptr<IQexDriver> driver =
+                kikakugai::NewSpecialDrawingDriver(ctx_.NewDrawingDriver, programFolder());
             made = kikakugai::MakeSpecialDrawing(*driver, PartInHand, job);
         }
         if (!self)

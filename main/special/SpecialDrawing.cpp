@@ -1,8 +1,22 @@
 #include "main/special/SpecialDrawing.h"
 
+#include "shared/drawing/QexInterface.h"
 #include "shared/drawing/QexJobs.h"
 
 namespace kikakugai {
+
+std::unique_ptr<IQexDriver> NewSpecialDrawingDriver(const std::function<std::unique_ptr<IQexDriver>()> &custom,
+                                                    const QString &programFolder, const QString &userFolder)
+{
+    if (custom)
+        return custom();
+    TQexContext qex;
+    qex.ProgramFolder = programFolder;
+    qex.UserFolder = userFolder;
+    auto man = std::make_unique<TQexInterMan>(qex);
+    man->SetKeepLongCode(true);
+    return man;
+}
 
 TSpecialDrawing MakeSpecialDrawing(IQexDriver &driver, const brixo::OrunPartsRecord &part,
                                    const TSpecialDrawingJob &job)

@@ -9,6 +9,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace kikakugai {
 
 struct TSpecialDrawingJob {
@@ -24,6 +27,11 @@ struct TSpecialDrawing {
     QString PdfPath; // empty when the programs named none
     QString Message; // the driver's last message
 };
+
+// The drawing driver: custom's when set, else the program's drawing programs
+// keeping the job's long-code note.
+std::unique_ptr<IQexDriver> NewSpecialDrawingDriver(const std::function<std::unique_ptr<IQexDriver>()> &custom,
+                                                    const QString &programFolder, const QString &userFolder = {});
 
 TSpecialDrawing MakeSpecialDrawing(IQexDriver &driver, const brixo::OrunPartsRecord &part,
                                    const TSpecialDrawingJob &job);

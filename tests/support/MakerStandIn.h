@@ -2,6 +2,7 @@
 // The maker's server and site in-process on a free loopback port, with a
 // data folder of their own. Header only: the test programs that use it link
 // the stand-in (maker_site).
+#include "maker/server/AdminCommand.h"
 #include "maker/server/MakerServer.h"
 #include "maker/site/MakerSite.h"
 #include "shared/sql/RemoteSql.h"
@@ -11,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,19 @@ public:
     {
         std::lock_guard lock(server_->databaseMutex());
         server_->database().execTrusted(sql, params);
+    }
+
+    // One of the maker's staff commands (maker/server/AdminCommand.h): its
+    // exit code; what it wrote goes into output.
+    int adminCommand(const std::vector<std::string> &args, std::string *output = nullptr)
+    {
+        std::lock_guard lock(server_->databaseMutex());
+        std::istringstream in;
+        std::ostringstream out;
+        const int rc = maker::runAdminCommand(server_->database(), args, in, out, out);
+        if (output)
+            *output = out.str();
+        return rc;
     }
 
 private:

@@ -16,6 +16,8 @@ public:
         asked.push_back(fields);
         if (!failure.isEmpty())
             throw RemoteSqlError(failure.toStdString());
+        if (int(requests.size()) - 1 == failRequest)
+            throw RemoteSqlError("request failed");
         if (answers.empty())
             return std::vector<TSqlRecordSet>(fields.size());
         auto answer = answers.front();
@@ -41,6 +43,8 @@ public:
         uploads.push_back(u);
         if (!failure.isEmpty())
             throw RemoteSqlError(failure.toStdString());
+        if (!uploadFailure.isEmpty())
+            throw RemoteSqlError(uploadFailure.toStdString());
     }
 
     std::vector<TRemoteSessionSettings> opened;
@@ -52,4 +56,6 @@ public:
     std::deque<QByteArray> binaryAnswers; // a null array: no row
     std::vector<TRemoteUpload> uploads;
     QString failure;
+    QString uploadFailure; // only uploads fail
+    int failRequest = -1;  // this request (counted from 0) fails
 };
