@@ -1,6 +1,9 @@
 #include "main/special/UnitKikakugaiInput.h"
 
+#include "main/special/KikakugaiSheets.h"
 #include "platform/UserInterface.h"
+#include "shared/pdf/MakerContacts.h"
+#include "shared/status/WorkStatus.h"
 #include "shared/widgets/CommKeyFilter.h"
 
 #include <QButtonGroup>
@@ -624,7 +627,24 @@ void TfrmKikakugaiInput::PrintScreen()
 
 bool TKikakugaiInputDialog::Run(const TKikakugaiDialogCall &call)
 {
-    TfrmKikakugaiInput form(call.Owner, TKikakugaiInputContext{});
+    TKikakugaiInputContext context;
+    QWidget *owner = call.Owner;
+    context.PrintRequestSheet = [owner](const TProfileBlock &customer, const brixo::TBrixoMitumori &request,
+                                        bool preview) {
+        QString error;
+        const int version = WorkStatus ? WorkStatus->GetSysVersionNo() : 0;
+        if (ShowRequestSheet(owner, request, customer, version, !preview, &error))
+            return true;
+        if (!error.isEmpty()) {
+            platform::MessageRequest box;
+            box.kind = platform::MessageKind::Error;
+            box.text = error;
+            platform::UserInterface::current().showMessage(box);
+        }
+        return false;
+    };
+    context.DeskContactLine = contacts::SpecialOrderContactLine();
+    TfrmKikakugaiInput form(call.Owner, std::move(context));
     form.Open(call);
     return platform::UserInterface::current().runDialog(form) == QDialog::Accepted;
 }
