@@ -41,4 +41,17 @@ inline QString OrderFaxNumber()
     return QStringLiteral("0120-000-789");
 }
 
+// The special-order desk for users without a connection: company and
+// department, telephone and fax number.
+inline QString SpecialOrderDeskLine()
+{
+    return QStringLiteral("株式会社ノヴァリ　特注受付デスク　TEL：03-0000-2345　FAX：03-0000-2346");
+}
+
+// The special-order desk's mail address.
+inline QString SpecialOrderDeskMail()
+{
+    return QStringLiteral("tokuchu@example.jp");
+}
+
 } // namespace contacts
