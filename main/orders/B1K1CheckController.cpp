@@ -9,12 +9,9 @@
 #include "shared/sql/RemoteSql.h"
 #include "shared/sql/SqlLiteral.h"
 #include "shared/status/CommData.h"
-#include "shared/status/ErrorReport.h"
-#include "shared/status/ScreenContext.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
-#include "shared/text/CommSystem.h"
 #include "shared/text/NewFileNames.h"
 #include "shared/widgets/BrixoCustomForm.h"
 
@@ -41,7 +38,8 @@ brixo::TOrunFILE emptyCheckFile()
 } // namespace
 
 TB1K1CheckController::TB1K1CheckController(TB1K1CheckContext context, TB1K1CheckView &view, TB1K1CheckWorkLink &work)
-    : ctx_(std::move(context)), view_(view), work_(work), form_(&view.Form())
+    : ctx_(std::move(context)), seams_(ctx_, QString::fromUtf8(kB1K1Caption)), view_(view), work_(work),
+      form_(&view.Form())
 {
     timer_.setInterval(ctx_.TimerIntervalMs);
     connect(&timer_, &QTimer::timeout, this, &TB1K1CheckController::TimerTick);
@@ -50,41 +48,6 @@ TB1K1CheckController::TB1K1CheckController(TB1K1CheckContext context, TB1K1Check
 TB1K1CheckController::~TB1K1CheckController() = default;
 
 // ------------------------------------------------------------------ context
-
-platform::UserInterface &TB1K1CheckController::ui() const
-{
-    return screencontext::UiOr(ctx_.Ui);
-}
-
-const TClock &TB1K1CheckController::clock() const
-{
-    return screencontext::ClockOr(ctx_.Clock);
-}
-
-TWorkStatus *TB1K1CheckController::status() const
-{
-    return screencontext::StatusOr(ctx_.Status);
-}
-
-TRemoteSql &TB1K1CheckController::sql() const
-{
-    TRemoteSql *session = ctx_.Sql;
-    if (!session && status())
-        session = status()->context().Sql;
-    if (!session)
-        throw RemoteSqlError("no connection to the server is set up");
-    return *session;
-}
-
-bool TB1K1CheckController::checkInternet() const
-{
-    return screencontext::CheckInternetOr(ctx_.CheckInternet, status());
-}
-
-QString TB1K1CheckController::programFolder() const
-{
-    return screencontext::ProgramFolderOr(ctx_.ProgramFolder, status());
-}
 
 QString TB1K1CheckController::pdfFolder() const
 {
@@ -99,8 +62,8 @@ brixo::PartFileEnv TB1K1CheckController::partFiles() const
     if (ctx_.PartFiles)
         return ctx_.PartFiles();
     brixo::PartFileEnv env;
-    env.programDir = programFolder();
-    if (TWorkStatus *s = status()) {
+    env.programDir = seams_.programFolder();
+    if (TWorkStatus *s = seams_.status()) {
         env.partDir = s->Ini.PartFolder;
         env.dxfDir = s->Ini.DxfFolder;
         env.sysVersionNo = std::uint16_t(s->GetSysVersionNo());
@@ -113,22 +76,12 @@ std::unique_ptr<IZorDBMan> TB1K1CheckController::newDBMan() const
     if (ctx_.NewDBMan)
         return ctx_.NewDBMan();
     TZorDBManContext context;
-    TWorkStatus *s = status();
+    TWorkStatus *s = seams_.status();
     context.Sql = ctx_.Sql ? ctx_.Sql : (s ? s->context().Sql : nullptr);
-    context.Clock = &clock();
+    context.Clock = &seams_.clock();
     context.User = s ? &s->UserInfo : nullptr;
     context.PartFiles = partFiles();
     return NewZorDBMan(context);
-}
-
-MessageAnswer TB1K1CheckController::tell(MessageKind kind, const QString &text, MessageButtons buttons)
-{
-    platform::MessageRequest request;
-    request.kind = kind;
-    request.caption = QString::fromUtf8(kB1K1Caption);
-    request.text = text;
-    request.buttons = buttons;
-    return ui().showMessage(request);
 }
 
 // --------------------------------------------------------------- lifecycle
@@ -225,14 +178,14 @@ void TB1K1CheckController::sbtnPasteClick()
 {
     const QStringList codes = b1k1check::PasteCodes(view_.ClipboardText());
     if (codes.isEmpty()) {
-        tell(MessageKind::Warning, QStringLiteral("貼り付けるデーががありません"));
+        seams_.tell(MessageKind::Warning, QStringLiteral("貼り付けるデーががありません"));
         return;
     }
     bool typed = false;
     for (const TB1K1Row &row : rows_)
         typed = typed || !row.Code.isEmpty();
-    if (typed && tell(MessageKind::Warning, QStringLiteral("入力済みの型式はクリアされます。よろしいですか？"),
-                      MessageButtons::YesCancel) != MessageAnswer::Yes)
+    if (typed && seams_.tell(MessageKind::Warning, QStringLiteral("入力済みの型式はクリアされます。よろしいですか？"),
+                             MessageButtons::YesCancel) != MessageAnswer::Yes)
         return;
     for (int i = 0; i < b1k1check::kRowCount; ++i) {
         ClearRow(i, true);
@@ -274,7 +227,7 @@ void TB1K1CheckController::btnCheckClick(int index)
             checkRow(index, code);
     } catch (const std::exception &e) {
         if (self)
-            tell(MessageKind::Error, ErrorMessageOf(e));
+            seams_.tell(MessageKind::Error, ErrorMessageOf(e));
     }
     if (!self)
         return;
@@ -322,7 +275,7 @@ void TB1K1CheckController::checkRow(int index, const QString &code)
             driver = ctx_.NewCheckDriver();
         } else {
             TQexContext qex;
-            qex.ProgramFolder = programFolder();
+            qex.ProgramFolder = seams_.programFolder();
             driver = std::make_unique<TQexInterMan>(qex);
         }
         result = driver->RunCheck(found.SCATALOG);
@@ -340,7 +293,7 @@ void TB1K1CheckController::checkRow(int index, const QString &code)
         row.Tone = TB1K1Tone::Done;
         row.ActionsEnabled = true;
     }
-    const pageanswers::TTypeInfo info = pageanswers::GetTypeInfo(programFolder(), found.SCATALOG);
+    const pageanswers::TTypeInfo info = pageanswers::GetTypeInfo(seams_.programFolder(), found.SCATALOG);
     row.Name = b1k1check::NameText(info.Name, info.Page);
     row.ShortForm = b1k1check::ShortFormText(code, found.SCATALOG);
     row.FullCode = found.SCATALOG;
@@ -358,8 +311,8 @@ bool TB1K1CheckController::lookupCode(int index, const QString &code, b1k1check:
             std::vector<TSqlRecordSet> sets;
             {
                 const platform::BusyCursor hourglass;
-                sets = sql().execute({statement},
-                                     {{QStringLiteral("SINACD"), QStringLiteral("scatalog"), QStringLiteral("SINANM")}});
+                sets = seams_.sql().execute(
+                    {statement}, {{QStringLiteral("SINACD"), QStringLiteral("scatalog"), QStringLiteral("SINANM")}});
             }
             if (sets.empty() || sets.front().Rows.isEmpty())
                 return false;
@@ -368,8 +321,8 @@ bool TB1K1CheckController::lookupCode(int index, const QString &code, b1k1check:
             found.SINANM = sets.front().value(0, QStringLiteral("SINANM"));
             if (found.SCATALOG.isEmpty())
                 return false;
-            b1k1check::FillPart(rows_[std::size_t(index)].File.Parts.front(), code, found, clock().now(),
-                                QDir(programFolder()).filePath(QStringLiteral("brixodb")));
+            b1k1check::FillPart(rows_[std::size_t(index)].File.Parts.front(), code, found, seams_.clock().now(),
+                                QDir(seams_.programFolder()).filePath(QStringLiteral("brixodb")));
             return true;
         }
     return false;
@@ -402,9 +355,10 @@ void TB1K1CheckController::btnKakakuClick(int index)
     try {
         const TBrixoBusyScope busy(*form_);
         const platform::BusyCursor hourglass;
-        if (!checkInternet()) {
-            tell(MessageKind::Error, QStringLiteral("インターネットに接続できませんでした。\r\nこの機能をご利用になるには、"
-                                                    "インターネットに接続する必要があります。"));
+        if (!seams_.checkInternet()) {
+            seams_.tell(MessageKind::Error,
+                        QStringLiteral("インターネットに接続できませんでした。\r\nこの機能をご利用になるには、"
+                                       "インターネットに接続する必要があります。"));
         } else if (!row.FullCode.isEmpty()) {
             brixo::TOrunFILERec files(1, emptyCheckFile());
             brixo::TOrunParts &asked = files.front().Parts.front();
@@ -416,13 +370,13 @@ void TB1K1CheckController::btnKakakuClick(int index)
             QString msg;
             if (manager->CalcPriceAtWeb(1, files, msg) != 0) {
                 if (self)
-                    tell(MessageKind::Warning, msg);
+                    seams_.tell(MessageKind::Warning, msg);
             } else if (self) {
                 brixo::TMakePdfContext pdf;
                 pdf.PdfFolder = pdfFolder();
-                pdf.ProgramFolder = programFolder();
-                pdf.SysVersionNo = status() ? status()->GetSysVersionNo() : 0;
-                pdf.Clock = &clock();
+                pdf.ProgramFolder = seams_.programFolder();
+                pdf.SysVersionNo = seams_.status() ? seams_.status()->GetSysVersionNo() : 0;
+                pdf.Clock = &seams_.clock();
                 pdf.OpenDocument = ctx_.OpenDocument;
                 brixo::TKakakuPDF sheet(files.front().Parts.front(), pdf);
                 sheet.PriceRemark = manager->PriceRemark();
@@ -432,7 +386,7 @@ void TB1K1CheckController::btnKakakuClick(int index)
         }
     } catch (const std::exception &e) {
         if (self)
-            tell(MessageKind::Error, ErrorMessageOf(e));
+            seams_.tell(MessageKind::Error, ErrorMessageOf(e));
     }
     if (!self)
         return;
@@ -457,14 +411,14 @@ void TB1K1CheckController::btnZumenClick(int index, bool asDxf)
         if (ctx_.DrawingJobs) {
             jobs = ctx_.DrawingJobs();
         } else {
-            jobs.Qex.ProgramFolder = programFolder();
+            jobs.Qex.ProgramFolder = seams_.programFolder();
             jobs.Files = partFiles();
             jobs.OpenDocument = ctx_.OpenDocument;
         }
         brixo::ShowDrawingOrDxf(b1k1check::NormalizeCode(row.Code), row.FullCode, asDxf, QString(), jobs);
     } catch (const std::exception &e) {
         if (self)
-            tell(MessageKind::Error, ErrorMessageOf(e));
+            seams_.tell(MessageKind::Error, ErrorMessageOf(e));
     }
     if (!self)
         return;
@@ -491,10 +445,10 @@ void TB1K1CheckController::btnSaveClick(int index)
         const platform::BusyCursor hourglass;
         if (!nvf.SaveWithDialog(brixo::FileNameFromData(base + QStringLiteral(".nvf")), saved, true) && self &&
             !nvf.ErrorText.isEmpty())
-            tell(MessageKind::Error, nvf.ErrorText);
+            seams_.tell(MessageKind::Error, nvf.ErrorText);
     } catch (const std::exception &e) {
         if (self)
-            tell(MessageKind::Error, ErrorMessageOf(e));
+            seams_.tell(MessageKind::Error, ErrorMessageOf(e));
     }
     if (self)
         Working = false;
@@ -510,15 +464,5 @@ void TB1K1CheckController::lbChageDispClick()
 
 void TB1K1CheckController::sbtnErrOrunClick()
 {
-    brixo::TErrorReportContext report;
-    report.CheckInternet = [this] { return checkInternet(); };
-    report.Inform = [this](const QString &text) { tell(MessageKind::Information, text); };
-    report.Open = [this](const QString &target) {
-        const platform::StartResult result =
-            ctx_.OpenDocument ? ctx_.OpenDocument(target) : platform::openDocument(target);
-        if (!result.started)
-            tell(MessageKind::Error, FailedStartText(target, result));
-    };
-    report.ProgramFolder = programFolder();
-    brixo::ReportError(report, QStringLiteral("4"), QStringLiteral("B1K1CHECK"));
+    seams_.reportError(QStringLiteral("4"), QStringLiteral("B1K1CHECK"));
 }

@@ -5,6 +5,7 @@
 // found code priced, drawn, written as DXF or saved as a part file. The form
 // shows the rows it is told and forwards its clicks with the row's index.
 #include "main/orders/B1K1CheckRules.h"
+#include "main/orders/OrderScreenContext.h"
 #include "platform/ProgramStarter.h"
 #include "platform/UserInterface.h"
 #include "shared/drawing/QexDriver.h"
@@ -33,9 +34,9 @@ enum class TB1K1Tone { Plain, Error, Busy, Done };
 
 // One of the five rows.
 struct TB1K1Row {
-    QString Code;      // edtSinacdN
-    QString Name;      // edtSinaNameN
-    QString Result;    // edtResultN
+    QString Code;   // edtSinacdN
+    QString Name;   // edtSinaNameN
+    QString Result; // edtResultN
     TB1K1Tone Tone = TB1K1Tone::Plain;
     QString ShortForm; // edtCatalogCodeN
     QString FullCode;  // lbCatalogCodeN
@@ -66,14 +67,8 @@ public:
     virtual void CloseTabLater() = 0;
 };
 
-struct TB1K1CheckContext {
-    platform::UserInterface *Ui = nullptr; // none: the current one
-    const TClock *Clock = nullptr;         // none: the system's
-    TWorkStatus *Status = nullptr;         // none: the run-time status
-    TRemoteSql *Sql = nullptr;             // none: the status's session
-    std::function<bool()> CheckInternet;   // unset: the status's
-    QString ProgramFolder;                 // empty: the status's; holds "brixodb"
-    QString PdfFolder;                     // empty: the per-user "pdfs"
+struct TB1K1CheckContext : TOrderScreenContext {
+    QString PdfFolder; // empty: the per-user "pdfs"
     // The check of a full code; unset: the program's drawing programs.
     std::function<std::unique_ptr<IQexDriver>()> NewCheckDriver;
     // The drawing and DXF jobs; unset: the program's drawing programs with
@@ -84,7 +79,6 @@ struct TB1K1CheckContext {
     // The part files' folders and save dialog; unset: the status's folders
     // and no dialogs.
     std::function<brixo::PartFileEnv()> PartFiles;
-    std::function<platform::StartResult(const QString &fileOrUrl)> OpenDocument; // unset: the system's
     // "図面表示方法切替"; unset: the data module's question.
     std::function<void()> AskPdfViewer;
     int TimerIntervalMs = 1000; // the progress dots
@@ -129,19 +123,12 @@ private:
     void show(int index);
     void showAll();
     void updateCheckButtons();
-    platform::MessageAnswer tell(platform::MessageKind kind, const QString &text,
-                                 platform::MessageButtons buttons = platform::MessageButtons::Ok);
     std::unique_ptr<IZorDBMan> newDBMan() const;
     brixo::PartFileEnv partFiles() const;
-    QString programFolder() const;
     QString pdfFolder() const;
-    bool checkInternet() const;
-    TRemoteSql &sql() const;
-    const TClock &clock() const;
-    platform::UserInterface &ui() const;
-    TWorkStatus *status() const;
 
     TB1K1CheckContext ctx_;
+    TOrderScreenSeams seams_;
     TB1K1CheckView &view_;
     TB1K1CheckWorkLink &work_;
     QPointer<TBrixoCustomForm> form_;

@@ -9,13 +9,10 @@
 #include "shared/records/FileDialogs.h"
 #include "shared/sql/RemoteSql.h"
 #include "shared/status/CommData.h"
-#include "shared/status/ErrorReport.h"
-#include "shared/status/ScreenContext.h"
 #include "shared/status/SettingsKeys.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
-#include "shared/text/CommSystem.h"
 #include "shared/text/NewFileNames.h"
 #include "shared/widgets/BrixoCustomForm.h"
 
@@ -41,7 +38,8 @@ const char *const kNoTypeName = "該当データ無し";
 
 TOrderedGetController::TOrderedGetController(TOrderedGetContext context, TOrderedGetView &view,
                                              TOrderedGetWorkLink &work)
-    : ctx_(std::move(context)), view_(view), work_(work), form_(&view.Form())
+    : ctx_(std::move(context)), seams_(ctx_, QString::fromUtf8(kOrderedGetCaption)), view_(view), work_(work),
+      form_(&view.Form())
 {
 }
 
@@ -49,53 +47,18 @@ TOrderedGetController::~TOrderedGetController() = default;
 
 // ------------------------------------------------------------------ context
 
-platform::UserInterface &TOrderedGetController::ui() const
-{
-    return screencontext::UiOr(ctx_.Ui);
-}
-
-const TClock &TOrderedGetController::clock() const
-{
-    return screencontext::ClockOr(ctx_.Clock);
-}
-
-TWorkStatus *TOrderedGetController::status() const
-{
-    return screencontext::StatusOr(ctx_.Status);
-}
-
-TRemoteSql &TOrderedGetController::sql() const
-{
-    TRemoteSql *session = ctx_.Sql;
-    if (!session && status())
-        session = status()->context().Sql;
-    if (!session)
-        throw RemoteSqlError("no connection to the server is set up");
-    return *session;
-}
-
-bool TOrderedGetController::checkInternet() const
-{
-    return screencontext::CheckInternetOr(ctx_.CheckInternet, status());
-}
-
-QString TOrderedGetController::programFolder() const
-{
-    return screencontext::ProgramFolderOr(ctx_.ProgramFolder, status());
-}
-
 QString TOrderedGetController::partFolder() const
 {
     if (!ctx_.PartFolder.isEmpty())
         return ctx_.PartFolder;
-    return status() ? status()->Ini.PartFolder : QString();
+    return seams_.status() ? seams_.status()->Ini.PartFolder : QString();
 }
 
 QString TOrderedGetController::exportFolder() const
 {
     if (!ctx_.ExportFolder.isEmpty())
         return ctx_.ExportFolder;
-    return status() ? status()->Ini.ExportFolder : QString();
+    return seams_.status() ? seams_.status()->Ini.ExportFolder : QString();
 }
 
 QString TOrderedGetController::adminPassword() const
@@ -115,21 +78,10 @@ QString TOrderedGetController::adminPassword() const
     }
 }
 
-MessageAnswer TOrderedGetController::tell(MessageKind kind, const QString &text, MessageButtons buttons)
-{
-    platform::MessageRequest request;
-    request.kind = kind;
-    request.caption = QString::fromUtf8(kOrderedGetCaption);
-    request.text = text;
-    request.buttons = buttons;
-    return ui().showMessage(request);
-}
-
 void TOrderedGetController::WriteLog(const QString &text)
 {
-    view_.AppendLog(QStringLiteral("[%1]%2").arg(platform::FormatDateTime(QStringLiteral("yy/mm/dd hh:nn:ss"),
-                                                                           clock().now()),
-                                                  text));
+    view_.AppendLog(QStringLiteral("[%1]%2").arg(
+        platform::FormatDateTime(QStringLiteral("yy/mm/dd hh:nn:ss"), seams_.clock().now()), text));
 }
 
 // --------------------------------------------------------------- lifecycle
@@ -172,8 +124,9 @@ void TOrderedGetController::Login()
     if (!self || result.Cancelled)
         return;
     if (!result.Checked) {
-        tell(MessageKind::Error, QStringLiteral("認証に失敗しました。\r\n注文実績確認は、「ＺＯＲ利用登録メンバー」のみご"
-                                                "利用可能です。\r\nログインID又はパスワードをお確かめください"));
+        seams_.tell(MessageKind::Error,
+                    QStringLiteral("認証に失敗しました。\r\n注文実績確認は、「ＺＯＲ利用登録メンバー」のみご"
+                                   "利用可能です。\r\nログインID又はパスワードをお確かめください"));
         return;
     }
     using F = TProfileBlock::Field;
@@ -221,7 +174,7 @@ void TOrderedGetController::N1Click(int tag)
     const int index = ship ? tag - 10 : tag;
     if (index < 0 || index >= int(std::size(kDays)))
         return;
-    const QDate today = clock().now().date();
+    const QDate today = seams_.clock().now().date();
     const QString from = platform::FormatDateTime(QStringLiteral("yyyy/mm/dd"), today.addDays(-kDays[index]));
     const QString to = platform::FormatDateTime(QStringLiteral("yyyy/mm/dd"), today);
     orderedget::TOrderConditions c = view_.Conditions();
@@ -236,18 +189,18 @@ void TOrderedGetController::sbtnKensakuClick()
         return;
     const orderedget::TOrderConditions c = view_.Conditions();
     if (const QString refused = orderedget::CheckConditions(c); !refused.isEmpty()) {
-        tell(MessageKind::Error, refused);
+        seams_.tell(MessageKind::Error, refused);
         return;
     }
     QString filter;
     try {
         filter = orderedget::BuildFilter(c);
     } catch (const std::exception &e) {
-        tell(MessageKind::Error, ErrorMessageOf(e));
+        seams_.tell(MessageKind::Error, ErrorMessageOf(e));
         return;
     }
-    if (!checkInternet()) {
-        tell(MessageKind::Error, QStringLiteral("インターネットに接続できませんでした。"));
+    if (!seams_.checkInternet()) {
+        seams_.tell(MessageKind::Error, QStringLiteral("インターネットに接続できませんでした。"));
         return;
     }
     const QPointer<TOrderedGetController> self(this);
@@ -271,7 +224,7 @@ void TOrderedGetController::sbtnKensakuClick()
         {
             const TBrixoBusyScope busy(*form_);
             const platform::BusyCursor hourglass;
-            sets = sql().execute({orderedget::SearchSql(customer, filter)}, {orderedget::SearchFields()});
+            sets = seams_.sql().execute({orderedget::SearchSql(customer, filter)}, {orderedget::SearchFields()});
         }
         if (!self)
             return;
@@ -288,7 +241,7 @@ void TOrderedGetController::sbtnKensakuClick()
     } catch (const std::exception &e) {
         if (!self)
             return;
-        tell(MessageKind::Error, ErrorMessageOf(e));
+        seams_.tell(MessageKind::Error, ErrorMessageOf(e));
     }
     SortColumn = -1;
     showRows();
@@ -368,8 +321,8 @@ void TOrderedGetController::sbtnExportClick()
     } off{self};
 
     const std::vector<int> rows = selectedOrAll();
-    if (tell(MessageKind::Confirmation, QStringLiteral("チェックした検索結果をＣＳＶデータ出力します。"),
-             MessageButtons::YesCancel) != MessageAnswer::Yes ||
+    if (seams_.tell(MessageKind::Confirmation, QStringLiteral("チェックした検索結果をＣＳＶデータ出力します。"),
+                    MessageButtons::YesCancel) != MessageAnswer::Yes ||
         !self || !ctx_.Dialogs)
         return;
     brixo::FileDialogOptions options;
@@ -392,10 +345,10 @@ void TOrderedGetController::sbtnExportClick()
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             throw TBrixoError(QStringLiteral("ファイルに書き込めませんでした：") + path);
     } catch (const std::exception &e) {
-        tell(MessageKind::Error, ErrorMessageOf(e));
+        seams_.tell(MessageKind::Error, ErrorMessageOf(e));
         return;
     }
-    tell(MessageKind::Information, QString::number(texts.size()) + QStringLiteral("件を出力しました。"));
+    seams_.tell(MessageKind::Information, QString::number(texts.size()) + QStringLiteral("件を出力しました。"));
 }
 
 void TOrderedGetController::sbtnPewviewClick()
@@ -404,7 +357,7 @@ void TOrderedGetController::sbtnPewviewClick()
         return;
     const int row = view_.CurrentRow();
     if (row < 0 || row >= int(rows_.size())) {
-        tell(MessageKind::Warning, QStringLiteral("部品を選択してください。"));
+        seams_.tell(MessageKind::Warning, QStringLiteral("部品を選択してください。"));
         return;
     }
     const QPointer<TOrderedGetController> self(this);
@@ -416,7 +369,7 @@ void TOrderedGetController::sbtnPewviewClick()
         brixo::ShowDrawingOrDxf(line.SINACD, line.SCATALOG, false, QString(), jobs);
     } catch (const std::exception &e) {
         if (self)
-            tell(MessageKind::Error, ErrorMessageOf(e));
+            seams_.tell(MessageKind::Error, ErrorMessageOf(e));
     }
     if (self)
         Working = false;
@@ -429,9 +382,11 @@ void TOrderedGetController::sbtnImportClick()
     const QPointer<TOrderedGetController> self(this);
     const QString folder = partFolder();
     const std::vector<int> rows = selectedOrAll();
-    if (tell(MessageKind::Confirmation,
-             QStringLiteral("チェックした検索結果を元にブリクソ部品データを生成して保存します。\r\n部品保存先：") + folder,
-             MessageButtons::YesCancel) != MessageAnswer::Yes ||
+    if (seams_.tell(
+            MessageKind::Confirmation,
+            QStringLiteral("チェックした検索結果を元にブリクソ部品データを生成して保存します。\r\n部品保存先：") +
+                folder,
+            MessageButtons::YesCancel) != MessageAnswer::Yes ||
         !self)
         return;
     Working = true;
@@ -441,7 +396,7 @@ void TOrderedGetController::sbtnImportClick()
         const TBrixoBusyScope busy(*form_);
         const platform::BusyCursor hourglass;
         brixo::PartFileEnv env;
-        env.programDir = programFolder();
+        env.programDir = seams_.programFolder();
         env.partDir = folder;
         brixo::TBrixoNVF nvf(env);
         brixo::TOrunFILE file;
@@ -450,8 +405,8 @@ void TOrderedGetController::sbtnImportClick()
         file.Parts.resize(1);
         for (int index : rows) {
             const orderedget::TOrderRow &row = rows_[std::size_t(index)];
-            const QDateTime now = clock().now();
-            QString name = pageanswers::GetTypeInfo(programFolder(), row.SCATALOG).Name;
+            const QDateTime now = seams_.clock().now();
+            QString name = pageanswers::GetTypeInfo(seams_.programFolder(), row.SCATALOG).Name;
             if (name.isEmpty())
                 name = QString::fromUtf8(kNoTypeName);
             orderedget::FillPart(file.Parts.front(), row, name, now);
@@ -476,24 +431,14 @@ void TOrderedGetController::sbtnImportClick()
         }
     }
     Working = false;
-    tell(MessageKind::Information, QString::number(written) + QStringLiteral("件の部品データを保存しました。\r\n部品保存先：") +
-                                       folder);
+    seams_.tell(MessageKind::Information,
+                QString::number(written) + QStringLiteral("件の部品データを保存しました。\r\n部品保存先：") + folder);
     if (self && failed)
-        tell(MessageKind::Warning,
-             QStringLiteral("部品データの保存でエラーが発生しています。詳細は、処理結果ログをご覧ください。"));
+        seams_.tell(MessageKind::Warning,
+                    QStringLiteral("部品データの保存でエラーが発生しています。詳細は、処理結果ログをご覧ください。"));
 }
 
 void TOrderedGetController::sbtnErrOrunClick()
 {
-    brixo::TErrorReportContext report;
-    report.CheckInternet = [this] { return checkInternet(); };
-    report.Inform = [this](const QString &text) { tell(MessageKind::Information, text); };
-    report.Open = [this](const QString &target) {
-        const platform::StartResult result =
-            ctx_.OpenDocument ? ctx_.OpenDocument(target) : platform::openDocument(target);
-        if (!result.started)
-            tell(MessageKind::Error, FailedStartText(target, result));
-    };
-    report.ProgramFolder = programFolder();
-    brixo::ReportError(report, QStringLiteral("4"), QStringLiteral("ORDERD_GET"));
+    seams_.reportError(QStringLiteral("4"), QStringLiteral("ORDERD_GET"));
 }

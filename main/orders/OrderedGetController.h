@@ -4,6 +4,7 @@
 // maker's server, the CSV export of the selected lines, a line's drawing,
 // the part files made of the selected lines, the administrator's search for
 // any customer. The form shows what it is told and forwards its clicks.
+#include "main/orders/OrderScreenContext.h"
 #include "main/orders/OrderedGetRules.h"
 #include "platform/ProgramStarter.h"
 #include "platform/UserInterface.h"
@@ -79,23 +80,16 @@ public:
     virtual void CloseTabLater() = 0;
 };
 
-struct TOrderedGetContext {
-    platform::UserInterface *Ui = nullptr; // none: the current one
-    const TClock *Clock = nullptr;         // none: the system's
-    TWorkStatus *Status = nullptr;         // none: the run-time status
-    TRemoteSql *Sql = nullptr;             // none: the status's session
-    IAccountCheck *AccountCheck = nullptr; // the login form's check-only mode; none: no login
+struct TOrderedGetContext : TOrderScreenContext {
+    IAccountCheck *AccountCheck = nullptr;  // the login form's check-only mode; none: no login
     brixo::IFileDialogs *Dialogs = nullptr; // the CSV save dialog; none: every save cancelled
-    std::function<bool()> CheckInternet;   // unset: the status's
-    QString ProgramFolder;                 // empty: the status's
-    QString PartFolder;                    // empty: the status's
-    QString ExportFolder;                  // empty: the status's
+    QString PartFolder;                     // empty: the status's
+    QString ExportFolder;                   // empty: the status's
     // The administrator password in plain text; empty: the mode stays off.
     // Unset: Control.ini's, through the secret store.
     std::function<QString()> AdminPassword;
     // The drawing jobs; unset: the program's drawing programs.
     std::function<brixo::TDrawingJobContext()> DrawingJobs;
-    std::function<platform::StartResult(const QString &fileOrUrl)> OpenDocument; // unset: the system's
 };
 
 class TOrderedGetController : public QObject {
@@ -135,22 +129,15 @@ public:
     void WriteLog(const QString &text);
 
 private:
-    platform::MessageAnswer tell(platform::MessageKind kind, const QString &text,
-                                 platform::MessageButtons buttons = platform::MessageButtons::Ok);
     void showRows();
     // No selected row: every row selected. The selected rows.
     std::vector<int> selectedOrAll();
     QString adminPassword() const;
     QString partFolder() const;
     QString exportFolder() const;
-    QString programFolder() const;
-    bool checkInternet() const;
-    TRemoteSql &sql() const;
-    const TClock &clock() const;
-    platform::UserInterface &ui() const;
-    TWorkStatus *status() const;
 
     TOrderedGetContext ctx_;
+    TOrderScreenSeams seams_;
     TOrderedGetView &view_;
     TOrderedGetWorkLink &work_;
     QPointer<TBrixoCustomForm> form_;

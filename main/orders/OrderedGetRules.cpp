@@ -43,7 +43,8 @@ QString tableSelect(const char *table, const QString &customerCode, const QStrin
     return QStringLiteral("SELECT KBN, GYOUMKBN, TOKUCD, NVSNO, LTRIM(CHUNO) CHUNO, SINACD, SCATALOG, SURYO, NVSDAY, "
                           "KAKUTEINOUKI, UPDFLG, DAYTIME_IDX FROM ") +
            QString::fromLatin1(table) +
-           QStringLiteral(" WHERE KBN IN ('022', '032') AND SUBSTR(SINACD, 1, 1) <> '%' AND DENKU = '110' AND TOKUCD = ") +
+           QStringLiteral(
+               " WHERE KBN IN ('022', '032') AND SUBSTR(SINACD, 1, 1) <> '%' AND DENKU = '110' AND TOKUCD = ") +
            SqlQuoted(customerCode) + filter;
 }
 
@@ -83,8 +84,8 @@ QString BuildFilter(const TOrderConditions &c)
     if (!blank(c.ShukkaFrom))
         parts << QStringLiteral("KAKUTEINOUKI >= ") + SqlQuoted(DateToYmdText(dayOf(c.ShukkaFrom, "出荷日（開始）")));
     if (!blank(c.ShukkaTo))
-        parts << QStringLiteral("KAKUTEINOUKI <= ") +
-                     SqlQuoted(DateToYmdText(dayOf(c.ShukkaTo, "出荷日（終了）"))) + QStringLiteral(" ");
+        parts << QStringLiteral("KAKUTEINOUKI <= ") + SqlQuoted(DateToYmdText(dayOf(c.ShukkaTo, "出荷日（終了）"))) +
+                     QStringLiteral(" ");
     return parts.isEmpty() ? QString() : QStringLiteral(" AND ") + parts.join(QStringLiteral(" AND "));
 }
 
@@ -117,7 +118,7 @@ QStringList RowTexts(const TOrderRow &row)
 
 QStringList ColumnCaptions()
 {
-    return {QStringLiteral("状況"),     QStringLiteral("種別"),   QStringLiteral("お客様注文番号"),
+    return {QStringLiteral("状況"),     QStringLiteral("種別"),       QStringLiteral("お客様注文番号"),
             QStringLiteral("発注型式"), QStringLiteral("内部コード"), QStringLiteral("数量"),
             QStringLiteral("注文日"),   QStringLiteral("出荷日")};
 }
@@ -162,9 +163,8 @@ void FillPart(brixo::TOrunParts &part, const TOrderRow &row, const QString &type
 QString PartFilePath(const QString &folder, const QString &orderCode, const QDateTime &now)
 {
     const QString name = brixo::FileNameFromData(QStringLiteral("IMPORT_") + orderCode + QStringLiteral(".nvf"));
-    const QString stamped = brixo::FileNameFromData(QStringLiteral("IMPORT_") +
-                                                    now.toString(QStringLiteral("yyMMddHHmmss_")) + orderCode +
-                                                    QStringLiteral(".nvf"));
+    const QString stamped = brixo::FileNameFromData(
+        QStringLiteral("IMPORT_") + now.toString(QStringLiteral("yyMMddHHmmss_")) + orderCode + QStringLiteral(".nvf"));
     return brixo::FreeFilePath(folder, name, stamped);
 }
 

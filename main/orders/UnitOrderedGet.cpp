@@ -323,15 +323,15 @@ void TfrmOrderedGet::SetCustomerEditable(bool editable)
     edtTokucd->setReadOnly(!editable);
     edtTokucd->setBackgroundRole(editable ? QPalette::Base : QPalette::Button);
     QPalette palette = edtTokucd->palette();
-    palette.setColor(QPalette::Base, editable ? palette.color(QPalette::Window).lighter(150)
-                                              : palette.color(QPalette::Button));
+    palette.setColor(QPalette::Base,
+                     editable ? palette.color(QPalette::Window).lighter(150) : palette.color(QPalette::Button));
     edtTokucd->setPalette(palette);
 }
 
 orderedget::TOrderConditions TfrmOrderedGet::Conditions() const
 {
-    return {edtNvsdayFrom->text(), edtNvsdayTo->text(), edtShukkaFrom->text(), edtShukkaTo->text(),
-            edtSinacd->text(),     edtChuNo->text()};
+    return {edtNvsdayFrom->text(), edtNvsdayTo->text(), edtShukkaFrom->text(),
+            edtShukkaTo->text(),   edtSinacd->text(),   edtChuNo->text()};
 }
 
 void TfrmOrderedGet::SetConditions(const orderedget::TOrderConditions &c)

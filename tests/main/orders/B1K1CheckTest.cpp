@@ -52,13 +52,14 @@ TEST_P(B1K1Paste, SplitsCommaTextAndKeepsTheFirstFive)
     EXPECT_EQ(b1k1check::PasteCodes(QString::fromUtf8(GetParam().clipboard)), GetParam().codes) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, B1K1Paste,
-    ::testing::Values(BkPasteCase{"seven lines", "b1-1\r\nB1-2\r\nB1-3\r\nB1-4\r\nB1-5\r\nB1-6\r\nB1-7\r\n",
-                                  {"B1-1", "B1-2", "B1-3", "B1-4", "B1-5"}},
-                      BkPasteCase{"blanks inside a line", "B1-1 K1-2,B1-3", {"B1-1", "K1-2", "B1-3"}},
-                      BkPasteCase{"a quoted group", "\"B1-1 X\",K1-2", {"B1-1 X", "K1-2"}},
-                      BkPasteCase{"nothing", " \r\n ", {}}));
+INSTANTIATE_TEST_SUITE_P(Cases, B1K1Paste,
+                         ::testing::Values(BkPasteCase{"seven lines",
+                                                       "b1-1\r\nB1-2\r\nB1-3\r\nB1-4\r\nB1-5\r\nB1-6\r\nB1-7\r\n",
+                                                       {"B1-1", "B1-2", "B1-3", "B1-4", "B1-5"}},
+                                           BkPasteCase{
+                                               "blanks inside a line", "B1-1 K1-2,B1-3", {"B1-1", "K1-2", "B1-3"}},
+                                           BkPasteCase{"a quoted group", "\"B1-1 X\",K1-2", {"B1-1 X", "K1-2"}},
+                                           BkPasteCase{"nothing", " \r\n ", {}}));
 
 TEST(B1K1Texts, NamePageAndShortForm)
 {
@@ -145,7 +146,8 @@ public:
     int CalcPriceAtWeb(int mode, brixo::TOrunFILERec &files, QString &msg) override
     {
         const brixo::TOrunParts &p = files.at(0).Parts.at(0);
-        s_.calls << QStringLiteral("price %1 %2 %3 %4").arg(mode).arg(files.size()).arg(p.sinacd.text(), p.catalogcd.text());
+        s_.calls
+            << QStringLiteral("price %1 %2 %3 %4").arg(mode).arg(files.size()).arg(p.sinacd.text(), p.catalogcd.text());
         files[0].Parts[0].PriceTiers[0].URI.set(1800);
         msg = s_.msg;
         return s_.result;
@@ -281,23 +283,17 @@ TEST_P(B1K1RowState, ACheckedRowShowsItsResultAndOffersActionsOnlyWhenWithinStan
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, B1K1RowState,
-    ::testing::Values(
-        BkRowCase{"short code", "B1-SFA-26000001", "検索完了！！", TB1K1Tone::Done, true,
-                  "SFA-S45C-D20-L150   (17桁)", "SFA-S45C-D20-L150"},
-        BkRowCase{"add_on code in lower case", " k1-sfa-000002", "検索完了！！", TB1K1Tone::Done, true, "",
-                  "SFA-S45C-D20-L150-KC"},
-        BkRowCase{"outside the standard", "B1-SFA-26000009", "長さが範囲外です", TB1K1Tone::Error, false,
-                  "SFA-S45C-D20-L3000   (18桁)", "SFA-S45C-D20-L3000"},
-        BkRowCase{"unknown", "B1-SFA-99999999", "【エラー】型式は見つかりませんでした", TB1K1Tone::Error, false, "", ""},
-        BkRowCase{"QEX prefix", "QEX-SFA-1", "【エラー】「B1-～」又は「K1-～」で始まる型式を指定してください。",
-                  TB1K1Tone::Error, false, "", ""}),
-    [](const auto &info) {
-        std::string name = info.param.name;
-        for (char &ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    ::testing::Values(BkRowCase{"short code", "B1-SFA-26000001", "検索完了！！", TB1K1Tone::Done, true,
+                                "SFA-S45C-D20-L150   (17桁)", "SFA-S45C-D20-L150"},
+                      BkRowCase{"add_on code in lower case", " k1-sfa-000002", "検索完了！！", TB1K1Tone::Done, true,
+                                "", "SFA-S45C-D20-L150-KC"},
+                      BkRowCase{"outside the standard", "B1-SFA-26000009", "長さが範囲外です", TB1K1Tone::Error, false,
+                                "SFA-S45C-D20-L3000   (18桁)", "SFA-S45C-D20-L3000"},
+                      BkRowCase{"unknown", "B1-SFA-99999999", "【エラー】型式は見つかりませんでした", TB1K1Tone::Error,
+                                false, "", ""},
+                      BkRowCase{"QEX prefix", "QEX-SFA-1",
+                                "【エラー】「B1-～」又は「K1-～」で始まる型式を指定してください。", TB1K1Tone::Error,
+                                false, "", ""}));
 
 TEST_F(B1K1Road, TheFoundPartCarriesTheLookupsIdentity)
 {
@@ -402,8 +398,8 @@ TEST_F(B1K1Road, DrawingAndDxfAskTheDriverForTheRowsCodes)
     drivers.calls.clear();
     ctrl->btnZumenClick(1, false);
     ctrl->btnZumenClick(1, true);
-    EXPECT_EQ(drivers.calls, (QStringList{"print K1-SFA-000002 SFA-S45C-D20-L150-KC",
-                                          "dxf K1-SFA-000002 SFA-S45C-D20-L150-KC"}));
+    EXPECT_EQ(drivers.calls,
+              (QStringList{"print K1-SFA-000002 SFA-S45C-D20-L150-KC", "dxf K1-SFA-000002 SFA-S45C-D20-L150-KC"}));
     EXPECT_FALSE(ctrl->Working);
 }
 

@@ -64,8 +64,12 @@ TSqlRecordSet ofOrders(int count)
     TSqlRecordSet set;
     set.Fields = orderedget::SearchFields();
     for (int i = 0; i < count; ++i)
-        set.Rows << QStringList{"022", "8", "C00001", QStringLiteral("N%1").arg(i), "PO", QStringLiteral("SFA-%1").arg(i),
-                                "SFA", "1", "20261201", "20261208", "0", "20261201101500"};
+        set.Rows << QStringList{"022",      "8",
+                                "C00001",   QStringLiteral("N%1").arg(i),
+                                "PO",       QStringLiteral("SFA-%1").arg(i),
+                                "SFA",      "1",
+                                "20261201", "20261208",
+                                "0",        "20261201101500"};
     return set;
 }
 

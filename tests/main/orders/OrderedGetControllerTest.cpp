@@ -2,8 +2,8 @@
 // stand-in server: the login at the first tick, the search of the logged-in
 // customer's orders, the CSV export, the part files made of the lines, the
 // administrator's switch.
-#include "main/core/AccountCheck.h"
 #include "main/orders/OrderedGetController.h"
+#include "main/core/AccountCheck.h"
 #include "platform/ScriptedUserInterface.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/sql/RemdbSql.h"
@@ -122,7 +122,7 @@ protected:
         session.open(standIn.sessionSettings());
         account.form = &view.form;
         catalogue.scrambled(QStringLiteral("TB_TYPE_INFO.ini"),
-                            {QStringLiteral("[DATA]"), QStringLiteral("SFJ=M01,S/SFJ,\"ストレートシャフト\"")});
+                            {QStringLiteral("[DATA]"), QStringLiteral("SFJ25=M01,S/SFJ,\"ストレートシャフト\"")});
         partFolder = testsupport::freshFolder("ordered-parts");
         exportFolder = testsupport::freshFolder("ordered-export");
         ctrl = std::make_unique<TOrderedGetController>(context(), view, view);
@@ -187,15 +187,16 @@ TEST_F(OrderedGetRoad, TheFirstTickLogsInAndTheSearchListsOnlyThatCustomersOrder
     EXPECT_EQ(account.titles, QStringList{QStringLiteral("お手数ですが、都度ログインが必要です。")});
     EXPECT_TRUE(account.busy);
     EXPECT_EQ(view.customer, (TOrderedGetCustomer{"C00001", QStringLiteral("株式会社サンプル機械"),
-                                                   QStringLiteral("設計部"), QStringLiteral("山田 太郎")}));
+                                                  QStringLiteral("設計部"), QStringLiteral("山田 太郎")}));
     QStringList numbers;
     for (const orderedget::TOrderRow &row : ctrl->Rows())
         numbers << row.NVSNO;
     // Both tables; the other customer's line is not there.
     EXPECT_EQ(numbers, (QStringList{"N2400102", "N2400101", "N2300901"}));
     ASSERT_EQ(view.rows.size(), 3);
-    EXPECT_EQ(view.rows[0], (QStringList{QStringLiteral("出荷"), QStringLiteral("ナビ短"), "PO-1002", "B1-SFJ-24000001",
-                                         "SFJ25-200", "4", "2024/01/10", "2024/01/17"}));
+    // A shipment line without a state the list names.
+    EXPECT_EQ(view.rows[0], (QStringList{QString(), QStringLiteral("ナビ短"), "PO-1002", "B1-SFJ-24000001", "SFJ25-200",
+                                         "4", "2024/01/10", "2024/01/17"}));
     EXPECT_EQ(view.selected, std::vector<int>{0});
     EXPECT_TRUE(view.rowButtons);
     EXPECT_TRUE(view.searchEnabled);
@@ -267,9 +268,9 @@ TEST_F(OrderedGetRoad, PartFilesAreMadeOfTheSelectedLinesAndATakenNameIsLogged)
     EXPECT_EQ(p.sinacd.text(), "SFJ25-200");
     EXPECT_EQ(p.AMOUNT.get(), 4);
     EXPECT_EQ(p.partsname.text(), QStringLiteral("ストレートシャフト"));
-    EXPECT_TRUE(QFile::exists(partFolder + QStringLiteral("/IMPORT_SFJ20-100.nvf")));
-    EXPECT_EQ(messages().last(),
-              QStringLiteral("2件の部品データを保存しました。\r\n部品保存先：") + partFolder);
+    ASSERT_TRUE(nvf.LoadFromFile(partFolder + QStringLiteral("/IMPORT_SFJ20-100.nvf")));
+    EXPECT_EQ(nvf.fileData().Parts.front().partsname.text(), QStringLiteral("該当データ無し"));
+    EXPECT_EQ(messages().last(), QStringLiteral("2件の部品データを保存しました。\r\n部品保存先：") + partFolder);
 }
 
 TEST_F(OrderedGetRoad, AFailedWriteIsCountedOutLoggedAndWarned)
@@ -315,6 +316,7 @@ struct OgAdminCase {
     std::vector<std::optional<QString>> typed;
     Qt::KeyboardModifiers modifiers;
     bool editable;
+    bool codeKept; // the logged-in customer code still shown
 };
 
 class OrderedGetAdmin : public OrderedGetRoad, public ::testing::WithParamInterface<OgAdminCase> {};
@@ -331,27 +333,20 @@ TEST_P(OrderedGetAdmin, SwitchesOnlyWithTheGestureAndTheConfiguredPassword)
     EXPECT_EQ(ctrl->CustomerEditable(), c.editable) << c.name;
     EXPECT_EQ(view.editable, c.editable) << c.name;
     EXPECT_EQ(view.logShown, c.editable) << c.name;
-    EXPECT_EQ(view.customer.TokuCD.isEmpty(), c.editable) << c.name;
+    EXPECT_EQ(!view.customer.TokuCD.isEmpty(), c.codeKept) << c.name;
 }
 
 const Qt::KeyboardModifiers kOgGesture = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OrderedGetAdmin,
-    ::testing::Values(OgAdminCase{"right", "s3cret", {QString("s3cret")}, kOgGesture, true},
-                      OgAdminCase{"twice", "s3cret", {QString("s3cret"), QString("s3cret")}, kOgGesture, false},
-                      OgAdminCase{"wrong", "s3cret", {QString("nope")}, kOgGesture, false},
-                      OgAdminCase{"cancelled", "s3cret", {std::nullopt}, kOgGesture, false},
-                      OgAdminCase{"none configured", "", {QString("")}, kOgGesture, false},
-                      OgAdminCase{"no Alt", "s3cret", {QString("s3cret")},
-                                  Qt::ShiftModifier | Qt::ControlModifier, false}),
-    [](const auto &info) {
-        std::string name = info.param.name;
-        for (char &ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    ::testing::Values(
+        OgAdminCase{"right", "s3cret", {QString("s3cret")}, kOgGesture, true, false},
+        OgAdminCase{"twice", "s3cret", {QString("s3cret"), QString("s3cret")}, kOgGesture, false, false},
+        OgAdminCase{"wrong", "s3cret", {QString("nope")}, kOgGesture, false, true},
+        OgAdminCase{"cancelled", "s3cret", {std::nullopt}, kOgGesture, false, true},
+        OgAdminCase{"none configured", "", {QString("")}, kOgGesture, false, true},
+        OgAdminCase{"no Alt", "s3cret", {QString("s3cret")}, Qt::ShiftModifier | Qt::ControlModifier, false, true}));
 
 TEST_F(OrderedGetRoad, TheAdministratorSearchesTheTypedCustomer)
 {

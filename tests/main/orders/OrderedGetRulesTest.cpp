@@ -40,21 +40,14 @@ TEST_P(OrderedGetConditions, TheFirstRuleThatRefusesIsTold)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OrderedGetConditions,
-    ::testing::Values(
-        OgConditionCase{"nothing", {}, kNeedAny}, OgConditionCase{"blanks only", {" ", "", "", " ", " ", ""}, kNeedAny},
-        OgConditionCase{"an order code alone", {"", "", "", "", "ABC", ""}, kNeedRange},
-        OgConditionCase{"a ship from-day alone", {"", "", "2026/12/01", "", "", ""}, kNeedRange},
-        OgConditionCase{"an order from-day alone", {"2026/12/01", "", "", "", "", ""}, kNeedRange},
-        OgConditionCase{"order and ship from-days", {"2026/12/01", "", "2026/12/01", "", "", ""}, ""},
-        OgConditionCase{"an order range", {"2026/12/01", "2026/12/16", "", "", "", ""}, ""},
-        OgConditionCase{"a ship range", {"", "", "2026/12/01", "2026/12/16", "", ""}, ""}),
-    [](const auto &info) {
-        std::string name = info.param.name;
-        for (char &ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    ::testing::Values(OgConditionCase{"nothing", {}, kNeedAny},
+                      OgConditionCase{"blanks only", {" ", "", "", " ", " ", ""}, kNeedAny},
+                      OgConditionCase{"an order code alone", {"", "", "", "", "ABC", ""}, kNeedRange},
+                      OgConditionCase{"a ship from-day alone", {"", "", "2026/12/01", "", "", ""}, kNeedRange},
+                      OgConditionCase{"an order from-day alone", {"2026/12/01", "", "", "", "", ""}, kNeedRange},
+                      OgConditionCase{"order and ship from-days", {"2026/12/01", "", "2026/12/01", "", "", ""}, ""},
+                      OgConditionCase{"an order range", {"2026/12/01", "2026/12/16", "", "", "", ""}, ""},
+                      OgConditionCase{"a ship range", {"", "", "2026/12/01", "2026/12/16", "", ""}, ""}));
 
 struct OgFilterCase {
     const char *name;
@@ -76,21 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
         OgFilterCase{"none", {}, ""},
         OgFilterCase{"code prefix", {"", "", "", "", "ABC", ""}, " AND SINACD LIKE 'ABC%'"},
         OgFilterCase{"code contains", {"", "", "", "", "*123", ""}, " AND SINACD LIKE '%123%'"},
-        OgFilterCase{"wildcards and quotes", {"", "", "", "", "A_%", "O'K"},
+        OgFilterCase{"wildcards and quotes",
+                     {"", "", "", "", "A_%", "O'K"},
                      " AND LTRIM(CHUNO) LIKE 'O''K%' AND SINACD LIKE 'A_%%'"},
         // 2026/12/14 is a Monday: the window opens on Saturday evening.
         OgFilterCase{"Monday from-day", {"2026/12/14", "", "", "", "", ""}, " AND DAYTIME_IDX >='20261212203501'"},
         OgFilterCase{"Tuesday from-day", {"2026/12/15", "", "", "", "", ""}, " AND DAYTIME_IDX >='20261214203501'"},
         OgFilterCase{"to-day", {"", "2026/12/16", "", "", "", ""}, " AND DAYTIME_IDX <='20261216203500'"},
-        OgFilterCase{"ship days", {"", "", "2026/1/5", "2026/01/31", "", ""},
-                     " AND KAKUTEINOUKI >= '20260105' AND KAKUTEINOUKI <= '20260131' "}),
-    [](const auto &info) {
-        std::string name = info.param.name;
-        for (char &ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+        OgFilterCase{"ship days",
+                     {"", "", "2026/1/5", "2026/01/31", "", ""},
+                     " AND KAKUTEINOUKI >= '20260105' AND KAKUTEINOUKI <= '20260131' "}));
 
 TEST(OrderedGetFilterErrors, ADayThatIsNoDateIsRefusedNamingItsEdit)
 {
@@ -107,7 +95,8 @@ TEST(OrderedGetStatement, JoinsBothTablesForTheQuotedCustomerNewestFirst)
     const QString sql = orderedget::SearchSql("C'1", " AND X");
     EXPECT_EQ(sql.count("TOKUCD = 'C''1' AND X"), 2);
     EXPECT_TRUE(sql.startsWith("SELECT * FROM (SELECT KBN"));
-    EXPECT_TRUE(sql.contains("FROM CHUMON20 WHERE") && sql.contains(" UNION ALL ") && sql.contains("FROM CHUMON21 WHERE"));
+    EXPECT_TRUE(sql.contains("FROM CHUMON20 WHERE") && sql.contains(" UNION ALL ") &&
+                sql.contains("FROM CHUMON21 WHERE"));
     EXPECT_TRUE(sql.endsWith(") ORDER BY NVSDAY DESC, NVSNO DESC"));
 }
 
@@ -144,13 +133,13 @@ TEST_P(OrderedGetPart, TakesItsFieldsByTheKindOfCode)
     EXPECT_TRUE(part.MEMO.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OrderedGetPart,
-    ::testing::Values(OgPartCase{"B1-SFA-26000001", "4", "B1-SFA-26000001", "SFA-S45C-D20-L150", "SFA", 0, 4},
-                      OgPartCase{"QEX-123", "2", "QEX-123", "SFA-S45C-D20-L150", "SFA", 0, 2},
-                      OgPartCase{"K1-SFA-000001", "1", "", "K1-SFA-000001", "", 1, 1},
-                      OgPartCase{"KAPA1-77", "x", "", "KAPA1-77", "", 1, 0},
-                      OgPartCase{"SFA-S45C-D20-L150", "", "", "SFA-S45C-D20-L150", "", 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, OrderedGetPart,
+                         ::testing::Values(OgPartCase{"B1-SFA-26000001", "4", "B1-SFA-26000001", "SFA-S45C-D20-L150",
+                                                      "SFA", 0, 4},
+                                           OgPartCase{"QEX-123", "2", "QEX-123", "SFA-S45C-D20-L150", "SFA", 0, 2},
+                                           OgPartCase{"K1-SFA-000001", "1", "", "K1-SFA-000001", "", 1, 1},
+                                           OgPartCase{"KAPA1-77", "x", "", "KAPA1-77", "", 1, 0},
+                                           OgPartCase{"SFA-S45C-D20-L150", "", "", "SFA-S45C-D20-L150", "", 0, 0}));
 
 TEST(OrderedGetFileNames, ThreeLinesOfOneCodeGiveThreeFilesAndNoneIsOverwritten)
 {
@@ -171,7 +160,7 @@ TEST(OrderedGetCsv, IsCp932WithCrLfAndDoubledQuotesAndHeaderOnlyWithRows)
 {
     EXPECT_TRUE(orderedget::CsvBytes({}).isEmpty());
     const QByteArray bytes = orderedget::CsvBytes({{"受注", "規格品", "P\"1", "SFA", "SFA", "3", "2026/12/01", ""}});
-    const QByteArray expected = QByteArray("\"\x8f\xf3\x8b\xb5\",\"\x8e\xed\x95\xca\",") ; // "状況","種別",
+    const QByteArray expected = QByteArray("\"\x8f\xf3\x8b\xb5\",\"\x8e\xed\x95\xca\","); // "状況","種別",
     EXPECT_TRUE(bytes.startsWith(expected)) << bytes.left(20).toHex().toStdString();
     const QList<QByteArray> lines = bytes.split('\n');
     ASSERT_EQ(lines.size(), 3); // header, row, the empty rest after the last CR LF
