@@ -342,48 +342,20 @@ void TB1K1CheckController::sbtnIkkatuClick()
 
 // ----------------------------------------------------------------- actions
 
-void TB1K1CheckController::btnKakakuClick(int index)
+void TB1K1CheckController::runRowAction(int index, const std::function<void(TB1K1Row &)> &action)
 {
     if (Working || Closing || index < 0 || index >= b1k1check::kRowCount)
         return;
     const QPointer<TB1K1CheckController> self(this);
     TB1K1Row &row = rows_[std::size_t(index)];
     Working = true;
+    // The row's buttons stay off while the job runs.
     const bool actions = row.ActionsEnabled;
     row.ActionsEnabled = false;
     show(index);
     try {
         const TBrixoBusyScope busy(*form_);
-        const platform::BusyCursor hourglass;
-        if (!seams_.checkInternet()) {
-            seams_.tell(MessageKind::Error,
-                        QStringLiteral("インターネットに接続できませんでした。\r\nこの機能をご利用になるには、"
-                                       "インターネットに接続する必要があります。"));
-        } else if (!row.FullCode.isEmpty()) {
-            brixo::TOrunFILERec files(1, emptyCheckFile());
-            brixo::TOrunParts &asked = files.front().Parts.front();
-            asked.sinacd.setText(b1k1check::NormalizeCode(row.Code));
-            asked.catalogcd.setText(row.FullCode);
-            const std::unique_ptr<IZorDBMan> manager = newDBMan();
-            manager->BindBrowser(view_.Browser());
-            manager->SetLogMemo(nullptr);
-            QString msg;
-            if (manager->CalcPriceAtWeb(1, files, msg) != 0) {
-                if (self)
-                    seams_.tell(MessageKind::Warning, msg);
-            } else if (self) {
-                brixo::TMakePdfContext pdf;
-                pdf.PdfFolder = pdfFolder();
-                pdf.ProgramFolder = seams_.programFolder();
-                pdf.SysVersionNo = seams_.status() ? seams_.status()->GetSysVersionNo() : 0;
-                pdf.Clock = &seams_.clock();
-                pdf.OpenDocument = ctx_.OpenDocument;
-                brixo::TKakakuPDF sheet(files.front().Parts.front(), pdf);
-                sheet.PriceRemark = manager->PriceRemark();
-                sheet.EstimateMessage = manager->EstimateMessage();
-                sheet.Build();
-            }
-        }
+        action(row);
     } catch (const std::exception &e) {
         if (self)
             seams_.tell(MessageKind::Error, ErrorMessageOf(e));
@@ -395,18 +367,50 @@ void TB1K1CheckController::btnKakakuClick(int index)
     Working = false;
 }
 
+void TB1K1CheckController::btnKakakuClick(int index)
+{
+    const QPointer<TB1K1CheckController> self(this);
+    runRowAction(index, [this, self](TB1K1Row &row) {
+        const platform::BusyCursor hourglass;
+        if (!seams_.checkInternet()) {
+            seams_.tell(MessageKind::Error,
+                        QStringLiteral("インターネットに接続できませんでした。\r\nこの機能をご利用になるには、"
+                                       "インターネットに接続する必要があります。"));
+            return;
+        }
+        if (row.FullCode.isEmpty())
+            return;
+        brixo::TOrunFILERec files(1, emptyCheckFile());
+        brixo::TOrunParts &asked = files.front().Parts.front();
+        asked.sinacd.setText(b1k1check::NormalizeCode(row.Code));
+        asked.catalogcd.setText(row.FullCode);
+        const std::unique_ptr<IZorDBMan> manager = newDBMan();
+        manager->BindBrowser(view_.Browser());
+        manager->SetLogMemo(nullptr);
+        QString msg;
+        const bool priced = manager->CalcPriceAtWeb(1, files, msg) == 0;
+        if (!self)
+            return;
+        if (!priced) {
+            seams_.tell(MessageKind::Warning, msg);
+            return;
+        }
+        brixo::TMakePdfContext pdf;
+        pdf.PdfFolder = pdfFolder();
+        pdf.ProgramFolder = seams_.programFolder();
+        pdf.SysVersionNo = seams_.status() ? seams_.status()->GetSysVersionNo() : 0;
+        pdf.Clock = &seams_.clock();
+        pdf.OpenDocument = ctx_.OpenDocument;
+        brixo::TKakakuPDF sheet(files.front().Parts.front(), pdf);
+        sheet.PriceRemark = manager->PriceRemark();
+        sheet.EstimateMessage = manager->EstimateMessage();
+        sheet.Build();
+    });
+}
+
 void TB1K1CheckController::btnZumenClick(int index, bool asDxf)
 {
-    if (Working || Closing || index < 0 || index >= b1k1check::kRowCount)
-        return;
-    const QPointer<TB1K1CheckController> self(this);
-    TB1K1Row &row = rows_[std::size_t(index)];
-    Working = true;
-    const bool actions = row.ActionsEnabled;
-    row.ActionsEnabled = false;
-    show(index);
-    try {
-        const TBrixoBusyScope busy(*form_);
+    runRowAction(index, [this, asDxf](TB1K1Row &row) {
         brixo::TDrawingJobContext jobs;
         if (ctx_.DrawingJobs) {
             jobs = ctx_.DrawingJobs();
@@ -416,15 +420,7 @@ void TB1K1CheckController::btnZumenClick(int index, bool asDxf)
             jobs.OpenDocument = ctx_.OpenDocument;
         }
         brixo::ShowDrawingOrDxf(b1k1check::NormalizeCode(row.Code), row.FullCode, asDxf, QString(), jobs);
-    } catch (const std::exception &e) {
-        if (self)
-            seams_.tell(MessageKind::Error, ErrorMessageOf(e));
-    }
-    if (!self)
-        return;
-    rows_[std::size_t(index)].ActionsEnabled = actions;
-    show(index);
-    Working = false;
+    });
 }
 
 void TB1K1CheckController::btnSaveClick(int index)

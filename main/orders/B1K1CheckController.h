@@ -118,6 +118,9 @@ public:
 private:
     void ClearRow(int index, bool withCode);
     void checkRow(int index, const QString &code);
+    // A price, drawing or DXF job of a row: not while another runs or the
+    // form closes; the row's buttons off meanwhile.
+    void runRowAction(int index, const std::function<void(TB1K1Row &)> &action);
     // The row's part from the server; false when the code is not found.
     bool lookupCode(int index, const QString &code, b1k1check::TShortCodeRow &found);
     void show(int index);

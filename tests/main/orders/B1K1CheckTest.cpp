@@ -8,6 +8,7 @@
 #include "shared/sql/RemdbSql.h"
 #include "shared/text/Clock.h"
 #include "shared/widgets/BrixoCustomForm.h"
+#include "tests/main/orders/OrderedFakes.h"
 #include "tests/shared/pages/OrunFixtures.h"
 #include "tests/support/MakerStandIn.h"
 
@@ -159,19 +160,6 @@ private:
     BkManagerScript &s_;
 };
 
-class BkSaveDialogs : public brixo::IFileDialogs {
-public:
-    QString answer;
-    brixo::FileDialogOptions asked;
-    QString openFile(const brixo::FileDialogOptions &) override { return {}; }
-    QString saveFile(const brixo::FileDialogOptions &o) override
-    {
-        asked = o;
-        return answer;
-    }
-    QString chooseFolder(const brixo::FileDialogOptions &) override { return {}; }
-};
-
 class B1K1Road : public ::testing::Test {
 protected:
     B1K1Road() : scope(ui), clock(QDateTime(QDate(2026, 12, 16), QTime(9, 30, 0)))
@@ -227,13 +215,7 @@ protected:
         ctrl->btnCheckClick(index);
     }
 
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const platform::MessageRequest &m : ui.messages())
-            texts << m.text;
-        return texts;
-    }
+    QStringList messages() const { return orderedfakes::messageTexts(ui); }
 
     testsupport::MakerStandIn standIn;
     TRemdbSql session;
@@ -246,7 +228,7 @@ protected:
     BkFakeView view;
     BkDriverScript drivers;
     BkManagerScript prices;
-    BkSaveDialogs dialogs;
+    orderedfakes::SaveDialog dialogs;
     QStringList opened;
     std::unique_ptr<TB1K1CheckController> ctrl;
 };

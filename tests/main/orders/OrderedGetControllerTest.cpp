@@ -9,6 +9,7 @@
 #include "shared/sql/RemdbSql.h"
 #include "shared/text/Clock.h"
 #include "shared/widgets/BrixoCustomForm.h"
+#include "tests/main/orders/OrderedFakes.h"
 #include "tests/shared/pages/OrunFixtures.h"
 #include "tests/support/MakerStandIn.h"
 
@@ -88,19 +89,6 @@ public:
     }
 };
 
-class OgSaveDialog : public brixo::IFileDialogs {
-public:
-    QString answer;
-    brixo::FileDialogOptions asked;
-    QString openFile(const brixo::FileDialogOptions &) override { return {}; }
-    QString saveFile(const brixo::FileDialogOptions &o) override
-    {
-        asked = o;
-        return answer;
-    }
-    QString chooseFolder(const brixo::FileDialogOptions &) override { return {}; }
-};
-
 TAccountCheckResult ogLoggedIn(const char *customer)
 {
     TAccountCheckResult r;
@@ -160,13 +148,7 @@ protected:
         ctrl->sbtnKensakuClick();
     }
 
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const platform::MessageRequest &m : ui.messages())
-            texts << m.text;
-        return texts;
-    }
+    QStringList messages() const { return orderedfakes::messageTexts(ui); }
 
     testsupport::MakerStandIn standIn;
     TRemdbSql session;
@@ -175,7 +157,7 @@ protected:
     TFixedClock clock;
     OgFakeView view;
     OgFakeAccount account;
-    OgSaveDialog dialogs;
+    orderedfakes::SaveDialog dialogs;
     orunfixtures::Folder catalogue;
     QString partFolder, exportFolder, adminPassword;
     std::unique_ptr<TOrderedGetController> ctrl;
