@@ -4,8 +4,10 @@
 #include "main/catalogue/UnitSTDChg.h"
 #include "main/design/UnitOrun.h"
 #include "main/design/UnitPelt.h"
+#include "main/orders/UnitB1K1Check.h"
 #include "main/orders/UnitEsteOrder.h"
 #include "main/orders/UnitNaviTanMan.h"
+#include "main/orders/UnitOrderedGet.h"
 #include "main/saved/UnitImpExp.h"
 #include "main/saved/UnitNaviCalcExp.h"
 #include "main/saved/UnitReDesignKapa1.h"
@@ -34,6 +36,8 @@ TBrixoProgramScreens::TBrixoProgramScreens()
     AddNaviCalcScreen(BrixoJobScreens());
     AddEsteOrderScreen(BrixoJobScreens());
     AddPeltScreen(BrixoJobScreens());
+    AddOrderedGetScreen(BrixoJobScreens());
+    AddB1K1CheckScreen(BrixoJobScreens());
 }
 
 bool TBrixoProgramScreens::canShow(TBrixoScreen screen) const

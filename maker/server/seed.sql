@@ -31,6 +31,28 @@ INSERT INTO CHUMON20 VALUES
 INSERT INTO CHUMON21 VALUES
   ('032', '8', 'C00001', 'N2300901', 'PO-0901', 'SFJ16-80', 'SFJ16-80', 20, '20231201', '20231208', '0', '20231201110000', '110');
 
+-- Orders of customer C00001 in the last month, counted from today: a short
+-- code and an add-on machining code of the sample catalogue.
+INSERT INTO CHUMON20 VALUES
+  ('022', '8', 'C00001', 'N9000001', '  PO-3001', 'B1-SFA-26000001', 'SFA-S45C-D20-L150', 2,
+   strftime('%Y%m%d', 'now', 'localtime', '-3 days'), strftime('%Y%m%d', 'now', 'localtime', '+4 days'), '0',
+   strftime('%Y%m%d', 'now', 'localtime', '-3 days') || '101500', '110'),
+  ('032', '8', 'C00001', 'N9000002', 'PO-3002', 'K1-SFA-000002', 'SFA-S45C-D20-L150-KC', 1,
+   strftime('%Y%m%d', 'now', 'localtime', '-10 days'), strftime('%Y%m%d', 'now', 'localtime', '-2 days'), '1',
+   strftime('%Y%m%d', 'now', 'localtime', '-10 days') || '093000', '110');
+
+-- Saved codes the code check finds: a short code and an add-on machining
+-- code whose full codes lie within the standard, and a short code whose full
+-- code does not.
+INSERT INTO KAPA1DRAW (KBN, GYOUMKBN, TOKUCD, SINACD, SINANM, SCATALOG, SIIRECD, NUMMIN1, NUMMAX1, URI1, SITANKA1,
+                       NOUKI1, TOUROKUDAY, KOUSINDAY, SEND_TO_DRAW, DRAW_KIND, CST_CD, BAITAI_KBN)
+  VALUES ('942', '8', 'C00001', 'B1-SFA-26000001', 'ストレートシャフト 両端止め輪溝', 'SFA-S45C-D20-L150', 'S001', 1,
+          9999, 1800, 1100, 3, '20260101', '20260101', '1', '2', 10001, '1'),
+         ('942', '8', 'C00001', 'K1-SFA-000002', 'ストレートシャフト キー溝追加工', 'SFA-S45C-D20-L150-KC', 'S001', 1,
+          9999, 2600, 1600, 5, '20260101', '20260101', '1', '2', 10001, '1'),
+         ('942', '8', 'C00001', 'B1-SFA-26000009', 'ストレートシャフト 両端止め輪溝', 'SFA-S45C-D20-L3000', 'S001', 1,
+          9999, 1800, 1100, 3, '20260101', '20260101', '1', '2', 10001, '1');
+
 -- Add-on machining designs of customer number 10001 saved yesterday.
 INSERT INTO TB_CABINET VALUES
   ('P0001', julianday('now', 'localtime', '-1 day'), 'K1-SFJ-000001', 'SFJ20-100', 10001, 'S0001');

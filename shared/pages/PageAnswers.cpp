@@ -314,13 +314,23 @@ void ReadMaterialRows(const QString &tablePath, const QString &partsId, const QS
 
 QString GetTypeName(const QString &baseFolder, const QString &code)
 {
+    return GetTypeInfo(baseFolder, code).Name;
+}
+
+TTypeInfo GetTypeInfo(const QString &baseFolder, const QString &code)
+{
     const QString path = QDir(baseFolder).filePath(QStringLiteral("brixodb/TB_TYPE_INFO.ini"));
     if (code.isEmpty() || !QFile::exists(path))
         return {};
     QString rest = code, type;
     SplitFirst(rest, QStringLiteral("-"), type);
     const QStringList items = SplitCommaText(OpenSharedEncTable(path)->ReadString(kData, type, QString()));
-    return items.size() > 2 ? QString(items[2]).remove(u'"') : QString();
+    TTypeInfo info;
+    if (!items.isEmpty())
+        info.Page = QString(items[0]).remove(u'"');
+    if (items.size() > 2)
+        info.Name = QString(items[2]).remove(u'"');
+    return info;
 }
 
 } // namespace pageanswers

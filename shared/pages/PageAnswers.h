@@ -94,4 +94,12 @@ bool ChooseTargetDetail(int kind, const QStringList &master, const QString &seq,
 // baseFolder; empty when the table or the type is missing.
 QString GetTypeName(const QString &baseFolder, const QString &code);
 
+// The same row's catalogue page (item 0) and name (item 2); both empty when
+// the table or the type is missing.
+struct TTypeInfo {
+    QString Page;
+    QString Name;
+};
+TTypeInfo GetTypeInfo(const QString &baseFolder, const QString &code);
+
 } // namespace pageanswers

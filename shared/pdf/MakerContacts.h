@@ -70,4 +70,17 @@ inline QString SpecialOrderContactLine()
 
 inline constexpr char kEstimateValidityText[] = "2015年3月31日";
 
+// The special-order desk for users without a connection: company and
+// department, telephone and fax number.
+inline QString SpecialOrderDeskLine()
+{
+    return QStringLiteral("株式会社ノヴァリ　ブリクソ特注見積窓口　TEL：03-0000-5689　FAX：03-0000-5691");
+}
+
+// The special-order desk's mail address.
+inline QString SpecialOrderDeskMail()
+{
+    return QStringLiteral("tokuchu@example.jp");
+}
+
 } // namespace contacts

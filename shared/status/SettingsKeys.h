@@ -176,6 +176,9 @@ inline constexpr IntKey StartupTimeout{Store::ControlIni, "SETTING", "StartupTim
 // Customer codes (comma-separated) whose users may open the design screens'
 // hidden maintenance tools.
 inline constexpr TextKey MaintenanceCustomers{Store::ControlIni, "SETTING", "MenteCustomers", ""};
+// The order history's administrator password, in the secret store's
+// protected form; none: the administrator mode stays off.
+inline constexpr TextKey OrderedGetAdminPW{Store::ControlIni, "SETTING", "OrderedGetAdminPW", ""};
 
 // Browser.ini [URLS]
 inline constexpr TextKey UrlVerInfoDat{Store::BrowserIni, "URLS", "URLVerInfoDat", nullptr}; // the production file

@@ -185,7 +185,7 @@ TEST_F(ZorServer, IssuesAShortCodeAndWritesItBackThenReusesItForAnotherCustomer)
     EXPECT_EQ(again[0].Parts.front().NaviTanCode.text(), code);
     EXPECT_TRUE(log.has("NaviTanAtWeb:ナビ短コード発行(既存)：" + code));
     EXPECT_EQ(readPartFile(again[0].SourcePath).Parts.front().NaviTanCode.text(), code);
-    EXPECT_EQ(sqlValue("SELECT COUNT(*) N FROM KAPA1DRAW WHERE SUBSTR(SINACD, 1, 3) = 'B1-'", "N"), "1");
+    EXPECT_EQ(sqlValue("SELECT COUNT(*) N FROM KAPA1DRAW WHERE SINACD LIKE 'B1-SFJ20-%'", "N"), "1");
 }
 
 TEST_F(ZorServer, AFailingServerIsReportedAndNothingIsWritten)
