@@ -61,14 +61,7 @@ brixo::PartFileEnv TB1K1CheckController::partFiles() const
 {
     if (ctx_.PartFiles)
         return ctx_.PartFiles();
-    brixo::PartFileEnv env;
-    env.programDir = seams_.programFolder();
-    if (TWorkStatus *s = seams_.status()) {
-        env.partDir = s->Ini.PartFolder;
-        env.dxfDir = s->Ini.DxfFolder;
-        env.sysVersionNo = std::uint16_t(s->GetSysVersionNo());
-    }
-    return env;
+    return PartFileEnvOf(seams_.status(), seams_.programFolder());
 }
 
 std::unique_ptr<IZorDBMan> TB1K1CheckController::newDBMan() const

@@ -23,12 +23,7 @@ TWorkStatus *TOrderScreenSeams::status() const
 
 TRemoteSql &TOrderScreenSeams::sql() const
 {
-    TRemoteSql *session = ctx_.Sql;
-    if (!session && status())
-        session = status()->context().Sql;
-    if (!session)
-        throw RemoteSqlError("no connection to the server is set up");
-    return *session;
+    return screencontext::SqlOr(ctx_.Sql, status());
 }
 
 bool TOrderScreenSeams::checkInternet() const

@@ -80,14 +80,8 @@ TfrmB1K1Check::TfrmB1K1Check(QWidget *Owner, TB1K1CheckContext context)
     buildControls();
     if (!context.PartFiles) {
         context.PartFiles = [this, status = context.Status] {
-            brixo::PartFileEnv env;
             TWorkStatus *s = status ? status : WorkStatus;
-            if (s) {
-                env.programDir = s->ExeDir;
-                env.partDir = s->Ini.PartFolder;
-                env.dxfDir = s->Ini.DxfFolder;
-                env.sysVersionNo = std::uint16_t(s->GetSysVersionNo());
-            }
+            brixo::PartFileEnv env = PartFileEnvOf(s, s ? s->ExeDir : QString());
             env.dialogs = &fileDialogs_;
             return env;
         };

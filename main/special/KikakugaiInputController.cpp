@@ -67,12 +67,7 @@ TWorkStatus *TKikakugaiInputController::status() const
 
 TRemoteSql &TKikakugaiInputController::sql() const
 {
-    TRemoteSql *session = ctx_.Sql;
-    if (!session && status())
-        session = status()->context().Sql;
-    if (!session)
-        throw RemoteSqlError("no connection to the server is set up");
-    return *session;
+    return screencontext::SqlOr(ctx_.Sql, status());
 }
 
 platform::IniFile *TKikakugaiInputController::ini() const

@@ -9,6 +9,7 @@
 #include "shared/records/CommParts.h"
 #include "shared/sql/RemoteSql.h"
 #include "shared/status/CommData.h"
+#include "shared/status/ScreenContext.h"
 #include "shared/status/SettingsKeys.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
@@ -50,41 +51,32 @@ TKikakugaiListController::~TKikakugaiListController() = default;
 
 platform::UserInterface &TKikakugaiListController::ui() const
 {
-    return ctx_.Ui ? *ctx_.Ui : platform::UserInterface::current();
+    return screencontext::UiOr(ctx_.Ui);
 }
 
 const TClock &TKikakugaiListController::clock() const
 {
-    return ctx_.Clock ? *ctx_.Clock : TClock::system();
+    return screencontext::ClockOr(ctx_.Clock);
 }
 
 TWorkStatus *TKikakugaiListController::status() const
 {
-    return ctx_.Status ? ctx_.Status : WorkStatus;
+    return screencontext::StatusOr(ctx_.Status);
 }
 
 TRemoteSql &TKikakugaiListController::sql() const
 {
-    TRemoteSql *session = ctx_.Sql;
-    if (!session && status())
-        session = status()->context().Sql;
-    if (!session)
-        throw RemoteSqlError("no connection to the server is set up");
-    return *session;
+    return screencontext::SqlOr(ctx_.Sql, status());
 }
 
 platform::IniFile *TKikakugaiListController::ini() const
 {
-    if (ctx_.Ini)
-        return ctx_.Ini;
-    return CommDataM ? CommDataM->IniCtrl.get() : nullptr;
+    return screencontext::BrixoWIniOr(ctx_.Ini);
 }
 
 bool TKikakugaiListController::checkInternet() const
 {
-    if (ctx_.CheckInternet)
-        return ctx_.CheckInternet();
-    return status() && status()->CheckInternet();
+    return screencontext::CheckInternetOr(ctx_.CheckInternet, status());
 }
 
 bool TKikakugaiListController::offline() const
@@ -96,12 +88,7 @@ bool TKikakugaiListController::offline() const
 
 QString TKikakugaiListController::programFolder() const
 {
-    QString folder = ctx_.ProgramFolder;
-    if (folder.isEmpty() && status())
-        folder = status()->ExeDir;
-    while (folder.size() > 1 && folder.endsWith(u'/'))
-        folder.chop(1);
-    return folder;
+    return screencontext::ProgramFolderOr(ctx_.ProgramFolder, status());
 }
 
 QString TKikakugaiListController::userFolder() const
@@ -113,15 +100,7 @@ brixo::PartFileEnv TKikakugaiListController::partFiles() const
 {
     if (ctx_.PartFiles)
         return ctx_.PartFiles();
-    brixo::PartFileEnv env;
-    env.programDir = programFolder();
-    if (TWorkStatus *s = status()) {
-        env.partDir = s->Ini.PartFolder;
-        env.dxfDir = s->Ini.DxfFolder;
-        env.bracketDir = s->Ini.BracketFolder;
-        env.sysVersionNo = std::uint16_t(s->GetSysVersionNo());
-    }
-    return env;
+    return PartFileEnvOf(status(), programFolder());
 }
 
 bool TKikakugaiListController::IsAdmin() const

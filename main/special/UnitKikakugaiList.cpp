@@ -71,15 +71,8 @@ TfrmKikakugaiList::TfrmKikakugaiList(QWidget *Owner, TKikakugaiListContext conte
     if (!context.PartFiles) {
         // The program's folders with this form's dialogs.
         context.PartFiles = [this, status = context.Status] {
-            brixo::PartFileEnv env;
             TWorkStatus *s = status ? status : WorkStatus;
-            if (s) {
-                env.programDir = s->ExeDir;
-                env.partDir = s->Ini.PartFolder;
-                env.dxfDir = s->Ini.DxfFolder;
-                env.bracketDir = s->Ini.BracketFolder;
-                env.sysVersionNo = std::uint16_t(s->GetSysVersionNo());
-            }
+            brixo::PartFileEnv env = PartFileEnvOf(s, s ? s->ExeDir : QString());
             env.dialogs = &fileDialogs_;
             return env;
         };

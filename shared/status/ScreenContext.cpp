@@ -1,6 +1,7 @@
 #include "shared/status/ScreenContext.h"
 
 #include "platform/UserInterface.h"
+#include "shared/sql/RemoteSql.h"
 #include "shared/status/CommData.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/Clock.h"
@@ -44,6 +45,16 @@ bool CheckInternetOr(const std::function<bool()> &check, TWorkStatus *status)
     if (check)
         return check();
     return status && status->CheckInternet();
+}
+
+TRemoteSql &SqlOr(TRemoteSql *sql, TWorkStatus *status)
+{
+    TRemoteSql *session = sql;
+    if (!session && status)
+        session = status->context().Sql;
+    if (!session)
+        throw RemoteSqlError("no connection to the server is set up");
+    return *session;
 }
 
 } // namespace screencontext

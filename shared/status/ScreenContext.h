@@ -1,8 +1,8 @@
 #pragma once
 // What a screen's controller takes from its context, with the program's own
 // where the context names none: the user-interface seam, the clock, the
-// run-time status, BrixoW.ini, the program folder, and the internet
-// check.
+// run-time status, the server session, BrixoW.ini, the program folder,
+// and the internet check.
 #include "shared/records/BrixoRWFile.h"
 
 #include <QString>
@@ -10,6 +10,7 @@
 #include <functional>
 
 class TClock;
+class TRemoteSql;
 class TWorkStatus;
 namespace platform {
 class IniFile;
@@ -27,5 +28,7 @@ platform::IniFile *BrixoWIniOr(platform::IniFile *ini);
 QString ProgramFolderOr(const QString &folder, const TWorkStatus *status);
 // The check, else the status's; false without either.
 bool CheckInternetOr(const std::function<bool()> &check, TWorkStatus *status);
+// The session, else the status's; throws RemoteSqlError without either.
+TRemoteSql &SqlOr(TRemoteSql *sql, TWorkStatus *status);
 
 } // namespace screencontext
