@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace platform {
 namespace {
@@ -29,6 +30,28 @@ QMessageBox::StandardButton toButton(MessageAnswer answer)
     return QMessageBox::Ok;
 }
 
+// The captions the system's message box gives its buttons in Japanese.
+QString captionOf(MessageAnswer answer)
+{
+    switch (answer) {
+    case MessageAnswer::Ok:
+        return QStringLiteral("OK");
+    case MessageAnswer::Cancel:
+        return QStringLiteral("キャンセル");
+    case MessageAnswer::Yes:
+        return QStringLiteral("はい(&Y)");
+    case MessageAnswer::No:
+        return QStringLiteral("いいえ(&N)");
+    case MessageAnswer::Retry:
+        return QStringLiteral("再試行(&R)");
+    case MessageAnswer::Abort:
+        return QStringLiteral("中止(&A)");
+    case MessageAnswer::Ignore:
+        return QStringLiteral("無視(&I)");
+    }
+    return QString();
+}
+
 QMessageBox::Icon toIcon(MessageKind kind)
 {
     switch (kind) {
@@ -51,7 +74,7 @@ MessageAnswer WidgetUserInterface::showMessage(const MessageRequest &request)
     QMessageBox box(toIcon(request.kind), request.caption, request.text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     for (const MessageAnswer a : answersOf(request.buttons))
-        box.addButton(toButton(a));
+        box.addButton(toButton(a))->setText(captionOf(a));
     const MessageAnswer focused = request.defaultAnswer && offers(request.buttons, *request.defaultAnswer)
                                       ? *request.defaultAnswer
                                       : answersOf(request.buttons).front();

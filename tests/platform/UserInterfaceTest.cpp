@@ -2,6 +2,7 @@
 #include "platform/UserInterface.h"
 #include "platform/WidgetUserInterface.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -119,6 +120,7 @@ struct ClickCase {
     MessageButtons buttons;
     QMessageBox::StandardButton click; // NoButton: Escape
     MessageAnswer answer;
+    QStringList captions;
 };
 
 class WidgetMessageBox : public ::testing::TestWithParam<ClickCase> {};
@@ -128,6 +130,7 @@ TEST_P(WidgetMessageBox, ReturnsTheButtonPressed)
 {
     const ClickCase c = GetParam();
     QString shownText;
+    QStringList captions;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -135,6 +138,8 @@ TEST_P(WidgetMessageBox, ReturnsTheButtonPressed)
             return;
         poll.stop();
         shownText = box->text();
+        for (QAbstractButton *button : box->buttons())
+            captions << button->text();
         if (c.click == QMessageBox::NoButton)
             box->reject();
         else
@@ -145,15 +150,23 @@ TEST_P(WidgetMessageBox, ReturnsTheButtonPressed)
     MessageRequest r = ask(c.buttons, "更新は中止されます。よろしいですか？");
     EXPECT_EQ(ui.showMessage(r), c.answer);
     EXPECT_EQ(shownText, r.text);
+    // The captions the Japanese system gives them, whatever Qt's language.
+    for (const QString &caption : captions)
+        EXPECT_TRUE(c.captions.contains(caption)) << caption.toStdString();
+    EXPECT_EQ(captions.size(), c.captions.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Clicks, WidgetMessageBox,
-    ::testing::Values(ClickCase{MessageButtons::YesNoCancel, QMessageBox::No, MessageAnswer::No},
-                      ClickCase{MessageButtons::AbortRetryIgnore, QMessageBox::Ignore, MessageAnswer::Ignore},
-                      ClickCase{MessageButtons::OkCancel, QMessageBox::Ok, MessageAnswer::Ok},
-                      ClickCase{MessageButtons::YesNo, QMessageBox::NoButton, MessageAnswer::No},
-                      ClickCase{MessageButtons::RetryCancel, QMessageBox::NoButton, MessageAnswer::Cancel}));
+    ::testing::Values(ClickCase{MessageButtons::YesNoCancel, QMessageBox::No, MessageAnswer::No,
+                                {"はい(&Y)", "いいえ(&N)", "キャンセル"}},
+                      ClickCase{MessageButtons::AbortRetryIgnore, QMessageBox::Ignore, MessageAnswer::Ignore,
+                                {"中止(&A)", "再試行(&R)", "無視(&I)"}},
+                      ClickCase{MessageButtons::OkCancel, QMessageBox::Ok, MessageAnswer::Ok, {"OK", "キャンセル"}},
+                      ClickCase{MessageButtons::YesNo, QMessageBox::NoButton, MessageAnswer::No,
+                                {"はい(&Y)", "いいえ(&N)"}},
+                      ClickCase{MessageButtons::RetryCancel, QMessageBox::NoButton, MessageAnswer::Cancel,
+                                {"再試行(&R)", "キャンセル"}}));
 
 namespace {
 
