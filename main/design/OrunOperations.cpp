@@ -2,7 +2,6 @@
 
 #include "main/design/OrunOperationSteps.h"
 
-#include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "shared/catalogue/BrixoCalcMan.h"
 #include "shared/drawing/DrawingWindow.h"
@@ -13,6 +12,7 @@
 #include "shared/records/BrixoNVF.h"
 #include "shared/records/CommParts.h"
 #include "shared/status/CommData.h"
+#include "shared/status/ScreenContext.h"
 #include "shared/status/SettingsKeys.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
@@ -221,11 +221,7 @@ int TOrunOperations::CalcAndDispKakaku(const QString &code, QString &msg)
     takePrices(priced, s.CurrentPart);
 
     brixo::TMakePdfContext pdf;
-    pdf.PdfFolder = ctx_.PdfFolder;
-    if (pdf.PdfFolder.isEmpty())
-        pdf.PdfFolder = (CommDataM ? CommDataM->options().UserFolder
-                                   : platform::folders::perUserFolder(platform::Product::BrixoW)) +
-                        QStringLiteral("/pdfs");
+    pdf.PdfFolder = screencontext::PdfFolderOr(ctx_.PdfFolder);
     pdf.ProgramFolder = s.ProgramFolder();
     pdf.SysVersionNo = s.Status() ? s.Status()->GetSysVersionNo() : 0;
     pdf.Clock = &s.Clock();

@@ -1,6 +1,5 @@
 #include "main/orders/B1K1CheckController.h"
 
-#include "platform/Folders.h"
 #include "shared/drawing/QexInterface.h"
 #include "shared/orders/ZorDBManInterface.h"
 #include "shared/pages/PageAnswers.h"
@@ -9,6 +8,7 @@
 #include "shared/sql/RemoteSql.h"
 #include "shared/sql/SqlLiteral.h"
 #include "shared/status/CommData.h"
+#include "shared/status/ScreenContext.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
@@ -51,10 +51,7 @@ TB1K1CheckController::~TB1K1CheckController() = default;
 
 QString TB1K1CheckController::pdfFolder() const
 {
-    if (!ctx_.PdfFolder.isEmpty())
-        return ctx_.PdfFolder;
-    return (CommDataM ? CommDataM->options().UserFolder : platform::folders::perUserFolder(platform::Product::BrixoW)) +
-           QStringLiteral("/pdfs");
+    return screencontext::PdfFolderOr(ctx_.PdfFolder);
 }
 
 brixo::PartFileEnv TB1K1CheckController::partFiles() const

@@ -1,9 +1,9 @@
 #include "main/orders/EsteOrderController.h"
 
 #include "main/orders/UnitOrderRep.h"
-#include "platform/Folders.h"
 #include "shared/pdf/BrixoMakePDF.h"
 #include "shared/status/CommData.h"
+#include "shared/status/ScreenContext.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/Clock.h"
 #include "shared/widgets/BrixoCustomForm.h"
@@ -399,8 +399,5 @@ bool TEsteOrderController::offline() const
 
 QString TEsteOrderController::pdfFolder() const
 {
-    if (!pdfFolder_.isEmpty())
-        return pdfFolder_;
-    return (CommDataM ? CommDataM->options().UserFolder : platform::folders::perUserFolder(platform::Product::BrixoW)) +
-           QStringLiteral("/pdfs");
+    return screencontext::PdfFolderOr(pdfFolder_);
 }

@@ -7,6 +7,7 @@
 #include "shared/orders/ZorDBManInterface.h"
 #include "shared/pages/PageAnswers.h"
 #include "shared/pdf/BrixoMakePDF.h"
+#include "shared/status/ScreenContext.h"
 #include "shared/status/SettingsKeys.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
@@ -166,8 +167,7 @@ bool TTopMenuController::sbtnErDispClick(const QString &number)
             return false;
         }
         brixo::TMakePdfContext pdf;
-        const QString userFolder = ctx_.Settings ? ctx_.Settings->options().UserFolder : QString();
-        pdf.PdfFolder = ctx_.PdfFolder.isEmpty() ? userFolder + QStringLiteral("/pdfs") : ctx_.PdfFolder;
+        pdf.PdfFolder = screencontext::PdfFolderOr(ctx_.PdfFolder);
         pdf.ProgramFolder = programFile(QString());
         pdf.SysVersionNo = ctx_.Status ? ctx_.Status->GetSysVersionNo() : 0;
         pdf.Clock = &clock;

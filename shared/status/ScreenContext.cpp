@@ -1,5 +1,6 @@
 #include "shared/status/ScreenContext.h"
 
+#include "platform/Folders.h"
 #include "platform/UserInterface.h"
 #include "shared/sql/RemoteSql.h"
 #include "shared/status/CommData.h"
@@ -45,6 +46,14 @@ bool CheckInternetOr(const std::function<bool()> &check, TWorkStatus *status)
     if (check)
         return check();
     return status && status->CheckInternet();
+}
+
+QString PdfFolderOr(const QString &folder)
+{
+    if (!folder.isEmpty())
+        return folder;
+    return (CommDataM ? CommDataM->options().UserFolder : platform::folders::perUserFolder(platform::Product::BrixoW)) +
+           QStringLiteral("/pdfs");
 }
 
 TRemoteSql &SqlOr(TRemoteSql *sql, TWorkStatus *status)

@@ -28,6 +28,9 @@ platform::IniFile *BrixoWIniOr(platform::IniFile *ini);
 QString ProgramFolderOr(const QString &folder, const TWorkStatus *status);
 // The check, else the status's; false without either.
 bool CheckInternetOr(const std::function<bool()> &check, TWorkStatus *status);
+// The folder, else the per-user folder's "pdfs" (the data module's, or the
+// program's own without one).
+QString PdfFolderOr(const QString &folder);
 // The session, else the status's; throws RemoteSqlError without either.
 TRemoteSql &SqlOr(TRemoteSql *sql, TWorkStatus *status);
 
