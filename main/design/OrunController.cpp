@@ -279,8 +279,11 @@ void TOrunController::applyEffects(TOrunXML &handler, int functionNo)
                                    TOrunButton::OpenOrder, TOrunButton::Kapa1})
             view_.SetButtonEnabled(button, passed);
         timer1_.start();
-        if (!handler.ResultCode.isEmpty())
-            CurrentPart.sinacd.setText(handler.ResultCode);
+        // ResultCode is emptied once a drawing was made, yet the part in hand
+        // is the one checked either way (the special estimate compares it
+        // with the page's code).
+        if (!handler.CheckedCode.isEmpty())
+            CurrentPart.sinacd.setText(handler.CheckedCode);
         // An open drawing window covers the button the hint points at.
         if (passed && !FSaveClick && !brixo::DrawingWindowOpen())
             view_.ShowHint(TOrunHintTarget::SaveButton,

@@ -97,6 +97,10 @@ TfrmDispDraw::TfrmDispDraw(bool onTop, TDispDrawContext context, platform::IniFi
     // a few pages, so they render in the window's own thread.
     if (auto *renderer = pdfView_->findChild<QPdfPageRenderer *>())
         renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
+    // Fitted into the view, a page leaves the margins' height over: a
+    // scroll bar that came and went with it would resize the view, refit the
+    // page and drop its picture, over and over (a blank sheet, a busy loop).
+    pdfView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pdfView_->setObjectName(QStringLiteral("PdfView"));
     pdfView_->setDocument(document_);
     pdfView_->setPageMode(QPdfView::PageMode::MultiPage);

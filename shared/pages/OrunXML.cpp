@@ -304,6 +304,7 @@ bool TOrunXML::MakeDrawing(const QString &sinacd)
     DrawingFile.clear();
     DxfFile.clear();
     ResultCode = sinacd;
+    CheckedCode = sinacd;
     PrintMode = false;
     CheckResult = runDrawing(sinacd);
     SpecialOrder = false;

@@ -64,6 +64,7 @@ public:
     QString DrawingFile;
     QString DxfFile;
     QString ResultCode;
+    QString CheckedCode; // the code the last drawing request checked, drawn or not
     bool DxfMode = false;
     QString TypeInfo;
     bool Kapa1Flag = false;

@@ -13,6 +13,7 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,7 +152,7 @@ TEST(DispDrawPrint, APdfPrintedToAFileKeepsItsPages)
     const QString dir = testsupport::freshFolder(QStringLiteral("dispdraw"));
     QPdfDocument source;
     ASSERT_EQ(source.load(drawingSamplePdf(dir + QStringLiteral("/drawing.pdf"), 3)), QPdfDocument::Error::None);
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter printer(QPrinter::ScreenResolution); // the pages count, not their detail
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir + QStringLiteral("/printed.pdf"));
     EXPECT_EQ(PrintPdfDocument(source, printer), 3);
@@ -185,6 +186,41 @@ TEST(DispDrawPlace, TheWindowKeepsItsPlaceInItsSection)
         EXPECT_TRUE(text.contains(maximised ? QStringLiteral("MaxMized=1") : QStringLiteral("MaxMized=0")))
             << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("Width=")), !maximised) << text.toStdString();
+    }
+}
+
+// What the user sees: the drawing on the page, not a blank sheet, when it
+// shows and when the window shows the next one.
+TEST(DispDrawPaint, TheDrawingIsPaintedWhenItShows)
+{
+    const QString dir = testsupport::freshFolder(QStringLiteral("dispdrawpaint"));
+    const QString pdf = dir + QStringLiteral("/QEX_1.pdf");
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QPageSize::A3));
+        writer.setPageOrientation(QPageLayout::Landscape);
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, writer.width() / 2, writer.height() / 2), Qt::black);
+    }
+    platform::IniFile ini(dir + QStringLiteral("/BrixoW.ini"), platform::IniFile::Mode::WriteThrough);
+    TDrawingWindowHost host({}, &ini);
+    const auto darkShare = [&] {
+        QWidget *view = host.Window()->findChild<QWidget *>(QStringLiteral("PdfView"));
+        const QImage image = view->grab().toImage();
+        qint64 dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 64 ? 1 : 0;
+        return double(dark) / double(image.width() * image.height());
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(host.ShowDrawing(pdf, QStringLiteral("SFA-S45C-D20")));
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+        EXPECT_GT(darkShare(), 0.1);
     }
 }
 

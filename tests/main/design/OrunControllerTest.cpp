@@ -178,20 +178,27 @@ TEST_F(OrunScreen, FirstCheckSkippedOnceAndSaveHintUntilSaved)
 // not; a check without a code leaves the part's code alone.
 TEST_F(OrunScreen, CheckedCodeBecomesThePartsOrderCode)
 {
+    using A = IUserPrompt::Answer;
+    // Whether or not a drawing was made: the special estimate compares the
+    // page's code with the one checked last.
     const struct {
         int result;
+        A answer;
         const char *before;
         const char *checked;
         const char *after;
     } rows[] = {
-        {0, "", "SFA-S45C-D20-L150", "SFA-S45C-D20-L150"},
-        {1, "SFA-S45C-D20-L150", "SFA-S45C-D20-L151", "SFA-S45C-D20-L151"},
-        {0, "SFA-S45C-D20-L150", "", "SFA-S45C-D20-L150"},
+        {0, A::No, "", "SFA-S45C-D20-L150", "SFA-S45C-D20-L150"},
+        {1, A::No, "SFA-S45C-D20-L150", "SFA-S45C-D20-L151", "SFA-S45C-D20-L151"},
+        {0, A::No, "SFA-S45C-D20-L150", "", "SFA-S45C-D20-L150"},
+        {0, A::Yes, "", "SFA-S45C-D20-L150", "SFA-S45C-D20-L150"},
+        {5, A::SpecialEstimate, "", "SFA-S45C-D20-L1500", "SFA-S45C-D20-L1500"},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.checked);
         c->CurrentPart.sinacd.setText(QString::fromLatin1(r.before));
         qex.checkResult = r.result;
+        prompt.answers = {r.answer};
         send(QStringLiteral("ORUN_MakeDrawing"), {{QStringLiteral("sinacd"), QString::fromLatin1(r.checked)}});
         EXPECT_EQ(c->CurrentPart.sinacd.text(), QString::fromLatin1(r.after));
     }
