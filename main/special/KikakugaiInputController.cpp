@@ -633,9 +633,10 @@ bool TKikakugaiInputController::PrintDrawingPdf()
             return missing();
         const platform::StartResult opened =
             ctx_.OpenDocument ? ctx_.OpenDocument(pdf) : platform::openDocument(pdf);
+        // A viewer that did not start showed nothing: not reported as printed.
         if (!opened.started)
             tell(MessageKind::Error, QStringLiteral("起動に失敗しました：") + pdf);
-        return true;
+        return opened.started;
     }
     TQexContext qex;
     qex.ProgramFolder = programFolder();
@@ -654,5 +655,5 @@ bool TKikakugaiInputController::PrintDrawingPdf()
         ctx_.StartProgram ? ctx_.StartProgram(reader, arguments) : platform::startProgram(reader, arguments);
     if (!started.started)
         tell(MessageKind::Error, QStringLiteral("アドビリーダーの起動に失敗しました"));
-    return true;
+    return started.started;
 }

@@ -215,6 +215,15 @@ TEST_F(KikakugaiInput, TheDrawingPrintUsesTheRegisteredReaderElseTheSpooler)
     reader.DrawingPdfPath = root + "/gone.pdf";
     EXPECT_FALSE(reader.PrintDrawingPdf());
     EXPECT_EQ(ui.messages().last().text, "PDFファイルが見つかりませんでした：\r\n" + root + "/gone.pdf");
+
+    // A reader or viewer that does not start has printed nothing.
+    startsPrograms = false;
+    reader.DrawingPdfPath = pdf;
+    EXPECT_FALSE(reader.PrintDrawingPdf());
+    EXPECT_EQ(ui.messages().last().text, "アドビリーダーの起動に失敗しました");
+    reader.Controls.cbxPrev.Checked = true;
+    EXPECT_FALSE(reader.PrintDrawingPdf());
+    EXPECT_EQ(ui.messages().last().text, "起動に失敗しました：" + pdf);
 }
 
 TEST_F(KikakugaiInput, TheConfirmationIsReadOnlyAndShowsTheHistory)

@@ -97,11 +97,11 @@ protected:
         };
         c.StartProgram = [this](const QString &program, const QStringList &arguments) {
             started << (QStringList{program} + arguments);
-            return platform::StartResult{true, QString(), 1};
+            return platform::StartResult{startsPrograms, QString(), 1};
         };
         c.OpenDocument = [this](const QString &target) {
             opened << target;
-            return platform::StartResult{true, QString(), 1};
+            return platform::StartResult{startsPrograms, QString(), 1};
         };
         c.UseAssociatedPdfProgram = [] { return true; };
         if (withSheet)
@@ -192,6 +192,7 @@ protected:
     std::vector<Sheet> sheets;
     QList<QStringList> started;
     QStringList opened;
+    bool startsPrograms = true; // what StartProgram and OpenDocument answer
     std::unique_ptr<TKikakugaiInputController> ctrl;
 };
 
