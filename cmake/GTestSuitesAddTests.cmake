@@ -1,5 +1,6 @@
 # CTest-time half of brixo_gtest_suites (GTestSuites.cmake): lists a test
-# program's cases and writes one add_test per suite into a CTest file.
+# program's cases and writes one add_test per group of suites into a CTest
+# file.
 
 # A suite as --gtest_list_tests names it ("Suite", "Instance/Suite",
 # "Suite/0", "Instance/Suite/0") reduced to the suite alone.
@@ -14,7 +15,7 @@ function(brixo_gtest_suite_key full out)
   set(${out} "${key}" PARENT_SCOPE)
 endfunction()
 
-function(brixo_gtest_suites_write program workdir tests_file timeout environment properties)
+function(brixo_gtest_suites_write program workdir tests_file timeout per_test environment properties)
   execute_process(COMMAND "${program}" --gtest_list_tests
     WORKING_DIRECTORY "${workdir}"
     TIMEOUT ${timeout}
@@ -44,18 +45,46 @@ function(brixo_gtest_suites_write program workdir tests_file timeout environment
     endif()
   endforeach()
 
-  # Skipped only when every case of the suite was skipped and none failed.
+  # Skipped only when every case of the group was skipped and none failed.
   set(all_skipped "\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:\n(\\[  SKIPPED \\] [^\n]*\n)*$")
+  # Consecutive suites share one start of the program, up to
+  # BRIXO_SUITES_PER_TEST of them; a disabled suite stays alone.
   set(script "")
+  set(group_names "")
+  set(group_filter "")
+  set(group_size 0)
+  macro(flush_group)
+    if(group_size GREATER 0)
+      list(JOIN group_names "," name)
+      string(APPEND script
+        "add_test([==[${name}]==] [==[${program}]==] [==[--gtest_filter=${group_filter}]==])\n"
+        "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${workdir}]==]\n"
+        "  SKIP_REGULAR_EXPRESSION [==[${all_skipped}]==] ENVIRONMENT [==[${environment}]==] ${properties})\n")
+      set(group_names "")
+      set(group_filter "")
+      set(group_size 0)
+    endif()
+  endmacro()
   foreach(key IN LISTS keys)
     string(REGEX REPLACE "^DISABLED_" "" name "${key}")
-    string(APPEND script
-      "add_test([==[${name}]==] [==[${program}]==] [==[--gtest_filter=${filter_${key}}]==])\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${workdir}]==]\n"
-      "  SKIP_REGULAR_EXPRESSION [==[${all_skipped}]==] ENVIRONMENT [==[${environment}]==] ${properties})\n")
     if(NOT name STREQUAL key)
-      string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES DISABLED TRUE)\n")
+      flush_group()
+      string(APPEND script
+        "add_test([==[${name}]==] [==[${program}]==] [==[--gtest_filter=${filter_${key}}]==])\n"
+        "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${workdir}]==] DISABLED TRUE)\n")
+      continue()
+    endif()
+    list(APPEND group_names "${name}")
+    if(group_filter STREQUAL "")
+      set(group_filter "${filter_${key}}")
+    else()
+      string(APPEND group_filter ":${filter_${key}}")
+    endif()
+    math(EXPR group_size "${group_size} + 1")
+    if(group_size GREATER_EQUAL per_test)
+      flush_group()
     endif()
   endforeach()
+  flush_group()
   file(WRITE "${tests_file}" "${script}")
 endfunction()

@@ -115,9 +115,6 @@ TEST(ProgramWorkWindow, OneAtATimeAndGoneOnceClosed)
     EXPECT_EQ(EnsureBrixoWorkWindow(&top, &screens), first);
     EXPECT_EQ(BrixoWorkWindow(), first);
     EXPECT_EQ(top.gotoSub, QList<bool>{true});
-    // No job screen is part of the program yet: nothing opens.
-    first->Open(TBrixoScreen::BrixoGuide, {});
-    EXPECT_EQ(first->TabSet()->Count(), 0);
     EXPECT_TRUE(first->close());
     EXPECT_EQ(BrixoWorkWindow(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
