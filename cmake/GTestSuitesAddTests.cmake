@@ -55,10 +55,10 @@ function(brixo_gtest_suites_write program workdir tests_file timeout per_test en
   set(group_size 0)
   macro(flush_group)
     if(group_size GREATER 0)
-      list(JOIN group_names "," name)
+      list(JOIN group_names "," group_name)
       string(APPEND script
-        "add_test([==[${name}]==] [==[${program}]==] [==[--gtest_filter=${group_filter}]==])\n"
-        "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${workdir}]==]\n"
+        "add_test([==[${group_name}]==] [==[${program}]==] [==[--gtest_filter=${group_filter}]==])\n"
+        "set_tests_properties([==[${group_name}]==] PROPERTIES WORKING_DIRECTORY [==[${workdir}]==]\n"
         "  SKIP_REGULAR_EXPRESSION [==[${all_skipped}]==] ENVIRONMENT [==[${environment}]==] ${properties})\n")
       set(group_names "")
       set(group_filter "")
