@@ -23,6 +23,20 @@ protected:
         });
     }
 
+    // The search page's index is shown and read to its end.
+    bool ready(TfrmOnlineKensaku *search)
+    {
+        if (!search->Page->url().toString().endsWith(QStringLiteral("/products/index.html")))
+            return false;
+        QString state;
+        bool answered = false;
+        search->Page->runJavaScript(QStringLiteral("document.readyState"), [&](const QVariant &v) {
+            state = v.toString();
+            answered = true;
+        });
+        return QTest::qWaitFor([&] { return answered; }, 10000) && state == QStringLiteral("complete");
+    }
+
     // Clicks the first link whose address (or content) holds the text, as
     // the user would: a click event the page's listeners see.
     void click(TfrmOnlineKensaku *search, const char *part, const char *property = "getAttribute('href')")
@@ -75,8 +89,8 @@ TEST_F(SearchPagesForm, LocalLinksDriveTheNavigatorAndARightClickGoesBack)
 
     guide->Controller().sbtnBackClick();
     ASSERT_EQ(guide->Display(), TGuideDisplay::Online);
-    loaded = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 30000));
+    // Back may find the search page still loaded (no new load to wait for).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(search); }, 30000));
     // The link around the bracket button asks for a window of its own.
     click(search, "btn_braket.gif", "innerHTML");
     ASSERT_TRUE(QTest::qWaitFor([&] { return pelts == 1; }, 10000));
