@@ -97,11 +97,17 @@ TEST_F(TopMenuForm, LocalPageLinksReachTheWorkWindow)
 
     // The product list's category link: the navigator at that node.
     const QStringList links = {QStringLiteral("ShowWorkWindow"), QStringLiteral("Open:TfrmBrixoGuide")};
+    // The script's answer and the caught link arrive in either order.
+    bool answered = false;
     bool found = false;
     form->PartsListPage->runJavaScript(QStringLiteral("document.links[1].dispatchEvent(new MouseEvent('click',"
                                                       "{bubbles:true,cancelable:true,view:window}));true"),
-                                       [&](const QVariant &v) { found = v.toBool(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return workCalls().size() == 3; }, 10000)) << workCalls().join(u'|').toStdString();
+                                       [&](const QVariant &v) {
+                                           found = v.toBool();
+                                           answered = true;
+                                       });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered && workCalls().size() == 3; }, 10000))
+        << workCalls().join(u'|').toStdString();
     EXPECT_TRUE(found);
     EXPECT_EQ(workCalls(), links + QStringList{QStringLiteral("SelectNode:2")});
 
