@@ -9,11 +9,12 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
 endif()
 
-# mold links the large test programs several times faster than the default
-# linker.
-find_program(MOLD_PROGRAM mold)
-if(MOLD_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_link_options(-fuse-ld=mold)
+# lld links the large test programs many times faster than the default
+# linker. (Debian's mold 1.10 sometimes writes a read-only-after-relocation
+# segment with a wrong file offset, which the loader then refuses.)
+find_program(LLD_PROGRAM ld.lld)
+if(LLD_PROGRAM AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_link_options(-fuse-ld=lld)
 endif()
 
 if(BRIXO_SANITIZE)
