@@ -2,6 +2,7 @@
 # the helpers that add tests and fuzz targets.
 
 include(GTestSuites)
+set(BRIXO_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -64,43 +65,60 @@ function(brixo_no_widget_headers target)
   target_include_directories(${target} BEFORE PRIVATE "${dir}")
 endfunction()
 
-# Qt headers every larger target includes; compiled once per target. WIDGETS
-# adds the widget headers most forms use, WEB the browser's, TEST GoogleTest.
+# Qt headers every larger target includes. WIDGETS adds the widget headers
+# most forms use, WEB the browser's, TEST GoogleTest. Each kind is compiled
+# once, by a target of its own, and reused by every target of that kind:
+# one such header costs about as much as a batch of units. The test kind is
+# first asked for under tests/, whose units are compiled with the tests' own
+# flags; a header compiled with other flags than a unit's is not used (the
+# compiler warns, -Winvalid-pch).
 function(brixo_qt_pch target)
   cmake_parse_arguments(ARG "WIDGETS;WEB;TEST" "" "" ${ARGN})
+  set(kind "core")
   set(headers <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QList>
     <QtCore/QHash> <QtCore/QObject> <QtCore/QDateTime> <QtCore/QDir>
     <QtCore/QFile> <QtCore/QFileInfo> <string> <vector> <memory> <stdexcept>
     # zlib's names go in before any unit's using-directive can shadow them
     # (brixo::Byte) when units are compiled in batches.
     <zlib.h>)
+  set(libs Qt6::Core ZLIB::ZLIB)
   if(ARG_WIDGETS)
+    string(APPEND kind "_widgets")
     list(APPEND headers <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QLabel> <QtWidgets/QPushButton>
       <QtWidgets/QLineEdit> <QtWidgets/QComboBox> <QtWidgets/QMenu> <QtWidgets/QApplication>)
+    list(APPEND libs Qt6::Widgets)
   endif()
   if(ARG_WEB)
+    string(APPEND kind "_web")
     list(APPEND headers <QtWebEngineCore/QWebEnginePage> <QtWebEngineWidgets/QWebEngineView>)
+    list(APPEND libs Qt6::WebEngineWidgets)
   endif()
   if(ARG_TEST)
+    string(APPEND kind "_test")
     list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+    list(APPEND libs GTest::gtest GTest::gmock)
   endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
+  set(owner brixo_pch_${kind})
+  if(NOT TARGET ${owner})
+    add_library(${owner} OBJECT "${BRIXO_CMAKE_DIR}/PchOwner.cpp")
+    target_link_libraries(${owner} PRIVATE ${libs})
+    set_target_properties(${owner} PROPERTIES AUTOMOC OFF AUTOUIC OFF UNITY_BUILD OFF)
+    brixo_warnings(${owner})
+    target_precompile_headers(${owner} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
 # One GoogleTest executable per test folder, one CTest test per suite; tests
 # start with their own per-user folders (see tests/support).
 function(brixo_add_gtest name)
-  cmake_parse_arguments(ARG "QT_PCH" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE brixo_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   brixo_warnings(${name})
-  # QT_PCH: the program's units use widgets; every test program compiles
-  # GoogleTest once.
-  if(ARG_QT_PCH)
-    brixo_qt_pch(${name} WIDGETS TEST)
-  else()
-    brixo_qt_pch(${name} TEST)
-  endif()
+  # One precompiled header, with widgets and GoogleTest, for every test
+  # program.
+  brixo_qt_pch(${name} WIDGETS TEST)
   brixo_gtest_suites(${name} ENVIRONMENT QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1)
 endfunction()
 

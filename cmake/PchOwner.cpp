@@ -1,0 +1,2 @@
+// Compiles nothing: its target only owns a precompiled header that other
+// targets reuse.
