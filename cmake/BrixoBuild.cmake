@@ -24,8 +24,11 @@ if(BRIXO_SANITIZE)
 endif()
 
 # Our own targets build with warnings on and none allowed.
+# (clang would also name every table row that leaves its last fields to
+# their defaults.)
 function(brixo_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror=return-type)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror=return-type
+    $<$<CXX_COMPILER_ID:Clang>:-Wno-missing-field-initializers>)
 endfunction()
 
 # The libraries without widgets see, ahead of Qt's own folders, a folder

@@ -278,7 +278,7 @@ void TfrmBrixoGuide::connectControls()
         if (!quiet_ && item)
             c->tvFavoriteSelect(item->data(0, Qt::UserRole).toInt());
     });
-    connect(tvFavorite, &QTreeWidget::itemClicked, c, [this, c](QTreeWidgetItem *item) {
+    connect(tvFavorite, &QTreeWidget::itemClicked, c, [c](QTreeWidgetItem *item) {
         c->tvFavoriteSelect(item->data(0, Qt::UserRole).toInt());
         c->tvFavoriteClick();
     });

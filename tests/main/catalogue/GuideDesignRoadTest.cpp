@@ -60,20 +60,25 @@ TEST_F(GuideDesignRoad, ANaviCodesDesignLinkOpensItsFullCodeOnTheDesignPage)
     ASSERT_EQ(window->TabSet()->Count(), 2);
     auto *orun = qobject_cast<TfrmOrun *>(window->TabSet()->FormAt(1));
     ASSERT_TRUE(orun);
+    // One question at a time, and the last answer awaited: an answer that came
+    // after its wait would write into a finished frame.
     QString code;
-    ASSERT_TRUE(QTest::qWaitFor(
+    bool pending = false;
+    const bool shown = QTest::qWaitFor(
         [&] {
-            bool answered = false;
-            orun->OrunBrowser->page()->runJavaScript(
-                QStringLiteral("typeof Orun === 'undefined' ? '' : Orun.state.sinacd"), [&](const QVariant &v) {
-                    code = v.toString();
-                    answered = true;
-                });
-            QTest::qWaitFor([&] { return answered; }, 5000);
+            if (!pending) {
+                pending = true;
+                orun->OrunBrowser->page()->runJavaScript(
+                    QStringLiteral("typeof Orun === 'undefined' ? '' : Orun.state.sinacd"), [&](const QVariant &v) {
+                        code = v.toString();
+                        pending = false;
+                    });
+            }
             return code == QStringLiteral("BRG-SUJ2-B6204");
         },
-        30000))
-        << code.toStdString();
+        30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pending; }, 5000));
+    ASSERT_TRUE(shown) << code.toStdString();
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().value(0).text.toStdString();
 }
 
