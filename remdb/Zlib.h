@@ -29,6 +29,7 @@ public:
     ~InflatedBytes();
 
     std::string_view view() const { return {data_.get(), size_}; }
+    char *data() { return data_.get(); }
 
 private:
     struct Free {

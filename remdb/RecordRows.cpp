@@ -1,0 +1,206 @@
+// The rows of a record set: the load checks every value of a block and keeps
+// where each row starts; a row's values are found again when it is read.
+#include "remdb/CodecError.h"
+#include "remdb/ComponentStream.h"
+#include "remdb/RecordSet.h"
+#include "remdb/Zlib.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <functional>
+
+namespace remdb {
+
+namespace {
+
+// A value item the load decoded has this bit set in its tag: its text is the
+// row's next one stored apart.
+constexpr unsigned char kDecodedMark = 0x80;
+
+std::atomic<std::uint64_t> lastStamp{0};
+
+bool liesIn(std::string_view part, std::string_view whole)
+{
+    const std::less_equal<const char *> le;
+    return le(whole.data(), part.data()) && le(part.data() + part.size(), whole.data() + whole.size());
+}
+
+// The value items of one row as the load left them: checked, so that only
+// the lengths are read.
+class ItemReader {
+public:
+    ItemReader(const char *at, const std::string_view *decoded) : at_(at), decoded_(decoded) {}
+
+    std::string_view next()
+    {
+        const auto tag = static_cast<unsigned char>(*at_++);
+        std::size_t length;
+        if ((tag & ~kDecodedMark) == kTagString) {
+            length = static_cast<unsigned char>(*at_++);
+        } else {
+            std::uint32_t n;
+            std::memcpy(&n, at_, 4); // little-endian on the wire, as on every target
+            at_ += 4;
+            length = (tag & ~kDecodedMark) == kTagWString ? std::size_t(n) * 2 : n;
+        }
+        const char *text = at_;
+        at_ += length;
+        if (tag & kDecodedMark)
+            return *decoded_++;
+        return {text, length};
+    }
+
+private:
+    const char *at_;
+    const std::string_view *decoded_;
+};
+
+// A freed row index is kept while it is at most this large.
+constexpr std::size_t kMaxSpareBytes = std::size_t(32) << 20;
+
+template <class T> void keepSpare(std::vector<T> &from, std::vector<T> &spare)
+{
+    if (from.capacity() > spare.capacity() && from.capacity() <= kMaxSpareBytes / sizeof(T)) {
+        from.clear();
+        spare.swap(from);
+    }
+}
+
+template <class T> void takeSpare(std::vector<T> &to, std::vector<T> &spare)
+{
+    if (to.capacity() == 0 && spare.capacity() > 0) {
+        spare.clear();
+        to.swap(spare);
+    }
+}
+
+} // namespace
+
+// The row index of the last large record set freed on this thread, kept for
+// the next one: a large answer then writes it into pages already mapped.
+struct TSQLRows::Spare {
+    std::vector<RowStart> rows;
+    std::vector<std::string_view> decoded;
+};
+thread_local TSQLRows::Spare TSQLRows::spare_;
+
+TSQLRows::TSQLRows(TSQLRows &&other) noexcept
+    : blocks_(std::move(other.blocks_)), rows_(std::move(other.rows_)), decoded_(std::move(other.decoded_)),
+      stamp_(std::exchange(other.stamp_, 0))
+{
+}
+
+TSQLRows &TSQLRows::operator=(TSQLRows &&other) noexcept
+{
+    if (this != &other) {
+        blocks_ = std::move(other.blocks_);
+        rows_ = std::move(other.rows_);
+        decoded_ = std::move(other.decoded_);
+        stamp_ = std::exchange(other.stamp_, 0);
+    }
+    return *this;
+}
+
+TSQLRows::~TSQLRows()
+{
+    keepSpare(rows_, spare_.rows);
+    keepSpare(decoded_, spare_.decoded);
+}
+
+void TSQLRows::reserveFor(std::size_t rowsRead, std::size_t bytesRead, std::size_t bytesLeft, std::size_t decodedRead)
+{
+    // The rows ahead guessed from those read so far, with room for rows a
+    // little longer or shorter than these: no regrowth copy in the common case.
+    if (rowsRead == 0 || bytesRead == 0)
+        return;
+    const std::size_t ahead = bytesLeft / (bytesRead / rowsRead + 1) * 5 / 4 + 16;
+    rows_.reserve(rows_.size() + ahead);
+    decoded_.reserve(decoded_.size() + (ahead * decodedRead + rowsRead - 1) / rowsRead);
+}
+
+void TSQLRows::LoadFromBlock(std::string_view block)
+{
+    constexpr std::string_view kValueList = "ValueList.Strings";
+    takeSpare(rows_, spare_.rows);
+    takeSpare(decoded_, spare_.decoded);
+    const std::size_t rows = rows_.size(), decoded = decoded_.size();
+    try {
+        Block b{zlibInflateBytes(block, kMaxInflatedBlock), {}, rows};
+        char *const bytes = b.raw.data();
+        const std::string_view data = b.raw.view();
+        StreamReader r(data);
+        std::size_t firstRecord = 0, firstDecoded = 0; // where the block's first record and its texts start
+        while (!r.atEnd()) {
+            r.beginComponent();
+            RowStart row{0, 0, std::uint32_t(decoded_.size())};
+            for (std::string_view name = r.nextPropertyView(); !name.empty(); name = r.nextPropertyView()) {
+                if (name != kValueList)
+                    throw CodecError("component stream: TSQLRow has no property \"" + std::string(name) + "\"");
+                // A repeated list replaces the row's values.
+                decoded_.resize(row.firstDecoded);
+                r.beginList();
+                row.offset = std::uint32_t(r.position());
+                row.fields = 0;
+                std::size_t at = r.position();
+                for (std::string_view item; r.nextListItem(item, b.texts); at = r.position()) {
+                    ++row.fields;
+                    if (!liesIn(item, data)) {
+                        bytes[at] = char(bytes[at] | kDecodedMark);
+                        decoded_.push_back(item);
+                    }
+                }
+            }
+            r.endComponent();
+            rows_.push_back(row);
+            // After the field names and the first few records, reserve for the rest.
+            const std::size_t read = rows_.size() - rows;
+            if (read == 1) {
+                firstRecord = r.position();
+                firstDecoded = decoded_.size();
+            } else if (read == 9) {
+                reserveFor(read - 1, r.position() - firstRecord, data.size() - r.position(),
+                           decoded_.size() - firstDecoded);
+            }
+        }
+        if (rows_.size() > rows)
+            blocks_.push_back(std::move(b));
+    } catch (const CodecError &e) {
+        rows_.resize(rows);
+        decoded_.resize(decoded);
+        throw RemdbError(std::string("record set damaged: ") + e.what());
+    }
+    stamp_ = ++lastStamp;
+}
+
+const char *TSQLRows::itemsOf(std::size_t row) const
+{
+    const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), row,
+                                        [](std::size_t r, const Block &b) { return r < b.firstRow; });
+    return std::prev(after)->raw.view().data() + rows_[row].offset;
+}
+
+std::string_view TSQLRows::value(std::size_t row, std::size_t field) const
+{
+    ItemReader items(itemsOf(row), decoded_.data() + rows_[row].firstDecoded);
+    for (; field > 0; --field)
+        items.next();
+    return items.next();
+}
+
+void TSQLRows::values(std::size_t row, std::vector<std::string_view> &out) const
+{
+    out.resize(rows_[row].fields);
+    ItemReader items(itemsOf(row), decoded_.data() + rows_[row].firstDecoded);
+    for (std::string_view &v : out)
+        v = items.next();
+}
+
+Row TSQLRows::row(std::size_t index) const
+{
+    std::vector<std::string_view> views;
+    values(index, views);
+    return Row(views.begin(), views.end());
+}
+
+} // namespace remdb
