@@ -63,7 +63,7 @@ private:
 
 class StreamReader {
 public:
-    explicit StreamReader(std::string_view data) : data_(data) {}
+    explicit StreamReader(std::string_view data, std::size_t position = 0) : data_(data), pos_(position) {}
 
     bool atEnd() const { return pos_ >= data_.size(); }
     std::size_t position() const { return pos_; }

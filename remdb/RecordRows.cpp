@@ -108,63 +108,89 @@ TSQLRows::~TSQLRows()
     keepSpare(decoded_, spare_.decoded);
 }
 
-void TSQLRows::reserveFor(std::size_t rowsRead, std::size_t bytesRead, std::size_t bytesLeft, std::size_t decodedRead)
+// Reads the rows of one block as its bytes come out of inflate, while they
+// are in cache.
+struct TSQLRows::Load {
+    TSQLRows &rows;
+    TextArena texts;
+    std::vector<std::size_t> marks; // the decoded items of the row being read
+    std::size_t read = 0;           // where the rows read so far end
+    std::size_t waitFor = 0;        // bytes out before a row cut off is tried again
+
+    // The rows that start far enough before the end of the bytes so far, or
+    // with whole, every row left, failing on a damaged one.
+    void rowsIn(char *bytes, std::size_t size, bool whole);
+    void row(StreamReader &r, char *bytes, std::string_view data);
+};
+
+void TSQLRows::Load::rowsIn(char *bytes, std::size_t size, bool whole)
 {
-    // The rows ahead guessed from those read so far, with room for rows a
-    // little longer or shorter than these: no regrowth copy in the common case.
-    if (rowsRead == 0 || bytesRead == 0)
+    // A row longer than this may be cut off by the end of the bytes so far.
+    constexpr std::size_t kMargin = 16 * 1024;
+    if (!whole && size < waitFor)
         return;
-    const std::size_t ahead = bytesLeft / (bytesRead / rowsRead + 1) * 5 / 4 + 16;
-    rows_.reserve(rows_.size() + ahead);
-    decoded_.reserve(decoded_.size() + (ahead * decodedRead + rowsRead - 1) / rowsRead);
+    const std::string_view data(bytes, size);
+    StreamReader r(data, read);
+    while (!r.atEnd() && (whole || size - r.position() >= kMargin)) {
+        const std::size_t decoded = rows.decoded_.size();
+        try {
+            row(r, bytes, data);
+        } catch (const CodecError &) {
+            if (whole)
+                throw;
+            // Cut off or damaged: read again once twice its bytes so far are out.
+            rows.decoded_.resize(decoded);
+            waitFor = size + (size - read);
+            return;
+        }
+        read = r.position();
+    }
+}
+
+void TSQLRows::Load::row(StreamReader &r, char *bytes, std::string_view data)
+{
+    constexpr std::string_view kValueList = "ValueList.Strings";
+    r.beginComponent();
+    RowStart row{0, 0, std::uint32_t(rows.decoded_.size())};
+    marks.clear();
+    for (std::string_view name = r.nextPropertyView(); !name.empty(); name = r.nextPropertyView()) {
+        if (name != kValueList)
+            throw CodecError("component stream: TSQLRow has no property \"" + std::string(name) + "\"");
+        // A repeated list replaces the row's values.
+        rows.decoded_.resize(row.firstDecoded);
+        marks.clear();
+        r.beginList();
+        row.offset = std::uint32_t(r.position());
+        row.fields = 0;
+        std::size_t at = r.position();
+        for (std::string_view item; r.nextListItem(item, texts); at = r.position()) {
+            ++row.fields;
+            if (!liesIn(item, data)) {
+                marks.push_back(at);
+                rows.decoded_.push_back(item);
+            }
+        }
+    }
+    r.endComponent();
+    // Marked only now: a row cut off is read again from its bytes as they came.
+    for (const std::size_t at : marks)
+        bytes[at] = char(bytes[at] | kDecodedMark);
+    rows.rows_.push_back(row);
 }
 
 void TSQLRows::LoadFromBlock(std::string_view block)
 {
-    constexpr std::string_view kValueList = "ValueList.Strings";
     takeSpare(rows_, spare_.rows);
     takeSpare(decoded_, spare_.decoded);
     const std::size_t rows = rows_.size(), decoded = decoded_.size();
     try {
-        Block b{zlibInflateBytes(block, kMaxInflatedBlock), {}, rows};
-        char *const bytes = b.raw.data();
-        const std::string_view data = b.raw.view();
-        StreamReader r(data);
-        std::size_t firstRecord = 0, firstDecoded = 0; // where the block's first record and its texts start
-        while (!r.atEnd()) {
-            r.beginComponent();
-            RowStart row{0, 0, std::uint32_t(decoded_.size())};
-            for (std::string_view name = r.nextPropertyView(); !name.empty(); name = r.nextPropertyView()) {
-                if (name != kValueList)
-                    throw CodecError("component stream: TSQLRow has no property \"" + std::string(name) + "\"");
-                // A repeated list replaces the row's values.
-                decoded_.resize(row.firstDecoded);
-                r.beginList();
-                row.offset = std::uint32_t(r.position());
-                row.fields = 0;
-                std::size_t at = r.position();
-                for (std::string_view item; r.nextListItem(item, b.texts); at = r.position()) {
-                    ++row.fields;
-                    if (!liesIn(item, data)) {
-                        bytes[at] = char(bytes[at] | kDecodedMark);
-                        decoded_.push_back(item);
-                    }
-                }
-            }
-            r.endComponent();
-            rows_.push_back(row);
-            // After the field names and the first few records, reserve for the rest.
-            const std::size_t read = rows_.size() - rows;
-            if (read == 1) {
-                firstRecord = r.position();
-                firstDecoded = decoded_.size();
-            } else if (read == 9) {
-                reserveFor(read - 1, r.position() - firstRecord, data.size() - r.position(),
-                           decoded_.size() - firstDecoded);
-            }
-        }
+        Load load{*this, {}, {}};
+        InflatedBytes raw = zlibInflateBytes(block, kMaxInflatedBlock, [&load](char *bytes, std::size_t size) {
+            load.rowsIn(bytes, size, false);
+        });
+        load.rowsIn(raw.data(), raw.view().size(), true);
         if (rows_.size() > rows)
-            blocks_.push_back(std::move(b));
+            blocks_.push_back(Block{std::move(raw), std::move(load.texts), rows});
     } catch (const CodecError &e) {
         rows_.resize(rows);
         decoded_.resize(decoded);

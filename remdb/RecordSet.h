@@ -73,9 +73,9 @@ private:
     };
     struct Spare; // a freed row index kept per thread
     static thread_local Spare spare_;
+    struct Load; // the rows of one block read as it is inflated
 
     const char *itemsOf(std::size_t row) const;
-    void reserveFor(std::size_t rowsRead, std::size_t bytesRead, std::size_t bytesLeft, std::size_t decodedRead);
 
     std::vector<Block> blocks_;
     std::vector<RowStart> rows_;

@@ -3,6 +3,7 @@
 // bodies carry them.
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,10 +39,15 @@ private:
     std::unique_ptr<char, Free> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
-    friend InflatedBytes zlibInflateBytes(std::string_view, std::size_t);
+    friend InflatedBytes zlibInflateBytes(std::string_view, std::size_t,
+                                          const std::function<void(char *, std::size_t)> &);
 };
 
-// The same rules as zlibInflate.
-InflatedBytes zlibInflateBytes(std::string_view stream, std::size_t maxOutput);
+// The same rules as zlibInflate. With inflated, each step of the bytes is
+// passed on as soon as it is out, while it is in cache: inflated(start, size
+// so far). These bytes are not yet checked against the stream's checksum,
+// and the caller may change them, since inflate keeps its own history.
+InflatedBytes zlibInflateBytes(std::string_view stream, std::size_t maxOutput,
+                               const std::function<void(char *, std::size_t)> &inflated = {});
 
 } // namespace remdb
