@@ -30,10 +30,12 @@ template <class T> inline T loadAt(const char *p)
     return v;
 }
 
-// Equal as they stand, for n of 4 to 16: the first and last words, which
-// overlap, so that names of any such length take no loop.
+// Equal as they stand: the first and last words, which overlap, so that
+// names up to 16 bytes take no loop.
 inline bool sameBytes(const char *a, const char *b, std::size_t n)
 {
+    if (n < 4)
+        return n == 0 || ((a[0] ^ b[0]) | (a[n / 2] ^ b[n / 2]) | (a[n - 1] ^ b[n - 1])) == 0;
     if (n >= 8) {
         const std::size_t last = n > 16 ? 8 : n - 8;
         return ((loadAt<std::uint64_t>(a) ^ loadAt<std::uint64_t>(b)) |
@@ -53,7 +55,7 @@ inline bool sameText(std::string_view a, std::string_view b)
         return false;
     // Names are usually given as the server sends them: those equal as they
     // stand are taken without a loop or a call to memcmp.
-    if (n >= 4 && detail::sameBytes(a.data(), b.data(), n))
+    if (detail::sameBytes(a.data(), b.data(), n))
         return true;
     for (std::size_t i = 0; i < n; ++i) {
         if (a[i] != b[i] && asciiLower(a[i]) != asciiLower(b[i]))

@@ -8,53 +8,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <functional>
 
 namespace remdb {
 
 namespace {
 
-// A value item the load decoded has this bit set in its tag: its text is the
-// row's next one stored apart.
-constexpr unsigned char kDecodedMark = 0x80;
-
 std::atomic<std::uint64_t> lastStamp{0};
-
-bool liesIn(std::string_view part, std::string_view whole)
-{
-    const std::less_equal<const char *> le;
-    return le(whole.data(), part.data()) && le(part.data() + part.size(), whole.data() + whole.size());
-}
-
-// The value items of one row as the load left them: checked, so that only
-// the lengths are read.
-class ItemReader {
-public:
-    ItemReader(const char *at, const std::string_view *decoded) : at_(at), decoded_(decoded) {}
-
-    std::string_view next()
-    {
-        const auto tag = static_cast<unsigned char>(*at_++);
-        std::size_t length;
-        if ((tag & ~kDecodedMark) == kTagString) {
-            length = static_cast<unsigned char>(*at_++);
-        } else {
-            std::uint32_t n;
-            std::memcpy(&n, at_, 4); // little-endian on the wire, as on every target
-            at_ += 4;
-            length = (tag & ~kDecodedMark) == kTagWString ? std::size_t(n) * 2 : n;
-        }
-        const char *text = at_;
-        at_ += length;
-        if (tag & kDecodedMark)
-            return *decoded_++;
-        return {text, length};
-    }
-
-private:
-    const char *at_;
-    const std::string_view *decoded_;
-};
 
 // A freed row index is kept while it is at most this large.
 constexpr std::size_t kMaxSpareBytes = std::size_t(32) << 20;
@@ -120,7 +79,7 @@ struct TSQLRows::Load {
     // The rows that start far enough before the end of the bytes so far, or
     // with whole, every row left, failing on a damaged one.
     void rowsIn(char *bytes, std::size_t size, bool whole);
-    void row(StreamReader &r, char *bytes, std::string_view data);
+    void row(StreamReader &r, char *bytes);
 };
 
 void TSQLRows::Load::rowsIn(char *bytes, std::size_t size, bool whole)
@@ -134,7 +93,7 @@ void TSQLRows::Load::rowsIn(char *bytes, std::size_t size, bool whole)
     while (!r.atEnd() && (whole || size - r.position() >= kMargin)) {
         const std::size_t decoded = rows.decoded_.size();
         try {
-            row(r, bytes, data);
+            row(r, bytes);
         } catch (const CodecError &) {
             if (whole)
                 throw;
@@ -147,31 +106,42 @@ void TSQLRows::Load::rowsIn(char *bytes, std::size_t size, bool whole)
     }
 }
 
-void TSQLRows::Load::row(StreamReader &r, char *bytes, std::string_view data)
+void TSQLRows::Load::row(StreamReader &r, char *bytes)
 {
+    using namespace std::string_view_literals;
+    // Rows as the server writes them: "TPF0", the class, no name, the value
+    // list's name and tag, and after the list the ends of the properties and
+    // of the children. Those bytes are taken whole; other rows are read a
+    // part at a time.
+    constexpr std::string_view kUsualStart = "TPF0\x07TSQLRow\x00\x11ValueList.Strings\x01"sv;
+    constexpr std::string_view kUsualEnd = "\0\0"sv;
     constexpr std::string_view kValueList = "ValueList.Strings";
-    r.beginComponent();
     RowStart row{0, 0, std::uint32_t(rows.decoded_.size())};
     marks.clear();
-    for (std::string_view name = r.nextPropertyView(); !name.empty(); name = r.nextPropertyView()) {
-        if (name != kValueList)
-            throw CodecError("component stream: TSQLRow has no property \"" + std::string(name) + "\"");
+    const auto readValues = [&] {
         // A repeated list replaces the row's values.
         rows.decoded_.resize(row.firstDecoded);
         marks.clear();
-        r.beginList();
         row.offset = std::uint32_t(r.position());
-        row.fields = 0;
-        std::size_t at = r.position();
-        for (std::string_view item; r.nextListItem(item, texts); at = r.position()) {
-            ++row.fields;
-            if (!liesIn(item, data)) {
-                marks.push_back(at);
-                rows.decoded_.push_back(item);
-            }
-        }
+        row.fields = std::uint32_t(r.readListItems(texts, [this](std::size_t at, std::string_view text) {
+            marks.push_back(at);
+            rows.decoded_.push_back(text);
+        }));
+    };
+    if (r.skipIf(kUsualStart)) {
+        readValues();
+    } else {
+        r.beginComponent();
     }
-    r.endComponent();
+    if (!r.skipIf(kUsualEnd)) {
+        for (std::string_view name = r.nextPropertyView(); !name.empty(); name = r.nextPropertyView()) {
+            if (name != kValueList)
+                throw CodecError("component stream: TSQLRow has no property \"" + std::string(name) + "\"");
+            r.beginList();
+            readValues();
+        }
+        r.endComponent();
+    }
     // Marked only now: a row cut off is read again from its bytes as they came.
     for (const std::size_t at : marks)
         bytes[at] = char(bytes[at] | kDecodedMark);
@@ -206,9 +176,17 @@ const char *TSQLRows::itemsOf(std::size_t row) const
     return std::prev(after)->raw.view().data() + rows_[row].offset;
 }
 
+TSQLRows::ValueReader TSQLRows::valueReader(std::size_t row) const
+{
+    ValueReader reader;
+    reader.at_ = itemsOf(row);
+    reader.decoded_ = decoded_.data() + rows_[row].firstDecoded;
+    return reader;
+}
+
 std::string_view TSQLRows::value(std::size_t row, std::size_t field) const
 {
-    ItemReader items(itemsOf(row), decoded_.data() + rows_[row].firstDecoded);
+    ValueReader items = valueReader(row);
     for (; field > 0; --field)
         items.next();
     return items.next();
@@ -217,7 +195,7 @@ std::string_view TSQLRows::value(std::size_t row, std::size_t field) const
 void TSQLRows::values(std::size_t row, std::vector<std::string_view> &out) const
 {
     out.resize(rows_[row].fields);
-    ItemReader items(itemsOf(row), decoded_.data() + rows_[row].firstDecoded);
+    ValueReader items = valueReader(row);
     for (std::string_view &v : out)
         v = items.next();
 }

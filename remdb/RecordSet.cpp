@@ -43,20 +43,24 @@ int TSQLRS::findField(std::string_view name) const
             for (std::size_t j = 0; j < i && firstOfName_[i]; ++j)
                 firstOfName_[i] = !sameText(names_[i], names_[j]);
         }
-        namesStamp_ = rows.stamp();
+        nextField_ = 0;
+        if (count > 0)
+            namesStamp_ = rows.stamp();
     }
     for (std::size_t i = 0; i < names_.size(); ++i) {
         if (sameText(names_[i], name)) {
-            lastField_ = i;
+            nextField_ = i + 1 < names_.size() ? i + 1 : 0;
             return int(i);
         }
     }
     return -1;
 }
 
-void TSQLRS::readCursorRow() const
+void TSQLRS::startCursorRow() const
 {
-    rows.values(std::size_t(cursor_), values_);
+    reader_ = rows.valueReader(std::size_t(cursor_));
+    values_.resize(rows.fieldCount(std::size_t(cursor_)));
+    valuesRead_ = 0;
     valuesRow_ = cursor_;
     valuesStamp_ = rows.stamp();
 }

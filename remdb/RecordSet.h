@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -55,12 +56,46 @@ public:
     std::string_view value(std::size_t row, std::size_t field) const;
     // Every value of an existing row, in field order, into out.
     void values(std::size_t row, std::vector<std::string_view> &out) const;
+
+    // The values of one row in field order, as the load left them: checked,
+    // so that only the lengths are read; decoded ones are taken from apart.
+    class ValueReader {
+    public:
+        std::string_view next()
+        {
+            const auto tag = static_cast<unsigned char>(*at_++);
+            std::size_t length;
+            if ((tag & ~kDecodedMark) == kTagString) {
+                length = static_cast<unsigned char>(*at_++);
+            } else {
+                std::uint32_t n;
+                std::memcpy(&n, at_, 4); // little-endian on the wire, as on every target
+                at_ += 4;
+                length = (tag & ~kDecodedMark) == kTagWString ? std::size_t(n) * 2 : n;
+            }
+            const char *text = at_;
+            at_ += length;
+            if (tag & kDecodedMark)
+                return *decoded_++;
+            return {text, length};
+        }
+
+    private:
+        friend class TSQLRows;
+        const char *at_ = nullptr;
+        const std::string_view *decoded_ = nullptr;
+    };
+    ValueReader valueReader(std::size_t row) const;
     Row row(std::size_t index) const;
     // Changes with every block loaded: views kept of the rows are current
     // while it stays the same.
     std::uint64_t stamp() const { return stamp_; }
 
 private:
+    // A value item the load decoded has this bit set in its tag: its text is
+    // the row's next one stored apart.
+    static constexpr unsigned char kDecodedMark = 0x80;
+
     struct RowStart {
         std::uint32_t offset;       // the first value item in its block
         std::uint32_t fields;
@@ -101,10 +136,10 @@ public:
         // Callers read a row's fields in the same order on every row: the
         // field after the last one found is tried first, and taken when no
         // earlier field has the same name.
-        if (namesStamp_ == rows.stamp() && !names_.empty()) {
-            const std::size_t next = lastField_ + 1 < names_.size() ? lastField_ + 1 : 0;
+        if (namesStamp_ == rows.stamp()) {
+            const std::size_t next = nextField_;
             if (firstOfName_[next] && sameText(names_[next], name)) {
-                lastField_ = next;
+                nextField_ = next + 1 < names_.size() ? next + 1 : 0;
                 return int(next);
             }
         }
@@ -115,16 +150,22 @@ public:
     // The same without a copy: valid while the rows are.
     std::string_view ValueView(std::string_view name) const
     {
-        if (IsEof())
-            return {};
+        // The row read last is never at the end: the rows did not change.
+        if (valuesRow_ != cursor_ || valuesStamp_ != rows.stamp()) {
+            if (IsEof())
+                return {};
+            startCursorRow();
+        }
         const int field = IndexOfField(name);
         if (field < 0)
             throwUnknownField(name);
-        if (valuesRow_ != cursor_ || valuesStamp_ != rows.stamp())
-            readCursorRow();
-        if (std::size_t(field) >= values_.size())
+        const std::size_t f = std::size_t(field);
+        if (f >= values_.size())
             throwIndexError(field);
-        return values_[std::size_t(field)];
+        // The row's values are read as far as they are asked for.
+        for (; valuesRead_ <= f; ++valuesRead_)
+            values_[valuesRead_] = reader_.next();
+        return values_[f];
     }
     // The value Base64-decoded, and for draw data then inflated.
     std::string GetValueAsStream(std::string_view name) const;
@@ -136,17 +177,20 @@ public:
 
 private:
     int findField(std::string_view name) const;
-    void readCursorRow() const;
+    void startCursorRow() const;
     [[noreturn]] static void throwUnknownField(std::string_view name);
 
     int cursor_ = 1;
-    // The field names and the cursor's row as views, read when first needed.
+    // The field names and the cursor's row as views, read when first needed;
+    // namesStamp_ is the rows' stamp once there are names.
     mutable std::uint64_t namesStamp_ = 0, valuesStamp_ = 0;
     mutable std::vector<std::string_view> names_;
     mutable std::vector<char> firstOfName_; // per field: no earlier field has its name
-    mutable std::size_t lastField_ = 0;
+    mutable std::size_t nextField_ = 0;     // the field tried first
     mutable int valuesRow_ = -1;
-    mutable std::vector<std::string_view> values_;
+    mutable std::vector<std::string_view> values_; // of the cursor's row, the first valuesRead_ read
+    mutable std::size_t valuesRead_ = 0;
+    mutable TSQLRows::ValueReader reader_;
 };
 
 // Answer headers: name and value pairs, names looked up without letter case.
