@@ -66,44 +66,14 @@ TSQLRows::~TSQLRows()
     keepSpare(decoded_, spare_.decoded);
 }
 
-// Reads the rows of one block as its bytes come out of inflate, while they
-// are in cache.
+// Reads the rows of one inflated block.
 struct TSQLRows::Load {
     TSQLRows &rows;
     TextArena texts;
     std::vector<std::size_t> marks; // the decoded items of the row being read
-    std::size_t read = 0;           // where the rows read so far end
-    std::size_t waitFor = 0;        // bytes out before a row cut off is tried again
 
-    // The rows that start far enough before the end of the bytes so far, or
-    // with whole, every row left, failing on a damaged one.
-    void rowsIn(char *bytes, std::size_t size, bool whole);
     void row(StreamReader &r, char *bytes);
 };
-
-void TSQLRows::Load::rowsIn(char *bytes, std::size_t size, bool whole)
-{
-    // A row longer than this may be cut off by the end of the bytes so far.
-    constexpr std::size_t kMargin = 16 * 1024;
-    if (!whole && size < waitFor)
-        return;
-    const std::string_view data(bytes, size);
-    StreamReader r(data, read);
-    while (!r.atEnd() && (whole || size - r.position() >= kMargin)) {
-        const std::size_t decoded = rows.decoded_.size();
-        try {
-            row(r, bytes);
-        } catch (const CodecError &) {
-            if (whole)
-                throw;
-            // Cut off or damaged: read again once twice its bytes so far are out.
-            rows.decoded_.resize(decoded);
-            waitFor = size + (size - read);
-            return;
-        }
-        read = r.position();
-    }
-}
 
 void TSQLRows::Load::row(StreamReader &r, char *bytes)
 {
@@ -141,7 +111,8 @@ void TSQLRows::Load::row(StreamReader &r, char *bytes)
         }
         r.endComponent();
     }
-    // Marked only now: a row cut off is read again from its bytes as they came.
+    // Marked once the row is read: the items of a list that a repeated one
+    // replaced stay as they came.
     for (const std::size_t at : marks)
         bytes[at] = char(bytes[at] | kDecodedMark);
     rows.rows_.push_back(row);
@@ -153,11 +124,11 @@ void TSQLRows::LoadFromBlock(std::string_view block)
     takeSpare(decoded_, spare_.decoded);
     const std::size_t rows = rows_.size(), decoded = decoded_.size();
     try {
+        InflatedBytes raw = zlibInflateBytes(block, kMaxInflatedBlock);
         Load load{*this, {}, {}};
-        InflatedBytes raw = zlibInflateBytes(block, kMaxInflatedBlock, [&load](char *bytes, std::size_t size) {
-            load.rowsIn(bytes, size, false);
-        });
-        load.rowsIn(raw.data(), raw.view().size(), true);
+        StreamReader r(raw.view());
+        while (!r.atEnd())
+            load.row(r, raw.data());
         if (rows_.size() > rows)
             blocks_.push_back(Block{std::move(raw), std::move(load.texts), rows});
     } catch (const CodecError &e) {
@@ -170,9 +141,12 @@ void TSQLRows::LoadFromBlock(std::string_view block)
 
 const char *TSQLRows::itemsOf(std::size_t row) const
 {
-    const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), row,
-                                        [](std::size_t r, const Block &b) { return r < b.firstRow; });
-    return std::prev(after)->raw.view().data() + rows_[row].offset;
+    // Most answers are one block.
+    const Block &block = blocks_.size() == 1
+                             ? blocks_.front()
+                             : *std::prev(std::upper_bound(blocks_.begin(), blocks_.end(), row,
+                                                           [](std::size_t r, const Block &b) { return r < b.firstRow; }));
+    return block.raw.view().data() + rows_[row].offset;
 }
 
 TSQLRows::ValueReader TSQLRows::valueReader(std::size_t row) const

@@ -3,7 +3,6 @@
 // bodies carry them.
 #include <cstddef>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,8 +17,8 @@ std::string zlibCompress(std::string_view bytes, int level = -1);
 // end, or an output above maxOutput throw CodecError.
 std::string zlibInflate(std::string_view stream, std::size_t maxOutput = std::size_t(1) << 30);
 
-// Inflated bytes in a buffer that is grown in place (realloc) and never
-// zero-filled, for blocks that are only read.
+// Inflated bytes in a buffer that is never zero-filled, for blocks that are
+// only read (and marked).
 class InflatedBytes {
 public:
     InflatedBytes() = default;
@@ -39,15 +38,10 @@ private:
     std::unique_ptr<char, Free> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
-    friend InflatedBytes zlibInflateBytes(std::string_view, std::size_t,
-                                          const std::function<void(char *, std::size_t)> &);
+    friend InflatedBytes zlibInflateBytes(std::string_view, std::size_t);
 };
 
-// The same rules as zlibInflate. With inflated, each step of the bytes is
-// passed on as soon as it is out, while it is in cache: inflated(start, size
-// so far). These bytes are not yet checked against the stream's checksum,
-// and the caller may change them, since inflate keeps its own history.
-InflatedBytes zlibInflateBytes(std::string_view stream, std::size_t maxOutput,
-                               const std::function<void(char *, std::size_t)> &inflated = {});
+// The same rules as zlibInflate.
+InflatedBytes zlibInflateBytes(std::string_view stream, std::size_t maxOutput);
 
 } // namespace remdb

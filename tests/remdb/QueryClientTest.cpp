@@ -156,8 +156,7 @@ TEST(RecordSetBuffers, ReadTwiceThroughReusedBuffersGiveTheSameValues)
 
 // The same through the cursor, as the library's exports read: values are
 // found when the cursor reaches their row, Shift-JIS ones were decoded at
-// load, and the block is large enough to be read in steps as it inflates,
-// with one row longer than a step, a decoded value before its cut.
+// load, and one row of 300,000 bytes follows a decoded value.
 TEST(RecordSetBuffers, ACursorReadsTheSameValuesThroughReusedBuffers)
 {
     std::string raw;
