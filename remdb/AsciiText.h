@@ -21,22 +21,43 @@ inline char asciiLower(char c)
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
+namespace detail {
+
+template <class T> inline T loadAt(const char *p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Equal as they stand: the first and last words, which overlap, so that
+// names up to 16 bytes take no loop.
+inline bool sameBytes(const char *a, const char *b, std::size_t n)
+{
+    if (n < 4)
+        return n == 0 || ((a[0] ^ b[0]) | (a[n / 2] ^ b[n / 2]) | (a[n - 1] ^ b[n - 1])) == 0;
+    if (n >= 8) {
+        const std::size_t last = n > 16 ? 8 : n - 8;
+        return ((loadAt<std::uint64_t>(a) ^ loadAt<std::uint64_t>(b)) |
+                (loadAt<std::uint64_t>(a + last) ^ loadAt<std::uint64_t>(b + last))) == 0 &&
+               (n <= 16 || std::memcmp(a + 16, b + 16, n - 16) == 0);
+    }
+    return ((loadAt<std::uint32_t>(a) ^ loadAt<std::uint32_t>(b)) |
+            (loadAt<std::uint32_t>(a + n - 4) ^ loadAt<std::uint32_t>(b + n - 4))) == 0;
+}
+
+} // namespace detail
+
 inline bool sameText(std::string_view a, std::string_view b)
 {
     const std::size_t n = a.size();
     if (n != b.size())
         return false;
-    // Names are short and usually given as the server sends them: words that
-    // are equal as they stand are skipped whole, without a call to memcmp.
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        std::uint32_t x, y;
-        std::memcpy(&x, a.data() + i, 4);
-        std::memcpy(&y, b.data() + i, 4);
-        if (x != y)
-            break;
-    }
-    for (; i < n; ++i) {
+    // Names are usually given as the server sends them: those equal as they
+    // stand are taken without a loop or a call to memcmp.
+    if (detail::sameBytes(a.data(), b.data(), n))
+        return true;
+    for (std::size_t i = 0; i < n; ++i) {
         if (a[i] != b[i] && asciiLower(a[i]) != asciiLower(b[i]))
             return false;
     }

@@ -71,22 +71,6 @@ bool isValidUtf8(std::string_view s)
 
 } // namespace
 
-bool isAscii(std::string_view text) noexcept
-{
-    // Eight bytes at a time: most values are ASCII.
-    const char *p = text.data();
-    std::size_t n = text.size();
-    std::uint64_t high = 0;
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        high |= w;
-    }
-    for (; n > 0; ++p, --n)
-        high |= static_cast<unsigned char>(*p);
-    return (high & 0x8080808080808080ull) == 0;
-}
-
 // --- writer ---
 
 void StreamWriter::shortString(std::string_view ascii)
@@ -300,7 +284,7 @@ bool StreamReader::appendListItem(std::string &out)
     return true;
 }
 
-bool StreamReader::nextListItem(std::string_view &item, TextArena &arena)
+bool StreamReader::nextListItemApart(std::string_view &item, TextArena &arena)
 {
     const unsigned char tag = byte();
     if (tag == kTagNull)

@@ -7,12 +7,41 @@
 // or 0x0C (long) when it is pure ASCII, with tag 0x14 (UTF-8) otherwise; on
 // reading, 0x06/0x0C hold CP932 bytes and 0x12 UTF-16LE code units.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace remdb {
+
+// True when the text holds only ASCII characters.
+inline bool isAscii(std::string_view text) noexcept
+{
+    // Eight bytes at a time, the last word overlapping the one before, and
+    // shorter texts in two or three overlapping reads: no loop over single
+    // bytes, whose varying count costs more than the reads for short values.
+    const char *p = text.data();
+    std::size_t n = text.size();
+    if (n >= 8) {
+        std::uint64_t high, w;
+        std::memcpy(&high, p + n - 8, 8);
+        for (; n > 8; p += 8, n -= 8) {
+            std::memcpy(&w, p, 8);
+            high |= w;
+        }
+        return (high & 0x8080808080808080ull) == 0;
+    }
+    if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        return ((a | b) & 0x80808080u) == 0;
+    }
+    return n == 0 || ((static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) |
+                       static_cast<unsigned char>(p[n - 1])) &
+                      0x80) == 0;
+}
 
 enum ValueTag : unsigned char {
     kTagNull = 0x00,
@@ -63,7 +92,7 @@ private:
 
 class StreamReader {
 public:
-    explicit StreamReader(std::string_view data) : data_(data) {}
+    explicit StreamReader(std::string_view data, std::size_t position = 0) : data_(data), pos_(position) {}
 
     bool atEnd() const { return pos_ >= data_.size(); }
     std::size_t position() const { return pos_; }
@@ -88,7 +117,34 @@ public:
     // The next item's text without a copy where the data holds it as it is
     // (ASCII or UTF-8); otherwise decoded into the arena, and the view shows
     // it there. False at the list's end.
-    bool nextListItem(std::string_view &item, TextArena &arena);
+    bool nextListItem(std::string_view &item, TextArena &arena)
+    {
+        return nextAsciiItem(item) || nextListItemApart(item, arena);
+    }
+    // The items of a string list, after its tag, up to its end, read as
+    // nextListItem does; decoded(position of its tag, text) is called for
+    // each one decoded into the arena. Returns the number of items.
+    template <class Decoded> std::size_t readListItems(TextArena &arena, Decoded &&decoded)
+    {
+        std::size_t count = 0;
+        for (std::string_view item;; ++count) {
+            if (nextAsciiItem(item))
+                continue;
+            const std::size_t at = pos_;
+            if (!nextListItemApart(item, arena))
+                return count;
+            if (item.data() != data_.data() + pos_ - item.size())
+                decoded(at, item);
+        }
+    }
+    // Skips the bytes when the data goes on with them.
+    bool skipIf(std::string_view bytes)
+    {
+        if (data_.size() - pos_ < bytes.size() || std::memcmp(data_.data() + pos_, bytes.data(), bytes.size()) != 0)
+            return false;
+        pos_ += bytes.size();
+        return true;
+    }
 
 private:
     unsigned char byte()
@@ -105,6 +161,20 @@ private:
         pos_ += n;
         return part;
     }
+    // Most items are short ASCII strings: those are read here, without a call.
+    bool nextAsciiItem(std::string_view &item)
+    {
+        if (data_.size() - pos_ > 2 && static_cast<unsigned char>(data_[pos_]) == kTagString) {
+            const std::size_t n = static_cast<unsigned char>(data_[pos_ + 1]);
+            if (n <= data_.size() - pos_ - 2 && isAscii(data_.substr(pos_ + 2, n))) {
+                item = data_.substr(pos_ + 2, n);
+                pos_ += 2 + n;
+                return true;
+            }
+        }
+        return false;
+    }
+    bool nextListItemApart(std::string_view &item, TextArena &arena);
     [[noreturn]] void failLength(std::size_t n) const;
     std::uint32_t uint32();
     void appendStringOf(unsigned char tag, std::string &out);
@@ -114,7 +184,5 @@ private:
     std::size_t pos_ = 0;
 };
 
-// True when the text holds only ASCII characters.
-bool isAscii(std::string_view text) noexcept;
 
 } // namespace remdb

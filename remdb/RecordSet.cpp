@@ -15,101 +15,6 @@ void throwIndexError(long long index)
     throw RemdbError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
-namespace {
-
-// The row index of the last large record set freed on this thread, kept for
-// the next one: a large answer then writes its value views into pages that
-// are already mapped instead of faulting in fresh ones.
-struct SpareRowIndex {
-    std::vector<std::string_view> values;
-    std::vector<std::size_t> rowStart;
-};
-thread_local SpareRowIndex spareRowIndex;
-constexpr std::size_t kMaxSpareValues = std::size_t(2) << 20; // 32 MB of views
-
-template <class T> void keepSpare(std::vector<T> &from, std::vector<T> &spare, std::size_t most)
-{
-    if (from.capacity() > spare.capacity() && from.capacity() <= most) {
-        from.clear();
-        spare.swap(from);
-    }
-}
-
-template <class T> void takeSpare(std::vector<T> &to, std::vector<T> &spare)
-{
-    if (to.capacity() == 0 && spare.capacity() > 0) {
-        spare.clear();
-        to.swap(spare);
-    }
-}
-
-} // namespace
-
-TSQLRows::~TSQLRows()
-{
-    keepSpare(values_, spareRowIndex.values, kMaxSpareValues);
-    keepSpare(rowStart_, spareRowIndex.rowStart, kMaxSpareValues);
-}
-
-void TSQLRows::reserveFor(std::size_t rowsRead, std::size_t bytesRead, std::size_t bytesLeft, std::size_t fields)
-{
-    // The rows ahead guessed from those read so far, with room for rows a
-    // little longer or shorter than these: no regrowth copy in the common case.
-    if (rowsRead == 0 || bytesRead == 0)
-        return;
-    const std::size_t ahead = bytesLeft / (bytesRead / rowsRead + 1) * 5 / 4 + 16;
-    rowStart_.reserve(rowStart_.size() + ahead);
-    values_.reserve(values_.size() + ahead * fields);
-}
-
-void TSQLRows::LoadFromBlock(std::string_view block)
-{
-    constexpr std::string_view kValueList = "ValueList.Strings";
-    takeSpare(values_, spareRowIndex.values);
-    takeSpare(rowStart_, spareRowIndex.rowStart);
-    const std::size_t values = values_.size(), rows = rowStart_.size();
-    try {
-        Block b{zlibInflateBytes(block, kMaxInflatedBlock), {}};
-        const std::string_view data = b.raw.view();
-        StreamReader r(data);
-        std::size_t firstRecord = 0; // where the block's first record starts
-        while (!r.atEnd()) {
-            r.beginComponent();
-            rowStart_.push_back(values_.size());
-            for (std::string_view name = r.nextPropertyView(); !name.empty(); name = r.nextPropertyView()) {
-                if (name != kValueList)
-                    throw CodecError("component stream: TSQLRow has no property \"" + std::string(name) + "\"");
-                // A repeated list replaces the row's values.
-                values_.resize(rowStart_.back());
-                r.beginList();
-                for (std::string_view item; r.nextListItem(item, b.texts);)
-                    values_.push_back(item);
-            }
-            r.endComponent();
-            // After the field names and the first few records, reserve for the rest.
-            const std::size_t read = rowStart_.size() - rows;
-            if (read == 1)
-                firstRecord = r.position();
-            else if (read == 9)
-                reserveFor(read - 1, r.position() - firstRecord, data.size() - r.position(),
-                           values_.size() - rowStart_.back());
-        }
-        blocks_.push_back(std::move(b));
-    } catch (const CodecError &e) {
-        values_.resize(values);
-        rowStart_.resize(rows);
-        throw RemdbError(std::string("record set damaged: ") + e.what());
-    }
-}
-
-Row TSQLRows::row(std::size_t index) const
-{
-    Row out;
-    for (std::size_t f = 0; f < fieldCount(index); ++f)
-        out.emplace_back(value(index, f));
-    return out;
-}
-
 int TSQLRS::GetFieldCount() const
 {
     if (rows.empty())
@@ -130,21 +35,34 @@ int TSQLRS::findField(std::string_view name) const
 {
     if (rows.empty())
         return -1;
-    const std::size_t count = rows.fieldCount(0);
-    if (firstOfName_.size() != count) {
+    if (namesStamp_ != rows.stamp()) {
+        rows.values(0, names_);
+        const std::size_t count = names_.size();
         firstOfName_.assign(count, 1);
         for (std::size_t i = 0; i < count; ++i) {
             for (std::size_t j = 0; j < i && firstOfName_[i]; ++j)
-                firstOfName_[i] = !sameText(rows.value(0, i), rows.value(0, j));
+                firstOfName_[i] = !sameText(names_[i], names_[j]);
         }
+        nextField_ = 0;
+        if (count > 0)
+            namesStamp_ = rows.stamp();
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (sameText(rows.value(0, i), name)) {
-            lastField_ = i;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (sameText(names_[i], name)) {
+            nextField_ = i + 1 < names_.size() ? i + 1 : 0;
             return int(i);
         }
     }
     return -1;
+}
+
+void TSQLRS::startCursorRow() const
+{
+    reader_ = rows.valueReader(std::size_t(cursor_));
+    values_.resize(rows.fieldCount(std::size_t(cursor_)));
+    valuesRead_ = 0;
+    valuesRow_ = cursor_;
+    valuesStamp_ = rows.stamp();
 }
 
 std::string TSQLRS::GetValueAsString(std::string_view name) const

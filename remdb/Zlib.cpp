@@ -1,8 +1,8 @@
 #include "remdb/Zlib.h"
 
-#include "remdb/Adler32.h"
 #include "remdb/CodecError.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -33,85 +33,57 @@ std::string zlibCompress(std::string_view bytes, int level)
 
 namespace {
 
-// Inflates into a buffer that grow(n) enlarges to n bytes (returning its
-// start), doubling as it fills: no chunk copies, a few enlargements for a
-// large answer. The result's size is the stream's inflated size.
+struct FreeDecompressor {
+    void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
+};
+
+libdeflate_decompressor &decompressor()
+{
+    thread_local const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> d(libdeflate_alloc_decompressor());
+    if (!d)
+        throw std::bad_alloc();
+    return *d;
+}
+
+// Inflates the whole stream, header and checksum checked, into a buffer that
+// grow(n) makes n bytes large and returns; the result is the inflated size.
+// The stream does not tell its inflated size, so the buffer starts large
+// (only the pages written cost memory) and grows fourfold while the stream
+// does not fit, each try inflating from the start (at three times zlib's
+// speed).
 template <class Grow> std::size_t inflateInto(std::string_view stream, std::size_t maxOutput, Grow &&grow)
 {
-    if (stream.size() > 0xFFFFFFFFu)
-        throw CodecError("zlib: the compressed data is too large");
-    // The stream's header and checksum are read here and the deflate data
-    // inflated raw, so that the checksum is our faster one.
-    constexpr std::size_t kHeader = 2, kTrailer = 4;
-    if (stream.size() < kHeader)
+    // Header and checksum: anything shorter is no stream.
+    if (stream.size() < 6)
         throw CodecError("zlib: the compressed data ends too early");
-    const auto cmf = static_cast<unsigned char>(stream[0]), flg = static_cast<unsigned char>(stream[1]);
-    if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || ((cmf << 8) | flg) % 31 != 0 || (flg & 0x20) != 0)
-        throw CodecError("zlib: the compressed data is damaged");
-    z_stream z{};
-    if (inflateInit2(&z, -15) != Z_OK)
-        throw CodecError("zlib: cannot start decompression");
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(stream.data() + kHeader));
-    z.avail_in = static_cast<uInt>(stream.size() - kHeader);
     // One byte past the limit tells a stream that is too large.
     const std::size_t limit = maxOutput < SIZE_MAX ? maxOutput + 1 : maxOutput;
-    std::size_t size = std::min(std::max<std::size_t>(stream.size() * 4, 64 * 1024), limit);
-    std::size_t capacity = 0;
-    char *out = nullptr;
-    int rc = Z_OK;
-    while (rc != Z_STREAM_END) {
-        if (z.total_out == capacity) {
-            if (capacity > maxOutput) {
-                inflateEnd(&z);
-                throw CodecError("zlib: the data inflates beyond " + std::to_string(maxOutput) + " bytes");
+    std::size_t capacity = std::min(std::max<std::size_t>(stream.size() * 16, 64 * 1024), limit);
+    for (;;) {
+        char *out = grow(capacity);
+        std::size_t in = 0, size = 0;
+        switch (libdeflate_zlib_decompress_ex(&decompressor(), stream.data(), stream.size(), out, capacity, &in,
+                                              &size)) {
+        case LIBDEFLATE_SUCCESS:
+            if (size > maxOutput)
+                break;
+            if (in != stream.size())
+                throw CodecError("zlib: bytes follow the end of the compressed data");
+            return size;
+        case LIBDEFLATE_INSUFFICIENT_SPACE:
+            if (capacity < limit) {
+                capacity = capacity > limit / 4 ? limit : capacity * 4;
+                continue;
             }
-            try {
-                out = grow(size);
-            } catch (...) {
-                inflateEnd(&z);
-                throw;
-            }
-            capacity = size;
-            size = size > limit / 2 ? limit : size * 2;
+            break;
+        default:
+            throw CodecError("zlib: the compressed data is damaged or ends too early");
         }
-        const std::size_t room = std::min<std::size_t>(capacity - z.total_out, 0x40000000u);
-        z.next_out = reinterpret_cast<Bytef *>(out + z.total_out);
-        z.avail_out = static_cast<uInt>(room);
-        rc = inflate(&z, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) {
-            inflateEnd(&z);
-            throw CodecError(rc == Z_BUF_ERROR ? "zlib: the compressed data ends too early"
-                                               : "zlib: the compressed data is damaged");
-        }
-    }
-    const std::size_t total = z.total_out;
-    const std::size_t left = z.avail_in;
-    const auto *trailer = reinterpret_cast<const unsigned char *>(z.next_in);
-    inflateEnd(&z);
-    if (total > maxOutput)
         throw CodecError("zlib: the data inflates beyond " + std::to_string(maxOutput) + " bytes");
-    if (left < kTrailer)
-        throw CodecError("zlib: the compressed data ends too early");
-    if (left > kTrailer)
-        throw CodecError("zlib: bytes follow the end of the compressed data");
-    const std::uint32_t expected = (std::uint32_t(trailer[0]) << 24) | (std::uint32_t(trailer[1]) << 16) |
-                                   (std::uint32_t(trailer[2]) << 8) | std::uint32_t(trailer[3]);
-    if (adler32Of(1, reinterpret_cast<const unsigned char *>(out), total) != expected)
-        throw CodecError("zlib: the compressed data is damaged");
-    return total;
+    }
 }
 
 } // namespace
-
-std::string zlibInflate(std::string_view stream, std::size_t maxOutput)
-{
-    std::string out;
-    out.resize(inflateInto(stream, maxOutput, [&out](std::size_t n) {
-        out.resize(n);
-        return out.data();
-    }));
-    return out;
-}
 
 namespace {
 
@@ -148,16 +120,19 @@ InflatedBytes zlibInflateBytes(std::string_view stream, std::size_t maxOutput)
     out.size_ = inflateInto(stream, maxOutput, [&out](std::size_t n) {
         if (n <= out.capacity_)
             return out.data_.get();
-        // realloc moves a large buffer by remapping its pages, not by copying.
-        char *p = static_cast<char *>(std::realloc(out.data_.get(), n));
-        if (!p)
+        // Nothing inflated so far is kept: a fresh buffer, not a copy.
+        out.data_.reset(static_cast<char *>(std::malloc(n)));
+        if (!out.data_)
             throw std::bad_alloc();
-        out.data_.release();
-        out.data_.reset(p);
         out.capacity_ = n;
-        return p;
+        return out.data_.get();
     });
     return out;
+}
+
+std::string zlibInflate(std::string_view stream, std::size_t maxOutput)
+{
+    return std::string(zlibInflateBytes(stream, maxOutput).view());
 }
 
 } // namespace remdb

@@ -17,8 +17,8 @@ std::string zlibCompress(std::string_view bytes, int level = -1);
 // end, or an output above maxOutput throw CodecError.
 std::string zlibInflate(std::string_view stream, std::size_t maxOutput = std::size_t(1) << 30);
 
-// Inflated bytes in a buffer that is grown in place (realloc) and never
-// zero-filled, for blocks that are only read.
+// Inflated bytes in a buffer that is never zero-filled, for blocks that are
+// only read (and marked).
 class InflatedBytes {
 public:
     InflatedBytes() = default;
@@ -29,6 +29,7 @@ public:
     ~InflatedBytes();
 
     std::string_view view() const { return {data_.get(), size_}; }
+    char *data() { return data_.get(); }
 
 private:
     struct Free {

@@ -1,4 +1,3 @@
-#include "remdb/Adler32.h"
 #include "remdb/Base64.h"
 #include "remdb/CodecError.h"
 #include "remdb/Zlib.h"
@@ -75,24 +74,5 @@ TEST(Zlib, RefusesHeadersItCannotRead)
     EXPECT_THROW(remdb::zlibInflate(good.substr(0, good.size() - 1)), remdb::CodecError);
 }
 
-TEST(Adler32, MatchesZlibAcrossRunBoundariesAndStartValues)
-{
-    std::string bytes(3 * 5552 + 77, '\0');
-    std::uint32_t seed = 12345;
-    for (char &c : bytes) {
-        seed = seed * 1103515245u + 12345u;
-        c = char(seed >> 24);
-    }
-    const std::string ff(70000, '\xff'); // the largest sums
-    const std::string *samples[] = {&bytes, &ff};
-    for (const std::string *data : samples) {
-        for (std::size_t size : {0u, 1u, 31u, 32u, 33u, 5551u, 5552u, 5553u, 11104u, unsigned(data->size())}) {
-            const auto *p = reinterpret_cast<const unsigned char *>(data->data());
-            for (std::uint32_t start : {1u, 0xFFF0FFF0u % 65521u, (65520u << 16) | 65520u})
-                EXPECT_EQ(remdb::adler32Of(start, p, size), std::uint32_t(::adler32(start, p, uInt(size))))
-                    << size << " from " << start;
-        }
-    }
-}
 
 } // namespace

@@ -1,6 +1,7 @@
 // The query client's steps on literal bytes: request body, answer headers,
 // block splitting and the record-set cursor; the proxy setting; the progress
 // window's texts.
+#include "remdb/ComponentStream.h"
 #include "remdb/RecordSet.h"
 #include "remdb/SQLPrg.h"
 #include "remdb/SqlClient.h"
@@ -151,6 +152,48 @@ TEST(RecordSetBuffers, ReadTwiceThroughReusedBuffersGiveTheSameValues)
     remdb::TSQLRS third = makeSet({{"A"}, {"x"}});
     EXPECT_EQ(readAll(second), rows);
     EXPECT_EQ(third.rows.value(1, 0), "x");
+}
+
+// The same through the cursor, as the library's exports read: values are
+// found when the cursor reaches their row, Shift-JIS ones were decoded at
+// load, and one row of 300,000 bytes follows a decoded value.
+TEST(RecordSetBuffers, ACursorReadsTheSameValuesThroughReusedBuffers)
+{
+    std::string raw;
+    std::vector<Row> expected;
+    const auto addRow = [&](const std::string &seq, std::string_view memo, const std::string &name) {
+        remdb::StreamWriter w(raw);
+        w.beginComponent("TSQLRow");
+        w.propertyName("ValueList.Strings");
+        raw += char(remdb::kTagList);
+        w.stringItem(seq);
+        raw += char(remdb::kTagString); // CP932 bytes, as the server writes them
+        raw += char(memo.size());
+        raw += memo;
+        w.stringItem(name);
+        raw += '\0';
+        w.endComponent();
+    };
+    addRow("SEQ", "MEMO", "NAME");
+    expected.push_back({"SEQ", "MEMO", "NAME"});
+    for (int i = 0; i < 30000; ++i) {
+        const std::string name = i == 15001 ? std::string(300000, 'x') : "T1-SFJ-" + std::to_string(i);
+        addRow(std::to_string(i), i % 2 ? "\x83\x41" : "ok", name);
+        expected.push_back({std::to_string(i), i % 2 ? "ア" : "ok", name});
+    }
+    const std::string block = remdb::zlibCompress(raw);
+    const auto readByCursor = [&block] {
+        remdb::TSQLRS set;
+        set.rows.LoadFromBlock(block);
+        std::vector<Row> read{set.rows.row(0)};
+        for (; !set.IsEof(); set.MoveNext())
+            read.push_back({std::string(set.ValueView("SEQ")), std::string(set.ValueView("memo")),
+                            std::string(set.ValueView("NAME"))});
+        EXPECT_EQ(set.rows.value(30000, 1), "ア");
+        return read; // the set is freed here and leaves its buffers to the next
+    };
+    EXPECT_EQ(readByCursor(), expected);
+    EXPECT_EQ(readByCursor(), expected);
 }
 
 TEST(RecordSetCursor, FollowsTheEndAndFieldRules)
