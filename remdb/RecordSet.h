@@ -182,8 +182,10 @@ private:
 
     int cursor_ = 1;
     // The field names and the cursor's row as views, read when first needed;
-    // namesStamp_ is the rows' stamp once there are names.
-    mutable std::uint64_t namesStamp_ = 0, valuesStamp_ = 0;
+    // namesStamp_ is the rows' stamp once there are names (rows that were
+    // never loaded have stamp 0).
+    static constexpr std::uint64_t kNoStamp = ~std::uint64_t(0);
+    mutable std::uint64_t namesStamp_ = kNoStamp, valuesStamp_ = kNoStamp;
     mutable std::vector<std::string_view> names_;
     mutable std::vector<char> firstOfName_; // per field: no earlier field has its name
     mutable std::size_t nextField_ = 0;     // the field tried first

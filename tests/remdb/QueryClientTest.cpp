@@ -198,6 +198,9 @@ TEST(RecordSetBuffers, ACursorReadsTheSameValuesThroughReusedBuffers)
 
 TEST(RecordSetCursor, FollowsTheEndAndFieldRules)
 {
+    const remdb::TSQLRS none;
+    EXPECT_EQ(none.IndexOfField("CODE"), -1);
+    EXPECT_TRUE(none.ValueView("CODE").empty());
     remdb::TSQLRS set = makeSet({{"CODE", "NAME"}, {"1", "one"}, {"2"}});
     set.MovePrev();
     EXPECT_EQ(set.cursor(), 1);
