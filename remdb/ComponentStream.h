@@ -114,16 +114,10 @@ public:
     // appended to out until the list's end (false).
     void beginList();
     bool appendListItem(std::string &out);
-    // The next item's text without a copy where the data holds it as it is
-    // (ASCII or UTF-8); otherwise decoded into the arena, and the view shows
-    // it there. False at the list's end.
-    bool nextListItem(std::string_view &item, TextArena &arena)
-    {
-        return nextAsciiItem(item) || nextListItemApart(item, arena);
-    }
-    // The items of a string list, after its tag, up to its end, read as
-    // nextListItem does; decoded(position of its tag, text) is called for
-    // each one decoded into the arena. Returns the number of items.
+    // The items of a string list, after its tag, up to its end: each text
+    // without a copy where the data holds it as it is (ASCII or UTF-8),
+    // otherwise decoded into the arena, and then decoded(position of its
+    // tag, text) is called. Returns the number of items.
     template <class Decoded> std::size_t readListItems(TextArena &arena, Decoded &&decoded)
     {
         std::size_t count = 0;
