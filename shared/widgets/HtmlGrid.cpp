@@ -113,6 +113,10 @@ THtmlGrid::THtmlGrid(QWidget *parent) : QTableView(parent), model_(new QStandard
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setMouseTracking(true);
+    // A product cell may be taller or wider than the view: per item, its
+    // lower links could never be scrolled into view.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);

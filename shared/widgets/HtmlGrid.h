@@ -5,7 +5,8 @@
 // with a header row or column (the fixed row and column of labels), the data
 // cells start at 1. Links are hit-tested on the cell's own document; a
 // link's title is its tooltip; right clicks outside the cells and on a cell
-// are told; Enter and Shift+Enter move down and up a row, wrapping.
+// are told; Enter and Shift+Enter move down and up a row, wrapping. The view
+// scrolls per pixel, as a cell may be taller or wider than the view.
 #include <QHash>
 #include <QHeaderView>
 #include <QString>

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -80,6 +81,42 @@ TEST_F(GuideForm, ANaviCodeShowsItsPageAndTheDesignLinkOpensADesignTab)
     QTest::mouseClick(page->sgdDetail->viewport(), Qt::RightButton, {}, QPoint(page->sgdDetail->viewport()->width() - 5,
                                                                               page->sgdDetail->viewport()->height() - 5));
     EXPECT_EQ(guide->tvBunrui->currentItem()->text(0), QStringLiteral("取扱商品一覧"));
+}
+
+// At the work window's own size a product cell under a page's group strip
+// is taller than the view: its lower links are reached by scrolling within
+// the cell.
+TEST_F(GuideForm, AtTheWindowsOwnSizeTheDesignLinkScrollsIntoViewAndOpensADesignTab)
+{
+    // The window opens maximised; its own place is 900 by 600.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    window->showNormal();
+    window->resize(900, 600);
+    window->Open(TBrixoScreen::BrixoGuide, {});
+    auto *guide = qobject_cast<TfrmBrixoGuide *>(window->TabSet()->FormAt(0));
+    ASSERT_TRUE(guide);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
+    window->Navigator()->FindNaviCode(QStringLiteral("SFA-S45C"));
+    THtmlGrid *grid = guide->PartsDisp()->sgdDetail;
+    QTest::qWait(50);
+    // Its content holds the window a little wider than 900.
+    ASSERT_EQ(window->height(), 600);
+    const QString design = QStringLiteral("DE:SFA-S45C");
+    QPoint at = grid->AnchorPoint(1, 1, design);
+    ASSERT_GE(at.x(), 0);
+    ASSERT_GT(at.y(), grid->viewport()->height()) << "the link lies in view without scrolling";
+    // As the scroll bar's arrow does it, step by step.
+    QScrollBar *bar = grid->verticalScrollBar();
+    while (!grid->viewport()->rect().contains(at) && bar->value() < bar->maximum()) {
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        at = grid->AnchorPoint(1, 1, design);
+    }
+    ASSERT_TRUE(grid->viewport()->rect().contains(at)) << at.y() << " of " << grid->viewport()->height();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Code, QStringLiteral("SFA-S45C"));
+    EXPECT_EQ(window->TabSet()->Count(), 2);
 }
 
 TEST_F(GuideForm, FavouritesSurviveTheTabAndAreShownAgain)
