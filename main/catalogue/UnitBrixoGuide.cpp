@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSplitter>
@@ -54,6 +55,13 @@ void TFavoriteTreeWidget::dropEvent(QDropEvent *event)
     if (event->source() == this && drop)
         drop(target);
     horizontalScrollBar()->setValue(0);
+}
+
+void TCategoryTreeWidget::mousePressEvent(QMouseEvent *event)
+{
+    const QTreeWidgetItem *before = currentItem();
+    QTreeWidget::mousePressEvent(event);
+    pressMoved_ = currentItem() != before;
 }
 
 namespace {
@@ -188,7 +196,7 @@ void TfrmBrixoGuide::buildControls()
     catLayout->setContentsMargins(0, 0, 0, 0);
     sbtnExpand = toolButton(categories, "sbtnExpand", QStringLiteral("ツリーを展開"));
     catLayout->addWidget(sbtnExpand);
-    tvBunrui = new QTreeWidget(categories);
+    tvBunrui = new TCategoryTreeWidget(categories);
     tvBunrui->setObjectName(QStringLiteral("tvBunrui"));
     tvBunrui->setHeaderHidden(true);
     catLayout->addWidget(tvBunrui, 1);
@@ -263,14 +271,11 @@ void TfrmBrixoGuide::connectControls()
     connect(sgdGuide, &QLabel::linkActivated, c, &TBrixoGuideController::sgdGuideAnchorClick);
 
     connect(tvBunrui, &QTreeWidget::currentItemChanged, c, [this, c](QTreeWidgetItem *item) {
-        if (quiet_ || !item)
-            return;
-        changedByPress_ = true;
-        c->tvBunruiSelect(item->data(0, Qt::UserRole).toInt());
+        if (!quiet_ && item)
+            c->tvBunruiSelect(item->data(0, Qt::UserRole).toInt());
     });
     connect(tvBunrui, &QTreeWidget::itemClicked, c, [this, c] {
-        // A click that changed the selection did its work already.
-        if (!std::exchange(changedByPress_, false))
+        if (!tvBunrui->PressMovedSelection())
             c->tvBunruiClick();
     });
 

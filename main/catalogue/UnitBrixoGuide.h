@@ -44,6 +44,21 @@ protected:
     void dropEvent(QDropEvent *event) override;
 };
 
+// The category tree, which tells whether the last mouse press moved the
+// selection: a click that did has run the selection work through the change
+// already, any other click on a node reruns it.
+class TCategoryTreeWidget : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    bool PressMovedSelection() const { return pressMoved_; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    bool pressMoved_ = false;
+};
+
 class TfrmBrixoGuide : public TBrixoGuideScreen, public TBrixoGuideView {
     Q_OBJECT
 public:
@@ -114,7 +129,7 @@ public:
     QToolButton *sbtnBack = nullptr;
     QToolButton *sbtnClose = nullptr;
     QToolButton *sbtnExpand = nullptr;
-    QTreeWidget *tvBunrui = nullptr;
+    TCategoryTreeWidget *tvBunrui = nullptr;
     QToolButton *sbtnNewFolder = nullptr;
     QToolButton *sbtnRename = nullptr;
     QToolButton *sbtnMove = nullptr;
@@ -147,7 +162,6 @@ private:
     std::vector<QTreeWidgetItem *> categoryItems_;
     std::map<TGuideMru, QMenu *> mruMenus_;
     bool quiet_ = false;
-    bool changedByPress_ = false;
     std::unique_ptr<TGuideWorkLink> work_;
     std::unique_ptr<TBrixoGuideController> ctrl_;
     std::unique_ptr<TGuidePlaces> places_;

@@ -119,6 +119,36 @@ TEST_F(GuideForm, AtTheWindowsOwnSizeTheDesignLinkScrollsIntoViewAndOpensADesign
     EXPECT_EQ(window->TabSet()->Count(), 2);
 }
 
+// A node chosen with the keyboard and then clicked shows its thumbnails
+// again, after a page of its own has come to the front meanwhile.
+TEST_F(GuideForm, AClickOnTheNodeChosenByKeyboardRerunsItsSelection)
+{
+    window->Open(TBrixoScreen::BrixoGuide, {});
+    auto *guide = qobject_cast<TfrmBrixoGuide *>(window->TabSet()->FormAt(0));
+    ASSERT_TRUE(guide);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
+    QTreeWidget *tree = guide->tvBunrui;
+    tree->setFocus();
+    // The last node shown is the bearing units, the one above it the
+    // deep-groove bearings.
+    QTest::keyClick(tree, Qt::Key_End);
+    QTest::keyClick(tree, Qt::Key_Up);
+    QTreeWidgetItem *bearings = tree->currentItem();
+    ASSERT_TRUE(bearings);
+    ASSERT_EQ(bearings->text(0), QStringLiteral("深溝玉軸受"));
+    QWidget *finder = guide->Place(TGuideDisplay::Finder);
+    EXPECT_EQ(guide->frmDisplay->currentWidget(), finder);
+    for (int round = 0; round < 2; ++round) {
+        // A page of that category: the selection stays where it was.
+        window->Navigator()->FindNaviCode(QStringLiteral("BRG-B6204"));
+        ASSERT_EQ(guide->frmDisplay->currentWidget(), guide->PartsDisp()) << round;
+        ASSERT_EQ(tree->currentItem(), bearings) << round;
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(bearings).center());
+        EXPECT_EQ(guide->frmDisplay->currentWidget(), finder) << round;
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().value(0).text.toStdString();
+}
+
 TEST_F(GuideForm, FavouritesSurviveTheTabAndAreShownAgain)
 {
     window->Open(TBrixoScreen::BrixoGuide, {});
