@@ -258,11 +258,17 @@ void TPartsDispController::sgdTopAnchorClick(const QString &groupId, int column)
         if (group >= 0)
             host_.PushHistory(QString::number(marked_) + u',' + page_.Groups[size_t(group)].GroupId, 2, current_);
     }
+    // The switch goes back to what it was: back holds it for its whole run,
+    // and a page it loads replays a group click of its own first.
+    struct Restore {
+        TPartsDispHost &host;
+        const bool was;
+        ~Restore() { host.SetNavigating(was); }
+    } restore{host_, host_.Navigating()};
     host_.SetNavigating(true);
     showStrip(column);
     showMatrix(u'M' + groupId);
     view_.FocusGrid();
-    host_.SetNavigating(false);
 }
 
 QString TPartsDispController::CellState(int row, int col) const

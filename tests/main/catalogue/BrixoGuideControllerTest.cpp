@@ -64,12 +64,22 @@ TEST_F(Guide, AGroupClickIsABackEntryAndBackOnAnotherPageLoadsItsPageFirst)
     view.page = QStringLiteral("201");
     guide->sbtnFindPageClick();
     EXPECT_EQ(guide->Pages().CurrentPage(), QStringLiteral("0201"));
-    // Back to the category left, then to the group of the first page.
+    // Back to the category left, then to the group of the first page; each
+    // back takes exactly its own entry, also the one that loads a page.
+    ASSERT_EQ(guide->History().size(), 2u);
     guide->sbtnBackClick();
+    EXPECT_EQ(guide->History().size(), 1u);
     guide->sbtnBackClick();
     EXPECT_EQ(guide->Pages().CurrentPage(), QStringLiteral("0101"));
     EXPECT_EQ(page.grid.MatrixId, QStringLiteral("MGA"));
     EXPECT_TRUE(page.strip[0].Html.contains(QStringLiteral(" ● ")));
+    EXPECT_TRUE(guide->History().empty());
+    EXPECT_FALSE(view.back);
+    EXPECT_FALSE(guide->Navigating());
+    // A group click after back is a back entry again.
+    guide->Pages().sgdTopAnchorClick(QStringLiteral("GB"), 1);
+    ASSERT_EQ(guide->History().size(), 1u);
+    EXPECT_EQ(guide->History().back().Key, QStringLiteral("0,GA"));
 }
 
 struct NaviCase {
