@@ -118,6 +118,39 @@ QImage drawing(const QString &code)
     return image;
 }
 
+// A page thumbnail of the finder: a small catalogue sheet with its number,
+// its name and a matrix of products.
+QImage pageThumbnail(const QString &page, const QString &name)
+{
+    QImage image(120, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.fillRect(QRect(0, 0, 120, 24), QColor(0, 90, 160));
+    p.setPen(Qt::white);
+    p.setFont(face(14, true));
+    p.drawText(QRect(4, 0, 112, 24), Qt::AlignLeft | Qt::AlignVCenter, u'P' + page);
+    p.setPen(Qt::black);
+    p.setFont(face(11));
+    p.drawText(QRect(4, 26, 112, 30), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, name);
+    p.setPen(QColor(150, 150, 160));
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            p.drawRect(6 + c * 37, 60 + r * 28, 33, 24);
+    return image;
+}
+
+// The picture that stands for a missing one, at the given size.
+QImage noData(int size, int pixels)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(QColor(245, 245, 245));
+    QPainter p(&image);
+    p.setPen(Qt::gray);
+    p.setFont(face(pixels, true));
+    p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("NO DATA"));
+    return image;
+}
+
 QImage button(const QString &text, const QColor &colour)
 {
     QImage image(60, 22, QImage::Format_RGB32);
@@ -254,14 +287,29 @@ bool WriteCatalogueDocuments(const QString &runFolder, const QString &catalogueS
     QImage spacer(8, 8, QImage::Format_RGB32);
     spacer.fill(Qt::white);
     ok &= saveImage(spacer, doc + QStringLiteral("img/spacer.bmp"), "BMP");
-    QImage none(200, 200, QImage::Format_RGB32);
-    none.fill(QColor(245, 245, 245));
-    {
-        QPainter p(&none);
-        p.setPen(Qt::gray);
-        p.setFont(face(18, true));
-        p.drawText(none.rect(), Qt::AlignCenter, QStringLiteral("NO DATA"));
+    ok &= saveImage(noData(200, 18), doc + QStringLiteral("no_data.jpg"));
+    // The finder's thumbnails: one per page, one per category of the tree
+    // (a level-1 node is named by the code's first two characters, every
+    // deeper one by the whole code), and its own missing picture.
+    for (const Row &r : pages)
+        if (r.key != QStringLiteral("CNT"))
+            ok &= saveImage(pageThumbnail(r.items.value(0), r.items.value(2)),
+                            doc + QStringLiteral("page/") + r.items.value(0) + QStringLiteral(".jpg"));
+    QMap<QString, QString> categories; // code → the name its picture shows
+    for (const Row &r : sectionRows(catalogueSources + QStringLiteral("/PARTS_INDEX_TBL.ini"),
+                                    QStringLiteral("BUNRUI_INDEX"))) {
+        if (r.items.value(6) == QStringLiteral("1"))
+            continue;
+        categories.insert(r.key.left(2), r.items.value(0));
+        for (int level = 3; level >= 1; --level)
+            if (!r.items.value(level).isEmpty()) {
+                categories.insert(r.key, r.items.value(level));
+                break;
+            }
     }
-    ok &= saveImage(none, doc + QStringLiteral("no_data.jpg"));
+    for (auto it = categories.cbegin(); it != categories.cend(); ++it)
+        ok &= saveImage(photo(it.value(), seed += 29).scaled(120, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                        doc + QStringLiteral("bunrui/") + it.key() + QStringLiteral(".jpg"));
+    ok &= saveImage(noData(120, 14), doc + QStringLiteral("no_data120.jpg"));
     return ok;
 }

@@ -1,9 +1,18 @@
 // The thumbnail finder over the fixture's tables and the real navigator:
-// the pages of a category, the name search, the title wrap and the clicks.
+// the pages of a category, the name search, the title wrap and the clicks;
+// and in the real navigator over the run folder, the sample's pictures.
 #include "main/catalogue/GuidePlaces.h"
+#include "main/catalogue/UnitPartsFind.h"
+#include "main/shell/BrixoTabSet.h"
+#include "shared/widgets/HtmlGrid.h"
 #include "tests/main/catalogue/GuideFixture.h"
+#include "tests/main/catalogue/GuideWindowFixture.h"
 
+#include <QImage>
+#include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTest>
+#include <QUrl>
 
 namespace guidetest {
 namespace {
@@ -266,6 +275,54 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace guidetest {
 namespace {
+
+// Every picture an <IMG> of the grid names, as a local path.
+QStringList picturesOf(const THtmlGrid &grid)
+{
+    static const QRegularExpression src(QStringLiteral("<IMG src=\"([^\"]+)\""));
+    QStringList files;
+    for (int row = grid.FirstRow(); row < grid.FirstRow() + grid.DataRows(); ++row)
+        for (int col = 0; col < grid.DataCols(); ++col)
+            for (auto m = src.globalMatch(grid.CellHtml(col, row)); m.hasNext();)
+                files << QUrl(m.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"))).toLocalFile();
+    return files;
+}
+
+class SampleFinder : public GuideWindowFixture {};
+
+// The finder on the real navigator over the run folder: every category of
+// the sample shows thumbnails that lie in the run folder as real pictures,
+// each its own.
+TEST_F(SampleFinder, EveryPictureOfEveryCategoryLiesInTheRunFolder)
+{
+    window->Open(TBrixoScreen::BrixoGuide, {});
+    auto *guide = qobject_cast<TfrmBrixoGuide *>(window->TabSet()->FormAt(0));
+    ASSERT_TRUE(guide);
+    TfrmPartsFind *finder = guide->PartsFind();
+    ASSERT_TRUE(finder);
+    const int nodes = guide->Controller().Tree().Count();
+    ASSERT_GT(nodes, 10);
+    int pictures = 0, pages = 0, strips = 0;
+    for (int node = 1; node < nodes; ++node) {
+        guide->Controller().tvBunruiSelect(node);
+        if (guide->frmDisplay->currentWidget() != guide->Place(TGuideDisplay::Finder))
+            continue; // a node of the product search page
+        pages += int(finder->Controller().Pages().size());
+        strips += int(finder->Controller().Categories().size());
+        for (const THtmlGrid *grid : {finder->sgdTop, finder->sgdDetail})
+            for (const QString &file : picturesOf(*grid)) {
+                ++pictures;
+                EXPECT_FALSE(QImage(file).isNull()) << node << " " << file.toStdString();
+                EXPECT_FALSE(file.endsWith(QStringLiteral("/no_data120.jpg"))) << node << " " << file.toStdString();
+            }
+    }
+    EXPECT_GT(pages, 0);
+    EXPECT_GT(strips, 0);
+    EXPECT_GE(pictures, pages + strips);
+    // What stands for a picture the catalogue lacks.
+    EXPECT_FALSE(QImage(QString::fromUtf8(samplecatalogue::kRunDir) + QStringLiteral("/Doc/no_data120.jpg")).isNull());
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().value(0).text.toStdString();
+}
 
 class GuideRuiji : public GuideFixture {};
 
