@@ -1,12 +1,13 @@
 // The local product search pages and the similar-product table of the run
 // folder name what the sample catalogue holds: every "#BRIXO:" link a
 // category, every item link a page, every similar row its codes, pages and
-// documents.
+// documents; its Browser.ini names the search's start pages.
 #include "main/catalogue/CategoryTree.h"
 #include "main/catalogue/ProductSearchRoutes.h"
 #include "platform/IniFile.h"
 #include "shared/catalogue/PartsTables.h"
 #include "shared/pages/PageAnswers.h"
+#include "shared/status/SettingsKeys.h"
 #include "shared/text/CommText.h"
 #include "SampleCatalogue.h"
 
@@ -97,6 +98,18 @@ TEST(SampleSearchPages, EverySimilarRowNamesSampleCodesCategoriesPagesAndDocumen
         else if (!items[7].isEmpty())
             EXPECT_TRUE(QFileInfo::exists(kSampleRun + QStringLiteral("/doc/products/") + items[7])) << key.toStdString();
     }
+}
+
+// The run folder's Browser.ini gives both start pages of the product search
+// where its reader looks for them; the offline one lies in the run folder.
+TEST(SampleSearchPages, TheShippedBrowserIniGivesBothStartPagesWhereTheSearchReadsThem)
+{
+    const platform::IniFile ini(kSampleRun + QStringLiteral("/Browser.ini"));
+    for (const settings::TextKey &key : {settings::UrlBrixoKensaku, settings::UrlBrixoKensakuTop})
+        EXPECT_TRUE(ini.valueExists(QLatin1String(key.section), QLatin1String(key.name))) << key.name;
+    EXPECT_TRUE(settings::read(ini, settings::UrlBrixoKensaku, QString()).startsWith(QStringLiteral("https://")));
+    QString top = settings::read(ini, settings::UrlBrixoKensakuTop);
+    EXPECT_TRUE(QFileInfo(kSampleRun + u'/' + top.replace(u'\\', u'/')).isFile()) << top.toStdString();
 }
 
 } // namespace

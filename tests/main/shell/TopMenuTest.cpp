@@ -1,6 +1,7 @@
 // The top menu screen's controller over a recording window: the pages it
 // shows online and offline, the administrator's estimate display, the full
-// view and its blinks, the price table by navi code and where links go.
+// view and its blinks, the price table by navi code and where links go,
+// and the news page that the run folder's own Browser.ini names.
 #include "main/shell/TopMenuController.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -12,6 +13,7 @@
 #include "tests/support/DataModuleFolders.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TestSupport.h"
+#include "SampleCatalogue.h"
 
 #include <BuildConfig.h>
 
@@ -59,7 +61,8 @@ protected:
 
     void start()
     {
-        testsupport::writeFile(program + "/Browser.ini", browserIni);
+        if (ownBrowserIni)
+            testsupport::writeFile(program + "/Browser.ini", browserIni);
         dm = std::make_unique<TCommDataM>(options);
         store = std::make_unique<platform::Registry>(root + "/mru");
         TTopMenuContext context;
@@ -79,6 +82,7 @@ protected:
 
     QString root;
     QString program;
+    bool ownBrowserIni = true; // false: the program folder's own file, left as it is
     QByteArray browserIni = "[URLS]\r\nURL_PARTS_SITE=https://parts.brixo.example/novaricp/index2.html\r\n"
                             "URL_MANUAL=https://manual.brixo.example/m/index.html\r\n";
     TCommDataOptions options;
@@ -117,6 +121,30 @@ TEST_F(TopMenuFixture, OnlineShowsTheMakersNewsOnceAndHomeReadsTheKey)
     controller->HomeClick();
     EXPECT_EQ(view.calls, (QStringList{"PartsList:" + QUrl::fromLocalFile(program + "/doc/list/top.html").toString(),
                                        "News:https://news.example/n.html", "News:https://news.example/n.html"}));
+}
+
+// The run folder as the build lays it out, with its own Browser.ini.
+class ShippedTopMenu : public TopMenuFixture {
+protected:
+    void SetUp() override
+    {
+        root = testsupport::freshFolder("topmenushipped");
+        options = testsupport::dataModuleFolders(root);
+        options.ProgramFolder = program = QString::fromUtf8(samplecatalogue::kRunDir);
+        ownBrowserIni = false;
+    }
+};
+
+TEST_F(ShippedTopMenu, OnlineTheNewsAndItsHomeShowTheNewsPageOfTheRunFolder)
+{
+    const QString news = platform::IniFile(program + "/Browser.ini").readString("URLS", "URL_BRIXO_NEWS", QString());
+    ASSERT_TRUE(news.endsWith("/brixow/news/index.html")) << news.toStdString();
+    start();
+    controller->FormShow();
+    controller->HomeClick();
+    ASSERT_EQ(view.calls.size(), 3) << view.calls.join(' ').toStdString();
+    EXPECT_EQ(view.calls[1], "News:" + news);
+    EXPECT_EQ(view.calls[2], "News:" + news);
 }
 
 TEST_F(TopMenuFixture, OfflineShowsTheLocalNewsPageAlsoAtHome)
