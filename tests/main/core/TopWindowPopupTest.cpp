@@ -305,6 +305,22 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"MenteCodeCheck", "tbtnMente", 3, "", {"Open:TfrmB1K1Check"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The messages send users to "メンテナンス＞プロフィール設定・初期設定": the
+// maintenance pop-up's settings item bears that name.
+TEST_F(PopupFixture, TheSettingsItemBearsTheNameTheMessagesGive)
+{
+    screens.offered = kToolScreens;
+    start();
+    QString caption;
+    clickTool("tbtnMente", [&](TfrmPopWinBase &p) {
+        auto *item = qobject_cast<QToolButton *>(p.ItemControl(2));
+        ASSERT_TRUE(item);
+        caption = item->text();
+        p.reject();
+    });
+    EXPECT_EQ(caption, QStringLiteral("プロフィール設定・初期設定"));
+}
+
 TEST_F(PopupFixture, BlankSearchKeepsThePopupOpenWithoutAChoice)
 {
     screens.offered = kToolScreens;
