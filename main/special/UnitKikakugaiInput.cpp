@@ -5,6 +5,7 @@
 #include "shared/pdf/MakerContacts.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/widgets/CommKeyFilter.h"
+#include "shared/widgets/DialogKeys.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -104,6 +105,8 @@ TfrmKikakugaiInput::TfrmKikakugaiInput(QWidget *owner, TKikakugaiInputContext co
         context.FileDialogs = &fileDialogs_;
     ctrl_ = std::make_unique<TKikakugaiInputController>(std::move(context), *this);
     buildControls();
+    // Enter starts nothing here: the quantity edits pass it on as Tab.
+    NoAutoDefaultButtons(*this);
     connectControls();
     ctrl_->FormCreate();
     move(ctrl_->Controls.Left, ctrl_->Controls.Top);
@@ -408,6 +411,7 @@ QWidget *TfrmKikakugaiInput::buildAnswerPage()
     lbAnsHint = new QLabel(page);
     LMDSpeedButton1 = new QPushButton(QStringLiteral("画面印刷"), page);
     btnClose2 = new QPushButton(QStringLiteral("閉じる"), page);
+    btnClose2->setObjectName(QStringLiteral("btnClose2"));
     bottom->addWidget(lbAnsHint, 1);
     bottom->addWidget(LMDSpeedButton1);
     bottom->addWidget(btnClose2);
@@ -484,6 +488,7 @@ void TfrmKikakugaiInput::showEvent(QShowEvent *event)
         return;
     shown_ = true;
     ctrl_->FormShow();
+    (ctrl_->Controls.AnswerPage ? btnClose2 : btnClose)->setFocus();
 }
 
 void TfrmKikakugaiInput::closeEvent(QCloseEvent *event)

@@ -3,8 +3,11 @@
 // that changes nothing is refused.
 #include "main/special/UnitKikakugaiInput.h"
 #include "tests/main/special/KikakugaiInputFixture.h"
+#include "tests/support/EnterButtons.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,6 +34,12 @@ protected:
         form->Open(call);
         form->show();
         return form;
+    }
+    void newRequest()
+    {
+        request.Clear();
+        request.CATALOGCODE = QStringLiteral("SFA-S45C-D20-L1500");
+        request.SINANM = QStringLiteral("シャフト");
     }
 };
 
@@ -90,6 +99,67 @@ TEST_F(KikakugaiInputForm, AReEstimateThatChangesNothingIsRefused)
     ASSERT_FALSE(sql.requests.empty());
     EXPECT_TRUE(sql.requests.back()[0].contains("R2_MAX = 19"));
     EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+// Enter starts nothing in either page: no button is the dialog's default, a
+// quantity edit passes the focus on as Tab does, and Enter on the focused
+// 閉じる leaves the dialog open (Space presses it).
+TEST_F(KikakugaiInputForm, EnterInAnyEditOrRadioButtonStartsNothing)
+{
+    admin = true; // with the status and customer boxes
+    for (const TInputMode mode : {TInputMode::NewRequest, TInputMode::Answer}) {
+        SCOPED_TRACE(int(mode));
+        if (mode == TInputMode::NewRequest)
+            newRequest();
+        else
+            answered("5");
+        auto form = shown(mode);
+        QPushButton *close = mode == TInputMode::Answer ? form->findChild<QPushButton *>("btnClose2") : form->btnClose;
+        ASSERT_TRUE(close);
+        EXPECT_EQ(form->focusWidget(), close);
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ui.clear();
+        sql.requests.clear(); // the revision history of the set-up
+
+        QList<QWidget *> pressed;
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            const bool field = qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+                               qobject_cast<QRadioButton *>(w) || qobject_cast<QCheckBox *>(w);
+            if (!field || !w->isVisible() || !w->isEnabled())
+                continue;
+            w->setFocus();
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+                QTest::keyClick(w, key);
+            pressed << w;
+        }
+        EXPECT_GE(pressed.size(), mode == TInputMode::NewRequest ? 20 : 8);
+        QTest::keyClick(close, Qt::Key_Return);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(drawing.prints.empty());
+        EXPECT_EQ(list.drawings, 0);
+        EXPECT_TRUE(started.isEmpty() && opened.isEmpty()) << started.size() << opened.join(' ').toStdString();
+        EXPECT_TRUE(sql.requests.empty());
+        EXPECT_EQ(messageTexts(), QStringList()); // no question of a command either
+        EXPECT_TRUE(testsupport::EnterButtons(*form).isEmpty()) << testsupport::EnterButtons(*form).join(' ').toStdString();
+
+        QTest::keyClick(close, Qt::Key_Space);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), QDialog::Rejected);
+    }
+}
+
+TEST_F(KikakugaiInputForm, EnterInAQuantityEditMovesOnAsTab)
+{
+    newRequest();
+    auto form = shown(TInputMode::NewRequest);
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (int i = 0; i < 5; ++i) {
+        form->edtMin[i]->setFocus();
+        QTest::keyClick(form->edtMin[i], Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), form->edtMax[i]) << i;
+    }
 }
 
 } // namespace
