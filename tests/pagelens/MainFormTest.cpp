@@ -1,4 +1,5 @@
-// The window itself, offscreen: what it shows and one real print to PDF.
+// The window itself, offscreen: what it shows, one real print to PDF and the
+// keys of its dialogs.
 #include "pagelens/BatchPrintForm.h"
 #include "pagelens/ImageView.h"
 #include "pagelens/MainForm.h"

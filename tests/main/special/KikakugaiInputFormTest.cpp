@@ -1,6 +1,7 @@
 // The request dialog's form offscreen: the confirmation is read-only, an
-// edit counts as a change only after the set-up tick, and a re-estimate
-// that changes nothing is refused.
+// edit counts as a change only after the set-up tick, a re-estimate that
+// changes nothing is refused, Enter starts nothing, the fixed captions stay,
+// the administrator's dialog fits in 800 and the discard comment in 100 bytes.
 #include "main/special/UnitKikakugaiInput.h"
 #include "tests/main/special/KikakugaiInputFixture.h"
 #include "tests/support/EnterButtons.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,6 +36,12 @@ protected:
         form->Open(call);
         form->show();
         return form;
+    }
+    // Typed one character at a time, as a keyboard or an input method gives them.
+    static void type(QWidget *w, const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     void newRequest()
     {
@@ -159,6 +167,68 @@ TEST_F(KikakugaiInputForm, EnterInAQuantityEditMovesOnAsTab)
         form->edtMin[i]->setFocus();
         QTest::keyClick(form->edtMin[i], Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), form->edtMax[i]) << i;
+    }
+}
+
+// The comment goes into a column of 100 bytes: the edit takes no more, cut
+// at a character boundary, and the discard sends what it shows.
+TEST_F(KikakugaiInputForm, TheDiscardCommentTakesAHundredBytes)
+{
+    answered("5");
+    auto form = shown(TInputMode::Answer);
+    QTest::mouseClick(form->findChild<QRadioButton *>("rbtnMiokuri"), Qt::LeftButton);
+    QTest::mouseClick(form->findChild<QRadioButton *>("rbtnA3"), Qt::LeftButton);
+    auto *comment = form->findChild<QLineEdit *>("edtComment");
+    ASSERT_TRUE(comment->isEnabled());
+    type(comment, "理由" + QString(58, u'あ'));
+    EXPECT_EQ(comment->text(), "理由" + QString(48, u'あ'));
+    type(comment, "x");
+    EXPECT_EQ(comment->text(), "理由" + QString(48, u'あ'));
+    comment->setCursorPosition(0);
+    QTest::keyClick(comment, Qt::Key_Backspace); // nothing before the cursor
+    QTest::keyClick(comment, Qt::Key_Delete);
+    type(comment, "ab");
+    EXPECT_EQ(comment->text(), "ab由" + QString(48, u'あ'));
+
+    ui.queueAnswer(MessageAnswer::Ok);
+    QTest::mouseClick(form->findChild<QPushButton *>("btnMiokuri"), Qt::LeftButton);
+    ASSERT_FALSE(sql.requests.empty());
+    EXPECT_TRUE(sql.requests.back().join(' ').contains("USER_MEMO = 'ab由" + QString(48, u'あ') + "'"))
+        << sql.requests.back().join(' ').toStdString();
+}
+
+// The administrator's dialog, with its status and customer boxes, is at most
+// 800 high, on both pages, without squeezing its contents.
+TEST_F(KikakugaiInputForm, TheAdministratorsDialogIsAtMost800High)
+{
+    admin = true;
+    for (const TInputMode mode : {TInputMode::NewRequest, TInputMode::Answer}) {
+        if (mode == TInputMode::NewRequest)
+            newRequest();
+        else
+            answered("5");
+        auto form = shown(mode);
+        QCoreApplication::processEvents();
+        EXPECT_LE(form->height(), 800) << int(mode);
+        EXPECT_LE(form->minimumSizeHint().height(), 800) << int(mode);
+        EXPECT_GE(form->height(), form->minimumSizeHint().height()) << int(mode);
+    }
+}
+
+// The fixed captions keep their texts through every set-up and refresh.
+TEST_F(KikakugaiInputForm, FixedCaptionsStayAfterTheSetUp)
+{
+    online = false; // a new request by FAX shows its reference number
+    for (const TInputMode mode : {TInputMode::NewRequest, TInputMode::Confirmation, TInputMode::Answer}) {
+        if (mode == TInputMode::NewRequest)
+            newRequest();
+        else
+            answered("5");
+        auto form = shown(mode);
+        const auto caption = [&](const char *name) { return form->findChild<QLabel *>(name)->text(); };
+        EXPECT_EQ(caption("lbQueno"), "お問合せ番号：") << int(mode);
+        EXPECT_EQ(caption("lbERKanrikey"), "見積管理キー：") << int(mode);
+        EXPECT_EQ(caption("lbTax"), "＊単価に消費税は含んでおりません") << int(mode);
     }
 }
 
