@@ -57,13 +57,7 @@ protected:
         auto form = std::make_unique<TfrmKikakugaiInput>(nullptr, std::move(c));
         request.CATALOGCODE = QStringLiteral("SFA-S45C-D20-L1500");
         customer = kikakugaitest::userBlock();
-        TKikakugaiDialogCall call;
-        call.Mode = static_cast<TKikakugaiDialogMode>(mode);
-        call.Customer = &customer;
-        call.Request = &request;
-        call.Part = &part;
-        call.List = &list;
-        form->Open(call);
+        form->Open(kikakugaitest::dialogCall(mode, customer, request, part, list));
         return form;
     }
 

@@ -27,13 +27,7 @@ protected:
     std::unique_ptr<TfrmKikakugaiInput> shown(TInputMode mode)
     {
         auto form = std::make_unique<TfrmKikakugaiInput>(nullptr, context());
-        TKikakugaiDialogCall call;
-        call.Mode = static_cast<TKikakugaiDialogMode>(mode);
-        call.Customer = &customer;
-        call.Request = &request;
-        call.Part = &part;
-        call.List = &list;
-        form->Open(call);
+        form->Open(dialogCall(mode, customer, request, part, list));
         form->show();
         return form;
     }
