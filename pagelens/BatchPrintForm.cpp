@@ -1,5 +1,7 @@
 #include "pagelens/BatchPrintForm.h"
 
+#include "shared/widgets/DialogKeys.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
@@ -22,6 +24,8 @@ TfrmPrint::TfrmPrint(std::function<void(const QString &)> printFile, QWidget *pa
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { run_.BitBtn1Click(); });
+    // Enter must not stop the run: only a click or Space does.
+    NoAutoDefaultButtons(*this);
 }
 
 void TfrmPrint::AddStatusLine(const QString &text)

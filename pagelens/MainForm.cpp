@@ -8,12 +8,12 @@
 #include "platform/UserInterface.h"
 #include "shared/text/CommMessages.h"
 #include "shared/text/CommWait.h"
+#include "shared/widgets/DialogKeys.h"
 #include "shared/widgets/ScreenCursors.h"
 
 #include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -377,12 +377,7 @@ std::optional<QSize> TfrmMain::inputSize(QSize current)
     height->setValue(current.height());
     layout->addRow(QStringLiteral("幅："), width);
     layout->addRow(QStringLiteral("高さ："), height);
-    auto *buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addRow(buttons);
+    layout->addRow(OkCancelRow(dialog));
     if (platform::UserInterface::current().runDialog(dialog) != QDialog::Accepted)
         return std::nullopt;
     return QSize(width->value(), height->value());

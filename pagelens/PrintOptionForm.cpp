@@ -1,12 +1,12 @@
 #include "pagelens/PrintOptionForm.h"
 
+#include "shared/widgets/DialogKeys.h"
+
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -69,12 +69,7 @@ TPrintOptionForm::TPrintOptionForm(QWidget *parent) : QDialog(parent)
     pagesLayout->addWidget(edPage);
     layout->addWidget(pages);
 
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addLayout(OkCancelRow(*this));
 
     connect(modes_, &QButtonGroup::idToggled, this, [this] { updateFields(); });
     connect(rgpSetPage, &QButtonGroup::idToggled, this, [this] { updateFields(); });

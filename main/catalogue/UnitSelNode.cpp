@@ -1,5 +1,7 @@
 #include "main/catalogue/UnitSelNode.h"
 
+#include "shared/widgets/DialogKeys.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
@@ -52,6 +54,7 @@ TfrmSelNode::TfrmSelNode(const TFavoritesTree &tree, std::function<bool(int targ
     connect(btnSel, &QPushButton::clicked, this, &TfrmSelNode::btnSelClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnFullExpand2, &QPushButton::clicked, this, &TfrmSelNode::btnFullExpand2Click);
+    NoAutoDefaultButtons(*this);
 }
 
 void TfrmSelNode::btnSelClick()

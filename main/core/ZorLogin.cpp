@@ -9,6 +9,7 @@
 #include "shared/text/CommMessages.h"
 #include "shared/text/CommWait.h"
 #include "shared/web/WebProfile.h"
+#include "shared/widgets/DialogKeys.h"
 #include "ui_ZorLogin.h"
 
 #include <QApplication>
@@ -84,6 +85,8 @@ TfrmZORLogin::TfrmZORLogin(QWidget *Owner, TWorkStatus *Status)
     connect(Timer2, &QTimer::timeout, this, &TfrmZORLogin::Timer2Timer);
     connect(GoTimer, &QTimer::timeout, this, &TfrmZORLogin::GoTimerTimer);
 
+    // Enter in the fields moves on; it presses no button.
+    NoAutoDefaultButtons(*this);
     connect(btnLogin, &QPushButton::clicked, this, &TfrmZORLogin::btnLoginClick);
     connect(btnReset, &QPushButton::clicked, this, &TfrmZORLogin::btnResetClick);
     connect(sbtnIDClear, &QToolButton::clicked, this, [this] {

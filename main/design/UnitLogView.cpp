@@ -1,5 +1,7 @@
 #include "main/design/UnitLogView.h"
 
+#include "shared/widgets/DialogKeys.h"
+
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +28,7 @@ TfrmLogView::TfrmLogView(QWidget *owner) : QDialog(owner)
     layout->addLayout(buttons);
     connect(btnCopy, &QPushButton::clicked, this, &TfrmLogView::btnCopyClick);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    NoAutoDefaultButtons(*this);
 }
 
 void TfrmLogView::SetLog(const QStringList &lines)

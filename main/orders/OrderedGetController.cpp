@@ -268,12 +268,38 @@ void TOrderedGetController::ListColumnClick(int column)
         return;
     SortAscending = SortColumn == column ? !SortAscending : true;
     SortColumn = column;
-    std::stable_sort(rows_.begin(), rows_.end(), [this](const auto &a, const auto &b) {
-        const int order = QString::compare(orderedget::RowTexts(a)[SortColumn], orderedget::RowTexts(b)[SortColumn],
-                                           Qt::CaseInsensitive);
-        return SortAscending ? order < 0 : order > 0;
+    // The checked rows and the current row go with their lines, not their
+    // places: lines may repeat, so each is followed by its old position.
+    const std::vector<int> checked = view_.SelectedRows();
+    const int current = view_.CurrentRow();
+    std::vector<int> order(rows_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<QString> keys;
+    keys.reserve(rows_.size());
+    for (const orderedget::TOrderRow &row : rows_)
+        keys.push_back(orderedget::RowTexts(row)[SortColumn]);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = QString::compare(keys[std::size_t(a)], keys[std::size_t(b)], Qt::CaseInsensitive);
+        return SortAscending ? c < 0 : c > 0;
     });
+    std::vector<orderedget::TOrderRow> sorted;
+    sorted.reserve(rows_.size());
+    std::vector<int> placeOf(rows_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        sorted.push_back(rows_[std::size_t(order[i])]);
+        placeOf[std::size_t(order[i])] = int(i);
+    }
+    rows_ = std::move(sorted);
     showRows();
+    const auto moved = [&](int row) { return row >= 0 && row < int(placeOf.size()) ? placeOf[std::size_t(row)] : -1; };
+    std::vector<int> keep;
+    for (int row : checked)
+        if (moved(row) >= 0)
+            keep.push_back(moved(row));
+    std::sort(keep.begin(), keep.end());
+    view_.SelectRows(keep);
+    if (moved(current) >= 0)
+        view_.SetCurrentRow(moved(current));
 }
 
 void TOrderedGetController::sbtnSelAllClick()

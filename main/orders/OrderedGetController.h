@@ -56,8 +56,10 @@ public:
     // The selected (checked) rows in the list's order; the current row.
     virtual std::vector<int> SelectedRows() const = 0;
     virtual int CurrentRow() const = 0;
-    // Selects (checks) the rows, the others not.
+    // Selects (checks) the rows, the others not; the first becomes current.
     virtual void SelectRows(const std::vector<int> &rows) = 0;
+    // Makes the row current without checking or unchecking any row.
+    virtual void SetCurrentRow(int row) = 0;
     virtual void FocusList() = 0;
 
     // sbtnKensaku, and the four that need rows.

@@ -3,6 +3,7 @@
 #include "main/orders/NaviTanCodeCheck.h"
 #include "shared/status/ScreenContext.h"
 #include "shared/text/Clock.h"
+#include "shared/widgets/DialogKeys.h"
 #include "shared/text/CommMessages.h"
 
 #include <QHBoxLayout>
@@ -42,7 +43,6 @@ TfrmNaviTanInput::TfrmNaviTanInput(QWidget *owner, const TClock *clock) : QDialo
     buttons->addStretch();
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(btnOK);
@@ -50,6 +50,7 @@ TfrmNaviTanInput::TfrmNaviTanInput(QWidget *owner, const TClock *clock) : QDialo
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &TfrmNaviTanInput::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    NoAutoDefaultButtons(*this);
 }
 
 void TfrmNaviTanInput::setPrefix(const QString &prefix)

@@ -3,6 +3,7 @@
 #include "main/orders/UnitNaviTanInput.h"
 #include "platform/IniFile.h"
 #include "shared/status/ScreenContext.h"
+#include "shared/widgets/DialogKeys.h"
 #include "shared/widgets/FormPlace.h"
 
 #include <QHBoxLayout>
@@ -109,7 +110,6 @@ TfrmNaviTanMan::TfrmNaviTanMan(QWidget *owner, TNaviTanManContext context, platf
     const auto button = [this, buttons](const char *name, const QString &text) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
         buttons->addWidget(b);
         return b;
     };
@@ -137,6 +137,7 @@ TfrmNaviTanMan::TfrmNaviTanMan(QWidget *owner, TNaviTanManContext context, platf
             ctrl_.SetChecked(item->row(), item->checkState() == Qt::Checked);
     });
     ctrl_.Changed = [this] { refresh(); };
+    NoAutoDefaultButtons(*this);
     ReadFormPlace(*this, ini(), FormPlaceOf(kNaviTanManPlace));
 }
 

@@ -378,6 +378,11 @@ void TfrmOrderedGet::SelectRows(const std::vector<int> &rows)
         s->setCurrentIndex(model_->index(rows.front(), 0), QItemSelectionModel::NoUpdate);
 }
 
+void TfrmOrderedGet::SetCurrentRow(int row)
+{
+    lvOrderedList->selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
 void TfrmOrderedGet::FocusList()
 {
     lvOrderedList->setFocus();

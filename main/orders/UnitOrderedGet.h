@@ -43,6 +43,7 @@ public:
     std::vector<int> SelectedRows() const override;
     int CurrentRow() const override;
     void SelectRows(const std::vector<int> &rows) override;
+    void SetCurrentRow(int row) override;
     void FocusList() override;
     void SetSearchEnabled(bool enabled) override;
     void SetRowButtonsEnabled(bool enabled) override;

@@ -1,5 +1,7 @@
 #include "main/settings/UnitNewsBord.h"
 
+#include "shared/widgets/DialogKeys.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +26,6 @@ TfrmNewsBord::TfrmNewsBord(QWidget *owner, TNewsBordContext context) : QDialog(o
     auto *row = new QHBoxLayout;
     btnDownload = new QPushButton(QStringLiteral("ダウンロード"), this);
     btnDownload->setObjectName(QStringLiteral("btnDownload"));
-    btnDownload->setAutoDefault(false);
     row->addWidget(btnDownload);
     row->addStretch(1);
     cbxNoMore = new QCheckBox(QStringLiteral("次回から表示しない"), this);
@@ -40,6 +41,7 @@ TfrmNewsBord::TfrmNewsBord(QWidget *owner, TNewsBordContext context) : QDialog(o
     connect(lbUrl, &QLabel::linkActivated, this, [this] { ctrl_.DownloadClick(); });
     connect(cbxNoMore, &QCheckBox::clicked, this, [this](bool ticked) { ctrl_.NoMoreClick(ticked); });
     connect(btnClose, &QPushButton::clicked, this, &TfrmNewsBord::reject);
+    NoAutoDefaultButtons(*this);
 }
 
 void TfrmNewsBord::reject()

@@ -1,5 +1,6 @@
 #include "main/special/KikakugaiInputRules.h"
 
+#include "main/special/KikakugaiSql.h"
 #include "platform/AnsiQt.h"
 #include "platform/IniFile.h"
 
@@ -251,7 +252,7 @@ TDiscardReason DiscardReason(int choice, const QString &comment)
         d.Reason = QStringLiteral("納期が長い");
         break;
     case 3:
-        d.Reason = trimmed;
+        d.Reason = platform::ansi::cutToAnsiWidth(trimmed, kUserMemoBytes);
         break;
     default:
         d.Warning = QStringLiteral("理由を選択又は入力してください");

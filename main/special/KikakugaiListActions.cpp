@@ -223,7 +223,7 @@ void TKikakugaiListController::btnCancelClick()
         tell(MessageKind::Warning, QStringLiteral("見積依頼取消のコメントは必ず入力してください"));
         return;
     }
-    const QString comment = platform::ansi::cutToAnsiWidth(*answer, 100);
+    const QString comment = platform::ansi::cutToAnsiWidth(*answer, kikakugai::kUserMemoBytes);
     const int index = selected_;
     try {
         TListRow row = rows_[std::size_t(index)];

@@ -67,6 +67,9 @@ void AddRevisionSql(const QString &inquiryNumber, const QString &loginId, QStrin
 QString SetStatusSql(const QString &inquiryNumber, const QString &status);
 // USER_MEMO of a detail row.
 QString SetUserMemoSql(const QString &detailKey, const QString &memo);
+// What USER_MEMO holds, in CP932 bytes: a user's comment (a cancellation's,
+// a discard's) is cut to it at a character boundary.
+inline constexpr int kUserMemoBytes = 100;
 // DELFLG and BATFLG '0' of a request.
 QString SetDeleteSql(const QString &inquiryNumber, const QString &flag);
 

@@ -1,10 +1,13 @@
 #include "main/special/UnitKikakugaiInput.h"
 
 #include "main/special/KikakugaiSheets.h"
+#include "main/special/KikakugaiSql.h"
+#include "platform/AnsiQt.h"
 #include "platform/UserInterface.h"
 #include "shared/pdf/MakerContacts.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/widgets/CommKeyFilter.h"
+#include "shared/widgets/DialogKeys.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,6 +25,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kikakugaiinputform {
 
@@ -104,6 +109,8 @@ TfrmKikakugaiInput::TfrmKikakugaiInput(QWidget *owner, TKikakugaiInputContext co
         context.FileDialogs = &fileDialogs_;
     ctrl_ = std::make_unique<TKikakugaiInputController>(std::move(context), *this);
     buildControls();
+    // Enter starts nothing here: the quantity edits pass it on as Tab.
+    NoAutoDefaultButtons(*this);
     connectControls();
     ctrl_->FormCreate();
     move(ctrl_->Controls.Left, ctrl_->Controls.Top);
@@ -138,6 +145,14 @@ void TfrmKikakugaiInput::buildControls()
     pages->addWidget(buildRequestPage());
     pages->addWidget(buildAnswerPage());
     layout->addWidget(pages, 1);
+    // Tight rows: with the administrator's boxes the dialog stays within 800.
+    layout->setContentsMargins(6, 6, 6, 6);
+    for (QLayout *l : findChildren<QLayout *>()) {
+        if (auto *grid = qobject_cast<QGridLayout *>(l))
+            grid->setVerticalSpacing(3);
+        else if (auto *box = qobject_cast<QBoxLayout *>(l); box && box->direction() == QBoxLayout::TopToBottom)
+            box->setSpacing(3);
+    }
 }
 
 QWidget *TfrmKikakugaiInput::buildTopPanel()
@@ -281,9 +296,11 @@ QWidget *TfrmKikakugaiInput::buildRequestPage()
     memLog->setMaximumHeight(70);
     cbxPrev = new QCheckBox(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ"), gboxT5);
     lbQueno = label("お問合せ番号：", gboxT5);
+    lbQueno->setObjectName(QStringLiteral("lbQueno"));
     etdQueNo = readOnlyEdit(gboxT5, 8);
     etdQueNo->setToolTip(QStringLiteral("お問合せ番号：0-9,A-Fまでの文字列となります。"));
     lbERKanrikey = label("見積管理キー：", gboxT5);
+    lbERKanrikey->setObjectName(QStringLiteral("lbERKanrikey"));
     edtERKanrikey = readOnlyEdit(gboxT5);
     t5->addWidget(btnExecute, 0, 0, 1, 2);
     t5->addWidget(cbxPrev, 0, 2);
@@ -323,6 +340,7 @@ QWidget *TfrmKikakugaiInput::buildAnswerPage()
     lbHakkouday = new QLabel(gboxAns1);
     lbYukouKigen = new QLabel(gboxAns1);
     lbTax = label("＊単価に消費税は含んでおりません", gboxAns1);
+    lbTax->setObjectName(QStringLiteral("lbTax"));
     a1->addWidget(label("見積管理キー：", gboxAns1), 0, 0);
     a1->addWidget(lbKanriKey, 0, 1);
     a1->addWidget(label("発行日：", gboxAns1), 0, 2);
@@ -369,6 +387,7 @@ QWidget *TfrmKikakugaiInput::buildAnswerPage()
                         gboxAns2),
                   0, 0, 1, 3);
     rbtnMiokuri = new QRadioButton(QStringLiteral("見積結果を破棄する。"), gboxAns2);
+    rbtnMiokuri->setObjectName(QStringLiteral("rbtnMiokuri"));
     rbtnHenkou = new QRadioButton(QStringLiteral("数量を変更して再見積する。"), gboxAns2);
     rbtnPartsSave = new QRadioButton(QStringLiteral("見積結果をファイルとして部品保存する"), gboxAns2);
     choiceGroup = new QButtonGroup(this);
@@ -381,16 +400,19 @@ QWidget *TfrmKikakugaiInput::buildAnswerPage()
     rbtnA1 = new QRadioButton(QStringLiteral("値段が高い"), plMiokuri);
     rbtnA2 = new QRadioButton(QStringLiteral("納期が長い"), plMiokuri);
     rbtnA3 = new QRadioButton(QStringLiteral("その他"), plMiokuri);
+    rbtnA3->setObjectName(QStringLiteral("rbtnA3"));
     reasonGroup = new QButtonGroup(this);
     for (QRadioButton *b : {rbtnA1, rbtnA2, rbtnA3}) {
         reasonGroup->addButton(b);
         pm->addWidget(b);
     }
     edtComment = new QLineEdit(plMiokuri);
+    edtComment->setObjectName(QStringLiteral("edtComment"));
     edtComment->setMaxLength(100);
     pm->addWidget(edtComment, 1);
     pm->addWidget(label("(半角100文字以内）", plMiokuri));
     btnMiokuri = new QPushButton(QStringLiteral("見積結果破棄"), gboxAns2);
+    btnMiokuri->setObjectName(QStringLiteral("btnMiokuri"));
     btnHenkou = new QPushButton(QStringLiteral("数量変更見積"), gboxAns2);
     btnPartsSave = new QPushButton(QStringLiteral("見積結果保存"), gboxAns2);
     a2->addWidget(rbtnMiokuri, 1, 0);
@@ -408,6 +430,7 @@ QWidget *TfrmKikakugaiInput::buildAnswerPage()
     lbAnsHint = new QLabel(page);
     LMDSpeedButton1 = new QPushButton(QStringLiteral("画面印刷"), page);
     btnClose2 = new QPushButton(QStringLiteral("閉じる"), page);
+    btnClose2->setObjectName(QStringLiteral("btnClose2"));
     bottom->addWidget(lbAnsHint, 1);
     bottom->addWidget(LMDSpeedButton1);
     bottom->addWidget(btnClose2);
@@ -445,6 +468,15 @@ void TfrmKikakugaiInput::connectControls()
         c->memTokkiChange(text);
     });
     connect(edtMailAdd, &QLineEdit::textChanged, this, [c](const QString &t) { c->Controls.edtMailAdd.Text = t; });
+    connect(edtComment, &QLineEdit::textEdited, this, [this](const QString &t) {
+        // The server's column holds 100 bytes: what does not fit is not taken.
+        const QString fits = platform::ansi::cutToAnsiWidth(t, kikakugai::kUserMemoBytes);
+        if (fits != t) {
+            const int cursor = std::min(edtComment->cursorPosition(), int(fits.size()));
+            edtComment->setText(fits);
+            edtComment->setCursorPosition(cursor);
+        }
+    });
     connect(edtComment, &QLineEdit::textChanged, this, [c](const QString &t) { c->Controls.edtComment.Text = t; });
     connect(rbtnOnline, &QRadioButton::clicked, c, &TKikakugaiInputController::rbtnOnlineClick);
     connect(rbtnFax, &QRadioButton::clicked, c, &TKikakugaiInputController::rbtnFaxClick);
@@ -484,6 +516,7 @@ void TfrmKikakugaiInput::showEvent(QShowEvent *event)
         return;
     shown_ = true;
     ctrl_->FormShow();
+    (ctrl_->Controls.AnswerPage ? btnClose2 : btnClose)->setFocus();
 }
 
 void TfrmKikakugaiInput::closeEvent(QCloseEvent *event)
@@ -546,8 +579,9 @@ void TfrmKikakugaiInput::Refresh()
     showState(memLog, s.memLog);
     memLog->moveCursor(QTextCursor::End);
     showState(cbxPrev, s.cbxPrev);
-    showState(lbQueno, s.lbQueno);
-    showState(lbERKanrikey, s.lbERKanrikey);
+    // Fixed captions: only shown or hidden.
+    showState(static_cast<QWidget *>(lbQueno), s.lbQueno);
+    showState(static_cast<QWidget *>(lbERKanrikey), s.lbERKanrikey);
     showState(lbHint, s.lbHint);
     showState(btnClose, s.btnClose);
     showState(cbxAutoClose, s.cbxAutoClose);
@@ -558,7 +592,7 @@ void TfrmKikakugaiInput::Refresh()
     showState(lbKanriKey, s.lbKanriKey);
     showState(lbHakkouday, s.lbHakkouday);
     showState(lbYukouKigen, s.lbYukouKigen);
-    showState(lbTax, s.lbTax);
+    showState(static_cast<QWidget *>(lbTax), s.lbTax);
     showState(lbKaitou, s.lbKaitou);
     showState(lbBikou, s.lbBikou);
     for (int r = 0; r < 5; ++r) {

@@ -1,6 +1,8 @@
 #include "main/special/UnitSavePartsName.h"
 #include "ui_UnitSavePartsName.h"
 
+#include "shared/widgets/DialogKeys.h"
+
 TfrmSavePartsName::TfrmSavePartsName(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
@@ -12,6 +14,7 @@ TfrmSavePartsName::TfrmSavePartsName(QWidget *owner)
     ui_->edtSinaName->clear();
     ui_->edtSinaName->setFocus();
     connect(ui_->btnSave, &QPushButton::clicked, this, &TfrmSavePartsName::btnSaveClick);
+    NoAutoDefaultButtons(*this);
 }
 
 TfrmSavePartsName::~TfrmSavePartsName() = default;

@@ -56,6 +56,51 @@ void eachSizeAndKind(const QString &prm, const QString &size, const QStringList 
             add(s, kind);
 }
 
+// The thickness entries of one plate group: items split at commas only, so
+// that an unquoted entry "1.6<#1>2.3" stays one entry (the codes' reader also
+// splits at control characters and blanks). A quoted item is taken whole,
+// blanks around an item are dropped.
+QStringList splitThicknessGroup(const QString &text)
+{
+    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    QStringList items;
+    if (text.trimmed().isEmpty())
+        return items;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (true) {
+        while (i < n && isBlank(text[i]))
+            ++i;
+        QString item;
+        qsizetype quotedEnd = 0; // blanks up to here lay inside quotes
+        while (i < n && text[i] != u',') {
+            if (text[i] != u'"') {
+                item += text[i++];
+                continue;
+            }
+            for (++i; i < n; ++i) {
+                if (text[i] != u'"') {
+                    item += text[i];
+                } else if (i + 1 < n && text[i + 1] == u'"') {
+                    item += u'"';
+                    ++i;
+                } else {
+                    ++i;
+                    break;
+                }
+            }
+            quotedEnd = item.size();
+        }
+        while (item.size() > quotedEnd && isBlank(item.back()))
+            item.chop(1);
+        items << item;
+        if (i >= n)
+            break;
+        ++i; // the comma
+    }
+    return items;
+}
+
 // One material group of the plate forms: its material codes and its
 // thickness entries (an entry "-" holds none).
 struct PlateGroup {
@@ -183,7 +228,7 @@ bool TPeltXML::GetPlateFormLimit(const QString &matecd, const QString &tval)
         PlateGroup g;
         g.materials = pageanswers::SplitCommaText(peltlimits::valueOf(*t, "PLT_MATE_GP", QString::number(n)));
         for (const QString &entry :
-             pageanswers::SplitCommaText(peltlimits::valueOf(*t, "PLT_T_VAL", QString::number(n))))
+             peltlimits::splitThicknessGroup(peltlimits::valueOf(*t, "PLT_T_VAL", QString::number(n))))
             g.entries << (entry == QStringLiteral("-") ? QStringList() : entry.split(pelttables::kKeySep));
         groups << g;
     }

@@ -3,9 +3,12 @@
 #include "platform/Formats.h"
 #include "platform/UserInterface.h"
 #include "shared/text/CommMessages.h"
+#include "shared/widgets/DialogKeys.h"
 #include "ui_DatePickerDlg.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -33,6 +36,21 @@ TfrmSelDate::TfrmSelDate(QWidget *Owner, bool FutureOnly)
     connect(btnOK, &QPushButton::clicked, this, &TfrmSelDate::btnOKClick);
     connect(mcDate, &QCalendarWidget::activated, this, &TfrmSelDate::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // A double click on a day takes it as OK does; Enter takes nothing.
+    NoAutoDefaultButtons(*this);
+    days_ = mcDate->findChild<QAbstractItemView *>();
+    if (days_)
+        days_->installEventFilter(this);
+}
+
+bool TfrmSelDate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == days_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 TfrmSelDate::~TfrmSelDate() = default;

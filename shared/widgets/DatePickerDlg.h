@@ -44,10 +44,14 @@ public:
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void btnOKClick();
 
     std::unique_ptr<Ui::TfrmSelDate> ui_;
     QTime time_;
     QPointer<QLineEdit> targetEdit_;
+    QObject *days_ = nullptr; // the calendar's day grid
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ShellFileOps.h"
 #include "shared/text/CommMessages.h"
+#include "shared/widgets/DialogKeys.h"
 #include "shared/widgets/ShellFolderTree.h"
 
 #include <QCoreApplication>
@@ -35,16 +36,13 @@ TfrmDirDlg::TfrmDirDlg(QWidget *owner, const QString &programFolder)
     auto *buttons = new QHBoxLayout;
     sbtnMakeFolder = new QPushButton(QStringLiteral("フォルダー作成"), this);
     sbtnMakeFolder->setObjectName(QStringLiteral("sbtnMakeFolder"));
-    sbtnMakeFolder->setAutoDefault(false);
     buttons->addWidget(sbtnMakeFolder);
     buttons->addStretch(1);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
     buttons->addWidget(btnOK);
     btnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
     buttons->addWidget(btnCancel);
     column->addLayout(buttons);
 
@@ -53,6 +51,7 @@ TfrmDirDlg::TfrmDirDlg(QWidget *owner, const QString &programFolder)
     connect(btnOK, &QPushButton::clicked, this, &TfrmDirDlg::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(sbtnMakeFolder, &QPushButton::clicked, this, &TfrmDirDlg::sbtnMakeFolderClick);
+    NoAutoDefaultButtons(*this);
 }
 
 void TfrmDirDlg::SetTitle(const QString &text)

@@ -1,9 +1,12 @@
-// The window itself, offscreen: what it shows and one real print to PDF.
+// The window itself, offscreen: what it shows, one real print to PDF and the
+// keys of its dialogs.
+#include "pagelens/BatchPrintForm.h"
 #include "pagelens/ImageView.h"
 #include "pagelens/MainForm.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedUserInterface.h"
 #include "tests/pagelens/PagelensFixtures.h"
+#include "tests/support/EnterButtons.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace fixtures;
 
@@ -212,4 +216,35 @@ TEST_F(PagelensWindow, QuickSelectionAndDrag)
     EXPECT_EQ(box->horizontalScrollBar()->value(), 30);
     EXPECT_EQ(box->verticalScrollBar()->value(), 20);
     EXPECT_EQ(vp->cursor().shape(), Qt::OpenHandCursor);
+}
+
+// No dialog of the viewer has a button that Enter presses: the print
+// options, the size and the batch print take OK or キャンセル by a click or
+// Space only.
+TEST_F(PagelensWindow, NoDialogHasAButtonThatEnterPresses)
+{
+    const auto window = open({drawing(1)});
+    window->show();
+    QApplication::processEvents();
+    const struct {
+        const char *name;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"print options", [&] { window->controller().PrintMenuClick(true); }},
+        {"size", [&] { window->controller().ResizeMenuClick(); }},
+    };
+    for (const auto &d : dialogs) {
+        QStringList enter{"<not shown>"};
+        ui.queueDialogAnswer([&](QDialog &dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            enter = testsupport::EnterButtons(dialog);
+            dialog.reject();
+        });
+        d.open();
+        EXPECT_EQ(enter, QStringList()) << d.name;
+    }
+    TfrmPrint batch([](const QString &) {});
+    batch.show();
+    EXPECT_EQ(testsupport::EnterButtons(batch), QStringList());
 }

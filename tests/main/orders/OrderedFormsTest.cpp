@@ -5,6 +5,7 @@
 #include "main/orders/UnitOrderedGet.h"
 #include "platform/ScriptedUserInterface.h"
 #include "shared/sql/RemoteSql.h"
+#include "tests/main/orders/OrderedFakes.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -118,6 +119,64 @@ TEST(OrderedGetForm, LogsInOnShowListsTheRowsWithTheirChecksAndTogglesThemAll)
     for (QToolButton *b : {form.sbtnPewview, form.sbtnSelAll, form.sbtnExport, form.sbtnImport})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(form.sbtnKensaku->isEnabled());
+}
+
+// The user's checks and current row belong to the lines, so a sort before
+// the export changes neither which lines are written nor which one is current.
+TEST(OrderedGetForm, ASortKeepsTheCheckedLinesAndTheCurrentLine)
+{
+    platform::ScriptedUserInterface ui;
+    const platform::ScopedUserInterface scope(ui);
+    OfFakeSql sql;
+    OfFakeAccount account;
+    orderedfakes::SaveDialog dialogs;
+    dialogs.answer = testsupport::freshFolder("ordered-sort") + QStringLiteral("/out.CSV");
+    TOrderedGetContext c;
+    c.Sql = &sql;
+    c.AccountCheck = &account;
+    c.Dialogs = &dialogs;
+    c.CheckInternet = [] { return true; };
+    TfrmOrderedGet form(nullptr, c);
+    form.resize(1200, 700);
+    form.show();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return account.asked == 1; }, 5000));
+
+    TSqlRecordSet set = ofOrders(4);
+    const char *codes[] = {"SFA-C", "SFA-A", "SFA-D", "SFA-B"};
+    for (int i = 0; i < 4; ++i)
+        set.Rows[i][5] = QString::fromLatin1(codes[i]);
+    sql.answers.push_back({set});
+    QTest::mouseClick(form.sbtnKensaku, Qt::LeftButton);
+    QTableView *list = form.lvOrderedList;
+    ASSERT_EQ(list->model()->rowCount(), 4);
+    const auto codeAt = [&](int row) { return list->model()->index(row, 4).data().toString(); };
+    // The first line comes checked; a click checks SFA-D and makes it current.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 4)).center());
+    ASSERT_EQ(form.SelectedRows(), (std::vector<int>{0, 2}));
+    ASSERT_EQ(codeAt(form.CurrentRow()), "SFA-D");
+
+    // 発注型式 ascending, then descending.
+    for (const char *order : {"SFA-A SFA-B SFA-C SFA-D", "SFA-D SFA-C SFA-B SFA-A"}) {
+        const QPoint header = {list->horizontalHeader()->sectionViewportPosition(4) + 10, 5};
+        QTest::mouseClick(list->horizontalHeader()->viewport(), Qt::LeftButton, {}, header);
+        QStringList shown, checked;
+        for (int r = 0; r < 4; ++r) {
+            shown << codeAt(r);
+            if (list->model()->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked)
+                checked << codeAt(r);
+        }
+        ASSERT_EQ(shown.join(u' '), QString::fromLatin1(order));
+        EXPECT_EQ(checked.size(), 2) << order;
+        EXPECT_TRUE(checked.contains("SFA-C") && checked.contains("SFA-D")) << checked.join(u' ').toStdString();
+        EXPECT_EQ(codeAt(form.CurrentRow()), "SFA-D") << order;
+    }
+
+    ui.queueAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(form.sbtnExport, Qt::LeftButton);
+    const QList<QByteArray> lines = testsupport::readFile(dialogs.answer).split('\n');
+    ASSERT_EQ(lines.size(), 4); // the header, two lines and the last line end
+    EXPECT_TRUE(lines[1].contains("\"SFA-D\"")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains("\"SFA-C\"")) << lines[2].toStdString();
 }
 
 TEST(B1K1CheckForm, UpperCasesTypedCodesAndPastesAfterTheQuestion)

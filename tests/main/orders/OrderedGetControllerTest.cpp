@@ -33,6 +33,7 @@ public:
     orderedget::TOrderConditions conditions;
     QList<QStringList> rows;
     std::vector<int> selected;
+    int current = -1;
     QString result;
     QStringList log;
     std::deque<std::optional<QString>> passwords;
@@ -48,10 +49,16 @@ public:
     {
         rows = r;
         selected.clear();
+        current = -1;
     }
     std::vector<int> SelectedRows() const override { return selected; }
-    int CurrentRow() const override { return selected.empty() ? -1 : selected.front(); }
-    void SelectRows(const std::vector<int> &r) override { selected = r; }
+    int CurrentRow() const override { return current >= 0 ? current : selected.empty() ? -1 : selected.front(); }
+    void SelectRows(const std::vector<int> &r) override
+    {
+        selected = r;
+        current = r.empty() ? -1 : r.front();
+    }
+    void SetCurrentRow(int r) override { current = r; }
     void FocusList() override {}
     void SetSearchEnabled(bool e) override { searchEnabled = e; }
     void SetRowButtonsEnabled(bool e) override { rowButtons = e; }

@@ -63,6 +63,19 @@ private:
     const TClock &clock_;
 };
 
+// The call with which the list opens the dialog.
+inline TKikakugaiDialogCall dialogCall(TInputMode mode, TProfileBlock &customer, brixo::TBrixoMitumori &request,
+                                       brixo::TOrunParts &part, TKikakugaiListLink &list)
+{
+    TKikakugaiDialogCall call;
+    call.Mode = static_cast<TKikakugaiDialogMode>(mode);
+    call.Customer = &customer;
+    call.Request = &request;
+    call.Part = &part;
+    call.List = &list;
+    return call;
+}
+
 class InputFixture : public ::testing::Test {
 protected:
     InputFixture() : root(testsupport::freshFolder(QStringLiteral("kikakugai-input"))), list(clock)

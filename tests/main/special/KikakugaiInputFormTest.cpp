@@ -1,10 +1,15 @@
 // The request dialog's form offscreen: the confirmation is read-only, an
-// edit counts as a change only after the set-up tick, and a re-estimate
-// that changes nothing is refused.
+// edit counts as a change only after the set-up tick, a re-estimate that
+// changes nothing is refused, Enter starts nothing, the fixed captions stay,
+// the administrator's dialog fits in 800 and the discard comment in 100 bytes.
 #include "main/special/UnitKikakugaiInput.h"
 #include "tests/main/special/KikakugaiInputFixture.h"
+#include "tests/support/EnterButtons.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,15 +27,21 @@ protected:
     std::unique_ptr<TfrmKikakugaiInput> shown(TInputMode mode)
     {
         auto form = std::make_unique<TfrmKikakugaiInput>(nullptr, context());
-        TKikakugaiDialogCall call;
-        call.Mode = static_cast<TKikakugaiDialogMode>(mode);
-        call.Customer = &customer;
-        call.Request = &request;
-        call.Part = &part;
-        call.List = &list;
-        form->Open(call);
+        form->Open(dialogCall(mode, customer, request, part, list));
         form->show();
         return form;
+    }
+    // Typed one character at a time, as a keyboard or an input method gives them.
+    static void type(QWidget *w, const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    void newRequest()
+    {
+        request.Clear();
+        request.CATALOGCODE = QStringLiteral("SFA-S45C-D20-L1500");
+        request.SINANM = QStringLiteral("シャフト");
     }
 };
 
@@ -90,6 +101,129 @@ TEST_F(KikakugaiInputForm, AReEstimateThatChangesNothingIsRefused)
     ASSERT_FALSE(sql.requests.empty());
     EXPECT_TRUE(sql.requests.back()[0].contains("R2_MAX = 19"));
     EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+// Enter starts nothing in either page: no button is the dialog's default, a
+// quantity edit passes the focus on as Tab does, and Enter on the focused
+// 閉じる leaves the dialog open (Space presses it).
+TEST_F(KikakugaiInputForm, EnterInAnyEditOrRadioButtonStartsNothing)
+{
+    admin = true; // with the status and customer boxes
+    for (const TInputMode mode : {TInputMode::NewRequest, TInputMode::Answer}) {
+        SCOPED_TRACE(int(mode));
+        if (mode == TInputMode::NewRequest)
+            newRequest();
+        else
+            answered("5");
+        auto form = shown(mode);
+        QPushButton *close = mode == TInputMode::Answer ? form->findChild<QPushButton *>("btnClose2") : form->btnClose;
+        ASSERT_TRUE(close);
+        EXPECT_EQ(form->focusWidget(), close);
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ui.clear();
+        sql.requests.clear(); // the revision history of the set-up
+
+        QList<QWidget *> pressed;
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            const bool field = qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+                               qobject_cast<QRadioButton *>(w) || qobject_cast<QCheckBox *>(w);
+            if (!field || !w->isVisible() || !w->isEnabled())
+                continue;
+            w->setFocus();
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+                QTest::keyClick(w, key);
+            pressed << w;
+        }
+        EXPECT_GE(pressed.size(), mode == TInputMode::NewRequest ? 20 : 8);
+        QTest::keyClick(close, Qt::Key_Return);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(drawing.prints.empty());
+        EXPECT_EQ(list.drawings, 0);
+        EXPECT_TRUE(started.isEmpty() && opened.isEmpty()) << started.size() << opened.join(' ').toStdString();
+        EXPECT_TRUE(sql.requests.empty());
+        EXPECT_EQ(messageTexts(), QStringList()); // no question of a command either
+        EXPECT_TRUE(testsupport::EnterButtons(*form).isEmpty()) << testsupport::EnterButtons(*form).join(' ').toStdString();
+
+        QTest::keyClick(close, Qt::Key_Space);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), QDialog::Rejected);
+    }
+}
+
+TEST_F(KikakugaiInputForm, EnterInAQuantityEditMovesOnAsTab)
+{
+    newRequest();
+    auto form = shown(TInputMode::NewRequest);
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (int i = 0; i < 5; ++i) {
+        form->edtMin[i]->setFocus();
+        QTest::keyClick(form->edtMin[i], Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), form->edtMax[i]) << i;
+    }
+}
+
+// The comment goes into a column of 100 bytes: the edit takes no more, cut
+// at a character boundary, and the discard sends what it shows.
+TEST_F(KikakugaiInputForm, TheDiscardCommentTakesAHundredBytes)
+{
+    answered("5");
+    auto form = shown(TInputMode::Answer);
+    QTest::mouseClick(form->findChild<QRadioButton *>("rbtnMiokuri"), Qt::LeftButton);
+    QTest::mouseClick(form->findChild<QRadioButton *>("rbtnA3"), Qt::LeftButton);
+    auto *comment = form->findChild<QLineEdit *>("edtComment");
+    ASSERT_TRUE(comment->isEnabled());
+    type(comment, "理由" + QString(58, u'あ'));
+    EXPECT_EQ(comment->text(), "理由" + QString(48, u'あ'));
+    type(comment, "x");
+    EXPECT_EQ(comment->text(), "理由" + QString(48, u'あ'));
+    comment->setCursorPosition(0);
+    QTest::keyClick(comment, Qt::Key_Backspace); // nothing before the cursor
+    QTest::keyClick(comment, Qt::Key_Delete);
+    type(comment, "ab");
+    EXPECT_EQ(comment->text(), "ab由" + QString(48, u'あ'));
+
+    ui.queueAnswer(MessageAnswer::Ok);
+    QTest::mouseClick(form->findChild<QPushButton *>("btnMiokuri"), Qt::LeftButton);
+    ASSERT_FALSE(sql.requests.empty());
+    EXPECT_TRUE(sql.requests.back().join(' ').contains("USER_MEMO = 'ab由" + QString(48, u'あ') + "'"))
+        << sql.requests.back().join(' ').toStdString();
+}
+
+// The administrator's dialog, with its status and customer boxes, is at most
+// 800 high, on both pages, without squeezing its contents.
+TEST_F(KikakugaiInputForm, TheAdministratorsDialogIsAtMost800High)
+{
+    admin = true;
+    for (const TInputMode mode : {TInputMode::NewRequest, TInputMode::Answer}) {
+        if (mode == TInputMode::NewRequest)
+            newRequest();
+        else
+            answered("5");
+        auto form = shown(mode);
+        QCoreApplication::processEvents();
+        EXPECT_LE(form->height(), 800) << int(mode);
+        EXPECT_LE(form->minimumSizeHint().height(), 800) << int(mode);
+        EXPECT_GE(form->height(), form->minimumSizeHint().height()) << int(mode);
+    }
+}
+
+// The fixed captions keep their texts through every set-up and refresh.
+TEST_F(KikakugaiInputForm, FixedCaptionsStayAfterTheSetUp)
+{
+    online = false; // a new request by FAX shows its reference number
+    for (const TInputMode mode : {TInputMode::NewRequest, TInputMode::Confirmation, TInputMode::Answer}) {
+        if (mode == TInputMode::NewRequest)
+            newRequest();
+        else
+            answered("5");
+        auto form = shown(mode);
+        const auto caption = [&](const char *name) { return form->findChild<QLabel *>(name)->text(); };
+        EXPECT_EQ(caption("lbQueno"), "お問合せ番号：") << int(mode);
+        EXPECT_EQ(caption("lbERKanrikey"), "見積管理キー：") << int(mode);
+        EXPECT_EQ(caption("lbTax"), "＊単価に消費税は含んでおりません") << int(mode);
+    }
 }
 
 } // namespace

@@ -279,6 +279,17 @@ TEST(InputDiscardReason, WantsAReasonAndACommentForOther)
         EXPECT_EQ(d.Reason, QString::fromUtf8(r.reason)) << r.choice << r.comment;
         EXPECT_EQ(d.Warning, QString::fromUtf8(r.warning)) << r.choice << r.comment;
     }
+    // The server keeps 100 bytes of a comment: cut at a character boundary.
+    const struct {
+        QString comment, reason;
+    } cuts[] = {
+        {QString(60, u'あ'), QString(50, u'あ')},
+        {u'x' + QString(60, u'あ'), u'x' + QString(49, u'あ')},
+        {QString(120, u'x'), QString(100, u'x')},
+        {QString(100, u'x'), QString(100, u'x')},
+    };
+    for (const auto &c : cuts)
+        EXPECT_EQ(kikakugai::DiscardReason(3, c.comment).Reason, c.reason) << c.comment.size();
 }
 
 } // namespace

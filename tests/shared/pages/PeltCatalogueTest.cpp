@@ -259,7 +259,7 @@ TEST_F(SampleBrackets, EveryChoiceLeadsToAPattern)
     EXPECT_GE(patterns, 20);
 
     // Every bracket type offers materials, each with thicknesses that have
-    // their bend heights.
+    // their plate limits and their bend heights.
     for (const QString &type : bracketTypes) {
         SCOPED_TRACE(type.toStdString());
         const QList<BracketRow> materials = rows(QStringLiteral("PELT_GetMaterial_M"), {{"partsid", type}, {"codename", ""}});
@@ -268,9 +268,11 @@ TEST_F(SampleBrackets, EveryChoiceLeadsToAPattern)
             const QList<BracketRow> plates = rows(QStringLiteral("PELT_GetPltFormLimit"),
                                            {{"matecd", material[QStringLiteral("codename")]}, {"tval", ""}});
             EXPECT_GE(plates.size(), 3) << material[QStringLiteral("codename")].toStdString();
-            for (const BracketRow &plate : plates)
+            for (const BracketRow &plate : plates) {
+                EXPECT_FALSE(plate[QStringLiteral("b_val")].isEmpty()) << plate[QStringLiteral("tval")].toStdString();
                 EXPECT_EQ(rows(QStringLiteral("PELT_T_AT_Height"), {{"t_val", plate[QStringLiteral("tval")]}}).size(), 1)
                     << plate[QStringLiteral("tval")].toStdString();
+            }
         }
     }
 }

@@ -153,4 +153,41 @@ TEST_F(PeltLimits, PlateFormsByMaterialAndThickness)
               QStringList{u"-1:3番目の板厚検索でエラーが発生しました。"_qs});
 }
 
+// An entry of several thicknesses is one entry whether it is quoted or not:
+// the group splits at commas only, so the later entries keep their numbers.
+TEST_F(PeltLimits, ThicknessEntriesSplitAtCommasOnly)
+{
+    const QString k1 = QStringLiteral("10|1|8|3|4|4|5|6|5|8"), k2 = QStringLiteral("15|2|10|4|5|5|6|8|6|10"),
+                  k4 = QStringLiteral("30|5|25|8|10|10|12|15|12|20");
+    const QString groups[] = {
+        QStringLiteral("1.6") + kS + "2.3,3.2,-,3.2" + kS + "4.5",
+        QStringLiteral("\"1.6") + kS + "2.3\",3.2,-,\"3.2" + kS + "4.5\"",
+        QStringLiteral(" 1.6") + kS + "2.3 ,\t3.2 , - ,  \"3.2" + kS + "4.5\" ",
+    };
+    const struct {
+        const char *tval;
+        QStringList rows;
+    } rows[] = {
+        {"2.3", {"2.3|SS400|" + k1}},
+        {"3.2", {"3.2|SS400|" + k4}}, // the last entry that holds it
+        {"4.5", {"4.5|SS400|" + k4}},
+        {"", {"1.6|SS400|" + k1, "2.3|SS400|" + k1, "3.2|SS400|" + k2, "3.2|SS400|" + k4, "4.5|SS400|" + k4}},
+        {"2", {"-1:材質コードに板厚が該当しません(2)"}},
+    };
+    for (const QString &group : groups) {
+        folder.scrambled(QStringLiteral("BRIXO_LIMIT_DATA.ini"),
+                         {"[PLT_MATE_GP]", "1=SS400", "[PLT_T_VAL]", QStringLiteral("1=") + group,
+                          "[PLT_LIMIT_DATA]", "1=10,1,8,3,4,4,5,6,5,8", "2=15,2,10,4,5,5,6,8,6,10",
+                          "3=20,3,15,5,6,6,8,10,8,12", "4=30,5,25,8,10,10,12,15,12,20"});
+        for (const auto &r : rows)
+            EXPECT_EQ(limit("PELT_GetPltFormLimit", "matecd", "SS400", "tval", r.tval), r.rows)
+                << group.toStdString() << " / " << r.tval;
+    }
+    // A quoted item is taken whole, commas and all: "1.6,2" is no thickness.
+    folder.scrambled(QStringLiteral("BRIXO_LIMIT_DATA.ini"),
+                     {"[PLT_MATE_GP]", "1=SS400", "[PLT_T_VAL]", "1=\"1.6,2\",3"});
+    EXPECT_EQ(limit("PELT_GetPltFormLimit", "matecd", "SS400", "tval", "3"),
+              QStringList{u"-1:1番目の板厚検索でエラーが発生しました。"_qs});
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "shared/widgets/CommDialogs.h"
 #include "shared/widgets/DatePickerDlg.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +97,28 @@ TEST(SelDate, StartsAtNowAndCancelOrEscapeCloseWithCancel)
         EXPECT_EQ(rejected.count(), 1);
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
     }
+}
+
+// A day is taken by OK or a double click: Enter in the calendar or on OK
+// takes none, while the arrows still move the day.
+TEST(SelDate, EnterTakesNoDate)
+{
+    TfrmSelDate dlg(nullptr, false);
+    dlg.SetDate(QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
+    QSignalSpy accepted(&dlg, &QDialog::accepted);
+    dlg.show();
+    auto *days = dlg.mcDate->findChild<QAbstractItemView *>();
+    ASSERT_TRUE(days);
+    days->setFocus();
+    for (QWidget *w : {static_cast<QWidget *>(days), static_cast<QWidget *>(dlg.btnOK)})
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(w, key);
+    EXPECT_EQ(accepted.count(), 0);
+    EXPECT_TRUE(dlg.isVisible());
+    QTest::keyClick(days, Qt::Key_Right);
+    EXPECT_EQ(dlg.mcDate->selectedDate(), QDate(2024, 5, 16));
+    QTest::keyClick(dlg.btnOK, Qt::Key_Space);
+    EXPECT_EQ(accepted.count(), 1);
 }
 
 TEST(SelDate, GetDateKeepsTheTimeOfSetDate)
