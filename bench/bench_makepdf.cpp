@@ -59,7 +59,7 @@ brixo::TOrderFILERec sampleEstimate()
         l.CHUNO = QStringLiteral("PO-%1").arg(i);
         l.SINANM = QStringLiteral("シャフト");
         l.SINACD = QStringLiteral("SFT10-D20-L%1").arg(100 + i);
-        l.TANKA = brixo::Currency(std::int64_t(1000 + i) * 10000);
+        l.TANKA = brixo::Currency(1000 + i); // yen
         l.SURYO = i + 1;
         l.NOUKI = 5;
         d.Parts.push_back(l);

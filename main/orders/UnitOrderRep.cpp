@@ -15,7 +15,7 @@ namespace orderrep {
 
 constexpr double kLeft = 10;
 constexpr double kRight = 200;
-constexpr double kLabelX = 18;  // after the side labels of the customer block
+constexpr double kLabelX = 19;  // after the side labels of the customer block
 constexpr double kValueX = 50;  // values after their labels
 constexpr double kMidX = 112;   // the second label of a row
 constexpr double kMidValueX = 134;
@@ -103,7 +103,7 @@ void drawCustomerBlock(TSheetPage &page)
     page.AddText(QString(), QRectF(kLeft, kCustomerTop, kLabelX - kLeft, rowTop(kOrderRows) - kCustomerTop),
                  QStringLiteral("ご\n発\n注"), font(11, true), kCentre);
     page.AddText(QString(), QRectF(kLeft, rowTop(kOrderRows), kLabelX - kLeft, kCustomerRow),
-                 QStringLiteral("ご 購 入"), font(5, true), kCentre);
+                 QStringLiteral("ご 購 入"), font(7, true), kCentre);
 
     label(page, 0, kLabelX + 1, kValueX, QStringLiteral("お客様コードNo."));
     charBoxes(page, QStringLiteral("qrlTokucd"), 0, kValueX, 6);
@@ -254,8 +254,11 @@ void TfrmOrderRep::fillBand(TSheetPage &page, std::size_t first)
                      line ? line->CHUNO.left(orderrep::kMaxOrderNoChars) : QString(),
                      orderrep::font(11, false, orderrep::kGothic), Qt::AlignLeft | Qt::AlignTop);
         const QString code = line ? line->SINACD : QString();
-        page.AddText(QStringLiteral("qrlSinacd") + n, orderrep::lineCell(row, 1, true), code,
-                     orderrep::font(CodePoints(code), false, orderrep::kGothic), Qt::AlignLeft | Qt::AlignVCenter);
+        // A code too long for its size wraps and shrinks: every character
+        // has to reach the paper, clear of the rules above and below.
+        page.AddText(QStringLiteral("qrlSinacd") + n, orderrep::lineCell(row, 1, true).adjusted(0, 0.3, 0, -0.3), code,
+                     orderrep::font(CodePoints(code), false, orderrep::kGothic), Qt::AlignLeft | Qt::AlignVCenter)
+            .Fit = true;
         const QString quantity =
             line && line->SURYO != 0 ? platform::FormatFloat(QStringLiteral(",#"), line->SURYO) : QString();
         page.AddText(QStringLiteral("qrlSuryo") + n, orderrep::lineCell(row, 2), quantity, orderrep::font(11),

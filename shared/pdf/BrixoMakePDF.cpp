@@ -69,10 +69,11 @@ QString japaneseDate(const QDateTime &at)
     return platform::FormatDateTime(QStringLiteral("yyyy年mm月dd日"), at);
 }
 
-// Whole yen of an amount held as yen x 10000.
+// An amount in yen, as the pattern shows it. A Currency holds the yen
+// themselves (its four decimals are its own): nothing is scaled here.
 QString yen(const QString &pattern, Currency value)
 {
-    return platform::FormatFloat(pattern, value / 10000);
+    return platform::FormatFloat(pattern, value);
 }
 
 QString stock(QChar c)
@@ -378,8 +379,9 @@ bool TMitumoriPDF::Build()
             const TOderParts none;
             const TOderParts &line = orders_[i].Parts.empty() ? none : orders_[i].Parts.front();
             const bool priced = line.TANKA != Currency();
-            const Currency amount = line.TANKA * line.SURYO;
-            subtotal += LineAmount(line);
+            // The amount printed is the one the subtotal and the total add.
+            const Currency amount = LineAmount(line);
+            subtotal += amount;
             const QString number = platform::FormatFloat(QStringLiteral("000"), qint64(i + 1));
             TPdfRow r;
             if (priced) {

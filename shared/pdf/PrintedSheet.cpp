@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -16,6 +17,9 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 constexpr int kPdfResolution = 600;
+// A fitted text gets no smaller: below it a code would not be read at all.
+constexpr double kSmallestFitPoints = 4;
+constexpr double kFitStep = 0.5;
 
 struct SheetScale {
     double x, y;
@@ -28,6 +32,46 @@ SheetScale scaleOf(const QPainter &painter)
 {
     const QPaintDevice *device = painter.device();
     return {device->logicalDpiX() / kMmPerInch, device->logicalDpiY() / kMmPerInch};
+}
+
+// The lines of the text, each no wider than width: a line too wide is cut
+// before its last '-' that fits (the next line begins with the '-'), or
+// after its last character that fits.
+QStringList fittingLines(const QString &text, const QFontMetricsF &metrics, double width)
+{
+    QStringList lines;
+    for (QString rest : text.split(QLatin1Char('\n'))) {
+        while (rest.size() > 1 && metrics.horizontalAdvance(rest) > width) {
+            // The longest head that fits, at least one character.
+            qsizetype fits = 1, over = rest.size();
+            while (over - fits > 1) {
+                const qsizetype mid = (fits + over) / 2;
+                (metrics.horizontalAdvance(rest.left(mid)) <= width ? fits : over) = mid;
+            }
+            const qsizetype dash = rest.left(fits).lastIndexOf(QLatin1Char('-'));
+            const qsizetype cut = dash >= 1 ? dash : fits;
+            lines << rest.left(cut);
+            rest = rest.mid(cut);
+        }
+        lines << rest;
+    }
+    return lines;
+}
+
+// The largest size from the text's own down, in half points, at which its
+// lines fit the box; the text as it is drawn goes into lines.
+QFont fittedFont(const QFont &font, const QPaintDevice *device, const QRectF &box, const QString &text,
+                 QString &lines)
+{
+    QFont fitted(font, device);
+    for (double points = font.pointSizeF();; points -= kFitStep) {
+        fitted.setPointSizeF(points);
+        const QFontMetricsF metrics(fitted, device);
+        const QStringList broken = fittingLines(text, metrics, box.width());
+        lines = broken.join(QLatin1Char('\n'));
+        if (broken.size() * metrics.lineSpacing() <= box.height() || points - kFitStep < kSmallestFitPoints)
+            return fitted;
+    }
 }
 
 void paintBoxes(QPainter &painter, const SheetScale &s, const TSheetPage &page)
@@ -58,12 +102,18 @@ void paintBoxes(QPainter &painter, const SheetScale &s, const TSheetPage &page)
         QFont font(platform::TQuickPdf::MapFontName(text.Font.Name));
         font.setPointSizeF(text.Font.Points);
         font.setBold(text.Font.Bold);
-        painter.setFont(QFont(font, painter.device()));
         painter.setPen(Qt::black);
         // A little room inside a framed box, so that the text does not touch it.
         const double pad = text.Frame ? s.width(0.8) : 0;
-        painter.drawText(box.adjusted(pad, 0, -pad, 0), int(text.Align) | (text.Wrap ? Qt::TextWordWrap : 0),
-                         text.Text);
+        const QRectF inner = box.adjusted(pad, 0, -pad, 0);
+        if (text.Fit) {
+            QString lines;
+            painter.setFont(fittedFont(font, painter.device(), inner, text.Text, lines));
+            painter.drawText(inner, int(text.Align) | Qt::TextDontClip, lines);
+            continue;
+        }
+        painter.setFont(QFont(font, painter.device()));
+        painter.drawText(inner, int(text.Align) | (text.Wrap ? Qt::TextWordWrap : 0), text.Text);
     }
 }
 

@@ -30,6 +30,10 @@ struct TSheetText {
     Qt::Alignment Align = Qt::AlignLeft | Qt::AlignVCenter;
     bool Frame = false;
     bool Wrap = false; // long lines break at the box's width
+    // A text too long for its box (an order code) is broken into lines,
+    // before a '-' where it can, and drawn smaller until every line fits:
+    // nothing is cut off at the box's edge.
+    bool Fit = false;
 };
 
 struct TSheetLine {

@@ -31,7 +31,7 @@ struct TOderParts {
     QString SCATALOG; // catalogue code
     QString SINANM;   // part name
     QString SIIRECD;  // supplier code
-    Currency TANKA;
+    Currency TANKA;         // unit price in yen
     std::int32_t SURYO = 0; // 1 to 99999 on the estimate and order screen
     QChar StokClass;        // 'B', 'C' or none
     std::int32_t NOUKI = 0; // shipping day

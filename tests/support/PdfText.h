@@ -2,8 +2,11 @@
 // The text of a PDF as pdftotext reads it, for tests that check what a
 // written document shows.
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QString>
+
+#include <vector>
 
 namespace testsupport {
 
@@ -35,6 +38,46 @@ inline int pdfPageCount(const QString &file)
         if (line.startsWith(QStringLiteral("Pages:")))
             return line.mid(6).trimmed().toInt();
     return -1;
+}
+
+// One word as pdftotext places it: its page (from 1) and its box in points
+// from the page's top left corner.
+struct PdfWord {
+    int page = 0;
+    QRectF box;
+    QString text;
+};
+
+// Every word of the file, page by page in reading order; empty when
+// pdftotext cannot read it.
+inline std::vector<PdfWord> pdfWords(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression tag(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    std::vector<PdfWord> words;
+    int page = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0) == QStringLiteral("<page ")) {
+            ++page;
+            continue;
+        }
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        text.replace(QChar(0x301C), QChar(0xFF5E));
+        words.push_back({page, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                      QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                         text});
+    }
+    return words;
 }
 
 } // namespace testsupport

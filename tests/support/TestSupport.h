@@ -1,5 +1,7 @@
 #pragma once
 // Helpers for tests: the per-run folders set up by the test main.
+#include "tests/support/QtPrinters.h"
+
 #include <QString>
 
 #include <functional>

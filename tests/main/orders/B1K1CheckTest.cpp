@@ -6,11 +6,14 @@
 #include "shared/orders/ZorDBManInterface.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/sql/RemdbSql.h"
+#include "shared/status/NowUserInfo.h"
 #include "shared/text/Clock.h"
 #include "shared/widgets/BrixoCustomForm.h"
 #include "tests/main/orders/OrderedFakes.h"
+#include "tests/shared/orders/ZorFixtures.h"
 #include "tests/shared/pages/OrunFixtures.h"
 #include "tests/support/MakerStandIn.h"
+#include "tests/support/SheetReadBack.h"
 
 #include <QFile>
 
@@ -195,7 +198,15 @@ protected:
             jobs.MakeDriver = [this] { return std::make_unique<BkFakeDriver>(drivers); };
             return jobs;
         };
-        c.NewDBMan = [this] { return std::make_unique<BkRecordingManager>(prices); };
+        c.NewDBMan = [this]() -> std::unique_ptr<IZorDBMan> {
+            if (!realPrices)
+                return std::make_unique<BkRecordingManager>(prices);
+            TZorDBManContext z;
+            z.Sql = &session;
+            z.Clock = &clock;
+            z.User = &user;
+            return NewZorDBMan(z);
+        };
         c.PartFiles = [this] {
             brixo::PartFileEnv env;
             env.partDir = folder;
@@ -228,6 +239,8 @@ protected:
     BkFakeView view;
     BkDriverScript drivers;
     BkManagerScript prices;
+    bool realPrices = false; // the order database manager on the stand-in
+    TNowUserInfo user;
     orderedfakes::SaveDialog dialogs;
     QStringList opened;
     std::unique_ptr<TB1K1CheckController> ctrl;
@@ -372,6 +385,27 @@ TEST_F(B1K1Road, APriceGoesToTheManagerAndBecomesASheet)
     EXPECT_EQ(prices.calls.size(), 2);
     EXPECT_TRUE(messages().last().startsWith(QStringLiteral("インターネットに接続できませんでした。")));
     EXPECT_FALSE(ctrl->Working);
+}
+
+// The real manager prices the row's full code on the stand-in: the sheet's
+// tier rows are the stand-in's prices in yen.
+TEST_F(B1K1Road, ThePriceSheetShowsTheServersTiers)
+{
+    realPrices = true;
+    user.CST_NO = QStringLiteral("10001");
+    zortest::FakeBrowser browser;
+    view.browser = &browser;
+    checkCode(0, QStringLiteral("B1-SFA-26000001"));
+    ctrl->btnKakakuClick(0);
+    ASSERT_EQ(opened.size(), 1) << messages().join('\n').toStdString();
+    const QString where = QStringLiteral(" FROM BRIXO_CALC_PRICE_TBL WHERE SINACD = 'B1-SFA-26000001'");
+    const auto expected = testsupport::expectedPriceTiers([&](const QString &column) {
+        const auto sets = session.execute({"SELECT " + column + where}, {{column}});
+        EXPECT_EQ(sets.at(0).Rows.size(), 1) << column.toStdString();
+        return sets.at(0).Rows.isEmpty() ? QString() : sets[0].value(0, column);
+    });
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(testsupport::readPriceTiers(opened[0]), expected);
 }
 
 TEST_F(B1K1Road, DrawingAndDxfAskTheDriverForTheRowsCodes)

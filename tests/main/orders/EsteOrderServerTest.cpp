@@ -4,6 +4,7 @@
 #include "tests/main/orders/EsteOrderFixture.h"
 #include "tests/support/MakerStandIn.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/SheetReadBack.h"
 
 namespace esteorderservertest {
 
@@ -119,6 +120,39 @@ TEST_F(EsteOrderServer, TheCartStoresTheLinesAndOpensTheirOrderPage)
     ASSERT_EQ(orderView.browser.windows.size(), 1);
     EXPECT_EQ(orderView.browser.windows[0].value(0),
               "https://www.example.jp/kapa1/brixo-login.php?PAGEID=32&SEQ=" + seq + "&ORDER_MODE=2");
+}
+
+// The rough estimate says what the stand-in priced: each line's unit price
+// and amount, the page's subtotal and the total, read off the paper.
+TEST_F(EsteOrderServer, TheRoughEstimatePrintsTheServersPricesTimesTheQuantities)
+{
+    openScreen({"SFJ20-100", "SFJ30-100", "PSFG8-50"});
+    order->sbtnMitumoriClick();
+    ASSERT_EQ(opened.size(), 1) << messageTexts().join('\n').toStdString();
+    const QString erno =
+        sqlValue("SELECT ERNO FROM BRIXO_CALC_PRICE_TBL WHERE SCATALOG = 'PSFG8-50' AND SURYO = 4", "ERNO");
+    ASSERT_FALSE(erno.isEmpty());
+
+    const testsupport::EstimateRead sheet = testsupport::readRoughEstimate(opened[0]);
+    ASSERT_EQ(sheet.lines.size(), 3u);
+    qint64 total = 0;
+    for (int idx = 0; idx < 3; ++idx) {
+        const QString where =
+            QStringLiteral(" FROM BRIXO_CALC_PRICE_TBL WHERE ERNO = '%1' AND IDX = %2").arg(erno).arg(idx);
+        const qint64 price = sqlValue("SELECT TANKA" + where, "TANKA").toLongLong();
+        const qint64 quantity = sqlValue("SELECT SURYO" + where, "SURYO").toLongLong();
+        ASSERT_GT(price, 0) << idx;
+        const testsupport::EstimateLineRead &line = sheet.lines[std::size_t(idx)];
+        SCOPED_TRACE(line.code.toStdString());
+        EXPECT_EQ(line.number, QStringLiteral("%1").arg(idx + 1, 3, 10, QLatin1Char('0')));
+        EXPECT_EQ(line.code, sqlValue("SELECT SinaCD" + where, "SinaCD"));
+        EXPECT_EQ(line.quantity, testsupport::groupedYen(quantity));
+        EXPECT_EQ(line.unitPrice, testsupport::groupedYen(price));
+        EXPECT_EQ(line.amount, testsupport::groupedYen(price * quantity));
+        total += price * quantity;
+    }
+    EXPECT_EQ(sheet.subtotals, QStringList{testsupport::groupedYen(total)});
+    EXPECT_EQ(sheet.totals, QStringList{testsupport::groupedYen(total)});
 }
 
 } // namespace esteorderservertest

@@ -2,11 +2,19 @@
 // a PDF file read back with poppler.
 #include "main/orders/UnitOrderRep.h"
 
+#include "platform/QuickPdf.h"
 #include "shared/status/ProfileBlock.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPdfWriter>
+#include <QProcess>
+
 #include <gtest/gtest.h>
+
+#include <deque>
 
 namespace orderreptest {
 
@@ -153,6 +161,118 @@ TEST_F(OrderSheet, TheCodesTypeSizeFollowsItsLength)
     // The order number is cut at 55 characters.
     report.PrintInfo.Parts = {sheetLine(QStringLiteral("SFA"), 1, QString(70, u'9'))};
     EXPECT_EQ(report.Layout().Pages[0].Find("qrlChuNo1")->Text.size(), 55);
+}
+
+// An order code of n characters, letters, digits and '-' only: each of them
+// is one blot of ink on the paper.
+QString longCode(int n)
+{
+    QString code;
+    for (int i = 0; code.size() < n; ++i)
+        code += QStringLiteral("SFA-S45C-D%1-L%2-").arg(10 + i % 90).arg(100 + i);
+    return code.left(n);
+}
+
+// The blots of ink in a box of page 1 (mm), rendered with pdftoppm; -1 when
+// the ink touches the box's edge (something would be cut there).
+int blotsIn(const QString &file, const QRectF &mm, const QString &out)
+{
+    constexpr int kDpi = 600;
+    const QRect px(qRound(mm.x() / 25.4 * kDpi), qRound(mm.y() / 25.4 * kDpi), qRound(mm.width() / 25.4 * kDpi),
+                   qRound(mm.height() / 25.4 * kDpi));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-f"),
+                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-x"),
+                  QString::number(px.x()), QStringLiteral("-y"), QString::number(px.y()), QStringLiteral("-W"),
+                  QString::number(px.width()), QStringLiteral("-H"), QString::number(px.height()),
+                  QStringLiteral("-singlefile"), file, out});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0)
+        return -2;
+    const QImage image(out + QStringLiteral(".pgm"));
+    if (image.isNull())
+        return -2;
+    const auto ink = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 160; };
+    std::vector<bool> seen(std::size_t(image.width() * image.height()));
+    int blots = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (!ink(x, y) || seen[std::size_t(y * image.width() + x)])
+                continue;
+            ++blots;
+            std::deque<QPoint> todo{QPoint(x, y)};
+            seen[std::size_t(y * image.width() + x)] = true;
+            while (!todo.empty()) {
+                const QPoint p = todo.front();
+                todo.pop_front();
+                if (p.x() == 0 || p.y() == 0 || p.x() == image.width() - 1 || p.y() == image.height() - 1)
+                    return -1;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint q(p.x() + dx, p.y() + dy);
+                        const std::size_t at = std::size_t(q.y() * image.width() + q.x());
+                        if (!seen[at] && ink(q.x(), q.y())) {
+                            seen[at] = true;
+                            todo.push_back(q);
+                        }
+                    }
+            }
+        }
+    return blots;
+}
+
+// However long the code, every character of it is printed inside its cell:
+// a code the cell cannot hold at its size wraps and gets smaller.
+TEST_F(OrderSheet, EveryCharacterOfALongCodeReachesThePaper)
+{
+    const int lengths[] = {55, 73, 80, 120, 255};
+    TfrmOrderRep report;
+    for (const int n : lengths)
+        report.PrintInfo.Parts.push_back(sheetLine(longCode(n), 1, QStringLiteral("PO-1")));
+    const QString file = write(report);
+    const brixo::sheet::TSheetDocument sheet = report.Layout();
+    for (std::size_t i = 0; i < std::size(lengths); ++i) {
+        const brixo::sheet::TSheetText *code = sheet.Pages[0].Find(QStringLiteral("qrlSinacd%1").arg(i + 1));
+        ASSERT_NE(code, nullptr);
+        ASSERT_EQ(code->Text, longCode(lengths[i]));
+        // The lower half of the codes cell, inside its rules: the text's box
+        // stands 1 mm inside the cell's sides and 0.3 mm below the dotted
+        // middle and above the row's rule.
+        const QRectF cell = code->Box.adjusted(-0.6, -0.1, 0.6, 0.1);
+        EXPECT_EQ(blotsIn(file, cell, folder + QStringLiteral("/code%1").arg(i + 1)), lengths[i]) << lengths[i];
+    }
+}
+
+// Every fixed text is at least 6 points and fits its box at its size on
+// the page as it is painted.
+TEST_F(OrderSheet, TheFixedTextsAreReadableAndFitTheirBoxes)
+{
+    TfrmOrderRep report;
+    report.PrintInfo.Parts = {sheetLine(QStringLiteral("SFA-S45C-D20-L150"), 3)};
+    const brixo::sheet::TSheetDocument sheet = report.Layout();
+    QPdfWriter device(folder + QStringLiteral("/metrics.pdf"));
+    device.setResolution(600);
+    const double perMm = 600 / 25.4;
+    int fixed = 0;
+    for (const brixo::sheet::TSheetText &text : sheet.Header.Texts) {
+        if (!text.Name.isEmpty() || text.Text.isEmpty())
+            continue;
+        ++fixed;
+        SCOPED_TRACE(text.Text.toStdString());
+        EXPECT_GE(text.Font.Points, 6);
+        QFont font(platform::TQuickPdf::MapFontName(text.Font.Name));
+        font.setPointSizeF(text.Font.Points);
+        font.setBold(text.Font.Bold);
+        const QFont onPage(font, &device);
+        const QFontMetricsF metrics(onPage, &device);
+        const double pad = text.Frame ? 0.8 * perMm : 0;
+        const QRectF box(text.Box.x() * perMm + pad, text.Box.y() * perMm, text.Box.width() * perMm - 2 * pad,
+                         text.Box.height() * perMm);
+        const QRectF needed = metrics.boundingRect(box, int(text.Align), text.Text);
+        EXPECT_LE(needed.width(), box.width() + 0.5) << needed.width() / perMm << " mm";
+        EXPECT_LE(needed.height(), box.height() + 0.5) << needed.height() / perMm << " mm";
+    }
+    EXPECT_GT(fixed, 40);
 }
 
 } // namespace orderreptest

@@ -5,8 +5,10 @@
 #include "tests/main/saved/SavedPartsFixture.h"
 
 #include "main/saved/NaviCalcController.h"
+#include "main/special/KikakugaiSheets.h"
 #include "shared/orders/ZorDBManInterface.h"
 #include "shared/status/ProfileBlock.h"
+#include "tests/support/SheetReadBack.h"
 #include "platform/AnsiCodec.h"
 
 namespace navicalctest {
@@ -99,8 +101,10 @@ protected:
         c.OffLine = [this] { return offline; };
         c.PdfFolder = root + QStringLiteral("/pdfs");
         c.ShowEstimateSheet = [this](const brixo::TBrixoMitumori &record, const TProfileBlock &customer,
-                                     const QString &validity, int, QString *error) {
+                                     const QString &validity, int version, QString *error) {
             estimateSheets.push_back({record, customer, validity});
+            if (!estimateSheetFile.isEmpty())
+                return SaveEstimateSheetPdf(estimateSheetFile, record, customer, validity, version, error);
             if (!estimateSheetError.isEmpty())
                 *error = estimateSheetError;
             return estimateSheetError.isEmpty();
@@ -134,6 +138,7 @@ protected:
     };
     std::vector<ShownEstimate> estimateSheets;
     QString estimateSheetError;
+    QString estimateSheetFile; // the sheet itself is written there when set
     QStringList sentCodes(int call) const
     {
         QStringList codes;
@@ -469,6 +474,32 @@ TEST_F(NaviCalcFixture, PriceSheetOfASpecialPartShowsItsEstimateWithoutTheServer
     EXPECT_EQ(estimateSheets.front().validity, QStringLiteral("2015年3月31日"));
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
     EXPECT_EQ(naviView.sheet, (QList<bool>{false, true}));
+}
+
+// The sheet itself, as the preview shows it, read back from paper: each
+// range's unit price is the saved special part's price in yen.
+TEST_F(NaviCalcFixture, TheSpecialEstimateSheetPrintsThePartsPrices)
+{
+    brixo::TOrunParts special = part("T1-SFA-1", '2');
+    const qint32 tiers[][5] = {{1, 9, 12345, 800, 5}, {10, 49, 9870, 600, 7}, {50, 99999, 1234567, 500, 9}};
+    for (std::size_t i = 0; i < std::size(tiers); ++i) {
+        brixo::TPriceTier &t = special.PriceTiers[i];
+        t.NUMMIN.set(tiers[i][0]), t.NUMMAX.set(tiers[i][1]), t.URI.set(tiers[i][2]), t.SITANKA.set(tiers[i][3]);
+        t.NOUKI.set(tiers[i][4]);
+    }
+    writePart(parts + "/a.nvf", special);
+    estimateSheetFile = root + "/special.pdf";
+    navi();
+    select("a.nvf");
+    navi_->sbtnKakakuPrevClick();
+    ASSERT_EQ(estimateSheets.size(), 1u);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
+    const std::vector<testsupport::PriceTierRead> expected = {
+        {QStringLiteral("１"), QStringLiteral("1～9"), QStringLiteral("12,345"), QStringLiteral("実働5日目出荷")},
+        {QStringLiteral("２"), QStringLiteral("10～49"), QStringLiteral("9,870"), QStringLiteral("実働7日目出荷")},
+        {QStringLiteral("３"), QStringLiteral("50～99,999"), QStringLiteral("1,234,567"), QStringLiteral("実働9日目出荷")},
+    };
+    EXPECT_EQ(testsupport::readPriceTiers(estimateSheetFile), expected);
 }
 
 TEST_F(NaviCalcFixture, AnEstimateSheetThatCannotBeShownIsTold)

@@ -9,6 +9,7 @@
 #include "shared/status/NowUserInfo.h"
 #include "tests/support/MakerStandIn.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/SheetReadBack.h"
 
 namespace navicalcservertest {
 
@@ -136,6 +137,15 @@ TEST_F(NaviCalcServer, PriceSheetWritesThePdfAndThePrices)
     const brixo::TOrunParts stored = readPart(parts + "/a.nvf");
     EXPECT_FALSE(stored.ERNO.text().isEmpty());
     EXPECT_GT(stored.PriceTiers[0].URI.get(), 0);
+
+    // Each tier row of the sheet says what the stand-in priced, in yen.
+    const QString where = " FROM BRIXO_CALC_PRICE_TBL WHERE ERNO = '" + stored.ERNO.text() + "'";
+    const auto expected = testsupport::expectedPriceTiers([&](const QString &column) {
+        const auto sets = session.execute({"SELECT " + column + where}, {{column}});
+        return sets.at(0).Rows.isEmpty() ? QString() : sets[0].value(0, column);
+    });
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(testsupport::readPriceTiers(opened.front()), expected);
 }
 
 } // namespace navicalcservertest

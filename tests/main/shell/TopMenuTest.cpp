@@ -6,12 +6,17 @@
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedUserInterface.h"
+#include "shared/orders/ZorDBMan.h"
 #include "shared/orders/ZorDBManInterface.h"
+#include "shared/sql/RemdbSql.h"
 #include "shared/status/CommData.h"
 #include "shared/status/WorkStatus.h"
 #include "tests/main/core/FakeScreens.h"
+#include "tests/shared/orders/ZorFixtures.h"
 #include "tests/support/DataModuleFolders.h"
+#include "tests/support/MakerStandIn.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/SheetReadBack.h"
 #include "tests/support/TestSupport.h"
 #include "SampleCatalogue.h"
 
@@ -196,7 +201,7 @@ public:
         line.SINACD = QStringLiteral("SFA-S45C-D10-L100");
         line.SINANM = QStringLiteral("シャフト");
         line.SURYO = 3;
-        line.TANKA = platform::Currency(1200 * 10000); // the server's yen x 10000
+        line.TANKA = platform::Currency(1200); // yen, as the manager reads them
         orders.push_back(std::move(order));
         return true;
     }
@@ -229,6 +234,70 @@ TEST_F(TopMenuFixture, EstimateDisplayOpensTheStoredEstimateOrTellsWhyNot)
     EXPECT_TRUE(text.contains(QStringLiteral("SFA-S45C-D10-L100"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("3,600"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("本見積の有効期限は発行日より30日間です。"))) << text.toStdString();
+}
+
+// An estimate the stand-in priced, shown again by its number through the
+// real manager: the sheet prints the stand-in's prices times the quantities,
+// and the line it could not price as asked.
+TEST_F(TopMenuFixture, TheStoredEstimatePrintsTheServersAmounts)
+{
+    testsupport::MakerStandIn standIn;
+    TRemdbSql session;
+    session.open(standIn.sessionSettings());
+    TNowUserInfo user;
+    user.CST_NO = QStringLiteral("10001");
+    TZorDBManContext server;
+    server.Sql = &session;
+    server.User = &user;
+    brixo::TOrderFILERec orders{zortest::orderLine("SFJ20-100", 3), zortest::orderLine("ERR-2", 1),
+                                zortest::orderLine("PSFG8-50", 120, u'C')};
+    {
+        zortest::FakeBrowser browser;
+        TZorDBMan estimate(server);
+        estimate.BindBrowser(&browser);
+        QString msg;
+        ASSERT_EQ(estimate.MitumoriAtWeb(2, orders, msg), 0) << msg.toStdString();
+    }
+    const QString erno = orders[0].Parts[0].ERNO;
+    moreContext = [&server, this](TTopMenuContext &context) {
+        context.NewDBMan = [&server] { return NewZorDBMan(server); };
+        context.PdfFolder = root + "/pdfs";
+    };
+    start();
+    ASSERT_TRUE(controller->sbtnErDispClick(erno.toLower()));
+    ASSERT_EQ(opened.size(), 1);
+
+    const testsupport::EstimateRead sheet = testsupport::readRoughEstimate(opened[0]);
+    ASSERT_EQ(sheet.lines.size(), 3u);
+    qint64 total = 0;
+    for (int idx = 0; idx < 3; ++idx) {
+        const auto sets = session.execute(
+            {QStringLiteral("SELECT SinaCD, TANKA, SURYO, STATUS FROM BRIXO_CALC_PRICE_TBL WHERE ERNO = '%1' AND IDX = %2")
+                 .arg(erno)
+                 .arg(idx)},
+            {{QStringLiteral("SinaCD"), QStringLiteral("TANKA"), QStringLiteral("SURYO"), QStringLiteral("STATUS")}});
+        ASSERT_EQ(sets.at(0).Rows.size(), 1) << idx;
+        const qint64 price = sets[0].value(0, QStringLiteral("TANKA")).toLongLong();
+        const qint64 quantity = sets[0].value(0, QStringLiteral("SURYO")).toLongLong();
+        const testsupport::EstimateLineRead &line = sheet.lines[std::size_t(idx)];
+        SCOPED_TRACE(line.code.toStdString());
+        EXPECT_EQ(line.code, sets[0].value(0, QStringLiteral("SinaCD")));
+        EXPECT_EQ(line.quantity, testsupport::groupedYen(quantity));
+        if (sets[0].value(0, QStringLiteral("STATUS")) != QStringLiteral("2")) {
+            EXPECT_EQ(price, 0);
+            EXPECT_EQ(line.unitPrice, QStringLiteral("お見積"));
+            EXPECT_EQ(line.amount, QStringLiteral("お見積"));
+            continue;
+        }
+        ASSERT_GT(price, 0);
+        EXPECT_EQ(line.unitPrice, testsupport::groupedYen(price));
+        EXPECT_EQ(line.amount, testsupport::groupedYen(price * quantity));
+        total += price * quantity;
+    }
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(sheet.subtotals, QStringList{testsupport::groupedYen(total)});
+    EXPECT_EQ(sheet.totals, QStringList{testsupport::groupedYen(total)});
+    session.close();
 }
 
 TEST_F(TopMenuFixture, FullViewBlinksFiveTimesAndTogglesBack)

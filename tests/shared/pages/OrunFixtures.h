@@ -8,6 +8,7 @@
 #include "shared/catalogue/EncIniFiles.h"
 #include "shared/pages/FlashMessages.h"
 #include "shared/pages/OrunXML.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -161,9 +162,3 @@ inline QList<QList<QPair<QString, QString>>> rowsOf(const QString &xml)
 }
 
 } // namespace orunfixtures
-
-// Readable texts in failure messages of these tests.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}

@@ -3,6 +3,7 @@
 #include "shared/pdf/BrixoMakePDF.h"
 
 #include "platform/ScriptedUserInterface.h"
+#include "tests/support/SheetReadBack.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,7 +113,7 @@ protected:
         l.CHUNO = chuno;
         l.SINANM = QStringLiteral("シャフト");
         l.SINACD = QStringLiteral("SFT10-") + chuno;
-        l.TANKA = Currency(yen * 10000); // the server's yen x 10000
+        l.TANKA = Currency(yen); // the server's whole yen, as the manager reads them
         l.SURYO = suryo;
         l.StokClass = QLatin1Char('B');
         l.NOUKI = 3;
@@ -200,8 +201,8 @@ TEST(MakePdfHelpers, VersionAndFileNameParts)
     EXPECT_EQ(SafeFileNamePart(QStringLiteral("SFT10")), QStringLiteral("SFT10"));
 }
 
-// Each product is rounded to a whole unit of the unit price (yen x 10000)
-// before it is added: two lines of 0.4 add up to 0, not to 1.
+// Each product is rounded to whole yen before it is added: two lines of
+// 0.4 yen add up to 0, not to 1.
 TEST(MakePdfHelpers, EstimateTotalRoundsEachProduct)
 {
     const auto docsOf = [](const std::vector<std::pair<std::int64_t, int>> &lines) {
@@ -221,13 +222,12 @@ TEST(MakePdfHelpers, EstimateTotalRoundsEachProduct)
         {"each product up", {{12345, 3}}, Currency(4)},                 // 3.7035
         {"half away from zero", {{2500, 2}, {1250, 2}}, Currency(1)},   // 0.5 and 0.25
         {"rounded before the sum", {{4000, 1}, {4000, 1}}, Currency(0)}, // 0.4 + 0.4
-        {"whole prices stay", {{12345, 3}, {std::int64_t(1500) * 10000 * 10000, 2}},
-         Currency(4) + Currency(std::int64_t(3000) * 10000)},
+        {"whole prices stay", {{12345, 3}, {Currency(1500).raw(), 2}}, Currency(3004)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(EstimateTotal(docsOf(c.lines)), c.total) << c.what;
-    const TOrderFILERec two = docsOf({{12345, 3}, {std::int64_t(1500) * 10000 * 10000, 2}});
-    EXPECT_EQ(EstimateTotal(two, 1, 1), Currency(std::int64_t(3000) * 10000));
+    const TOrderFILERec two = docsOf({{12345, 3}, {Currency(1500).raw(), 2}});
+    EXPECT_EQ(EstimateTotal(two, 1, 1), Currency(3000));
 }
 
 TEST_F(MakePdfTest, PriceSheetHoldsTheTiersTheCodeAndTheNotes)
@@ -409,6 +409,20 @@ TEST_F(MakePdfTest, EstimateOfSevenLinesHasTwoPagesWithTheirSubtotals)
     EXPECT_TRUE(page2.contains(QStringLiteral("SFT10-PO-7")));
     EXPECT_FALSE(page2.contains(QStringLiteral("91,000")));
     EXPECT_TRUE(page2.contains(QStringLiteral("3日間")));
+
+    // Cell by cell: line i is i pieces at 1000 x i yen.
+    const testsupport::EstimateRead read = testsupport::readRoughEstimate(estimate.FileName());
+    ASSERT_EQ(read.lines.size(), 7u);
+    for (int i = 1; i <= 7; ++i) {
+        const testsupport::EstimateLineRead &l = read.lines[std::size_t(i - 1)];
+        EXPECT_EQ(l.page, i < 7 ? 1 : 2);
+        EXPECT_EQ(l.code, QStringLiteral("SFT10-PO-%1").arg(i));
+        EXPECT_EQ(l.quantity, QString::number(i));
+        EXPECT_EQ(l.unitPrice, testsupport::groupedYen(1000 * i)) << i;
+        EXPECT_EQ(l.amount, testsupport::groupedYen(1000 * i * i)) << i;
+    }
+    EXPECT_EQ(read.subtotals, (QStringList{"91,000", "49,000"}));
+    EXPECT_EQ(read.totals, (QStringList{"140,000", "140,000"}));
     keepPicture(estimate.FileName(), QStringLiteral("estimate"));
 }
 
