@@ -62,8 +62,12 @@ bool TFileMenteController::transferFiles(const QStringList &sources, const QStri
 {
     using namespace filementecommands;
     const QString target = cleaned(folder);
+    // Before any copy: a folder reached through a link, or a target that is
+    // the source itself (a hard link, a bind mount), would copy a file over
+    // itself and, after a cut, trash its only copy.
     for (const QString &source : sources)
-        if (folderOf(source) == target) {
+        if (platform::IsSameFolder(folderOf(source), target) ||
+            platform::IsSameFile(source, target + u'/' + QFileInfo(source).fileName())) {
             Tell(platform::MessageKind::Error, QString::fromUtf8(kSamePlace));
             return false;
         }
@@ -212,7 +216,7 @@ void TFileMenteController::DropOn(const QString &folder, bool copy)
     using namespace filementecommands;
     if (!CanDropOn(folder))
         return;
-    if (cleaned(folder) == currentFolder_) {
+    if (platform::IsSameFolder(folder, currentFolder_)) {
         Tell(platform::MessageKind::Error, QString::fromUtf8(kSamePlace));
         return;
     }
@@ -271,7 +275,7 @@ void TFileMenteController::tlbPasteFolderClick()
     const QString name = QFileInfo(source).fileName();
     // A copy beside itself gets a free name; a folder is never merged into
     // another.
-    const QString target = filementecommands::folderOf(source) == currentFolder_ && !FolderClipCut
+    const QString target = platform::IsSameFolder(filementecommands::folderOf(source), currentFolder_) && !FolderClipCut
                                ? brixo::FreeFilePath(currentFolder_, name)
                                : currentFolder_ + u'/' + name;
     platform::ShellOpResult done;
@@ -319,7 +323,7 @@ bool TFileMenteController::CanDropFolderOn(const QString &source, const QString 
         return false;
     const QString from = cleaned(source);
     const QString to = cleaned(target);
-    return !platform::IsAtOrBelow(to, from) && folderOf(from) != to &&
+    return !platform::IsAtOrBelow(to, from) && !platform::IsSameFolder(folderOf(from), to) &&
            !platform::IsSystemFolder(from, ProgramFolder());
 }
 
@@ -336,7 +340,7 @@ void TFileMenteController::moveFolderInto(const QString &source, const QString &
         Tell(platform::MessageKind::Error, QStringLiteral("フォルダーをそのフォルダー自身の中には移動できません。"));
         return;
     }
-    if (folderOf(source) == target) {
+    if (platform::IsSameFolder(folderOf(source), target)) {
         Tell(platform::MessageKind::Error, QString::fromUtf8(kSamePlace));
         return;
     }
