@@ -334,8 +334,9 @@ TEST_F(ImpExpFixture, FailedLineIsToldWithItsNumber)
     EXPECT_EQ(view.importLog.texts().last(), "2行目のデータファイル作成でエラー" + csvLine(second));
 }
 
-// The same file imported again within one second: the time-stamped name,
-// then a counter; no file is replaced.
+// The same file imported three times within one second: the plain name,
+// the time-stamped name, then a counter on the time-stamped name; no file is
+// replaced.
 TEST_F(ImpExpFixture, ImportingAgainNeverReplacesAFile)
 {
     const QString dest = root + QStringLiteral("/dest");
@@ -344,20 +345,21 @@ TEST_F(ImpExpFixture, ImportingAgainNeverReplacesAFile)
     ASSERT_TRUE(controller().ImportCsv(csv, dest));
     const QString first = dest + "/IMPORT_SFA-D20-L100.nvf";
     const QString stamped = dest + "/IMPORT_260102030405_SFA-D20-L100.nvf";
+    const QString counted = dest + "/IMPORT_260102030405_SFA-D20-L100 (2).nvf";
     // Marks that show whether a later import wrote over the files.
     writePart(dest, QStringLiteral("IMPORT_SFA-D20-L100.nvf"), {QStringLiteral("FIRST")});
     ASSERT_TRUE(controller().ImportCsv(csv, dest));
     writePart(dest, QStringLiteral("IMPORT_260102030405_SFA-D20-L100.nvf"), {QStringLiteral("SECOND")});
     ASSERT_TRUE(controller().ImportCsv(csv, dest));
 
-    EXPECT_EQ(files(dest), (QStringList{"IMPORT_260102030405_SFA-D20-L100.nvf", "IMPORT_SFA-D20-L100 (2).nvf",
-                                        "IMPORT_SFA-D20-L100.nvf"}));
+    EXPECT_EQ(files(dest), (QStringList{"IMPORT_260102030405_SFA-D20-L100 (2).nvf",
+                                        "IMPORT_260102030405_SFA-D20-L100.nvf", "IMPORT_SFA-D20-L100.nvf"}));
     EXPECT_EQ(readPart(first).sinacd.text(), "FIRST");
     EXPECT_EQ(readPart(stamped).sinacd.text(), "SECOND");
-    EXPECT_EQ(readPart(dest + "/IMPORT_SFA-D20-L100 (2).nvf").sinacd.text(), "SFA-D20-L100");
+    EXPECT_EQ(readPart(counted).sinacd.text(), "SFA-D20-L100");
     const QStringList log = view.importLog.texts();
     EXPECT_TRUE(log.contains("同名ありファイル名変更：" + stamped));
-    EXPECT_TRUE(log.contains("同名ありファイル名変更：" + dest + "/IMPORT_SFA-D20-L100 (2).nvf"));
+    EXPECT_TRUE(log.contains("同名ありファイル名変更：" + counted));
 }
 
 TEST_F(ImpExpFixture, MissingFileIsTold)
