@@ -319,7 +319,25 @@ TEST_F(ImpExpFixture, LineThatCannotBeReadEndsTheImport)
     EXPECT_FALSE(controller().ImportCsv(csv, dest));
     EXPECT_EQ(files(dest), QStringList{"IMPORT_A.nvf"});
     ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_TRUE(messageTexts().front().startsWith("3行目")) << messageTexts().front().toStdString();
+    // The second record, as the log counts them.
+    EXPECT_TRUE(messageTexts().front().startsWith("2行目")) << messageTexts().front().toStdString();
+}
+
+// A damaged second record ends the import there and is named as the log
+// numbers records (from 1, without the header), though the first record's
+// comment holds a line break and the damage lies on the file's fourth line.
+TEST_F(ImpExpFixture, RecordThatCannotBeReadEndsTheImportNamedByItsNumber)
+{
+    const QString dest = root + QStringLiteral("/dest");
+    QDir().mkpath(dest);
+    const QString csv = writeCsv({csvLine(csvLineFields({{0, "A"}, {10, "one\r\ntwo"}})),
+                                  QStringLiteral("\"B\"x,\"open\""), csvLine(csvLineFields({{0, "C"}}))});
+    EXPECT_FALSE(controller().ImportCsv(csv, dest));
+    EXPECT_EQ(files(dest), QStringList{"IMPORT_A.nvf"});
+    const QString told = QString::fromUtf8("2行目：「\"」の後に余分な文字があります。");
+    EXPECT_EQ(messageTexts(), QStringList{told});
+    const QStringList log = view.importLog.texts();
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"2行目を取り込み中", told}));
 }
 
 TEST_F(ImpExpFixture, FailedLineIsToldWithItsNumber)
