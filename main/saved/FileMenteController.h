@@ -267,6 +267,17 @@ public:
     // Part files.
     bool LoadPartFile(brixo::TOrunFILE &image, const QString &path);
     bool SavePartFile(brixo::TOrunFILE &image, const QString &path);
+    // The file of the part in hand while it is the selected part's: empty
+    // when no row is selected or the selected file did not read. A command
+    // that writes a part keys on it, never on a row position, so that a
+    // re-sort or a refresh never changes which file it writes.
+    QString PartPath() const;
+    // A part file as it is now, read fresh for a command that writes only
+    // its own fields into it (another tab may have written it since it was
+    // selected). False, told, when the file is gone or does not read.
+    bool ReadPartFresh(const QString &path, brixo::TOrunFILE &image);
+    // The row of a file in the list; -1 when the list has none.
+    int RowOfPath(const QString &path) const { return rowOfPath(path, false); }
     void UpdatePartRow(const QString &path, int index, const brixo::TOrunFILE &image);
 
     // Settings and favourites.
