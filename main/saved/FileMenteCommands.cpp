@@ -241,12 +241,37 @@ void TFileMenteController::tlbMakeFolderClick()
 {
     if (currentFolder_.isEmpty() || refusedTarget(currentFolder_))
         return;
-    const QString path = brixo::FreeFilePath(currentFolder_, QStringLiteral("新しいフォルダー"));
-    if (!QDir().mkdir(path)) {
-        Tell(platform::MessageKind::Error, QStringLiteral("フォルダーを作成できませんでした。\r\n") + path);
+    const QString path = view_.MakeTreeFolder(currentFolder_);
+    if (!Alive())
+        return;
+    if (path.isEmpty()) {
+        Tell(platform::MessageKind::Error, QStringLiteral("フォルダーを作成できませんでした。\r\n") + currentFolder_);
         return;
     }
-    showFolder(path, false);
+    // The tree lists it as it selects it; the name editor stays open.
+    if (filementecommands::cleaned(path) != currentFolder_)
+        ListFolder(path);
+}
+
+void TFileMenteController::FolderRenamed(const QString &oldPath, const QString &newPath)
+{
+    using namespace filementecommands;
+    const QString from = cleaned(oldPath);
+    const QString to = cleaned(newPath);
+    const auto renamed = [&](const QString &path) {
+        if (path == from)
+            return to;
+        return path.startsWith(from + u'/') ? to + path.mid(from.size()) : path;
+    };
+    for (QString &path : Clipboard)
+        path = renamed(path);
+    FolderClipboard = renamed(FolderClipboard);
+    if (!Alive() || Closing || (currentFolder_ != from && !currentFolder_.startsWith(from + u'/')))
+        return;
+    // The part in hand stays selected under its new path.
+    const int selected = SelectedRow();
+    PendingFile = renamed(selected >= 0 ? Row(selected).Path() : QString());
+    showFolder(renamed(currentFolder_), false);
 }
 
 void TFileMenteController::tlbCopyFolderClick()

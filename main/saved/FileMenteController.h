@@ -66,6 +66,9 @@ public:
 
     // The folder tree shows the folder as its selection.
     virtual void SelectTreeFolder(const QString &folder) = 0;
+    // A new folder under the folder, selected in the tree and in its name
+    // editor; its path, empty when none could be made.
+    virtual QString MakeTreeFolder(const QString &under) = 0;
     virtual void SetFilePath(const QString &folder) = 0;  // lbFilePath
     virtual void SetPartsCount(const QString &text) = 0; // lbPartsCount
     virtual void ScrollToRow(int row) = 0;
@@ -229,6 +232,9 @@ public:
     QString FolderClipboard;
     bool FolderClipCut = false;
     void tlbMakeFolderClick();
+    // A folder of the tree renamed in place: the list, its folder and the
+    // files and folder collected by copy or cut follow the new name.
+    void FolderRenamed(const QString &oldPath, const QString &newPath);
     void tlbCopyFolderClick();
     void tlbCutFolderClick();
     void tlbPasteFolderClick();

@@ -1,20 +1,25 @@
 // The redesign screen and the short code and price screen as tabs of one
 // work window, offscreen, on one folder of part files, driven through their
 // controls: which file a command writes after a column click, what it writes
-// after the other tab rewrote the file, what it writes with no row selected.
+// after the other tab rewrote the file, what it writes with no row selected;
+// and a new folder of the saved-parts tree named in place.
 #include "main/saved/UnitNaviCalcExp.h"
 #include "main/saved/UnitReDesignKapa1.h"
 #include "main/shell/BrixoJobScreens.h"
 #include "main/shell/BrixoTabSet.h"
 #include "main/shell/BrixoWork.h"
+#include "shared/widgets/ShellFolderTree.h"
 #include "tests/main/saved/SavedPartsFixture.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 
 namespace savedtabstest {
 
@@ -241,5 +246,125 @@ TEST_F(SavedTabs, AnUpdateOfAFileThatVanishedIsToldAndWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(parts + "/a.nvf"));
     EXPECT_TRUE(form->Modified); // the edit is kept
 }
+
+// --------------------------------------------------------- a new folder
+
+class SavedTree : public SavedTabs {
+protected:
+    // The name editor the tree opened, once it is there.
+    static QLineEdit *editorOf(TShellFolderTree *tree)
+    {
+        QLineEdit *editor = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (editor = tree->viewport()->findChild<QLineEdit *>()) != nullptr; },
+                                    5000));
+        return editor;
+    }
+    static void rename(TShellFolderTree *tree, const QString &name)
+    {
+        QLineEdit *editor = editorOf(tree);
+        ASSERT_NE(editor, nullptr);
+        // Key by key, as an input method hands in what is typed.
+        for (const QChar c : name)
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    static QAction *makeFolder(TfrmReDesignKapa1 &form)
+    {
+        for (QAction *action : form.ToolBar1->actions())
+            if (action->objectName() == QLatin1String("tlbMakeFolder"))
+                return action;
+        return nullptr;
+    }
+};
+
+TEST_F(SavedTree, ANewFolderIsNamedAsTypedAndTheListFollows)
+{
+    writePart(parts + "/a.nvf", part("SFA-A"));
+    TfrmReDesignKapa1 *form = redesignTab();
+    ASSERT_NE(form, nullptr);
+    QAction *make = makeFolder(*form);
+    ASSERT_NE(make, nullptr);
+    make->trigger();
+    ASSERT_TRUE(QFileInfo(parts + u8("/新しいフォルダー")).isDir());
+    rename(form->PTShellTree, u8("図面A"));
+    const QString named = parts + u8("/図面A");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(*form, "lbFilePath")->text() == named; }, 5000))
+        << child<QLabel>(*form, "lbFilePath")->text().toStdString();
+    EXPECT_TRUE(QFileInfo(named).isDir());
+    EXPECT_FALSE(QFileInfo::exists(parts + u8("/新しいフォルダー")));
+    EXPECT_EQ(form->Controller().CurrentFolder(), named);
+    EXPECT_EQ(form->PTShellTree->CurrentFolder(), named);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
+
+    // A file moved in shows in the list of the folder under its new name.
+    writePart(named + "/b.nvf", part("SFA-B"));
+    child<QPushButton>(*form, "sbtnUpdate")->click();
+    ASSERT_EQ(form->Controller().RowCount(), 1);
+    EXPECT_EQ(form->Controller().Row(0).Path(), named + "/b.nvf");
+}
+
+TEST_F(SavedTree, TheShownFolderRenamedWithF2KeepsTheSelectedPart)
+{
+    const QString sub = parts + "/sub";
+    writePart(sub + "/a.nvf", part("SFA-A"));
+    writePart(sub + "/b.nvf", part("SFA-B"));
+    TfrmReDesignKapa1 *form = redesignTab();
+    ASSERT_NE(form, nullptr);
+    form->Controller().SetFolder(sub);
+    clickRowOf(*form, "b.nvf");
+    form->PTShellTree->setFocus();
+    QTest::keyClick(form->PTShellTree, Qt::Key_F2);
+    rename(form->PTShellTree, QStringLiteral("renamed"));
+    const QString renamed = parts + "/renamed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->Controller().CurrentFolder() == renamed; }, 5000));
+    EXPECT_EQ(form->Controller().PartPath(), renamed + "/b.nvf");
+    EXPECT_EQ(child<QLineEdit>(*form, "edtSinacd")->text(), QStringLiteral("SFA-B"));
+}
+
+struct RefusedNameCase {
+    const char *name;
+    const char *typed;   // the name typed; empty: the program folder is renamed
+    const char *told;    // the start of the box's text
+};
+
+class RefusedNames : public SavedTree, public ::testing::WithParamInterface<RefusedNameCase> {};
+
+TEST_P(RefusedNames, AreToldAndRenameNothing)
+{
+    QDir().mkpath(parts + u8("/既存"));
+    TfrmReDesignKapa1 *form = redesignTab();
+    ASSERT_NE(form, nullptr);
+    QString folder;
+    QString typed = u8(GetParam().typed);
+    if (typed.isEmpty()) {
+        // The program's own folder counts as a system folder.
+        folder = program;
+        typed = QStringLiteral("moved");
+        ASSERT_TRUE(form->PTShellTree->SetFolder(folder));
+        form->PTShellTree->setFocus();
+        QTest::keyClick(form->PTShellTree, Qt::Key_F2);
+    } else {
+        folder = parts + u8("/新しいフォルダー");
+        makeFolder(*form)->trigger();
+    }
+    ASSERT_TRUE(QFileInfo(folder).isDir());
+    rename(form->PTShellTree, typed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ui.messages().isEmpty(); }, 5000));
+    ASSERT_EQ(messageTexts().size(), 1) << messageTexts().join(u'|').toStdString();
+    EXPECT_TRUE(messageTexts().front().startsWith(u8(GetParam().told))) << messageTexts().front().toStdString();
+    EXPECT_EQ(ui.messages().front().kind, platform::MessageKind::Error);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(QFileInfo(parts + u8("/既存")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder).dir().filePath(QStringLiteral("moved"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tree, RefusedNames,
+    ::testing::Values(RefusedNameCase{"Taken", "既存", "同じ名前のフォルダーかファイルがあります：既存"},
+                      RefusedNameCase{"Slash", "a/b", "この名前はフォルダー名にできません：a/b"},
+                      RefusedNameCase{"DotDot", "..", "この名前はフォルダー名にできません：.."},
+                      RefusedNameCase{"SystemFolder", "", "システムのフォルダーは名前を変更できません。"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace savedtabstest
