@@ -88,9 +88,14 @@ TShellFolderTree::TShellFolderTree(QWidget *parent)
             [this](const QString &folder, const QString &oldName, const QString &newName) {
                 const QString renamedPath = QDir(folder).filePath(newName);
                 const QModelIndex renamed = model_->index(renamedPath);
+                // The node keeps its index: a current folder renamed is no
+                // change of the current index, yet its path changed.
+                const bool wasCurrent = renamed.isValid() && renamed == currentIndex();
                 if (renamed.isValid())
                     setCurrentIndex(renamed);
                 emit folderRenamed(QDir(folder).filePath(oldName), renamedPath);
+                if (wasCurrent)
+                    emit folderChanged(renamedPath);
             });
 }
 

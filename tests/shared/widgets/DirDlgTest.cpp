@@ -77,6 +77,26 @@ TEST_F(DirDlg, ANewFolderIsMadeUnderTheSelectedOneWithAFreeName)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
+// A new folder named in its editor is the folder chosen under its new name.
+TEST_F(DirDlg, ANewFolderNamedInPlaceIsChosenUnderItsName)
+{
+    TfrmDirDlg dialog(nullptr, root + "/program");
+    dialog.show();
+    dialog.SetFolder(root + "/parts");
+    dialog.sbtnMakeFolder->click();
+    QLineEdit *editor = dialog.PTShellTree->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "2025");
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its name in after the key.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(root + "/parts/2025").isDir(); }, 5000));
+    EXPECT_EQ(dialog.SelectedFolder(), root + "/parts/2025");
+    EXPECT_EQ(dialog.lbPath->text(), "フォルダー名：" + root + "/parts/2025");
+    dialog.btnOK->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
 // The picker's tree renames in place, but never the program's own folder.
 TEST_F(DirDlg, ThePickersProgramFolderCannotBeRenamed)
 {
