@@ -315,10 +315,12 @@ template <class Screen> void TfrmFileMenteComm<Screen>::connectControls()
                     c->TreeChange(ShellModel->filePath(current));
             });
     PTShellTree->SetProgramFolder(c->ProgramFolder());
-    // After the name editor has closed, the list follows the new name.
+    // The rename is told as it happens; after the name editor has closed,
+    // the list follows the new name.
     QObject::connect(PTShellTree, &TShellFolderTree::folderRenamed, c,
                      [c](const QString &oldPath, const QString &newPath) {
-                         QTimer::singleShot(0, c, [c, oldPath, newPath] { c->FolderRenamed(oldPath, newPath); });
+                         c->FolderRenamed(oldPath, newPath);
+                         QTimer::singleShot(0, c, [c] { c->ShowRenamedFolder(); });
                      });
     QObject::connect(PTShellTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         const QModelIndex index = PTShellTree->indexAt(pos);

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace filementecommands {
 
 const char *const kSamePlace = "同じ場所にはコピーできません";
@@ -266,12 +268,19 @@ void TFileMenteController::FolderRenamed(const QString &oldPath, const QString &
     for (QString &path : Clipboard)
         path = renamed(path);
     FolderClipboard = renamed(FolderClipboard);
-    if (!Alive() || Closing || (currentFolder_ != from && !currentFolder_.startsWith(from + u'/')))
+    if (Closing || (currentFolder_ != from && !currentFolder_.startsWith(from + u'/')))
         return;
     // The part in hand stays selected under its new path.
     const int selected = SelectedRow();
     PendingFile = renamed(selected >= 0 ? Row(selected).Path() : QString());
-    showFolder(renamed(currentFolder_), false);
+    renamedFolder_ = renamed(currentFolder_);
+}
+
+void TFileMenteController::ShowRenamedFolder()
+{
+    const QString folder = std::exchange(renamedFolder_, QString());
+    if (!folder.isEmpty() && Alive() && !Closing)
+        showFolder(folder, false);
 }
 
 void TFileMenteController::tlbCopyFolderClick()

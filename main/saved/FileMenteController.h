@@ -232,9 +232,13 @@ public:
     QString FolderClipboard;
     bool FolderClipCut = false;
     void tlbMakeFolderClick();
-    // A folder of the tree renamed in place: the list, its folder and the
-    // files and folder collected by copy or cut follow the new name.
+    // A folder of the tree renamed in place, told as it is renamed: the files
+    // and folder collected by copy or cut follow the new name at once; the
+    // list, its folder and its selected part follow it at ShowRenamedFolder,
+    // once the name editor has closed (the tree's moves meanwhile are not
+    // the user's and list nothing).
     void FolderRenamed(const QString &oldPath, const QString &newPath);
+    void ShowRenamedFolder();
     void tlbCopyFolderClick();
     void tlbCutFolderClick();
     void tlbPasteFolderClick();
@@ -404,6 +408,7 @@ private:
     QString currentFolder_;
     QString shownPath_;
     bool selectingTree_ = false;
+    QString renamedFolder_; // the shown folder under its new name, until shown
     bool resorting_ = false;
     std::unique_ptr<platform::IniFile> ownIni_;
 };

@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // The file system's folders, renamed only where the tree's rules allow; a
@@ -66,6 +68,27 @@ TShellFolderTree::TShellFolderTree(QWidget *parent)
       programFolder_(QCoreApplication::applicationDirPath())
 {
     setObjectName(QStringLiteral("PTShellTree"));
+    // A listing of a folder taken before a folder in it was made or renamed
+    // may come in after it and drop that folder for a moment: the selection
+    // then stays on it while it exists. Connected before the view's own
+    // handler, which moves the selection away.
+    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &parent, int first, int last) {
+                const QModelIndex current = currentIndex();
+                for (QModelIndex up = current; up.isValid(); up = up.parent())
+                    if (up.parent() == parent && up.row() >= first && up.row() <= last) {
+                        keep_ = model_->filePath(current);
+                        return;
+                    }
+            });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        const QString path = std::exchange(keep_, QString());
+        if (!path.isEmpty() && QFileInfo(path).isDir())
+            QTimer::singleShot(0, this, [this, path] {
+                if (CurrentFolder() != path)
+                    SetFolder(path);
+            });
+    });
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     // Folders are renamed in place; nothing is dragged or deleted here.
     model_->setReadOnly(false);

@@ -41,4 +41,5 @@ signals:
 private:
     QFileSystemModel *model_;
     QString programFolder_;
+    QString keep_; // the selected folder while the model drops it
 };
