@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -65,6 +67,21 @@ ShellOpResult moveOpFailed(const QString &path, const QString &why)
 bool IsAtOrBelow(const QString &path, const QString &folder)
 {
     return atOrBelow(resolved(path), resolved(folder));
+}
+
+bool IsSameFolder(const QString &a, const QString &b)
+{
+    return resolved(a) == resolved(b);
+}
+
+bool IsSameFile(const QString &a, const QString &b)
+{
+    struct stat first {};
+    struct stat second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 ShellOpResult CopyFileOver(const QString &source, const QString &target)

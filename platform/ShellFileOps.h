@@ -19,6 +19,14 @@ bool IsSystemFolder(const QString &path, const QString &programFolder);
 // resolved paths.
 bool IsAtOrBelow(const QString &path, const QString &folder);
 
+// Whether two paths name the same folder once their links are resolved.
+bool IsSameFolder(const QString &a, const QString &b);
+
+// Whether two paths name one existing file (the same device and inode), as a
+// link, a hard link or a bind mount may make them; false when either is
+// missing.
+bool IsSameFile(const QString &a, const QString &b);
+
 // What an operation did: empty Error when it succeeded, else the path it
 // failed on and why, in the system's words.
 struct ShellOpResult {

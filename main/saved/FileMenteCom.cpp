@@ -8,6 +8,7 @@
 #include "shared/web/WebProfile.h"
 #include "shared/web/ZorBrowserHost.h"
 #include "shared/widgets/HeaderLayout.h"
+#include "shared/widgets/ShellFolderTree.h"
 
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -143,14 +144,11 @@ template <class Screen> void TfrmFileMenteComm<Screen>::buildTree()
     ToolBar1->setIconSize(QSize(16, 16));
     ui_->layTree->insertWidget(0, ToolBar1);
 
+    // The folder dialogs' tree: folders are renamed in place (F2), a new one
+    // starts in its name editor.
     PTShellTree = ui_->PTShellTree;
-    ShellModel = new QFileSystemModel(this);
-    ShellModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    ShellModel->setReadOnly(true);
-    ShellModel->setRootPath(QStringLiteral("/"));
-    PTShellTree->setModel(ShellModel);
-    for (int c = 1; c < ShellModel->columnCount(); ++c)
-        PTShellTree->hideColumn(c);
+    ShellModel = PTShellTree->Model();
+    PTShellTree->setSelectionMode(QAbstractItemView::SingleSelection);
     PTShellTree->setRootIndex(ShellModel->index(QStringLiteral("/")));
 }
 
@@ -316,6 +314,14 @@ template <class Screen> void TfrmFileMenteComm<Screen>::connectControls()
                 if (current.isValid())
                     c->TreeChange(ShellModel->filePath(current));
             });
+    PTShellTree->SetProgramFolder(c->ProgramFolder());
+    // The rename is told as it happens; after the name editor has closed,
+    // the list follows the new name.
+    QObject::connect(PTShellTree, &TShellFolderTree::folderRenamed, c,
+                     [c](const QString &oldPath, const QString &newPath) {
+                         c->FolderRenamed(oldPath, newPath);
+                         QTimer::singleShot(0, c, [c] { c->ShowRenamedFolder(); });
+                     });
     QObject::connect(PTShellTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         const QModelIndex index = PTShellTree->indexAt(pos);
         if (index.isValid())
@@ -563,6 +569,15 @@ template <class Screen> void TfrmFileMenteComm<Screen>::SelectTreeFolder(const Q
         return;
     PTShellTree->setCurrentIndex(index);
     PTShellTree->scrollTo(index);
+}
+
+template <class Screen> QString TfrmFileMenteComm<Screen>::MakeTreeFolder(const QString &under)
+{
+    if (PTShellTree->CurrentFolder() != under && !PTShellTree->SetFolder(under))
+        return QString();
+    // The tree first: focus taken from the name editor would close it.
+    PTShellTree->setFocus();
+    return PTShellTree->MakeFolder();
 }
 
 template <class Screen> void TfrmFileMenteComm<Screen>::SetFilePath(const QString &folder)

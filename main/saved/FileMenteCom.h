@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QTreeView>
 
+class TShellFolderTree;
+
 #include <functional>
 #include <memory>
 
@@ -78,6 +80,7 @@ public:
     TBrixoCustomForm &Form() override { return *this; }
     QString Caption() const override { return this->windowTitle(); }
     void SelectTreeFolder(const QString &folder) override;
+    QString MakeTreeFolder(const QString &under) override;
     void SetFilePath(const QString &folder) override;
     void SetPartsCount(const QString &text) override;
     void ScrollToRow(int row) override;
@@ -100,7 +103,7 @@ public:
     QObject *BrowserObject() override;
     void NavigateBrowser(const QString &url) override;
 
-    QTreeView *PTShellTree = nullptr;
+    TShellFolderTree *PTShellTree = nullptr;
     QFileSystemModel *ShellModel = nullptr;
     TPartsListView *lvPartsList = nullptr;
     QWebEngineView *WebBrowser = nullptr;

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace filementecommands {
 
 const char *const kSamePlace = "同じ場所にはコピーできません";
@@ -62,8 +64,12 @@ bool TFileMenteController::transferFiles(const QStringList &sources, const QStri
 {
     using namespace filementecommands;
     const QString target = cleaned(folder);
+    // Before any copy: a folder reached through a link, or a target that is
+    // the source itself (a hard link, a bind mount), would copy a file over
+    // itself and, after a cut, trash its only copy.
     for (const QString &source : sources)
-        if (folderOf(source) == target) {
+        if (platform::IsSameFolder(folderOf(source), target) ||
+            platform::IsSameFile(source, target + u'/' + QFileInfo(source).fileName())) {
             Tell(platform::MessageKind::Error, QString::fromUtf8(kSamePlace));
             return false;
         }
@@ -212,7 +218,7 @@ void TFileMenteController::DropOn(const QString &folder, bool copy)
     using namespace filementecommands;
     if (!CanDropOn(folder))
         return;
-    if (cleaned(folder) == currentFolder_) {
+    if (platform::IsSameFolder(folder, currentFolder_)) {
         Tell(platform::MessageKind::Error, QString::fromUtf8(kSamePlace));
         return;
     }
@@ -237,12 +243,44 @@ void TFileMenteController::tlbMakeFolderClick()
 {
     if (currentFolder_.isEmpty() || refusedTarget(currentFolder_))
         return;
-    const QString path = brixo::FreeFilePath(currentFolder_, QStringLiteral("新しいフォルダー"));
-    if (!QDir().mkdir(path)) {
-        Tell(platform::MessageKind::Error, QStringLiteral("フォルダーを作成できませんでした。\r\n") + path);
+    const QString path = view_.MakeTreeFolder(currentFolder_);
+    if (!Alive())
+        return;
+    if (path.isEmpty()) {
+        Tell(platform::MessageKind::Error, QStringLiteral("フォルダーを作成できませんでした。\r\n") + currentFolder_);
         return;
     }
-    showFolder(path, false);
+    // The tree lists it as it selects it; the name editor stays open.
+    if (filementecommands::cleaned(path) != currentFolder_)
+        ListFolder(path);
+}
+
+void TFileMenteController::FolderRenamed(const QString &oldPath, const QString &newPath)
+{
+    using namespace filementecommands;
+    const QString from = cleaned(oldPath);
+    const QString to = cleaned(newPath);
+    const auto renamed = [&](const QString &path) {
+        if (path == from)
+            return to;
+        return path.startsWith(from + u'/') ? to + path.mid(from.size()) : path;
+    };
+    for (QString &path : Clipboard)
+        path = renamed(path);
+    FolderClipboard = renamed(FolderClipboard);
+    if (Closing || (currentFolder_ != from && !currentFolder_.startsWith(from + u'/')))
+        return;
+    // The part in hand stays selected under its new path.
+    const int selected = SelectedRow();
+    PendingFile = renamed(selected >= 0 ? Row(selected).Path() : QString());
+    renamedFolder_ = renamed(currentFolder_);
+}
+
+void TFileMenteController::ShowRenamedFolder()
+{
+    const QString folder = std::exchange(renamedFolder_, QString());
+    if (!folder.isEmpty() && Alive() && !Closing)
+        showFolder(folder, false);
 }
 
 void TFileMenteController::tlbCopyFolderClick()
@@ -271,7 +309,7 @@ void TFileMenteController::tlbPasteFolderClick()
     const QString name = QFileInfo(source).fileName();
     // A copy beside itself gets a free name; a folder is never merged into
     // another.
-    const QString target = filementecommands::folderOf(source) == currentFolder_ && !FolderClipCut
+    const QString target = platform::IsSameFolder(filementecommands::folderOf(source), currentFolder_) && !FolderClipCut
                                ? brixo::FreeFilePath(currentFolder_, name)
                                : currentFolder_ + u'/' + name;
     platform::ShellOpResult done;
@@ -319,7 +357,7 @@ bool TFileMenteController::CanDropFolderOn(const QString &source, const QString 
         return false;
     const QString from = cleaned(source);
     const QString to = cleaned(target);
-    return !platform::IsAtOrBelow(to, from) && folderOf(from) != to &&
+    return !platform::IsAtOrBelow(to, from) && !platform::IsSameFolder(folderOf(from), to) &&
            !platform::IsSystemFolder(from, ProgramFolder());
 }
 
@@ -336,7 +374,7 @@ void TFileMenteController::moveFolderInto(const QString &source, const QString &
         Tell(platform::MessageKind::Error, QStringLiteral("フォルダーをそのフォルダー自身の中には移動できません。"));
         return;
     }
-    if (folderOf(source) == target) {
+    if (platform::IsSameFolder(folderOf(source), target)) {
         Tell(platform::MessageKind::Error, QString::fromUtf8(kSamePlace));
         return;
     }

@@ -206,7 +206,7 @@ void TFileMenteController::ListFolder(const QString &folder)
 
 void TFileMenteController::TreeChange(const QString &folder)
 {
-    if (selectingTree_ || Closing || ChangingFolder)
+    if (selectingTree_ || Closing || ChangingFolder || !renamedFolder_.isEmpty())
         return;
     ListFolder(folder);
 }

@@ -66,6 +66,9 @@ public:
 
     // The folder tree shows the folder as its selection.
     virtual void SelectTreeFolder(const QString &folder) = 0;
+    // A new folder under the folder, selected in the tree and in its name
+    // editor; its path, empty when none could be made.
+    virtual QString MakeTreeFolder(const QString &under) = 0;
     virtual void SetFilePath(const QString &folder) = 0;  // lbFilePath
     virtual void SetPartsCount(const QString &text) = 0; // lbPartsCount
     virtual void ScrollToRow(int row) = 0;
@@ -229,6 +232,13 @@ public:
     QString FolderClipboard;
     bool FolderClipCut = false;
     void tlbMakeFolderClick();
+    // A folder of the tree renamed in place, told as it is renamed: the files
+    // and folder collected by copy or cut follow the new name at once; the
+    // list, its folder and its selected part follow it at ShowRenamedFolder,
+    // once the name editor has closed (the tree's moves meanwhile are not
+    // the user's and list nothing).
+    void FolderRenamed(const QString &oldPath, const QString &newPath);
+    void ShowRenamedFolder();
     void tlbCopyFolderClick();
     void tlbCutFolderClick();
     void tlbPasteFolderClick();
@@ -267,6 +277,17 @@ public:
     // Part files.
     bool LoadPartFile(brixo::TOrunFILE &image, const QString &path);
     bool SavePartFile(brixo::TOrunFILE &image, const QString &path);
+    // The file of the part in hand while it is the selected part's: empty
+    // when no row is selected or the selected file did not read. A command
+    // that writes a part keys on it, never on a row position, so that a
+    // re-sort or a refresh never changes which file it writes.
+    QString PartPath() const;
+    // A part file as it is now, read fresh for a command that writes only
+    // its own fields into it (another tab may have written it since it was
+    // selected). False, told, when the file is gone or does not read.
+    bool ReadPartFresh(const QString &path, brixo::TOrunFILE &image);
+    // The row of a file in the list; -1 when the list has none.
+    int RowOfPath(const QString &path) const { return rowOfPath(path, false); }
     void UpdatePartRow(const QString &path, int index, const brixo::TOrunFILE &image);
 
     // Settings and favourites.
@@ -387,6 +408,7 @@ private:
     QString currentFolder_;
     QString shownPath_;
     bool selectingTree_ = false;
+    QString renamedFolder_; // the shown folder under its new name, until shown
     bool resorting_ = false;
     std::unique_ptr<platform::IniFile> ownIni_;
 };

@@ -83,6 +83,35 @@ bool TFileMenteController::SavePartFile(brixo::TOrunFILE &image, const QString &
     }
 }
 
+QString TFileMenteController::PartPath() const
+{
+    return !shownPath_.isEmpty() && shownPath_ == FileImage.SourcePath ? shownPath_ : QString();
+}
+
+bool TFileMenteController::ReadPartFresh(const QString &path, brixo::TOrunFILE &image)
+{
+    if (path.isEmpty())
+        return false;
+    if (!QFileInfo(path).isFile()) {
+        Tell(MessageKind::Error, brixo::fileMissingText(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    try {
+        brixo::TBrixoNVF nvf(PartFiles());
+        brixo::TOrunFILE read;
+        if (nvf.ReadFile(path, read) == brixo::kPartFileRead && !read.Parts.empty()) {
+            image = std::move(read);
+            return true;
+        }
+        Tell(MessageKind::Error, !nvf.ErrorText.isEmpty()
+                                     ? nvf.ErrorText
+                                     : QStringLiteral("部品ファイルを読み込めませんでした：") + QDir::toNativeSeparators(path));
+    } catch (const std::exception &e) {
+        ShowError(e);
+    }
+    return false;
+}
+
 void TFileMenteController::UpdatePartRow(const QString &path, int index, const brixo::TOrunFILE &image)
 {
     if (image.Parts.empty())

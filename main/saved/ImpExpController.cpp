@@ -499,8 +499,9 @@ bool TImpExpController::ImportCsv(const QString &fileName, const QString &folder
     while (reader.ReadRow(fields)) {
         const QString number = QString::number(++n);
         logImport(number + QStringLiteral("行目を取り込み中"));
-        if (!reader.RowError().isEmpty())
-            return refuse(reader.RowError());
+        // Named by the record's number, as the log counts, not the file's line.
+        if (!reader.RowFault().isEmpty())
+            return refuse(number + QStringLiteral("行目：") + reader.RowFault());
         if (fields.size() != impexp::kFieldCount)
             return refuse(number + QStringLiteral("行目のデータ数が不正＝") + QString::number(fields.size()));
         if (!ImportRow(fields, folder)) {

@@ -28,8 +28,10 @@ struct TImpExpRow {
     QStringList Cells;
     // The status label, the comment and the file name on two lines.
     QString Detail;
-    // Only parts within the standard are exported; they show in blue.
-    bool Standard() const { return Detail.contains(u'○'); }
+    // Only parts within the standard (status "1", the label "○規格内＞") are
+    // exported; they show in blue. A "○" in the comment or the file name
+    // makes no part standard.
+    bool Standard() const { return Part.checkstatus.ch() == '1'; }
 };
 
 // The label of a status ("○規格内＞" ...); empty for one without a label.

@@ -168,7 +168,7 @@ std::vector<savedparts::TSavedPartRow> TNaviCalcController::rows() const
 void TNaviCalcController::ClearInfo()
 {
     info_ = {};
-    lbIndex = -1;
+    lbIndex.clear();
     for (const TNaviCalcCommand c : {TNaviCalcCommand::Preview, TNaviCalcCommand::Dxf, TNaviCalcCommand::GetNaviTan,
                                      TNaviCalcCommand::ResetNaviTan, TNaviCalcCommand::KakakuPrev})
         view_.SetNaviCommandEnabled(c, false);
@@ -196,7 +196,7 @@ void TNaviCalcController::RowSelected(int row, bool loaded)
 {
     using namespace navicalc;
     try {
-        lbIndex = -1;
+        lbIndex.clear();
         if (!Closing)
             PreviewTag = CurrentPart().checkstatus.ch() == '4' ? 100 : 0;
         info_ = {};
@@ -204,8 +204,8 @@ void TNaviCalcController::RowSelected(int row, bool loaded)
             ClearInfo();
             return;
         }
-        lbIndex = row;
         const savedparts::TSavedPartRow &r = Row(row);
+        lbIndex = r.Path();
         setPartCommands(NaviCalcCommandsOf(codeOf(r), r.Caption));
         const QString stock = r.SubItems.value(savedparts::kStock);
         if (!stock.isEmpty()) {
@@ -245,9 +245,10 @@ void TNaviCalcController::NoRowSelected()
     showInfo();
 }
 
-void TNaviCalcController::reselect(int row)
+void TNaviCalcController::reselect(const QString &path)
 {
-    if (!Alive() || row < 0 || row >= RowCount())
+    const int row = RowOfPath(path);
+    if (!Alive() || row < 0)
         return;
     Selection().setCurrentIndex(Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     View().ScrollToRow(row);
@@ -288,10 +289,11 @@ bool TNaviCalcController::readyForServer(bool login)
 
 void TNaviCalcController::sbntGetNavitanClick()
 {
-    if (lbIndex < 0)
+    const int row = RowOfPath(lbIndex);
+    if (row < 0)
         return;
     view_.SetNaviCommandEnabled(TNaviCalcCommand::GetNaviTan, false);
-    RequestShortCodes(lbIndex);
+    RequestShortCodes(row);
 }
 
 void TNaviCalcController::sbtnNaviTanClick()
@@ -305,9 +307,13 @@ void TNaviCalcController::sbtnNaviTanClick()
 void TNaviCalcController::RequestShortCodes(int index)
 {
     using namespace navicalc;
-    const int current = CurrentRow() >= 0 ? CurrentRow() : SelectedRow();
+    // The rows are kept by their files: the list may be re-sorted while a
+    // question or the login waits.
+    const int currentRow = CurrentRow() >= 0 ? CurrentRow() : SelectedRow();
+    const QString current = currentRow >= 0 ? Row(currentRow).Path() : QString();
+    const QString path = index >= 0 && index < RowCount() ? Row(index).Path() : QString();
     if (index >= 0) {
-        if (index >= RowCount())
+        if (path.isEmpty())
             return;
         Selection().setCurrentIndex(Model().index(index, 0), QItemSelectionModel::NoUpdate);
         const savedparts::TSavedPartRow &row = Row(index);
@@ -321,7 +327,7 @@ void TNaviCalcController::RequestShortCodes(int index)
             refusal = QStringLiteral("この部品は、「カパワン」は「ナビ短コード」を発行できません。");
         if (!refusal.isEmpty()) {
             Tell(MessageKind::Warning, refusal);
-            reselect(index);
+            reselect(path);
             return;
         }
         if (Tell(MessageKind::Confirmation,
@@ -329,9 +335,12 @@ void TNaviCalcController::RequestShortCodes(int index)
                                 "する必要があります。\r\nよろしいですか？"),
                  MessageButtons::OkCancel) != MessageAnswer::Ok ||
             !readyForServer(true)) {
-            reselect(index);
+            reselect(path);
             return;
         }
+        index = RowOfPath(path);
+        if (index < 0)
+            return;
     } else {
         // 1. Nothing marked: every standard part without a short code.
         if (MarkedRows().empty())
@@ -365,7 +374,7 @@ void TNaviCalcController::RequestShortCodes(int index)
     if (!Alive())
         return;
     if (ok)
-        reselect(index >= 0 ? index : current);
+        reselect(index >= 0 ? path : current);
     else
         Tell(MessageKind::Error, QStringLiteral("ナビ短コード発行処理でエラーが発生しました"));
 }
@@ -380,6 +389,7 @@ bool TNaviCalcController::IssueShortCodes(int index)
     else
         targets.push_back(index);
 
+    const QString onePath = index >= 0 && index < RowCount() ? Row(index).Path() : QString();
     brixo::TOrunFILERec files;
     QStringList missing;
     TWorkStatus *status = Status();
@@ -424,8 +434,8 @@ bool TNaviCalcController::IssueShortCodes(int index)
             ok = false;
         } else if (index < 0) {
             ListFolder(CurrentFolder());
-        } else {
-            UpdatePartRow(Row(index).Path(), index, files.front());
+        } else if (const int row = RowOfPath(onePath); row >= 0) {
+            UpdatePartRow(onePath, row, files.front());
         }
     }
     if (!missing.isEmpty() && self)
@@ -437,12 +447,15 @@ bool TNaviCalcController::IssueShortCodes(int index)
 void TNaviCalcController::sbtnResetNaviTanClick()
 {
     using namespace navicalc;
-    const int row = lbIndex;
-    if (row < 0 || row >= RowCount())
+    // The selected part's file as it is now: another tab may have written it
+    // since it was selected, and only the short code's own fields change.
+    const QString path = lbIndex;
+    brixo::TOrunFILE image;
+    if (path.isEmpty() || !ReadPartFresh(path, image) || !Alive())
         return;
-    brixo::TOrunParts &p = FileImage.Parts.front();
-    const QString shortCode = p.NaviTanCode.text();
-    if (p.sinacd.text().size() > kLongestResettableCode) {
+    const brixo::TOrunParts &asked = image.Parts.front();
+    const QString shortCode = asked.NaviTanCode.text();
+    if (asked.sinacd.text().size() > kLongestResettableCode) {
         Tell(MessageKind::Warning, shortCode + QStringLiteral("\r\nナビ短コードを発行前に戻すことが出来るのは、発行前の発注型式の桁数が"
                                                              "７４桁以内の場合だけです"));
         return;
@@ -451,19 +464,22 @@ void TNaviCalcController::sbtnResetNaviTanClick()
              MessageButtons::OkCancel) != MessageAnswer::Ok ||
         !Alive())
         return;
+    // Read again: the question may have waited while another tab wrote it.
+    if (!ReadPartFresh(path, image) || !Alive())
+        return;
     view_.SetSheetEnabled(false);
+    brixo::TOrunParts &p = image.Parts.front();
     p.NBK_FLG.setCh('0');
     for (brixo::TPriceTier &tier : p.NbkPriceTiers)
         tier = brixo::TPriceTier{};
     p.NaviTanCode.setText(QString());
     p.UpdatedStamp.setText(Clock().now().toString(QStringLiteral("yyMMddHHmmss")));
-    const QString path = Row(row).Path();
-    const bool saved = SavePartFile(FileImage, path);
+    const bool saved = SavePartFile(image, path);
     if (!Alive())
         return;
     view_.SetSheetEnabled(true);
     if (saved)
-        reselect(row);
+        reselect(path);
 }
 
 // ------------------------------------------------------------------ prices
@@ -514,8 +530,9 @@ void TNaviCalcController::sbtnCalcPriceClick()
 
 void TNaviCalcController::sbtnKakakuPrevClick()
 {
-    const int row = lbIndex;
-    if (row < 0 || row >= RowCount())
+    const QString path = lbIndex;
+    const int row = RowOfPath(path);
+    if (row < 0)
         return;
     view_.SetNaviCommandEnabled(TNaviCalcCommand::KakakuPrev, false);
     const savedparts::TSavedPartRow r = Row(row);
@@ -524,7 +541,7 @@ void TNaviCalcController::sbtnKakakuPrevClick()
     if (!Alive())
         return;
     // The file now holds the prices: the row is read again.
-    reselect(std::min(row, RowCount() - 1));
+    reselect(path);
 }
 
 bool TNaviCalcController::ShowPriceSheet(const QString &code, const QString &catalogCode, int index,
@@ -533,6 +550,8 @@ bool TNaviCalcController::ShowPriceSheet(const QString &code, const QString &cat
     using namespace navicalc;
     if (index < 0 || index >= RowCount())
         return false;
+    // The file, not the row: the login below may wait while the list changes.
+    const QString path = Row(index).Path();
     if (code.startsWith(QStringLiteral("T1-"))) {
         const TBrixoBusyScope busy(View().Form());
         view_.SetSheetEnabled(false);
@@ -552,7 +571,7 @@ bool TNaviCalcController::ShowPriceSheet(const QString &code, const QString &cat
     const TBrixoBusyScope busy(View().Form());
     view_.SetSheetEnabled(false);
     QString msg;
-    const int result = MakePriceSheet(code, catalogCode, msg, Row(index).Path(), stamp);
+    const int result = MakePriceSheet(code, catalogCode, msg, path, stamp);
     if (!Alive())
         return false;
     view_.SetSheetEnabled(true);

@@ -102,8 +102,9 @@ public:
     TNaviCalcController(TNaviCalcContext context, TFileMenteView &baseView, TNaviCalcView &view,
                         TFileMenteWorkLink &work, QObject *parent = nullptr);
 
-    // lbIndex: the selected row, -1 when none.
-    int lbIndex = -1;
+    // lbIndex: the file of the selected part; empty when none. A file, not a
+    // row: a re-sort moves the part's row, never the part.
+    QString lbIndex;
     // sbtnPreview's Tag: 100 shows the stored drawing, 0 draws the part.
     int PreviewTag = 0;
 
@@ -143,7 +144,8 @@ private:
     bool readyForServer(bool login);
     void setPartCommands(const TNaviCalcCommands &commands);
     void showInfo();
-    void reselect(int row);
+    // Selects the file's row again, which reads the file anew.
+    void reselect(const QString &path);
     std::vector<savedparts::TSavedPartRow> rows() const;
 
     TNaviCalcView &view_;

@@ -150,11 +150,6 @@ brixo::TOrunParts &TReDesignController::part()
     return FileImage.Parts.front();
 }
 
-QString TReDesignController::partPath() const
-{
-    return FileImage.SourcePath;
-}
-
 void TReDesignController::FormCreate()
 {
     ReportPage = 1;
@@ -276,6 +271,9 @@ void TReDesignController::ClearPart()
     shown_ = d;
     view_.ShowDisplay(d);
     view_.ShowFields(TReDesignFields());
+    // Without a part the blank fields take no edit: an update would write
+    // them over the last part's drawing information.
+    view_.SetFieldsEditable(false, QStringLiteral("選択部品の図面情報："), false);
     // Without a part no command has anything to act on.
     setCommands(TReDesignCommands());
     view_.SetCommandEnabled(TReDesignCommand::ZuKousin, false);
@@ -285,7 +283,7 @@ void TReDesignController::ClearPart()
 
 void TReDesignController::FieldEdited()
 {
-    if (part().checkstatus.ch() == '4' || partPath().isEmpty())
+    if (PartPath().isEmpty() || part().checkstatus.ch() == '4')
         return;
     view_.SetCommandEnabled(TReDesignCommand::ZuKousin, true);
     View().Form().Modified = true;
@@ -296,8 +294,18 @@ void TReDesignController::FieldEdited()
 void TReDesignController::sbtnZuKousinClick()
 {
     try {
+        // Only the part in hand's file, read fresh: another tab may have
+        // written its codes, prices or drawing since it was selected, and
+        // only the drawing information and the update time are this
+        // command's.
+        const QString path = PartPath();
+        if (path.isEmpty() || part().checkstatus.ch() == '4')
+            return;
+        brixo::TOrunFILE image;
+        if (!ReadPartFresh(path, image) || !Alive())
+            return;
         const TReDesignFields f = view_.Fields();
-        brixo::TOrunParts &p = part();
+        brixo::TOrunParts &p = image.Parts.front();
         p.USER_SINANM.setText(f.UserPartName.left(TReDesignLimits::UserPartName));
         p.USER_SINACD.setText(f.UserPartCode.left(TReDesignLimits::UserPartCode));
         p.DRAW_PART_NO.setText(f.PartNo.left(TReDesignLimits::PartNo));
@@ -311,7 +319,8 @@ void TReDesignController::sbtnZuKousinClick()
         p.MEMO.setText(comment.left(TReDesignLimits::Comment));
         p.weight.set(std::uint16_t(redesign::countOf(f.Weight)));
         p.UpdatedStamp.setText(platform::FormatDateTime(QStringLiteral("yymmddhhnnss"), Clock().now()));
-        if (SavePartFile(FileImage, partPath()) && Alive()) {
+        if (SavePartFile(image, path) && Alive()) {
+            FileImage = std::move(image);
             View().Form().Modified = false;
             view_.SetCommandEnabled(TReDesignCommand::ZuKousin, false);
         }
@@ -323,14 +332,19 @@ void TReDesignController::sbtnZuKousinClick()
 void TReDesignController::sbtnGetNameClick()
 {
     try {
-        brixo::TOrunParts &p = part();
+        const QString path = PartPath();
+        brixo::TOrunFILE image;
+        if (path.isEmpty() || !ReadPartFresh(path, image) || !Alive())
+            return;
+        brixo::TOrunParts &p = image.Parts.front();
         const QString name = pageanswers::GetTypeName(ProgramFolder(), p.catalogcd.text());
         if (name.isEmpty() || name == p.partsname.text())
             return;
+        // The product name alone goes into the file as it is now.
         p.partsname.setText(name);
         shown_.PartName = name;
         view_.ShowDisplay(shown_);
-        if (SavePartFile(FileImage, partPath()))
+        if (SavePartFile(image, path))
             RunSelectHandler();
         else
             Tell(MessageKind::Error, QStringLiteral("ノヴァリ商品名の更新に失敗しました"));
@@ -341,11 +355,12 @@ void TReDesignController::sbtnGetNameClick()
 
 void TReDesignController::sbtnReDesignClick()
 {
-    if (partPath().isEmpty())
+    const QString path = PartPath();
+    if (path.isEmpty())
         return;
     view_.SetCommandEnabled(TReDesignCommand::ReDesign, false);
     try {
-        Work().OpenOrunForPart(ReDesignHandOver(part(), partPath()));
+        Work().OpenOrunForPart(ReDesignHandOver(part(), path));
     } catch (const std::exception &e) {
         ShowError(e);
     }

@@ -153,7 +153,6 @@ protected:
 private:
     void setCommands(const TReDesignCommands &commands);
     brixo::TOrunParts &part();
-    QString partPath() const;
 
     TReDesignView &view_;
     TReDesignDisplay shown_;

@@ -59,6 +59,7 @@ bool TCsvReader::ReadRow(QStringList &fields)
 {
     fields.clear();
     error_.clear();
+    fault_.clear();
     const qsizetype n = data_.size();
     // Empty lines are no rows.
     while (pos_ < n && (data_[pos_] == '\r' || data_[pos_] == '\n')) {
@@ -84,7 +85,8 @@ bool TCsvReader::ReadRow(QStringList &fields)
     };
     // Skips to the next line after a row that cannot be read.
     const auto fail = [&](const QString &text) {
-        error_ = text;
+        fault_ = text;
+        error_ = QStringLiteral("%1行目：").arg(rowLine_) + text;
         while (pos_ < n && data_[pos_] != '\n')
             ++pos_;
         if (pos_ < n) {
@@ -100,7 +102,7 @@ bool TCsvReader::ReadRow(QStringList &fields)
             ++pos_;
             for (;;) {
                 if (pos_ >= n)
-                    return fail(QStringLiteral("%1行目：閉じていない「\"」があります。").arg(rowLine_));
+                    return fail(QStringLiteral("閉じていない「\"」があります。"));
                 const char c = data_[pos_++];
                 if (c == '"') {
                     if (pos_ < n && data_[pos_] == '"') {
@@ -115,7 +117,7 @@ bool TCsvReader::ReadRow(QStringList &fields)
                 field += c;
             }
             if (pos_ < n && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n')
-                return fail(QStringLiteral("%1行目：「\"」の後に余分な文字があります。").arg(rowLine_));
+                return fail(QStringLiteral("「\"」の後に余分な文字があります。"));
         } else {
             while (pos_ < n && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n')
                 field += data_[pos_++];
@@ -134,8 +136,10 @@ bool TCsvReader::ReadRow(QStringList &fields)
         }
         break;
     }
-    if (badBytes)
-        error_ = QStringLiteral("%1行目：Shift-JISとして読めない文字があります。").arg(rowLine_);
+    if (badBytes) {
+        fault_ = QStringLiteral("Shift-JISとして読めない文字があります。");
+        error_ = QStringLiteral("%1行目：").arg(rowLine_) + fault_;
+    }
     return true;
 }
 

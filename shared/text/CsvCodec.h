@@ -27,8 +27,12 @@ public:
 
     // The next row; false at the end. Empty lines are skipped.
     bool ReadRow(QStringList &fields);
-    // The error of the row just read; empty when it read cleanly.
+    // The error of the row just read, named by the line it began on; empty
+    // when it read cleanly.
     const QString &RowError() const { return error_; }
+    // The same error without the line, for a caller that numbers its rows
+    // itself (records rather than lines).
+    const QString &RowFault() const { return fault_; }
     // The line (from 1) the row just read began on.
     int RowLine() const { return rowLine_; }
 
@@ -38,6 +42,7 @@ private:
     int line_ = 1;
     int rowLine_ = 0;
     QString error_;
+    QString fault_;
 };
 
 // Every row of a CSV text; the first row that cannot be read is refused with

@@ -48,10 +48,12 @@ QString FreeFilePath(const QString &folder, const QString &fileName, const QStri
         if (!taken(second))
             return second;
     }
-    // The extension is what follows the last dot, unless the name starts with it.
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QString stem = dot > 0 ? fileName.left(dot) : fileName;
-    const QString extension = dot > 0 ? fileName.mid(dot) : QString();
+    // The counter goes on the second name when there is one. The extension
+    // is what follows the last dot, unless the name starts with it.
+    const QString counted = secondName.isEmpty() ? fileName : secondName;
+    const qsizetype dot = counted.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? counted.left(dot) : counted;
+    const QString extension = dot > 0 ? counted.mid(dot) : QString();
     for (int n = 2;; ++n) {
         const QString candidate = dir.filePath(QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension));
         if (!taken(candidate))

@@ -13,7 +13,8 @@ QString FileNameFromData(const QString &text);
 
 // A path in folder for fileName that names no existing file: fileName itself;
 // else secondName when the caller has one (its own second name, a stamp);
-// else fileName with " (2)", " (3)", ... before its extension.
+// else " (2)", " (3)", ... before the extension of secondName, or of fileName
+// when there is no second name.
 QString FreeFilePath(const QString &folder, const QString &fileName, const QString &secondName = QString());
 
 } // namespace brixo

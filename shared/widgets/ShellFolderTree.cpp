@@ -1,16 +1,94 @@
 #include "shared/widgets/ShellFolderTree.h"
 
+#include "platform/ShellFileOps.h"
+#include "shared/text/CommMessages.h"
 #include "shared/text/NewFileNames.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QTimer>
 
-TShellFolderTree::TShellFolderTree(QWidget *parent) : QTreeView(parent), model_(new QFileSystemModel(this))
+#include <utility>
+
+namespace {
+
+// The file system's folders, renamed only where the tree's rules allow; a
+// refusal is told and the name stays as it was.
+class TFolderModel : public QFileSystemModel {
+public:
+    TFolderModel(const QString *programFolder, QObject *parent) : QFileSystemModel(parent), programFolder_(programFolder)
+    {
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || index.column() != 0 || role != Qt::EditRole)
+            return QFileSystemModel::setData(index, value, role);
+        const QString path = filePath(index);
+        const QString name = value.toString();
+        if (name == index.data().toString())
+            return true;
+        QString refusal = TShellFolderTree::RenameRefusal(path, name, *programFolder_);
+        if (refusal.isEmpty() && !QFileSystemModel::setData(index, value, role))
+            refusal = QStringLiteral("フォルダーの名前を変更できませんでした。\r\n") + QDir::toNativeSeparators(path);
+        if (refusal.isEmpty())
+            return true;
+        // Told once the name editor has closed: a box over an open editor
+        // takes its focus, and the editor would hand its name in again.
+        QTimer::singleShot(0, this, [refusal] { ShowErrorMessage(refusal); });
+        return false;
+    }
+
+private:
+    const QString *programFolder_;
+};
+
+} // namespace
+
+QString TShellFolderTree::RenameRefusal(const QString &path, const QString &newName, const QString &programFolder)
+{
+    // What no file system of this platform takes as a name.
+    if (newName.isEmpty() || newName == u"." || newName == u".." || newName.contains(u'/') ||
+        newName.contains(QChar(0)) || QFile::encodeName(newName).size() > 255)
+        return QStringLiteral("この名前はフォルダー名にできません：") + newName;
+    if (platform::IsSystemFolder(path, programFolder))
+        return QStringLiteral("システムのフォルダーは名前を変更できません。\r\n") + QDir::toNativeSeparators(path);
+    const QString target = QFileInfo(path).dir().filePath(newName);
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return QStringLiteral("同じ名前のフォルダーかファイルがあります：") + newName;
+    return QString();
+}
+
+TShellFolderTree::TShellFolderTree(QWidget *parent)
+    : QTreeView(parent), model_(new TFolderModel(&programFolder_, this)),
+      programFolder_(QCoreApplication::applicationDirPath())
 {
     setObjectName(QStringLiteral("PTShellTree"));
+    // A listing of a folder taken before a folder in it was made or renamed
+    // may come in after it and drop that folder for a moment: the selection
+    // then stays on it while it exists. Connected before the view's own
+    // handler, which moves the selection away.
+    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &parent, int first, int last) {
+                const QModelIndex current = currentIndex();
+                for (QModelIndex up = current; up.isValid(); up = up.parent())
+                    if (up.parent() == parent && up.row() >= first && up.row() <= last) {
+                        keep_ = model_->filePath(current);
+                        return;
+                    }
+            });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        const QString path = std::exchange(keep_, QString());
+        if (!path.isEmpty() && QFileInfo(path).isDir())
+            QTimer::singleShot(0, this, [this, path] {
+                if (CurrentFolder() != path)
+                    SetFolder(path);
+            });
+    });
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     // Folders are renamed in place; nothing is dragged or deleted here.
     model_->setReadOnly(false);
@@ -30,11 +108,23 @@ TShellFolderTree::TShellFolderTree(QWidget *parent) : QTreeView(parent), model_(
             [this](const QModelIndex &index) { emit folderActivated(model_->filePath(index)); });
     // A renamed folder stays selected under its new name.
     connect(model_, &QFileSystemModel::fileRenamed, this,
-            [this](const QString &folder, const QString &, const QString &newName) {
-                const QModelIndex renamed = model_->index(QDir(folder).filePath(newName));
+            [this](const QString &folder, const QString &oldName, const QString &newName) {
+                const QString renamedPath = QDir(folder).filePath(newName);
+                const QModelIndex renamed = model_->index(renamedPath);
+                // The node keeps its index: a current folder renamed is no
+                // change of the current index, yet its path changed.
+                const bool wasCurrent = renamed.isValid() && renamed == currentIndex();
                 if (renamed.isValid())
                     setCurrentIndex(renamed);
+                emit folderRenamed(QDir(folder).filePath(oldName), renamedPath);
+                if (wasCurrent)
+                    emit folderChanged(renamedPath);
             });
+}
+
+void TShellFolderTree::SetProgramFolder(const QString &folder)
+{
+    programFolder_ = folder;
 }
 
 QString TShellFolderTree::CurrentFolder() const

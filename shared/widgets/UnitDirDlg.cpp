@@ -28,6 +28,7 @@ TfrmDirDlg::TfrmDirDlg(QWidget *owner, const QString &programFolder)
 
     auto *column = new QVBoxLayout(this);
     PTShellTree = new TShellFolderTree(this);
+    PTShellTree->SetProgramFolder(programFolder_);
     column->addWidget(PTShellTree, 1);
     lbPath = new QLabel(this);
     lbPath->setObjectName(QStringLiteral("lbPath"));

@@ -357,7 +357,7 @@ TEST_F(Kapa1Man, TheDownloadNeverOverwritesAPartFile)
         {"stamped clash",
          "K1-WEB-000007",
          {"K1-WEB-000007.nvf", stamp + "K1-WEB-000007.nvf"},
-         "K1-WEB-000007 (2).nvf",
+         stamp + "K1-WEB-000007 (2).nvf", // the counter goes on the stamped name
          true},
         {"a slash in the code", "K1-A/B/../C", {}, "K1-A／B／..／C.nvf", false},
     };

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 struct FolderCase {
@@ -43,6 +45,30 @@ TEST(IsSystemFolderLinks, ResolvesLinksToTheFolderTheyReach)
     // The program folder reached through a link counts too.
     ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("program-link")));
     EXPECT_TRUE(platform::IsSystemFolder(dir.filePath("sub"), dir.filePath("program-link")));
+}
+
+TEST(SameFolderAndFile, AreTheResolvedFolderAndTheFileItself)
+{
+    const QDir dir(testsupport::freshFolder());
+    ASSERT_TRUE(dir.mkpath("parts/sub"));
+    ASSERT_TRUE(QFile::link(dir.filePath("parts"), dir.filePath("link")));
+    testsupport::writeFile(dir.filePath("parts/a.nvf"), "a");
+    testsupport::writeFile(dir.filePath("parts/b.nvf"), "a");
+    ASSERT_TRUE(QFile::link(dir.filePath("parts/a.nvf"), dir.filePath("a-link.nvf")));
+    ASSERT_EQ(::link(QFile::encodeName(dir.filePath("parts/a.nvf")).constData(),
+                     QFile::encodeName(dir.filePath("hard.nvf")).constData()),
+              0);
+
+    EXPECT_TRUE(platform::IsSameFolder(dir.filePath("parts"), dir.filePath("link")));
+    EXPECT_TRUE(platform::IsSameFolder(dir.filePath("parts/sub/.."), dir.filePath("link/")));
+    EXPECT_FALSE(platform::IsSameFolder(dir.filePath("parts"), dir.filePath("parts/sub")));
+
+    EXPECT_TRUE(platform::IsSameFile(dir.filePath("parts/a.nvf"), dir.filePath("link/a.nvf")));
+    EXPECT_TRUE(platform::IsSameFile(dir.filePath("parts/a.nvf"), dir.filePath("a-link.nvf")));
+    EXPECT_TRUE(platform::IsSameFile(dir.filePath("parts/a.nvf"), dir.filePath("hard.nvf")));
+    // Equal bytes are another file; a missing file is none.
+    EXPECT_FALSE(platform::IsSameFile(dir.filePath("parts/a.nvf"), dir.filePath("parts/b.nvf")));
+    EXPECT_FALSE(platform::IsSameFile(dir.filePath("parts/a.nvf"), dir.filePath("parts/none.nvf")));
 }
 
 // The operations over a folder of the test's own, whose trash lies on the

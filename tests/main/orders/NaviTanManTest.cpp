@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         NaviTanNameCase{"Taken", {"B1-SFA-26000001.nvf"}, "261215090807_B1-SFA-26000001.nvf"},
         NaviTanNameCase{"StampTaken",
                         {"B1-SFA-26000001.nvf", "261215090807_B1-SFA-26000001.nvf"},
-                        "B1-SFA-26000001 (2).nvf"}),
+                        "261215090807_B1-SFA-26000001 (2).nvf"}), // the counter on the stamped name
     [](const auto &info) { return std::string(info.param.name); });
 
 struct NaviTanCorrectionCase {

@@ -153,7 +153,7 @@ TEST(OrderedGetFileNames, ThreeLinesOfOneCodeGiveThreeFilesAndNoneIsOverwritten)
         paths << QFileInfo(path).fileName();
     }
     EXPECT_EQ(paths, (QStringList{u8("IMPORT_B1-A／B.nvf"), u8("IMPORT_261216101112_B1-A／B.nvf"),
-                                  u8("IMPORT_B1-A／B (2).nvf")}));
+                                  u8("IMPORT_261216101112_B1-A／B (2).nvf")})); // the counter on the stamped name
 }
 
 TEST(OrderedGetCsv, IsCp932WithCrLfAndDoubledQuotesAndHeaderOnlyWithRows)

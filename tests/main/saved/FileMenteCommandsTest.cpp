@@ -7,6 +7,8 @@
 
 #include <QDirIterator>
 
+#include <unistd.h>
+
 namespace filecommandstest {
 
 using platform::MessageAnswer;
@@ -21,6 +23,8 @@ public:
     static void secondOfThreeFails(FileCommandsFixture &s);
     static void copyPasteElsewhere(FileCommandsFixture &s);
     static void pasteIntoTheSameFolder(FileCommandsFixture &s);
+    static void cutPasteThroughALink(FileCommandsFixture &s);
+    static void cutPasteOntoItsHardLink(FileCommandsFixture &s);
     static void overwriteNo(FileCommandsFixture &s);
     static void overwriteCancel(FileCommandsFixture &s);
     static void overwriteYes(FileCommandsFixture &s);
@@ -127,6 +131,31 @@ void FileCommandsFixture::pasteIntoTheSameFolder(FileCommandsFixture &s)
     s.markAll();
     s.screen->sbtnCutClick();
     s.screen->sbtnPasteClick();
+}
+
+// other/link leads to parts: the folder shown is the source's own.
+void FileCommandsFixture::cutPasteThroughALink(FileCommandsFixture &s)
+{
+    ASSERT_TRUE(QFile::link(s.parts, s.other + QStringLiteral("/link")));
+    s.markOnly(QStringLiteral("a.nvf"));
+    s.screen->sbtnCutClick();
+    s.screen->ListFolder(s.other + QStringLiteral("/link"));
+    s.screen->sbtnPasteClick();
+    QFile::remove(s.other + QStringLiteral("/link"));
+}
+
+// other/a.nvf is a hard link of parts/a.nvf: the target is the source itself,
+// refused before the overwrite question.
+void FileCommandsFixture::cutPasteOntoItsHardLink(FileCommandsFixture &s)
+{
+    ASSERT_EQ(::link(QFile::encodeName(s.parts + QStringLiteral("/a.nvf")).constData(),
+                     QFile::encodeName(s.other + QStringLiteral("/a.nvf")).constData()),
+              0);
+    s.markOnly(QStringLiteral("a.nvf"));
+    s.screen->sbtnCutClick();
+    s.screen->ListFolder(s.other);
+    s.screen->sbtnPasteClick();
+    EXPECT_EQ(s.ui.messages().size(), 1u);
 }
 
 void FileCommandsFixture::overwriteNo(FileCommandsFixture &s)
@@ -280,6 +309,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileCommandCase{"SecondOfThreeFails", &FileCommandsFixture::secondOfThreeFails, kAll, kAB, kNone, 3,
                         "ファイルのコピーに失敗しました。"},
         FileCommandCase{"PasteIntoTheSameFolder", &FileCommandsFixture::pasteIntoTheSameFolder, kAll, kNone, kNone, 3,
+                        "同じ場所にはコピーできません"},
+        FileCommandCase{"CutPasteThroughALink", &FileCommandsFixture::cutPasteThroughALink, kAll, kNone, kNone, 1,
+                        "同じ場所にはコピーできません"},
+        FileCommandCase{"CutPasteOntoItsHardLink", &FileCommandsFixture::cutPasteOntoItsHardLink, kAll, kA, kNone, 1,
                         "同じ場所にはコピーできません"},
         FileCommandCase{"OverwriteNo", &FileCommandsFixture::overwriteNo, kB, kAll, kAC, 1,
                         "同じ名前のファイルがあります。上書きしますか？"},

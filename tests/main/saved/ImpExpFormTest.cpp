@@ -146,6 +146,37 @@ TEST_F(ImpExpTab, ExportPageWritesTheCheckedParts)
         EXPECT_EQ(f.PartsListView->topLevelItem(i)->checkState(0), Qt::Checked);
 }
 
+// A part outside the standard whose comment and file name hold "○" is
+// neither blue nor exported: its status decides, not the detail's text.
+TEST_F(ImpExpTab, AMarkInTheCommentOrFileNameMakesNoPartStandard)
+{
+    writePart(parts, "d○.nvf", {"PLB-SS41-X", "", "", '2', "○印あり"});
+    TfrmImpExp *form = open();
+    ASSERT_TRUE(form);
+    const Controls f(form);
+    QTreeWidgetItem *d = f.PartsListView->topLevelItem(3);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->child(0)->text(0), "×規格外＞備考：○印あり\nファイル名：d○.nvf");
+    EXPECT_EQ(d->child(0)->foreground(0).color(), QColor(Qt::red));
+
+    QDir().mkpath(root + "/export");
+    f.estFileName->setText(QStringLiteral("all.csv"));
+    f.sbtnExp->click(); // nothing checked: every part within the standard
+    EXPECT_EQ(f.lbSelCount->text(), "2");
+    EXPECT_EQ(d->checkState(0), Qt::Unchecked);
+    const QByteArray csv = testsupport::readFile(root + "/export/all.csv");
+    EXPECT_TRUE(csv.contains("SFA-D20-L100")) << csv.toStdString();
+    EXPECT_FALSE(csv.contains("PLB-SS41")) << csv.toStdString();
+
+    // Checked by hand it is taken out with the warning.
+    d->setCheckState(0, Qt::Checked);
+    ui.queueAnswer(platform::MessageAnswer::Ok);  // the warning
+    ui.queueAnswer(platform::MessageAnswer::Yes); // write over all.csv
+    f.sbtnExp->click();
+    EXPECT_EQ(d->checkState(0), Qt::Unchecked);
+    EXPECT_TRUE(messageTexts().join(u'|').contains("規格外の部品\r\nPLB-SS41-X")) << messageTexts().join(u'|').toStdString();
+}
+
 TEST_F(ImpExpTab, ImportPageMakesTheFilesOfTheChosenFile)
 {
     TfrmImpExp *form = open();

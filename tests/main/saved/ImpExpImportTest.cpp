@@ -319,7 +319,25 @@ TEST_F(ImpExpFixture, LineThatCannotBeReadEndsTheImport)
     EXPECT_FALSE(controller().ImportCsv(csv, dest));
     EXPECT_EQ(files(dest), QStringList{"IMPORT_A.nvf"});
     ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_TRUE(messageTexts().front().startsWith("3行目")) << messageTexts().front().toStdString();
+    // The second record, as the log counts them.
+    EXPECT_TRUE(messageTexts().front().startsWith("2行目")) << messageTexts().front().toStdString();
+}
+
+// A damaged second record ends the import there and is named as the log
+// numbers records (from 1, without the header), though the first record's
+// comment holds a line break and the damage lies on the file's fourth line.
+TEST_F(ImpExpFixture, RecordThatCannotBeReadEndsTheImportNamedByItsNumber)
+{
+    const QString dest = root + QStringLiteral("/dest");
+    QDir().mkpath(dest);
+    const QString csv = writeCsv({csvLine(csvLineFields({{0, "A"}, {10, "one\r\ntwo"}})),
+                                  QStringLiteral("\"B\"x,\"open\""), csvLine(csvLineFields({{0, "C"}}))});
+    EXPECT_FALSE(controller().ImportCsv(csv, dest));
+    EXPECT_EQ(files(dest), QStringList{"IMPORT_A.nvf"});
+    const QString told = QString::fromUtf8("2行目：「\"」の後に余分な文字があります。");
+    EXPECT_EQ(messageTexts(), QStringList{told});
+    const QStringList log = view.importLog.texts();
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"2行目を取り込み中", told}));
 }
 
 TEST_F(ImpExpFixture, FailedLineIsToldWithItsNumber)
@@ -334,8 +352,9 @@ TEST_F(ImpExpFixture, FailedLineIsToldWithItsNumber)
     EXPECT_EQ(view.importLog.texts().last(), "2行目のデータファイル作成でエラー" + csvLine(second));
 }
 
-// The same file imported again within one second: the time-stamped name,
-// then a counter; no file is replaced.
+// The same file imported three times within one second: the plain name,
+// the time-stamped name, then a counter on the time-stamped name; no file is
+// replaced.
 TEST_F(ImpExpFixture, ImportingAgainNeverReplacesAFile)
 {
     const QString dest = root + QStringLiteral("/dest");
@@ -344,20 +363,21 @@ TEST_F(ImpExpFixture, ImportingAgainNeverReplacesAFile)
     ASSERT_TRUE(controller().ImportCsv(csv, dest));
     const QString first = dest + "/IMPORT_SFA-D20-L100.nvf";
     const QString stamped = dest + "/IMPORT_260102030405_SFA-D20-L100.nvf";
+    const QString counted = dest + "/IMPORT_260102030405_SFA-D20-L100 (2).nvf";
     // Marks that show whether a later import wrote over the files.
     writePart(dest, QStringLiteral("IMPORT_SFA-D20-L100.nvf"), {QStringLiteral("FIRST")});
     ASSERT_TRUE(controller().ImportCsv(csv, dest));
     writePart(dest, QStringLiteral("IMPORT_260102030405_SFA-D20-L100.nvf"), {QStringLiteral("SECOND")});
     ASSERT_TRUE(controller().ImportCsv(csv, dest));
 
-    EXPECT_EQ(files(dest), (QStringList{"IMPORT_260102030405_SFA-D20-L100.nvf", "IMPORT_SFA-D20-L100 (2).nvf",
-                                        "IMPORT_SFA-D20-L100.nvf"}));
+    EXPECT_EQ(files(dest), (QStringList{"IMPORT_260102030405_SFA-D20-L100 (2).nvf",
+                                        "IMPORT_260102030405_SFA-D20-L100.nvf", "IMPORT_SFA-D20-L100.nvf"}));
     EXPECT_EQ(readPart(first).sinacd.text(), "FIRST");
     EXPECT_EQ(readPart(stamped).sinacd.text(), "SECOND");
-    EXPECT_EQ(readPart(dest + "/IMPORT_SFA-D20-L100 (2).nvf").sinacd.text(), "SFA-D20-L100");
+    EXPECT_EQ(readPart(counted).sinacd.text(), "SFA-D20-L100");
     const QStringList log = view.importLog.texts();
     EXPECT_TRUE(log.contains("同名ありファイル名変更：" + stamped));
-    EXPECT_TRUE(log.contains("同名ありファイル名変更：" + dest + "/IMPORT_SFA-D20-L100 (2).nvf"));
+    EXPECT_TRUE(log.contains("同名ありファイル名変更：" + counted));
 }
 
 TEST_F(ImpExpFixture, MissingFileIsTold)

@@ -292,6 +292,33 @@ TEST_F(NaviCalcFixture, OnePartIssueScreensOnlyItsOwnRowAndWritesTheCodeIntoTheR
     EXPECT_EQ(navi_->Row(row).SubItems[savedparts::kCodeLength], QStringLiteral("9"));
 }
 
+// A column click moves the selected part's row: the part's own commands
+// still send its file.
+TEST_F(NaviCalcFixture, AfterAColumnClickThePartsCommandsSendTheSelectedFile)
+{
+    online = true;
+    writePart(parts + "/a.nvf", part("SFA-1"));
+    writePart(parts + "/b.nvf", part("SFA-2"));
+    writePart(parts + "/c.nvf", part("SFA-3"));
+    navi();
+    select("a.nvf");
+    ASSERT_EQ(rowOf("a.nvf"), 0);
+    navi_->ColumnClick(1);
+    ASSERT_EQ(rowOf("a.nvf"), 2);
+    ui.queueAnswer(MessageAnswer::Ok);
+    navi_->sbntGetNavitanClick();
+    navi_->sbtnKakakuPrevClick();
+    ASSERT_EQ(db.sent.size(), 3); // the short code, the price and the file update
+    for (const brixo::TOrunFILERec &files : db.sent) {
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files.front().SourcePath, parts + "/a.nvf");
+    }
+    EXPECT_EQ(sentCodes(0), QStringList{"SFA-1"});
+    EXPECT_EQ(sentCodes(1), QStringList{"B1-000001"}); // priced under its new short code
+    EXPECT_EQ(navi_->Row(rowOf("a.nvf")).SubItems[savedparts::kOrderCode], QStringLiteral("B1-000001"));
+    EXPECT_EQ(readPart(parts + "/c.nvf").NaviTanCode.text(), QString());
+}
+
 TEST_F(NaviCalcFixture, AFileGoneBeforeTheIssueIsLeftOutAndNamed)
 {
     online = true;

@@ -8,6 +8,7 @@
 #include "platform/ScriptedUserInterface.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/text/Clock.h"
+#include "shared/text/NewFileNames.h"
 #include "shared/widgets/BrixoCustomForm.h"
 #include "tests/main/design/OrunScreenFixture.h"
 #include "tests/support/TestSupport.h"
@@ -110,6 +111,12 @@ public:
     TBrixoCustomForm &Form() override { return *form; }
     QString Caption() const override { return caption; }
     void SelectTreeFolder(const QString &folder) override { treeFolders << folder; }
+    // A new folder named as the folder dialogs' tree names it.
+    QString MakeTreeFolder(const QString &under) override
+    {
+        const QString path = brixo::FreeFilePath(under, QStringLiteral("新しいフォルダー"));
+        return QDir().mkdir(path) ? path : QString();
+    }
     void SetFilePath(const QString &folder) override { filePath = folder; }
     void SetPartsCount(const QString &text) override { partsCount = text; }
     void ScrollToRow(int row) override { scrolled << row; }

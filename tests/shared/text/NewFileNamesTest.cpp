@@ -47,9 +47,11 @@ TEST(FreeFilePath, NeverNamesAFileThatExists)
     testsupport::writeFile(dir.filePath("A.nvf"), "1");
     EXPECT_EQ(brixo::FreeFilePath(folder, "A.nvf", "A_0101.nvf"), dir.filePath("A_0101.nvf"));
     EXPECT_EQ(brixo::FreeFilePath(folder, "A.nvf"), dir.filePath("A (2).nvf"));
+    // With the second name taken too, the counter goes on the second name.
     testsupport::writeFile(dir.filePath("A_0101.nvf"), "2");
-    testsupport::writeFile(dir.filePath("A (2).nvf"), "3");
-    EXPECT_EQ(brixo::FreeFilePath(folder, "A.nvf", "A_0101.nvf"), dir.filePath("A (3).nvf"));
+    EXPECT_EQ(brixo::FreeFilePath(folder, "A.nvf", "A_0101.nvf"), dir.filePath("A_0101 (2).nvf"));
+    testsupport::writeFile(dir.filePath("A_0101 (2).nvf"), "3");
+    EXPECT_EQ(brixo::FreeFilePath(folder, "A.nvf", "A_0101.nvf"), dir.filePath("A_0101 (3).nvf"));
     // No extension, a leading dot, and a dangling link that would write elsewhere.
     testsupport::writeFile(dir.filePath("CNV"), "4");
     EXPECT_EQ(brixo::FreeFilePath(folder, "CNV"), dir.filePath("CNV (2)"));

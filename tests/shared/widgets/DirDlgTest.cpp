@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +75,45 @@ TEST_F(DirDlg, ANewFolderIsMadeUnderTheSelectedOneWithAFreeName)
     dialog.sbtnMakeFolder->click();
     EXPECT_TRUE(QFileInfo(root + "/parts/新しいフォルダー (2)").isDir());
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// A new folder named in its editor is the folder chosen under its new name.
+TEST_F(DirDlg, ANewFolderNamedInPlaceIsChosenUnderItsName)
+{
+    TfrmDirDlg dialog(nullptr, root + "/program");
+    dialog.show();
+    dialog.SetFolder(root + "/parts");
+    dialog.sbtnMakeFolder->click();
+    QLineEdit *editor = dialog.PTShellTree->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "2025");
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its name in after the key.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(root + "/parts/2025").isDir(); }, 5000));
+    EXPECT_EQ(dialog.SelectedFolder(), root + "/parts/2025");
+    EXPECT_EQ(dialog.lbPath->text(), "フォルダー名：" + root + "/parts/2025");
+    dialog.btnOK->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// The picker's tree renames in place, but never the program's own folder.
+TEST_F(DirDlg, ThePickersProgramFolderCannotBeRenamed)
+{
+    TfrmDirDlg dialog(nullptr, root + "/program");
+    dialog.show();
+    dialog.SetFolder(root + "/program");
+    dialog.PTShellTree->setFocus();
+    QTest::keyClick(dialog.PTShellTree, Qt::Key_F2);
+    QLineEdit *editor = dialog.PTShellTree->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "moved");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ui.messages().isEmpty(); }, 5000));
+    EXPECT_TRUE(messageTexts().value(0).startsWith("システムのフォルダーは名前を変更できません。"))
+        << messageTexts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(root + "/program").isDir());
+    EXPECT_FALSE(QFileInfo::exists(root + "/moved"));
 }
 
 // The program's dialogs answer a folder choice with the picker.
