@@ -179,12 +179,13 @@ function(brixo_fuzz_coverage lib)
 endfunction()
 
 # A deliverable: built straight into the run folder, finding its libraries
-# beside itself.
+# beside itself, there and where the package installs it.
 function(brixo_program target)
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${BRIXO_RUN_DIR}"
     LIBRARY_OUTPUT_DIRECTORY "${BRIXO_RUN_DIR}"
-    BUILD_RPATH "$ORIGIN")
+    BUILD_RPATH "$ORIGIN"
+    INSTALL_RPATH "$ORIGIN")
   brixo_runtime(${target})
 endfunction()
 

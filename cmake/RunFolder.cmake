@@ -1,13 +1,20 @@
 # Lays out the run folder as an installed copy stands (programs side by side
 # with Browser.ini and the data folders) and writes the machine store that an
-# installer would write.
+# installer would write, when that store lies in the build tree (a package
+# build's store is the package's, see Package.cmake).
 set(BRIXO_SYS_VERSION "2.00" CACHE STRING "Installed system version written to the machine store")
 set(BRIXO_EXE_VERSION "2.00" CACHE STRING "Installed program version written to the machine store")
-set(BRIXO_HOST "127.0.0.1:${BRIXO_DEFAULT_PORT}")
+# Browser.ini's pages are the maker's site at its production host.
+set(BRIXO_HOST "${BRIXO_PRODUCTION_HOST}")
 
-file(MAKE_DIRECTORY "${BRIXO_RUN_DIR}" "${BRIXO_MACHINE_STORE_DIR}")
+file(MAKE_DIRECTORY "${BRIXO_RUN_DIR}")
 configure_file(cmake/runfolder/Browser.ini.in "${BRIXO_RUN_DIR}/Browser.ini" @ONLY NEWLINE_STYLE CRLF)
-configure_file(cmake/runfolder/Registry.ini.in "${BRIXO_MACHINE_STORE_DIR}/Registry.ini" @ONLY NEWLINE_STYLE CRLF)
+cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${BRIXO_MACHINE_STORE_DIR}" NORMALIZE BRIXO_STORE_IN_BUILD)
+if(BRIXO_STORE_IN_BUILD)
+  set(BRIXO_INSTALL_PATH "${BRIXO_RUN_DIR}")
+  file(MAKE_DIRECTORY "${BRIXO_MACHINE_STORE_DIR}")
+  configure_file(cmake/runfolder/Registry.ini.in "${BRIXO_MACHINE_STORE_DIR}/Registry.ini" @ONLY NEWLINE_STYLE CRLF)
+endif()
 
 # The calendar library's settings file, which it must find to start.
 configure_file(cmake/runfolder/NCALENDAR.INI "${BRIXO_RUN_DIR}/NCALENDAR.INI" COPYONLY)

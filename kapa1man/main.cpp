@@ -5,6 +5,7 @@
 #include "kapa1man/Kapa1ManSettings.h"
 #include "kapa1man/UnitKapa1ManMain.h"
 #include "platform/Folders.h"
+#include "platform/ProgramLanguage.h"
 #include "platform/SingleInstance.h"
 #include "platform/StopSignals.h"
 #include "platform/WidgetUserInterface.h"
@@ -22,6 +23,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Japanese in what Qt draws and in what pages are told, before any window
+    // and the first browser object.
+    const platform::ProgramLanguage language;
     QApplication::setApplicationName(QStringLiteral("Kapa1Man"));
     QApplication::setApplicationDisplayName(QStringLiteral("追加工カパワン"));
     platform::WidgetUserInterface::install();

@@ -2,12 +2,15 @@
 // ("/SET_EXT") or removes that association ("/DEL_EXT"), then closes.
 #include "companions/brixomente/BrixoMenteMain.h"
 #include "platform/Folders.h"
+#include "platform/ProgramLanguage.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Japanese in what Qt draws, before any window.
+    const platform::ProgramLanguage language;
     QApplication::setApplicationDisplayName(QStringLiteral("ブリクソ設定"));
     TBrixoMenteContext context;
     context.ProgramFolder = platform::folders::programFolder();

@@ -1,6 +1,7 @@
 // EbookBrixo: the guide-book shell. Its window receives texts that other
 // programs of the same user send to it.
 #include "companions/ebookbrixo/EbookBMain.h"
+#include "platform/ProgramLanguage.h"
 #include "platform/WidgetUserInterface.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Japanese in what Qt draws, before any window.
+    const platform::ProgramLanguage language;
     QApplication::setApplicationDisplayName(QStringLiteral("ブリクソ電子カタログ"));
     platform::WidgetUserInterface::install();
     TfrmEbookBMain form;

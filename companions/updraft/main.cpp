@@ -3,6 +3,7 @@
 #include "companions/updraft/UpdraftMain.h"
 #include "companions/updraft/UpdraftSettings.h"
 #include "platform/Folders.h"
+#include "platform/ProgramLanguage.h"
 #include "platform/SingleInstance.h"
 #include "platform/WidgetUserInterface.h"
 #include "shared/text/CommHttp.h"
@@ -13,6 +14,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Japanese in what Qt draws, before any window.
+    const platform::ProgramLanguage language;
     QApplication::setApplicationName(QStringLiteral("Updraft"));
     QApplication::setApplicationDisplayName(QStringLiteral("Updraft"));
     platform::WidgetUserInterface::install();

@@ -9,6 +9,7 @@
 #include "main/design/UnitDispDraw.h"
 #include "main/special/UnitKikakugaiInput.h"
 #include "platform/Folders.h"
+#include "platform/ProgramLanguage.h"
 #include "platform/SingleInstance.h"
 #include "platform/StopSignals.h"
 #include "platform/UserInterface.h"
@@ -26,6 +27,9 @@ int main(int argc, char **argv)
     // The embedded web pages share one GL context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TBrixoApplication app(argc, argv);
+    // Japanese in what Qt draws and in what pages are told, before any window
+    // and the first browser object.
+    const platform::ProgramLanguage language;
 
     platform::SingleInstance guard;
     if (!guard.tryAcquire(QStringLiteral("ブリクソ（配布版）")))

@@ -1,6 +1,7 @@
 #include "main/design/UnitDispDraw.h"
 
 #include "shared/status/ScreenContext.h"
+#include "shared/web/WebProfile.h"
 #include "shared/widgets/FormPlace.h"
 
 #include <QCheckBox>
@@ -146,6 +147,8 @@ QWebEngineView *TfrmDispDraw::pageView()
     if (!webView_) {
         webView_ = new QWebEngineView(stack_);
         webView_->setObjectName(QStringLiteral("WebBrowser"));
+        // On the program's profile, as every browser view of the program.
+        webView_->setPage(new TBrixoWebPage(webView_));
         stack_->addWidget(webView_);
         connect(webView_, &QWebEngineView::loadStarted, this, [this] { loading_ = true; });
         connect(webView_, &QWebEngineView::loadFinished, this, [this] { loading_ = false; });

@@ -1,6 +1,7 @@
 #include "shared/web/WebProfile.h"
 
 #include "platform/HttpClient.h"
+#include "platform/ProgramLanguage.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -61,6 +62,8 @@ QWebEngineProfile *ApplicationWebProfile()
             profile->setPersistentStoragePath(storageFolder + QStringLiteral("/storage"));
             profile->setCachePath(storageFolder + QStringLiteral("/cache"));
         }
+        // The header; navigator.language follows it.
+        profile->setHttpAcceptLanguage(platform::ProgramLanguage::pageLanguage());
         // Runs before the browser engine's own clean-up, which was set up
         // when the profile was made.
         qAddPostRoutine(releaseProfile);

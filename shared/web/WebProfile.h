@@ -3,7 +3,8 @@
 // uses it, so that a login made in one view (its session cookie) holds in
 // all of them. Its pages trust a certificate the system does not know only
 // when its chain ends in the CA of the "CAFile" setting; certificate
-// checking itself is never switched off.
+// checking itself is never switched off. Its pages are told the program's
+// language ("ja").
 #include <QList>
 #include <QSslCertificate>
 #include <QString>

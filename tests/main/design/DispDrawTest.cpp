@@ -5,6 +5,8 @@
 
 #include "platform/IniFile.h"
 #include "platform/ScriptedUserInterface.h"
+#include "shared/web/WebProfile.h"
+#include "tests/support/TestHttpServer.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -14,7 +16,10 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QThread>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -269,6 +274,28 @@ TEST(DispDrawSeam, TheSwitchChoosesTheProgramOrTheOneWindow)
     EXPECT_FALSE(brixo::DrawingWindowOpen());
     EXPECT_EQ(host.Window(), nullptr);
     brixo::SetDrawingWindow(nullptr);
+}
+
+// A page the window shows is on the program's profile, so that it is told
+// the program's language as every other page.
+TEST(DispDrawPage, APageIsToldTheProgramsLanguage)
+{
+    std::atomic<bool> told{false};
+    testsupport::TestHttpServer server;
+    server.routes().Get("/", [&](const httplib::Request &request, httplib::Response &response) {
+        told = request.get_header_value("Accept-Language") == "ja";
+        response.set_content("<html><body>図面</body></html>", "text/html; charset=utf-8");
+    });
+    // The engine keeps idle connections open: the server's end waits for none.
+    server.routes().set_keep_alive_max_count(1);
+    server.routes().set_read_timeout(0, 100000);
+    server.start();
+    TfrmDispDraw w;
+    w.ShowPage(QString::fromStdString(server.url("/")));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !w.Loading() && told; })) << "no request told Japanese";
+    auto *view = w.findChild<QWebEngineView *>(QStringLiteral("WebBrowser"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->page()->profile(), ApplicationWebProfile());
 }
 
 } // namespace

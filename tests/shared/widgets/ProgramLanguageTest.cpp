@@ -1,0 +1,206 @@
+// What Qt draws itself once a program has set up its language: the part
+// file dialog, a text field's context menu and a standard box show the texts
+// of Qt's Japanese catalogue, and the program's own formats stay as they are.
+#include "platform/ProgramLanguage.h"
+#include "platform/ScriptedUserInterface.h"
+#include "platform/WidgetUserInterface.h"
+#include "shared/records/BrixoNVF.h"
+#include "shared/widgets/CommDialogs.h"
+#include "shared/widgets/DatePickerDlg.h"
+#include "shared/widgets/QtFileDialogs.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A text a piece of Qt shows, and what Qt asked its catalogue for.
+struct ShownText {
+    QString piece;
+    QString shown;
+    const char *context;
+    const char *source;
+};
+
+// Each text is the catalogue's Japanese, not the English it was asked by.
+void expectCatalogueTexts(const std::vector<ShownText> &texts)
+{
+    for (const ShownText &t : texts) {
+        EXPECT_EQ(t.shown, QCoreApplication::translate(t.context, t.source)) << t.piece.toStdString();
+        EXPECT_NE(t.shown, QString::fromUtf8(t.source)) << t.piece.toStdString();
+    }
+}
+
+QString labelText(QWidget &parent, const char *name)
+{
+    auto *label = parent.findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("(no %1)").arg(QString::fromLatin1(name));
+}
+
+QString buttonText(QWidget &parent, QDialogButtonBox::StandardButton which)
+{
+    auto *box = parent.findChild<QDialogButtonBox *>();
+    QPushButton *button = box ? box->button(which) : nullptr;
+    return button ? button->text() : QStringLiteral("(no button)");
+}
+
+// The texts of the file dialog a part file's "save as" opens, read while it
+// is open; the dialog is then cancelled.
+std::vector<ShownText> partSaveDialogTexts()
+{
+    const QString root = testsupport::freshFolder("parts");
+    brixo::QtFileDialogs dialogs;
+    brixo::PartFileEnv env;
+    env.programDir = root + "/program";
+    env.partDir = root + "/parts";
+    env.sysVersionNo = 2100;
+    env.dialogs = &dialogs;
+    brixo::TBrixoNVF nvf(env);
+
+    std::vector<ShownText> texts;
+    QString title;
+    // The dialog runs a loop of its own: it is read from within that loop.
+    QTimer probe;
+    int turns = 0;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++turns > 1000) // never came: end whatever is open
+                platform::closeModalWindows();
+            return;
+        }
+        probe.stop();
+        title = dialog->windowTitle();
+        auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        const QString nameHeader =
+            tree && tree->model() ? tree->model()->headerData(0, Qt::Horizontal).toString() : QString();
+        texts = {
+            {"look in", labelText(*dialog, "lookInLabel"), "QFileDialog", "Look in:"},
+            {"file name", labelText(*dialog, "fileNameLabel"), "QFileDialog", "File &name:"},
+            {"file type", labelText(*dialog, "fileTypeLabel"), "QFileDialog", "Files of type:"},
+            {"save", buttonText(*dialog, QDialogButtonBox::Save), "QFileDialog", "&Save"},
+            {"cancel", buttonText(*dialog, QDialogButtonBox::Cancel), "QPlatformTheme", "Cancel"},
+            {"name column", nameHeader, "QFileSystemModel", "Name"},
+        };
+        dialog->reject();
+    });
+    probe.start(10);
+    QString saved;
+    EXPECT_FALSE(nvf.SaveWithDialog(root + "/parts/SFA-S45C-D20-L100.nvf", saved, true));
+    EXPECT_EQ(title, QStringLiteral("部品を名前を付けて保存"));
+    return texts;
+}
+
+TEST(ProgramLanguage, ThePartFileDialogSpeaksJapanese)
+{
+    platform::ProgramLanguage language;
+    ASSERT_TRUE(language.qtCatalogueLoaded()) << "Debian's qt6-translations-l10n is missing";
+    const std::vector<ShownText> texts = partSaveDialogTexts();
+    ASSERT_FALSE(texts.empty()) << "the file dialog never opened";
+    expectCatalogueTexts(texts);
+}
+
+TEST(ProgramLanguage, ATextFieldsContextMenuSpeaksJapanese)
+{
+    platform::ProgramLanguage language;
+    ASSERT_TRUE(language.qtCatalogueLoaded());
+    QLineEdit edit(QStringLiteral("SFA-S45C"));
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    // Without the key names that follow a tab.
+    QStringList shown;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            shown << action->text().section(u'\t', 0, 0);
+    }
+    const char *const sources[] = {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"};
+    ASSERT_EQ(shown.size(), qsizetype(std::size(sources))) << shown.join(u' ').toStdString();
+    std::vector<ShownText> texts;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        texts.push_back({QString::fromUtf8(sources[i]), shown[i], "QLineEdit", sources[i]});
+    expectCatalogueTexts(texts);
+}
+
+TEST(ProgramLanguage, AStandardBoxSpeaksJapanese)
+{
+    platform::ProgramLanguage language;
+    ASSERT_TRUE(language.qtCatalogueLoaded());
+    // As the screens ask for a text.
+    QInputDialog box;
+    box.setInputMode(QInputDialog::TextInput);
+    box.show();
+    expectCatalogueTexts({{"cancel", buttonText(box, QDialogButtonBox::Cancel), "QPlatformTheme", "Cancel"}});
+    // "OK" is "OK" in Japanese too.
+    EXPECT_EQ(buttonText(box, QDialogButtonBox::Ok), QCoreApplication::translate("QPlatformTheme", "OK"));
+}
+
+struct PickedDate {
+    const char *name;
+    const char *editName;
+    const char *before;
+    const char *after;
+};
+
+class ProgramLanguageDates : public ::testing::TestWithParam<PickedDate> {};
+
+// The calendar speaks Japanese; the date it gives lands in the program's own
+// format.
+TEST_P(ProgramLanguageDates, TheDatePickerKeepsTheProgramsFormat)
+{
+    const PickedDate &c = GetParam();
+    platform::ProgramLanguage language;
+    platform::ScriptedUserInterface ui;
+    platform::ScopedUserInterface scope(ui);
+    QLocale calendarLocale;
+    ui.queueDialogAnswer([&](QDialog &dialog) {
+        auto *calendar = dialog.findChild<QCalendarWidget *>();
+        ASSERT_NE(calendar, nullptr);
+        calendarLocale = calendar->locale();
+        calendar->setSelectedDate(QDate(2026, 3, 5));
+        dialog.findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+    });
+    QLineEdit edit(QString::fromUtf8(c.before));
+    edit.setObjectName(QString::fromUtf8(c.editName));
+    PickDateToEdit(&edit);
+    EXPECT_EQ(calendarLocale.language(), QLocale::Japanese);
+    EXPECT_EQ(edit.text(), QString::fromUtf8(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProgramLanguageDates,
+                         ::testing::Values(PickedDate{"Date", "edtNouki", "2026/01/02", "2026/03/05"},
+                                           PickedDate{"FaxTime", "edtFaxTime", "2026/01/02 14:30:00",
+                                                      "2026/03/05 14:30"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The later tests of the program see Qt as it was.
+TEST(ProgramLanguage, ItsEndLeavesQtAsItWas)
+{
+    const QLocale before;
+    {
+        platform::ProgramLanguage language;
+        EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+        EXPECT_EQ(QLocale().territory(), QLocale::Japan);
+        EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
+        EXPECT_NE(QCoreApplication::translate("RenderViewContextMenuQt", "Copy"), QStringLiteral("Copy"));
+    }
+    EXPECT_EQ(QLocale(), before);
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
+    EXPECT_EQ(QCoreApplication::translate("RenderViewContextMenuQt", "Copy"), QStringLiteral("Copy"));
+}
+
+} // namespace
