@@ -4,7 +4,7 @@
 // iteration does both; the counters give the print's peak memory (the
 // process' resident high-water mark, reset before each part) and its time,
 // each also as a ratio to the 150 dpi rendering.
-#include "main/design/UnitDispDraw.h"
+#include "main/design/PdfPane.h"
 
 #include <QElapsedTimer>
 #include <QFile>

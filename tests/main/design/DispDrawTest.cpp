@@ -3,6 +3,7 @@
 // reaches it (or the associated program).
 #include "main/design/UnitDispDraw.h"
 
+#include "main/design/PdfPane.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedUserInterface.h"
 #include "tests/support/TestSupport.h"
