@@ -3,6 +3,7 @@
 #include "main/design/PdfPane.h"
 #include "shared/status/ScreenContext.h"
 #include "shared/widgets/FormPlace.h"
+#include "shared/widgets/ModalGuest.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -222,6 +223,8 @@ bool TDrawingWindowHost::ShowDrawing(const QString &pdfPath, const QString &orde
     w->show();
     w->raise();
     w->activateWindow();
+    // A drawing asked for from a modal dialog stays usable while it waits.
+    AdmitToActiveModal(*w);
     w->Controller().ShowDrawing(pdfPath);
     return true;
 }
