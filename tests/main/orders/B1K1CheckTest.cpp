@@ -8,6 +8,7 @@
 #include "shared/sql/RemdbSql.h"
 #include "shared/text/Clock.h"
 #include "shared/widgets/BrixoCustomForm.h"
+#include "tests/main/design/DocumentShowRig.h"
 #include "tests/main/orders/OrderedFakes.h"
 #include "tests/shared/pages/OrunFixtures.h"
 #include "tests/support/MakerStandIn.h"
@@ -204,7 +205,7 @@ protected:
         };
         c.OpenDocument = [this](const QString &target) {
             opened << target;
-            return platform::StartResult{true, QString(), 1};
+            return opens ? platform::StartResult{true, QString(), 1} : docshow::NoOpener(target);
         };
         return c;
     }
@@ -230,6 +231,7 @@ protected:
     BkManagerScript prices;
     orderedfakes::SaveDialog dialogs;
     QStringList opened;
+    bool opens = true; // the associated program opens a file
     std::unique_ptr<TB1K1CheckController> ctrl;
 };
 
@@ -371,6 +373,25 @@ TEST_F(B1K1Road, APriceGoesToTheManagerAndBecomesASheet)
     ctrl->btnKakakuClick(0);
     EXPECT_EQ(prices.calls.size(), 2);
     EXPECT_TRUE(messages().last().startsWith(QStringLiteral("インターネットに接続できませんでした。")));
+    EXPECT_FALSE(ctrl->Working);
+}
+
+// Without a PDF program the price sheet shows in a document window; when
+// that cannot show it either, the user is told which file.
+TEST_F(B1K1Road, WithoutAPdfProgramThePriceSheetShowsInADocumentWindow)
+{
+    opens = false;
+    docshow::ProgramWindows windows(folder);
+    checkCode(0, QStringLiteral("B1-SFA-26000001"));
+    ctrl->btnKakakuClick(0);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_TRUE(windows.ShowOneDocumentOf(folder + QStringLiteral("/pdfs")));
+
+    docshow::RefusingDocumentWindow &refusing = windows.Refuse();
+    ctrl->btnKakakuClick(0);
+    ASSERT_EQ(refusing.asked.size(), 1);
+    EXPECT_EQ(messages(), QStringList{docshow::NotShownText(refusing.asked[0])});
+    EXPECT_TRUE(view.shown[0].ActionsEnabled);
     EXPECT_FALSE(ctrl->Working);
 }
 

@@ -4,13 +4,12 @@
 #include "main/design/UnitDispDraw.h"
 #include "main/special/UnitKikakugaiInput.h"
 #include "platform/IniFile.h"
+#include "tests/main/design/DocumentShowRig.h"
 #include "tests/main/special/KikakugaiInputFixture.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -32,18 +31,6 @@ protected:
     }
 };
 
-// A drawing of three pages.
-void writeDrawing(const QString &path)
-{
-    QPdfWriter writer(path);
-    QPainter painter(&writer);
-    for (int page = 0; page < 3; ++page) {
-        if (page)
-            writer.newPage();
-        painter.drawText(200, 200, QStringLiteral("page %1").arg(page + 1));
-    }
-}
-
 // A click at the widget's point, through its top-level window.
 void clickThroughWindow(QWidget *widget, const QPoint &at)
 {
@@ -56,7 +43,7 @@ TEST_F(KikakugaiDrawingWindow, TheDrawingTakesInputWhileTheDialogWaits)
 {
     // The drawing window's print dialog asks the program's user interface.
     const platform::ScopedUserInterface scope(ui);
-    writeDrawing(pdf);
+    docshow::WritePdf(pdf, 3);
     platform::IniFile ini(root + QStringLiteral("/BrixoW.ini"), platform::IniFile::Mode::WriteThrough);
     TDrawingWindowHost host({}, &ini);
     brixo::SetDrawingWindow(&host);
