@@ -3,7 +3,9 @@
 // same pages once at 150 dpi (the size they show in) in the same run. Each
 // iteration does both; the counters give the print's peak memory (the
 // process' resident high-water mark, reset before each part) and its time,
-// each also as a ratio to the 150 dpi rendering.
+// each also as a ratio to the 150 dpi rendering. The time is given twice:
+// as the clock on the wall, and as the processor time of the process, which
+// other work on the machine does not lengthen.
 #include "main/design/PdfPane.h"
 
 #include <QElapsedTimer>
@@ -18,6 +20,8 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+
+#include <time.h>
 
 namespace {
 
@@ -92,6 +96,13 @@ void resetPeak()
         file.write("5");
 }
 
+double cpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
 double peakMB()
 {
     QFile file(QStringLiteral("/proc/self/status"));
@@ -132,26 +143,32 @@ void BM_PrintTwoA3PagesAt1200DpiOverRenderAt150(benchmark::State &state)
         return;
     }
     const QString output = f.dir.filePath(QStringLiteral("printed.pdf"));
-    double rendered = 0, printed = 0, renderPeak = 0, printPeak = 0;
+    double rendered = 0, printed = 0, renderCpu = 0, printCpu = 0, renderPeak = 0, printPeak = 0;
     QElapsedTimer t;
     for (auto _ : state) {
         resetPeak();
         t.start();
+        double cpu = cpuNs();
         renderAt150(document);
         rendered += double(t.nsecsElapsed());
+        renderCpu += cpuNs() - cpu;
         renderPeak = std::max(renderPeak, peakMB());
 
         resetPeak();
         t.start();
+        cpu = cpuNs();
         if (printAt1200(document, output) != 2)
             state.SkipWithError("the pages were not printed");
         printed += double(t.nsecsElapsed());
+        printCpu += cpuNs() - cpu;
         printPeak = std::max(printPeak, peakMB());
     }
     const double n = double(state.iterations());
     state.counters["print_ms"] = printed / n / 1e6;
+    state.counters["print_cpu_ms"] = printCpu / n / 1e6;
     state.counters["render150_ms"] = rendered / n / 1e6;
     state.counters["time_ratio"] = rendered > 0 ? printed / rendered : 0.0;
+    state.counters["cpu_ratio"] = renderCpu > 0 ? printCpu / renderCpu : 0.0;
     state.counters["print_peak_MB"] = printPeak;
     state.counters["render150_peak_MB"] = renderPeak;
     state.counters["peak_ratio"] = renderPeak > 0 ? printPeak / renderPeak : 0.0;
