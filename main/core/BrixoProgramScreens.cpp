@@ -18,10 +18,7 @@
 #include "main/shell/BrixoWork.h"
 #include "main/shell/TopMenu.h"
 #include "main/special/UnitKikakugaiList.h"
-#include "platform/ProgramStarter.h"
 #include "platform/UserInterface.h"
-#include "shared/text/CommMessages.h"
-#include "shared/text/CommSystem.h"
 
 #include <QDialog>
 
@@ -75,11 +72,6 @@ QWidget *TBrixoProgramScreens::CreateTopMenu(QWidget *parent)
     TTopMenuContext context;
     context.Screens = this;
     context.Top = top_;
-    context.OpenDocument = [](const QString &target) {
-        const platform::StartResult result = platform::openDocument(target);
-        if (!result.started)
-            ShowErrorMessage(FailedStartText(target, result));
-    };
     context.StartDownloadAndClose = [this](const QString &url) {
         if (top_)
             top_->StartDownloadAndClose(url);

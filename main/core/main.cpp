@@ -6,6 +6,7 @@
 #include "main/core/BrixoStop.h"
 #include "main/core/BrixowMain.h"
 #include "main/core/ZorLogin.h"
+#include "main/design/UnitDispDoc.h"
 #include "main/design/UnitDispDraw.h"
 #include "main/special/UnitKikakugaiInput.h"
 #include "platform/Folders.h"
@@ -62,9 +63,12 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // Every screen's drawings show in the one drawing window.
+    // Every screen's drawings show in the one drawing window; a document
+    // that no program opens shows in a document window of its own.
     TDrawingWindowHost drawingWindow;
     brixo::SetDrawingWindow(&drawingWindow);
+    TDocumentWindowHost documentWindows;
+    brixo::SetDocumentWindow(&documentWindows);
 
     TBrixoProgramScreens screens;
     // The special-estimate list opens its requests in the request dialog.
@@ -94,6 +98,8 @@ int main(int argc, char **argv)
     mainForm.reset();   // keeps its place in the settings
     drawingWindow.Close();
     brixo::SetDrawingWindow(nullptr);
+    documentWindows.CloseAll();
+    brixo::SetDocumentWindow(nullptr);
     SetKikakugaiDialog(nullptr);
     dataModule.reset(); // writes the settings back
     return result;

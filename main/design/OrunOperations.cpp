@@ -229,8 +229,9 @@ int TOrunOperations::CalcAndDispKakaku(const QString &code, QString &msg)
     brixo::TKakakuPDF sheet(priced, pdf);
     sheet.PriceRemark = manager->PriceRemark();
     sheet.EstimateMessage = manager->EstimateMessage();
-    sheet.Build();
-    return 0;
+    // A sheet that did not show has been told.
+    const bool shown = sheet.Build();
+    return shown && alive() ? 0 : -1;
 }
 
 // Drawing and DXF -------------------------------------------------------------

@@ -1,19 +1,16 @@
 #include "main/design/UnitDispDraw.h"
 
+#include "main/design/PdfPane.h"
 #include "shared/status/ScreenContext.h"
 #include "shared/web/WebProfile.h"
 #include "shared/widgets/FormPlace.h"
+#include "shared/widgets/ModalGuest.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
-#include <QPainter>
-#include <QPdfDocument>
-#include <QPdfPageRenderer>
-#include <QPdfView>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -92,20 +89,7 @@ TfrmDispDraw::TfrmDispDraw(bool onTop, TDispDrawContext context, platform::IniFi
     layout->addLayout(top);
 
     stack_ = new QStackedWidget(this);
-    document_ = new QPdfDocument(this);
-    pdfView_ = new QPdfView(stack_);
-    // The view's renderer never frees the thread it renders in; drawings are
-    // a few pages, so they render in the window's own thread.
-    if (auto *renderer = pdfView_->findChild<QPdfPageRenderer *>())
-        renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
-    // Fitted into the view, a page leaves the margins' height over: a
-    // scroll bar that came and went with it would resize the view, refit the
-    // page and drop its picture, over and over (a blank sheet, a busy loop).
-    pdfView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    pdfView_->setObjectName(QStringLiteral("PdfView"));
-    pdfView_->setDocument(document_);
-    pdfView_->setPageMode(QPdfView::PageMode::MultiPage);
-    pdfView_->setZoomMode(QPdfView::ZoomMode::FitInView);
+    pdfView_ = new TPdfPane(stack_);
     stack_->addWidget(pdfView_);
     layout->addWidget(stack_, 1);
 
@@ -119,6 +103,11 @@ TfrmDispDraw::TfrmDispDraw(bool onTop, TDispDrawContext context, platform::IniFi
 }
 
 TfrmDispDraw::~TfrmDispDraw() = default;
+
+QPdfDocument *TfrmDispDraw::Document() const
+{
+    return pdfView_->Document();
+}
 
 platform::IniFile *TfrmDispDraw::ini() const
 {
@@ -163,10 +152,8 @@ void TfrmDispDraw::SetCodeLabel(const QString &code)
 
 bool TfrmDispDraw::ShowPdf(const QString &path)
 {
-    const QString file = path.startsWith(QLatin1String("file:")) ? QUrl(path).toLocalFile() : path;
-    document_->close();
     stack_->setCurrentWidget(pdfView_);
-    return document_->load(file) == QPdfDocument::Error::None && document_->pageCount() > 0;
+    return pdfView_->Load(path);
 }
 
 void TfrmDispDraw::ShowPage(const QString &url)
@@ -178,7 +165,7 @@ void TfrmDispDraw::ShowPage(const QString &url)
 
 void TfrmDispDraw::ShowNothing()
 {
-    document_->close();
+    pdfView_->Clear();
     if (webView_)
         webView_->load(QUrl(QStringLiteral("about:blank")));
     stack_->setCurrentWidget(pdfView_);
@@ -198,14 +185,7 @@ void TfrmDispDraw::SetStayOnTop(bool onTop)
 
 void TfrmDispDraw::PrintPdf()
 {
-    if (document_->pageCount() < 1)
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, document_->pageCount());
-    if (screencontext::UiOr(nullptr).runDialog(dialog) != QDialog::Accepted)
-        return;
-    PrintPdfDocument(*document_, printer);
+    pdfView_->Print();
 }
 
 void TfrmDispDraw::PrintPreviewPage()
@@ -223,33 +203,6 @@ void TfrmDispDraw::PrintPreviewPage()
         loop.exec();
     });
     screencontext::UiOr(nullptr).runDialog(preview);
-}
-
-int PrintPdfDocument(QPdfDocument &document, QPrinter &printer)
-{
-    const int count = document.pageCount();
-    int from = 0;
-    int to = count - 1;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = qBound(0, printer.fromPage() - 1, count - 1);
-        to = qBound(from, printer.toPage() - 1, count - 1);
-    }
-    QPainter painter;
-    if (count < 1 || !painter.begin(&printer))
-        return 0;
-    int printed = 0;
-    for (int page = from; page <= to; ++page) {
-        if (printed > 0)
-            printer.newPage();
-        const QRect area = painter.viewport();
-        QSizeF size = document.pagePointSize(page);
-        size.scale(area.size(), Qt::KeepAspectRatio);
-        const QImage image = document.render(page, size.toSize());
-        painter.drawImage(QPoint(area.x() + (area.width() - image.width()) / 2, area.y()), image);
-        ++printed;
-    }
-    painter.end();
-    return printed;
 }
 
 TDrawingWindowHost::TDrawingWindowHost(TDispDrawContext context, platform::IniFile *ini)
@@ -273,6 +226,8 @@ bool TDrawingWindowHost::ShowDrawing(const QString &pdfPath, const QString &orde
     w->show();
     w->raise();
     w->activateWindow();
+    // A drawing asked for from a modal dialog stays usable while it waits.
+    AdmitToActiveModal(*w);
     w->Controller().ShowDrawing(pdfPath);
     return true;
 }

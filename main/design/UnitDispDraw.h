@@ -13,12 +13,11 @@
 class QLabel;
 class QCheckBox;
 class QPdfDocument;
-class QPdfView;
-class QPrinter;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QWebEngineView;
+class TPdfPane;
 namespace platform {
 class IniFile;
 }
@@ -43,7 +42,7 @@ public:
     void PrintPdf() override;
     void PrintPreviewPage() override;
 
-    QPdfDocument *Document() const { return document_; }
+    QPdfDocument *Document() const;
 
     QLabel *lbSinacd = nullptr;
     QToolButton *lbChageDisp = nullptr;
@@ -61,17 +60,12 @@ private:
 
     platform::IniFile *ini_;
     QStackedWidget *stack_ = nullptr;
-    QPdfView *pdfView_ = nullptr;
-    QPdfDocument *document_ = nullptr;
+    TPdfPane *pdfView_ = nullptr;
     QWebEngineView *webView_ = nullptr;
     bool loading_ = false;
     bool placeLoaded_ = false;
     TDispDrawController ctrl_;
 };
-
-// The pages of the document on the printer, each fitted to the page; the
-// pages printed.
-int PrintPdfDocument(QPdfDocument &document, QPrinter &printer);
 
 // The program's drawing window behind the seam: made with the first drawing,
 // gone once the user or a design screen closes it.

@@ -394,6 +394,7 @@ void TB1K1CheckController::btnKakakuClick(int index)
         brixo::TKakakuPDF sheet(files.front().Parts.front(), pdf);
         sheet.PriceRemark = manager->PriceRemark();
         sheet.EstimateMessage = manager->EstimateMessage();
+        // A sheet that did not show has been told.
         sheet.Build();
     });
 }

@@ -368,8 +368,8 @@ int TEsteOrderController::sendToServer(int mode, brixo::TOrderFILERec &orders)
         brixo::TMitumoriPDF estimate(orders, pdf);
         estimate.PriceRemark = manager->PriceRemark();
         estimate.EstimateMessage = manager->EstimateMessage();
-        estimate.Build();
-        result = 1;
+        // An estimate that did not show has been told.
+        result = estimate.Build() ? 1 : 0;
     }
     if (result == 0 && Alive() && !msg.isEmpty())
         Tell(MessageKind::Warning, msg);

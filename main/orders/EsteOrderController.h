@@ -69,9 +69,9 @@ public:
     // A key in the grid at the cell; true when it moved the focus.
     bool GridKey(int key, Qt::KeyboardModifiers modifiers, int row, int column);
 
-    // 1 done; 0 refused or failed (the user has been told); -3 no
-    // connection; -4 login failed; -5 an EC-service member (cart);
-    // -6 no web-order ID (cart). Mode 2 estimate, 20 cart.
+    // 1 done (an estimate also shown); 0 refused or failed (the user has
+    // been told); -3 no connection; -4 login failed; -5 an EC-service
+    // member (cart); -6 no web-order ID (cart). Mode 2 estimate, 20 cart.
     int SendOrderList(int mode);
     // The FAX sheet's record of the checked lines; false for none or at a
     // customer order number that is not single-byte (told).

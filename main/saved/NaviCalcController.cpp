@@ -613,10 +613,10 @@ int TNaviCalcController::MakePriceSheet(const QString &code, const QString &cata
             brixo::TKakakuPDF sheet(files.front().Parts.front(), pdf);
             sheet.PriceRemark = manager->PriceRemark();
             sheet.EstimateMessage = manager->EstimateMessage();
-            // A sheet that could not be written has been told; the prices
-            // still go into the file.
-            sheet.Build();
-            if (self && manager->FileUpdate(files, msg) == 0)
+            // A sheet that was not written or did not show has been told; the
+            // prices still go into the file.
+            const bool shown = sheet.Build();
+            if (self && manager->FileUpdate(files, msg) == 0 && shown)
                 result = 0;
         }
         if (self)

@@ -12,6 +12,7 @@
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/CommMessages.h"
+#include "shared/text/CommSystem.h"
 #include "shared/text/CommText.h"
 
 #include <BuildConfig.h>
@@ -171,11 +172,7 @@ bool TTopMenuController::sbtnErDispClick(const QString &number)
         pdf.ProgramFolder = programFile(QString());
         pdf.SysVersionNo = ctx_.Status ? ctx_.Status->GetSysVersionNo() : 0;
         pdf.Clock = &clock;
-        if (ctx_.OpenDocument)
-            pdf.OpenDocument = [this](const QString &file) {
-                ctx_.OpenDocument(file);
-                return platform::StartResult{true, QString(), 0};
-            };
+        pdf.OpenDocument = ctx_.OpenDocument;
         brixo::TMitumoriPDF estimate(orders, pdf);
         estimate.EstimateMessage = manager->EstimateMessage();
         return estimate.Build();
@@ -309,8 +306,13 @@ void TTopMenuController::OpenNode(int node)
 
 void TTopMenuController::open(const QString &target)
 {
-    if (ctx_.OpenDocument)
-        ctx_.OpenDocument(target);
+    const platform::StartResult result = ctx_.OpenDocument ? ctx_.OpenDocument(target) : platform::openDocument(target);
+    if (result.started)
+        return;
+    platform::MessageRequest request;
+    request.kind = MessageKind::Error;
+    request.text = FailedStartText(target, result);
+    ctx_.Ui->showMessage(request);
 }
 
 bool TTopMenuController::PartsListNavigation(const QUrl &url)

@@ -4,6 +4,7 @@
 // and where the two browsers' links go.
 #include "main/core/BrixoScreens.h"
 #include "main/shell/TopMenuRoutes.h"
+#include "platform/ProgramStarter.h"
 
 #include <QObject>
 #include <QStringList>
@@ -50,8 +51,10 @@ struct TTopMenuContext {
     TBrixoScreens *Screens = nullptr;      // the program's screens; required
     TBrixoTopLink *Top = nullptr;          // the top window, owner of the work window
     platform::Registry *MruStore = nullptr; // none: the data module's
-    // Opens a file or an address with its program, telling a failed start.
-    std::function<void(const QString &fileOrUrl)> OpenDocument;
+    // Opens a file or an address with its program; unset: the system's.
+    // A failed start is told (the rough estimate falls back on the document
+    // window first).
+    std::function<platform::StartResult(const QString &fileOrUrl)> OpenDocument;
     // Hands an installer to the updater and closes the program.
     std::function<void(const QString &url)> StartDownloadAndClose;
     // The estimate display's manager; none: the real one over the status'
@@ -71,8 +74,8 @@ public:
     void FormShow();
     void btnZengamenClick();
     // The administrator's estimate display: the stored estimate of the
-    // number as the rough-estimate PDF, opened; the manager's message when
-    // it cannot be loaded. True when the PDF was made.
+    // number as the rough-estimate PDF, shown; the manager's message when
+    // it cannot be loaded. True when the PDF was made and shows.
     bool sbtnErDispClick(const QString &number);
     // A page in the news browser, in the full view.
     void ShowNewsPage(const QUrl &url);

@@ -4,6 +4,7 @@
 #include "main/special/SpecialDrawing.h"
 #include "platform/AnsiQt.h"
 #include "platform/IniFile.h"
+#include "shared/drawing/DocumentWindow.h"
 #include "shared/drawing/DrawingWindow.h"
 #include "shared/drawing/QexInterface.h"
 #include "shared/pdf/MakerContacts.h"
@@ -631,12 +632,11 @@ bool TKikakugaiInputController::PrintDrawingPdf()
     if (Controls.cbxPrev.Checked) {
         if (!QFileInfo(pdf).isFile())
             return missing();
-        const platform::StartResult opened =
-            ctx_.OpenDocument ? ctx_.OpenDocument(pdf) : platform::openDocument(pdf);
-        // A viewer that did not start showed nothing: not reported as printed.
-        if (!opened.started)
-            tell(MessageKind::Error, QStringLiteral("起動に失敗しました：") + pdf);
-        return opened.started;
+        // A drawing that did not show has been told: not reported as printed.
+        brixo::TDocumentShow how;
+        how.OpenDocument = ctx_.OpenDocument;
+        how.Ui = &ui();
+        return brixo::ShowDocument(pdf, how);
     }
     TQexContext qex;
     qex.ProgramFolder = programFolder();

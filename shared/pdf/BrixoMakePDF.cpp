@@ -3,6 +3,7 @@
 #include "platform/AnsiQt.h"
 #include "platform/Formats.h"
 #include "platform/QuickPdf.h"
+#include "shared/drawing/DocumentWindow.h"
 #include "shared/pdf/MakerContacts.h"
 #include "shared/text/CommMessages.h"
 
@@ -60,8 +61,7 @@ int randomBelow(const TMakePdfContext &ctx, int bound)
 
 bool openFile(const TMakePdfContext &ctx, const QString &file)
 {
-    const platform::StartResult r = ctx.OpenDocument ? ctx.OpenDocument(file) : platform::openDocument(file);
-    return r.started;
+    return ShowDocument(file, {ctx.OpenDocument, nullptr});
 }
 
 QString japaneseDate(const QDateTime &at)

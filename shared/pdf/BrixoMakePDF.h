@@ -1,7 +1,8 @@
 #pragma once
 // The price sheet of one part and the rough estimate of an estimate
 // document, written as A4 PDF files into the per-user "pdfs" folder and
-// opened with the program associated with PDF files.
+// shown through brixo::ShowDocument (the associated program, else the
+// program's document window).
 #include "platform/ProgramStarter.h"
 #include "shared/records/OrderRecords.h"
 #include "shared/records/OrunParts.h"
@@ -21,7 +22,8 @@ struct TMakePdfContext {
     const TClock *Clock = &TClock::system();
     // A number from 0 to bound - 1; the system's generator when not set.
     std::function<int(int bound)> Random;
-    // Opens the written file; platform::openDocument when not set.
+    // Opens the written file with its associated program;
+    // platform::openDocument when not set.
     std::function<platform::StartResult(const QString &)> OpenDocument;
     QStringList PriceSheetAddress; // four lines; the build's when empty
     QStringList EstimateAddress;   // five lines; the build's when empty
@@ -49,8 +51,8 @@ public:
     QString EstimateMessage; // kept, not printed
 
     const QString &FileName() const { return fileName_; }
-    // Lays out, saves and opens; false when the file was not written (the
-    // user has been told) or could not be opened.
+    // Lays out, saves and shows; false when the file was not written or
+    // did not show (the user has been told either).
     bool Build();
 
 private:
@@ -71,8 +73,9 @@ public:
 
     const QString &FileName() const { return fileName_; }
     const QString &EstimateNo() const { return estimateNo_; }
-    // Lays out every page, saves and opens; with no documents nothing is
-    // written. False when nothing was written or the file was not opened.
+    // Lays out every page, saves and shows; with no documents nothing is
+    // written. False when nothing was written (a failed write has been told)
+    // or the file did not show (told).
     bool Build();
 
     static constexpr int kLinesPerPage = 6;

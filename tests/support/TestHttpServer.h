@@ -3,6 +3,11 @@
 // port and serves from a background thread until it is destroyed.
 #include <httplib.h>
 
+// The resolver's old names (arpa/nameser.h, through the HTTP server) make
+// STATUS a macro, and records of the programs have a field of that name: a
+// test compiled in one batch with this header would not read them.
+#undef STATUS
+
 #include <atomic>
 #include <memory>
 #include <mutex>

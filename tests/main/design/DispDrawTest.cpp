@@ -3,10 +3,12 @@
 // reaches it (or the associated program).
 #include "main/design/UnitDispDraw.h"
 
+#include "main/design/PdfPane.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedUserInterface.h"
 #include "shared/web/WebProfile.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/main/design/DocumentShowRig.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -48,21 +50,6 @@ public:
     void PrintPdf() override { calls << QStringLiteral("print pdf"); }
     void PrintPreviewPage() override { calls << QStringLiteral("preview"); }
 };
-
-// A PDF of the given number of pages, each with its number.
-QString drawingSamplePdf(const QString &path, int pages)
-{
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter(&writer);
-    for (int i = 0; i < pages; ++i) {
-        if (i)
-            writer.newPage();
-        painter.drawText(200, 200, QStringLiteral("page %1").arg(i + 1));
-    }
-    painter.end();
-    return path;
-}
 
 class DispDraw : public ::testing::Test {
 protected:
@@ -156,7 +143,7 @@ TEST(DispDrawPrint, APdfPrintedToAFileKeepsItsPages)
 {
     const QString dir = testsupport::freshFolder(QStringLiteral("dispdraw"));
     QPdfDocument source;
-    ASSERT_EQ(source.load(drawingSamplePdf(dir + QStringLiteral("/drawing.pdf"), 3)), QPdfDocument::Error::None);
+    ASSERT_EQ(source.load(docshow::WritePdf(dir + QStringLiteral("/drawing.pdf"), 3)), QPdfDocument::Error::None);
     QPrinter printer(QPrinter::ScreenResolution); // the pages count, not their detail
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir + QStringLiteral("/printed.pdf"));
@@ -235,7 +222,7 @@ TEST(DispDrawPaint, TheDrawingIsPaintedWhenItShows)
 TEST(DispDrawSeam, TheSwitchChoosesTheProgramOrTheOneWindow)
 {
     const QString dir = testsupport::freshFolder(QStringLiteral("dispdrawseam"));
-    const QString pdf = drawingSamplePdf(dir + QStringLiteral("/QEX_1.pdf"), 2);
+    const QString pdf = docshow::WritePdf(dir + QStringLiteral("/QEX_1.pdf"), 2);
     platform::IniFile ini(dir + QStringLiteral("/BrixoW.ini"), platform::IniFile::Mode::WriteThrough);
     TDrawingWindowHost host({}, &ini);
     brixo::SetDrawingWindow(&host);

@@ -3,6 +3,8 @@
 // drawing driver and program starter, and scripted answers.
 #include "tests/main/design/OrunOperationsFixture.h"
 
+#include "tests/main/design/DocumentShowRig.h"
+
 #include "BuildConfig.h"
 
 #include <QFile>
@@ -609,6 +611,33 @@ TEST(OrunOperations, AFailedPriceIsToldOnceAndLeavesThePartAsItWas)
     EXPECT_EQ(rig.ui.messages()[0].kind, MessageKind::Warning);
     EXPECT_TRUE(rig.screen->CurrentPart.ERNO.text().isEmpty());
     EXPECT_TRUE(rig.opened.isEmpty());
+}
+
+// Without a PDF program the price sheet shows in a document window of its
+// own; when that cannot show it either, the user is told which file, and the
+// sheet does not count as made.
+TEST(OrunOperations, WithoutAPdfProgramThePriceSheetShowsInADocumentWindow)
+{
+    Rig rig;
+    rig.context.OpenDocument = docshow::NoOpener;
+    rig.start();
+    rig.screen->CurrentPart = rig.described;
+    docshow::ProgramWindows windows(rig.dir);
+    const auto made = [&] {
+        return rig.view.serverLog.lines.filter(QStringLiteral("KakakuSho:CalcAndDispKakaku End")).size();
+    };
+    rig.ops->btnCalcPriceClick();
+    EXPECT_TRUE(rig.shown().isEmpty()) << rig.shown().join(" | ").toStdString();
+    EXPECT_TRUE(windows.ShowOneDocumentOf(rig.dir + QStringLiteral("/pdfs")));
+    EXPECT_EQ(made(), 1);
+
+    docshow::RefusingDocumentWindow &refusing = windows.Refuse();
+    rig.ops->btnCalcPriceClick();
+    ASSERT_EQ(refusing.asked.size(), 1);
+    EXPECT_TRUE(refusing.asked[0].startsWith(rig.dir + QStringLiteral("/pdfs/"))) << refusing.asked[0].toStdString();
+    EXPECT_EQ(rig.shown(), QStringList{docshow::NotShownText(refusing.asked[0])});
+    EXPECT_EQ(rig.ui.messages()[0].kind, MessageKind::Error);
+    EXPECT_EQ(made(), 0);
 }
 
 TEST(OrunOperations, AProblemDrawingIsAskedAboutAndCancelStopsIt)

@@ -9,6 +9,7 @@
 #include "shared/status/NowUserInfo.h"
 #include "shared/text/Clock.h"
 #include "shared/widgets/BrixoCustomForm.h"
+#include "tests/main/design/DocumentShowRig.h"
 #include "tests/main/orders/OrderedFakes.h"
 #include "tests/shared/orders/ZorFixtures.h"
 #include "tests/shared/pages/OrunFixtures.h"
@@ -215,7 +216,7 @@ protected:
         };
         c.OpenDocument = [this](const QString &target) {
             opened << target;
-            return platform::StartResult{true, QString(), 1};
+            return opens ? platform::StartResult{true, QString(), 1} : docshow::NoOpener(target);
         };
         return c;
     }
@@ -243,6 +244,7 @@ protected:
     TNowUserInfo user;
     orderedfakes::SaveDialog dialogs;
     QStringList opened;
+    bool opens = true; // the associated program opens a file
     std::unique_ptr<TB1K1CheckController> ctrl;
 };
 
@@ -406,6 +408,25 @@ TEST_F(B1K1Road, ThePriceSheetShowsTheServersTiers)
     });
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(testsupport::readPriceTiers(opened[0]), expected);
+}
+
+// Without a PDF program the price sheet shows in a document window; when
+// that cannot show it either, the user is told which file.
+TEST_F(B1K1Road, WithoutAPdfProgramThePriceSheetShowsInADocumentWindow)
+{
+    opens = false;
+    docshow::ProgramWindows windows(folder);
+    checkCode(0, QStringLiteral("B1-SFA-26000001"));
+    ctrl->btnKakakuClick(0);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_TRUE(windows.ShowOneDocumentOf(folder + QStringLiteral("/pdfs")));
+
+    docshow::RefusingDocumentWindow &refusing = windows.Refuse();
+    ctrl->btnKakakuClick(0);
+    ASSERT_EQ(refusing.asked.size(), 1);
+    EXPECT_EQ(messages(), QStringList{docshow::NotShownText(refusing.asked[0])});
+    EXPECT_TRUE(view.shown[0].ActionsEnabled);
+    EXPECT_FALSE(ctrl->Working);
 }
 
 TEST_F(B1K1Road, DrawingAndDxfAskTheDriverForTheRowsCodes)

@@ -2,6 +2,7 @@
 // its commands, the estimate and cart rules and the results of sending.
 #include "tests/main/orders/EsteOrderFixture.h"
 
+#include "tests/main/design/DocumentShowRig.h"
 #include "tests/support/PdfText.h"
 
 namespace esteordercontrollertest {
@@ -182,6 +183,27 @@ TEST_F(EsteOrderCommands, AnEstimateWritesTheRoughEstimateWithTheManagersTexts)
     // The sheet was off while the job ran and is on again.
     EXPECT_EQ(orderView.sheetEnabled, (QList<bool>{false, true}));
     EXPECT_EQ(orderView.Form().BusyCount(), 0);
+}
+
+// Without a PDF program the rough estimate shows in a document window; when
+// that cannot show it either, the user is told which file and the estimate
+// does not count as shown.
+TEST_F(EsteOrderCommands, WithoutAPdfProgramTheEstimateShowsInADocumentWindow)
+{
+    openWorks = false;
+    docshow::ProgramWindows windows(root);
+    addLines({"SFA-S45C-D1", "SFA-S45C-D2"});
+    setQuantities(QStringLiteral("5"));
+    order->sbtnMitumoriClick();
+    EXPECT_TRUE(ui.messages().empty()) << ui.messages().front().text.toStdString();
+    EXPECT_TRUE(windows.ShowOneDocumentOf(root + "/pdfs"));
+
+    docshow::RefusingDocumentWindow &refusing = windows.Refuse();
+    EXPECT_EQ(order->SendOrderList(2), 0);
+    ASSERT_EQ(refusing.asked.size(), 1);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].text, QStringLiteral("起動に失敗しました：") + refusing.asked[0]);
+    EXPECT_EQ(manager.calls, (QStringList{"Mitumori 2 2", "Mitumori 2 2"}));
 }
 
 // SendOrderList's results and what the user is told.

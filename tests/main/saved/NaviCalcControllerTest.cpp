@@ -10,6 +10,7 @@
 #include "shared/status/ProfileBlock.h"
 #include "tests/support/SheetReadBack.h"
 #include "platform/AnsiCodec.h"
+#include "tests/main/design/DocumentShowRig.h"
 
 namespace navicalctest {
 
@@ -537,6 +538,28 @@ TEST_F(NaviCalcFixture, AnEstimateSheetThatCannotBeShownIsTold)
     select("a.nvf");
     EXPECT_FALSE(navi_->ShowPriceSheet(QStringLiteral("T1-SFA-1"), QStringLiteral("T1-SFA-1"), 0, QString()));
     EXPECT_EQ(messageTexts(), QStringList{estimateSheetError});
+}
+
+// Without a PDF program the price sheet shows in a document window; when
+// that cannot show it either, the user is told which file and the prices
+// still go into the part file.
+TEST_F(NaviCalcFixture, WithoutAPdfProgramThePriceSheetShowsInADocumentWindow)
+{
+    online = true;
+    openWorks = false;
+    writePart(parts + "/a.nvf", part("SFA-1"));
+    docshow::ProgramWindows windows(root);
+    navi();
+    select("a.nvf");
+    navi_->sbtnKakakuPrevClick();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
+    EXPECT_TRUE(windows.ShowOneDocumentOf(root + "/pdfs"));
+
+    docshow::RefusingDocumentWindow &refusing = windows.Refuse();
+    navi_->sbtnKakakuPrevClick();
+    ASSERT_EQ(refusing.asked.size(), 1);
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("起動に失敗しました：") + refusing.asked[0]});
+    EXPECT_EQ(db.calls, (QStringList{"bind", "price 1", "update", "bind", "price 1", "update"}));
 }
 
 // ---------------------------------------------------------------- the CSV

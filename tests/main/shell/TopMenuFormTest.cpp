@@ -48,7 +48,10 @@ protected:
         context.Screens = &screens;
         context.Top = &link;
         context.MruStore = &store;
-        context.OpenDocument = [this](const QString &target) { opened << target; };
+        context.OpenDocument = [this](const QString &target) {
+            opened << target;
+            return platform::StartResult{true, QString(), 1};
+        };
         form = std::make_unique<TfrmBrixoTop>(nullptr, std::move(context));
         QObject::connect(form->PartsListBrowser, &QWebEngineView::loadFinished, form.get(),
                          [this](bool ok) { partsListLoaded = ok; });

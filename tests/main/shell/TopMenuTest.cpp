@@ -13,6 +13,7 @@
 #include "shared/status/WorkStatus.h"
 #include "tests/main/core/FakeScreens.h"
 #include "tests/shared/orders/ZorFixtures.h"
+#include "tests/main/design/DocumentShowRig.h"
 #include "tests/support/DataModuleFolders.h"
 #include "tests/support/MakerStandIn.h"
 #include "tests/support/PdfText.h"
@@ -75,7 +76,10 @@ protected:
         context.Screens = &screens;
         context.Top = &link;
         context.MruStore = store.get();
-        context.OpenDocument = [this](const QString &target) { opened << target; };
+        context.OpenDocument = [this](const QString &target) {
+            opened << target;
+            return opens ? platform::StartResult{true, QString(), 1} : docshow::NoOpener(target);
+        };
         context.StartDownloadAndClose = [this](const QString &url) { downloads << url; };
         if (moreContext)
             moreContext(context);
@@ -100,6 +104,7 @@ protected:
     RecordingTopMenuView view;
     std::unique_ptr<TTopMenuController> controller;
     QStringList opened;
+    bool opens = true; // the associated program opens a file or an address
     QStringList downloads;
     std::function<void(TTopMenuContext &)> moreContext;
 };
@@ -298,6 +303,39 @@ TEST_F(TopMenuFixture, TheStoredEstimatePrintsTheServersAmounts)
     EXPECT_EQ(sheet.subtotals, QStringList{testsupport::groupedYen(total)});
     EXPECT_EQ(sheet.totals, QStringList{testsupport::groupedYen(total)});
     session.close();
+}
+
+// Without a PDF program the stored estimate shows in a document window; when
+// that cannot show it either, the user is told which file. Any other file
+// that does not open is told at once.
+TEST_F(TopMenuFixture, WithoutAPdfProgramTheStoredEstimateShowsInADocumentWindow)
+{
+    QStringList asked;
+    moreContext = [&asked, this](TTopMenuContext &context) {
+        context.NewDBMan = [&asked] { return std::make_unique<StoredEstimateManager>(asked); };
+        context.PdfFolder = root + "/pdfs";
+    };
+    opens = false;
+    start();
+    docshow::ProgramWindows windows(root);
+    EXPECT_TRUE(controller->sbtnErDispClick(QStringLiteral("BPM26-000042")));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().front().text.toStdString();
+    EXPECT_TRUE(windows.ShowOneDocumentOf(root + "/pdfs"));
+
+    docshow::RefusingDocumentWindow &refusing = windows.Refuse();
+    EXPECT_FALSE(controller->sbtnErDispClick(QStringLiteral("BPM26-000042")));
+    ASSERT_EQ(refusing.asked.size(), 1);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].kind, platform::MessageKind::Error);
+    EXPECT_EQ(ui.messages()[0].text, docshow::NotShownText(refusing.asked[0]));
+
+    testsupport::writeFile(program + "/brixodb/PARTS_NAVICODE_TBL.ini",
+                           "[NAVICODE]\r\n0012=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,P012-P.pdf\r\n");
+    ui.clear();
+    EXPECT_TRUE(controller->GoKakakuPage("0012"));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].text, docshow::NotShownText(program + "/Doc/price/P012-P.pdf"));
+    EXPECT_EQ(refusing.asked.size(), 1);
 }
 
 TEST_F(TopMenuFixture, FullViewBlinksFiveTimesAndTogglesBack)

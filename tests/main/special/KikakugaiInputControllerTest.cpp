@@ -4,6 +4,7 @@
 // actions.
 #include "tests/main/special/KikakugaiInputFixture.h"
 #include "main/special/KikakugaiInputSql.h"
+#include "tests/main/design/DocumentShowRig.h"
 #include "tests/support/RegistryValues.h"
 
 namespace kikakugaitest {
@@ -224,6 +225,28 @@ TEST_F(KikakugaiInput, TheDrawingPrintUsesTheRegisteredReaderElseTheSpooler)
     reader.Controls.cbxPrev.Checked = true;
     EXPECT_FALSE(reader.PrintDrawingPdf());
     EXPECT_EQ(ui.messages().last().text, "起動に失敗しました：" + pdf);
+}
+
+// The FAX road's drawing with the preview on: without a PDF program it shows
+// in a document window, where it can be printed; when that cannot show it
+// either, the user is told which file and the drawing counts as not printed.
+TEST_F(KikakugaiInput, WithoutAPdfProgramTheFaxDrawingShowsInADocumentWindow)
+{
+    docshow::WritePdf(pdf);
+    startsPrograms = false;
+    docshow::ProgramWindows windows(root);
+    TKikakugaiInputController c(context(), view);
+    c.DrawingPdfPath = pdf;
+    c.Controls.cbxPrev.Checked = true;
+    EXPECT_TRUE(c.PrintDrawingPdf());
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().front().text.toStdString();
+    EXPECT_TRUE(windows.ShowOneDocumentOf(root));
+    EXPECT_EQ(opened, QStringList{pdf});
+
+    windows.Refuse();
+    EXPECT_FALSE(c.PrintDrawingPdf());
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].text, QStringLiteral("起動に失敗しました：") + pdf);
 }
 
 TEST_F(KikakugaiInput, TheConfirmationIsReadOnlyAndShowsTheHistory)

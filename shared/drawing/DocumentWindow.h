@@ -1,0 +1,42 @@
+#pragma once
+// Where a document the program made is shown (the price sheet, the rough
+// estimate, a drawing to print). Every "open this document" goes through
+// ShowDocument: the program associated with the file first; when none opens
+// it, a document window of the program's own; when that cannot show it
+// either, the user is told which file did not open.
+#include "platform/ProgramStarter.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+class UserInterface;
+}
+
+class IDocumentWindow {
+public:
+    virtual ~IDocumentWindow() = default;
+    // Shows the document in a window captioned with its file name; false
+    // when it cannot.
+    virtual bool ShowDocument(const QString &path) = 0;
+};
+
+namespace brixo {
+
+// The program installs its windows once it can show them (none:
+// uninstalled); tests install their own.
+void SetDocumentWindow(IDocumentWindow *window);
+IDocumentWindow *DocumentWindow();
+
+struct TDocumentShow {
+    // Opens the file with its associated program; unset: the system's.
+    std::function<platform::StartResult(const QString &)> OpenDocument;
+    platform::UserInterface *Ui = nullptr; // where a failure is told; none: the current one
+};
+
+// True when the document shows; false when the user has been told that it
+// did not.
+bool ShowDocument(const QString &path, const TDocumentShow &how = {});
+
+} // namespace brixo
