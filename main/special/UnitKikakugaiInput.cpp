@@ -529,6 +529,14 @@ void TfrmKikakugaiInput::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void TfrmKikakugaiInput::reject()
+{
+    // Escape reaches here without the close box's event: the same guard holds.
+    if (!ctrl_->Controls.btnClose.Enabled)
+        return;
+    QDialog::reject();
+}
+
 void TfrmKikakugaiInput::Refresh()
 {
     using kikakugaiinputform::showState;

@@ -49,6 +49,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
+public slots:
+    void reject() override;
+
 private:
     void buildControls();
     QWidget *buildTopPanel();

@@ -1,7 +1,8 @@
 // The request dialog's form offscreen: the confirmation is read-only, an
 // edit counts as a change only after the set-up tick, a re-estimate that
-// changes nothing is refused, Enter starts nothing, the fixed captions stay,
-// the administrator's dialog fits in 800 and the discard comment in 100 bytes.
+// changes nothing is refused, Enter starts nothing, Escape is the close box,
+// the fixed captions stay, the administrator's dialog fits in 800 and the
+// discard comment in 100 bytes.
 #include "main/special/UnitKikakugaiInput.h"
 #include "tests/main/special/KikakugaiInputFixture.h"
 #include "tests/support/EnterButtons.h"
@@ -149,6 +150,31 @@ TEST_F(KikakugaiInputForm, EnterInAnyEditOrRadioButtonStartsNothing)
         EXPECT_FALSE(form->isVisible());
         EXPECT_EQ(form->result(), QDialog::Rejected);
     }
+}
+
+// Escape answers as the close box does: refused while work runs, so the
+// dialog cannot go away under a send.
+TEST_F(KikakugaiInputForm, EscapeClosesOnlyWhenTheCloseBoxWould)
+{
+    newRequest();
+    auto form = shown(TInputMode::NewRequest);
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TKikakugaiInputController &c = form->Controller();
+    c.Controls.btnClose.Enabled = false;
+    for (QWidget *w : {static_cast<QWidget *>(form->edtMin[0]), static_cast<QWidget *>(form->btnClose)}) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_TRUE(form->isVisible());
+    }
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+
+    c.Controls.btnClose.Enabled = true;
+    form->edtMin[0]->setFocus();
+    QTest::keyClick(form->edtMin[0], Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Rejected);
 }
 
 TEST_F(KikakugaiInputForm, EnterInAQuantityEditMovesOnAsTab)
