@@ -10,6 +10,7 @@ namespace {
 struct Link {
     const char *href;
     const char *text;
+    bool newWindow = false; // the program routes such a link by its new-window request
 };
 
 constexpr Link kNewsLinks[] = {
@@ -24,7 +25,7 @@ constexpr Link kNewsLinks[] = {
      "カテゴリ検索（マトリクス）"},
     {"/novaricp/itemdetail.html?naviCode=101", "商品詳細"},
     {"/kapa1/bkt/pelt-select-item.php", "ブラケット選択"},
-    {"/campaign/cd/20091216/yguide/yguide.html", "ご利用ガイド"},
+    {"/campaign/cd/20091216/yguide/yguide.html", "ご利用ガイド", true},
 };
 
 // The pages a visitor of the site's top starts from.
@@ -40,7 +41,8 @@ std::string linkList(const Link *begin, const Link *end)
 {
     std::string out = "<ul>\n";
     for (const Link *l = begin; l != end; ++l)
-        out += std::string("<li><a href=\"") + escapeHtml(l->href) + "\">" + l->text + "</a></li>\n";
+        out += std::string("<li><a href=\"") + escapeHtml(l->href) + "\"" + (l->newWindow ? " target=\"_blank\"" : "") +
+               ">" + l->text + "</a></li>\n";
     return out + "</ul>";
 }
 

@@ -39,6 +39,16 @@ TEST_F(SiteTest, ControlPageSaysOkDoneOverPlainHttp)
     EXPECT_TRUE(contains(res.body, "OK DONE"));
 }
 
+// The guide opens in a new window, as on the program's own news page: the
+// program shows it from its documents when it sees that request.
+TEST_F(SiteTest, TheNewsPageOpensTheGuideInANewWindow)
+{
+    const auto res = send("/brixow/news/index.html");
+    ASSERT_EQ(res.status, 200);
+    EXPECT_TRUE(contains(res.body, "<a href=\"/campaign/cd/20091216/yguide/yguide.html\" target=\"_blank\">"))
+        << res.body;
+}
+
 class LoginPageTest : public SiteTest, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(LoginPageTest, HasTheIdAndPasswordInputsInAForm)
