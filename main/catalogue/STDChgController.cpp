@@ -17,6 +17,7 @@ namespace {
 
 class TPlainStdConverter : public IStdCodeConverter {
 public:
+    explicit TPlainStdConverter(const QString &brixodbDir) : conv_(brixodbDir) {}
     TStdConvOutcome Convert(const QString &code) override
     {
         conv_.Clear();
@@ -35,7 +36,7 @@ private:
 
 class TTenStdConverter : public IStdCodeConverter {
 public:
-    TTenStdConverter() { conv_.ShowErrors = false; }
+    explicit TTenStdConverter(const QString &brixodbDir) : conv_(brixodbDir) { conv_.ShowErrors = false; }
     TStdConvOutcome Convert(const QString &code) override
     {
         conv_.Clear();
@@ -69,11 +70,11 @@ QString stdChgCount(int lines)
 
 } // namespace
 
-std::unique_ptr<IStdCodeConverter> NewStdCodeConverter(bool tenStd)
+std::unique_ptr<IStdCodeConverter> NewStdCodeConverter(bool tenStd, const QString &brixodbDir)
 {
     if (tenStd)
-        return std::make_unique<TTenStdConverter>();
-    return std::make_unique<TPlainStdConverter>();
+        return std::make_unique<TTenStdConverter>(brixodbDir);
+    return std::make_unique<TPlainStdConverter>(brixodbDir);
 }
 
 struct TSTDChgController::Batch {
