@@ -57,12 +57,6 @@ private:
     TBrixoConvertEx conv_;
 };
 
-// Fields of a batch line: a double quote would end its field early.
-QString stdChgField(QString text)
-{
-    return text.replace(u'"', QChar(0xFF02));
-}
-
 QString stdChgCount(int lines)
 {
     return QString::number(lines) + QStringLiteral("件");
@@ -285,8 +279,6 @@ void TSTDChgController::batchStep()
     }
     const TStdConvOutcome out = b.Converter->Convert(source);
     fields << (out.Ok ? out.Code : QString(out.Error).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
-    for (QString &field : fields)
-        field = stdChgField(field);
     ++b.Lines;
     try {
         const QByteArray row = brixo::csv::WriteRow(fields, b.Lines);
