@@ -502,7 +502,8 @@ function ORUN_GetPartsInfo(typeid) {
   var texts = Orun.stateTexts();
   Flash.respond('ORUN_GetPartsInfo', [
     ['mode', '0'], ['navicode', s.navicode], ['sinacd', s.sinacd], ['catalogcd', s.peltcode || s.design || s.sinacd],
-    ['partsname', document.getElementById('partsname').value || document.title], ['page', s.page],
+    ['partsname', document.getElementById('partsname').value || document.getElementById('sinaname').textContent],
+    ['page', s.page],
     ['checkstatus', s.checkstatus], ['inputparts', texts.inputparts], ['stackpanel', texts.stackpanel],
     ['position', texts.position], ['weight', String(s.weight)]
   ], true);
