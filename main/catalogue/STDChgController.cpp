@@ -17,6 +17,7 @@ namespace {
 
 class TPlainStdConverter : public IStdCodeConverter {
 public:
+    explicit TPlainStdConverter(const QString &brixodbDir) : conv_(brixodbDir) {}
     TStdConvOutcome Convert(const QString &code) override
     {
         conv_.Clear();
@@ -35,7 +36,7 @@ private:
 
 class TTenStdConverter : public IStdCodeConverter {
 public:
-    TTenStdConverter() { conv_.ShowErrors = false; }
+    explicit TTenStdConverter(const QString &brixodbDir) : conv_(brixodbDir) { conv_.ShowErrors = false; }
     TStdConvOutcome Convert(const QString &code) override
     {
         conv_.Clear();
@@ -56,12 +57,6 @@ private:
     TBrixoConvertEx conv_;
 };
 
-// Fields of a batch line: a double quote would end its field early.
-QString stdChgField(QString text)
-{
-    return text.replace(u'"', QChar(0xFF02));
-}
-
 QString stdChgCount(int lines)
 {
     return QString::number(lines) + QStringLiteral("件");
@@ -69,11 +64,11 @@ QString stdChgCount(int lines)
 
 } // namespace
 
-std::unique_ptr<IStdCodeConverter> NewStdCodeConverter(bool tenStd)
+std::unique_ptr<IStdCodeConverter> NewStdCodeConverter(bool tenStd, const QString &brixodbDir)
 {
     if (tenStd)
-        return std::make_unique<TTenStdConverter>();
-    return std::make_unique<TPlainStdConverter>();
+        return std::make_unique<TTenStdConverter>(brixodbDir);
+    return std::make_unique<TPlainStdConverter>(brixodbDir);
 }
 
 struct TSTDChgController::Batch {
@@ -284,8 +279,6 @@ void TSTDChgController::batchStep()
     }
     const TStdConvOutcome out = b.Converter->Convert(source);
     fields << (out.Ok ? out.Code : QString(out.Error).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
-    for (QString &field : fields)
-        field = stdChgField(field);
     ++b.Lines;
     try {
         const QByteArray row = brixo::csv::WriteRow(fields, b.Lines);

@@ -33,9 +33,10 @@ public:
     virtual TStdConvOutcome Convert(const QString &code) = 0;
 };
 
-// The program's converters over the installed catalogue: TBrixoConvert, or
-// (tenStd) TBrixoConvertEx with one item of mode "1" and no boxes of its own.
-std::unique_ptr<IStdCodeConverter> NewStdCodeConverter(bool tenStd);
+// The program's converters over the catalogue folder (empty: the installed
+// one): TBrixoConvert, or (tenStd) TBrixoConvertEx with one item of mode "1"
+// and no boxes of its own.
+std::unique_ptr<IStdCodeConverter> NewStdCodeConverter(bool tenStd, const QString &brixodbDir = QString());
 
 class TSTDChgView {
 public:

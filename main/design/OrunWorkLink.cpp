@@ -21,11 +21,12 @@ void TOrunWorkWindowLink::CloseTabLater()
         work_->CloseTabLater(form_);
 }
 
-bool TOrunWorkWindowLink::open(TBrixoScreen kind, TBrixoOpenRequest request)
+bool TOrunWorkWindowLink::open(TBrixoScreen kind, TBrixoOpenRequest request, bool withSender)
 {
     if (!work_)
         return false;
-    request.Sender = form_;
+    if (withSender)
+        request.Sender = form_;
     return work_->Open(kind, request) != nullptr;
 }
 
@@ -48,7 +49,9 @@ bool TOrunWorkWindowLink::OpenOrunForm(const QString &code, const QString &input
     request.Code = code;
     request.InputParts = inputParts;
     request.StackPanel = stackPanel;
-    return open(TBrixoScreen::Orun, request);
+    // With no sender: the hand-over starts a design of its own, as one from
+    // the top window does.
+    return open(TBrixoScreen::Orun, request, false);
 }
 
 void TOrunWorkWindowLink::SetSkipConfirm(bool skip)

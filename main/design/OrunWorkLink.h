@@ -30,9 +30,9 @@ public:
     bool CanOpenPelt() const override;
 
 private:
-    // The screen of the kind, asked for by this one.
-    // True when it opened or activated one.
-    bool open(TBrixoScreen kind, TBrixoOpenRequest request);
+    // The screen of the kind, asked for by this one (withSender: with this
+    // screen as its sender). True when it opened or activated one.
+    bool open(TBrixoScreen kind, TBrixoOpenRequest request, bool withSender = true);
 
     QPointer<TBrixoCustomForm> form_;
     QPointer<TfrmBrixoWork> work_;

@@ -118,12 +118,25 @@ void TPeltController::startAnswered()
 
 void TPeltController::clearModifiedWhenStarted()
 {
-    // The page's own start request is no work of the user's; every request
-    // after it is.
+    // The page's own start request is no work of the user's.
     if (started_ || !pageLoaded_ || !startAnswered_)
         return;
     started_ = true;
     ClearModified();
+}
+
+void TPeltController::PageInput()
+{
+    userInput_ = true;
+}
+
+void TPeltController::MarkModified()
+{
+    // After its start the page goes on asking by itself (the targets, the
+    // choices of the state it was given); only requests that follow the
+    // user's input change the design.
+    if (userInput_)
+        TDesignScreenController::MarkModified();
 }
 
 bool TPeltController::FormCloseQuery()

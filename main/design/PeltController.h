@@ -73,14 +73,20 @@ public:
     // maintenance tools show.
     void sbtnGoClick(const QString &requestXml);
     void btnMemClearClick();
+    // The user pressed a key or a mouse button on the page: from then on
+    // its requests are the user's work.
+    void PageInput();
 
     // IFlashOwner
     std::unique_ptr<TFlashXML> CreateHandler() override;
+    void MarkModified() override;
 
     // IPeltOwner
     QString InputParts() const override { return inputParts_; }
     brixo::PartFileEnv PartFiles() const override;
     void HandedOver(bool opened) override;
+    QString BracketFile() const override { return bracketFile_; }
+    void SetBracketFile(const QString &path) override { bracketFile_ = path; }
 
 protected:
     const TDesignContext &DesignContext() const override { return ctx_; }
@@ -94,9 +100,13 @@ private:
     TPeltView &view_;
     IPeltWorkLink *pages_;
     QString inputParts_;
+    // The .bkt file last saved or opened: each request's handler lives for
+    // that request only.
+    QString bracketFile_;
     bool pageLoaded_ = false;
     bool startAnswered_ = false;
     bool started_ = false;
+    bool userInput_ = false;
 };
 
 // The last bracket design screen made; none once it is gone.

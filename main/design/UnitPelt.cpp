@@ -5,6 +5,7 @@
 #include "main/shell/BrixoWork.h"
 #include "shared/web/DesignPage.h"
 
+#include <QChildEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -92,6 +93,8 @@ void TfrmPelt::buildControls()
     const TDesignBrowserParts browser = AddDesignBrowser(sheet, sheetLayout, QStringLiteral("PeltBrowser"));
     PeltBrowser = browser.Browser;
     PeltPage = browser.Page;
+    // The page's input goes to the widgets the browser makes inside itself.
+    PeltBrowser->installEventFilter(this);
     PageControl->addTab(sheet, QStringLiteral("ブラケット設計支援"));
 
     auto *logSheet = new QWidget(PageControl);
@@ -113,6 +116,21 @@ bool TfrmPelt::eventFilter(QObject *watched, QEvent *event)
     if (watched == plTop && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         ctrl_->plTopMouseDown(mouse->button() == Qt::LeftButton, mouse->modifiers());
+    }
+    if (watched == PeltBrowser && event->type() == QEvent::ChildAdded) {
+        if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
+            child->installEventFilter(this);
+    } else if (watched != plTop && ctrl_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::TouchBegin:
+            ctrl_->PageInput();
+            break;
+        default:
+            break;
+        }
     }
     return TBrixoDesignScreen::eventFilter(watched, event);
 }

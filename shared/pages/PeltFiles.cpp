@@ -92,10 +92,17 @@ void TPeltXML::SaveBracketFile()
     QString mode = param("mode");
     if (mode.isEmpty() && param("savename").isEmpty())
         mode = QStringLiteral("0");
+    const bool asNew = mode == QStringLiteral("0");
+    // An overwrite goes where the screen's last file lies; the page's
+    // savename names no folder.
+    QString name = peltfiles::fileNamePart(savename);
+    if (!asNew && DesignForm && !DesignForm->BracketFile().isEmpty())
+        name = DesignForm->BracketFile();
     brixo::TBrixoBKT bkt(partFiles());
     bkt.SetFileData(file);
     QString saved;
-    bkt.SaveWithDialog(peltfiles::fileNamePart(savename), saved, mode == QStringLiteral("0"));
+    if (bkt.SaveWithDialog(name, saved, asNew) && DesignForm)
+        DesignForm->SetBracketFile(saved);
 }
 
 int TPeltXML::OpenBracketFile()
@@ -111,6 +118,8 @@ int TPeltXML::OpenBracketFile()
         MakeTableAnswer(QString::number(result));
         return result;
     }
+    if (DesignForm)
+        DesignForm->SetBracketFile(bkt.FileName);
     const brixo::TPeltParts &p = bkt.fileData().Parts.front();
     ResultRows << pageanswers::QuotedRow({p.cust_cd.text(),       p.savename.text(),
                                           p.reservedText1.text(), p.reservedText2.text(),

@@ -27,16 +27,24 @@ bool typeMatches(const QString &typecd, const QString &text)
     return text.startsWith(typecd);
 }
 
-// A pattern item of a row (a shape code, a series) against a parameter: an
-// empty item matches no given parameter.
+// The sensor master's shape item against the shapecd parameter: an empty
+// item never occurs.
 bool itemIn(const QString &item, const QString &text)
 {
     return !item.isEmpty() && text.contains(item);
 }
 
-bool startsWithItem(const QString &text, const QString &item)
+// The item at index of a row, when the row has it (an empty item is an
+// item): it occurs in, or begins, the given text as literally as written, so
+// an empty one passes. A row too short to have it fails.
+bool rowItemIn(const QStringList &row, qsizetype index, const QString &text)
 {
-    return !item.isEmpty() && text.startsWith(item);
+    return index < row.size() && text.contains(row.at(index));
+}
+
+bool rowItemBegins(const QStringList &row, qsizetype index, const QString &text)
+{
+    return index < row.size() && text.startsWith(row.at(index));
 }
 
 // Both texts as numbers, equal; false when either does not convert.
@@ -243,7 +251,7 @@ bool TPeltXML::GetMotorMaster(const QString &makercd, const QString &typecd, con
         for (int i = 0; i < 3; ++i)
             if (!keys[i]->isEmpty() && *keys[i] != e.value(i + 1))
                 return true;
-        if (!shapecd.isEmpty() && !peltxml::itemIn(e.value(6), shapecd))
+        if (!shapecd.isEmpty() && !peltxml::rowItemIn(e, 6, shapecd))
             return true;
         QString head, tail;
         peltxml::splitKey(key, head, tail);
@@ -283,7 +291,7 @@ bool TPeltXML::GetCylinderMaster(const QString &makercd, const QString &typecd, 
             return true;
         if (!key4.isEmpty() && !r.value(4).startsWith(key4))
             return true;
-        if (!shapecd.isEmpty() && !peltxml::startsWithItem(shapecd, r.value(7)))
+        if (!shapecd.isEmpty() && !peltxml::rowItemBegins(r, 7, shapecd))
             return true;
         ResultRows << row;
         return true;

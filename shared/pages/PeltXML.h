@@ -35,6 +35,10 @@ public:
     // After the hand-over to a parts design screen was answered: whether a
     // parts screen opened (only then may the bracket screen close).
     virtual void HandedOver(bool opened) { (void)opened; }
+    // The bracket file the screen last saved or opened (empty: none yet); an
+    // overwrite save proposes it, since the page never learns the path.
+    virtual QString BracketFile() const { return {}; }
+    virtual void SetBracketFile(const QString &path) { (void)path; }
 };
 
 class TPeltXML : public TFlashXML {

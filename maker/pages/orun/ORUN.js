@@ -9,7 +9,7 @@ var Orun = (function () {
                    '4': 'orun_getpattern_tanmen_cyl', '5': 'orun_getpattern_tanmen_cyl' };
   var state = { sinacd: '', catalogcd: '', navicode: '', items: [], checkstatus: '0', weight: 0, panel: 'items',
                 materials: [], page: '', kind: '1', seq: '', mount: '', design: '', peltcode: '', peltinput: '',
-                lastconv: '' };
+                lastconv: '', tvalcheck: false };
   // The bracket page's state keys of the bracket code's material and sizes.
   var PELT_KEYS = { T: 't', A: 'a', B: 'bb', C: 'c' };
 
@@ -346,10 +346,25 @@ var Orun = (function () {
     render();
   }
 
+  // The code check's last step: the code is as the catalogue writes it.
+  function checked() {
+    state.checkstatus = '1';
+    show('コードは正しく入力されています。');
+  }
+
   function onValidity(answer) {
     var s = answer.status;
+    var thickness = state.tvalcheck;
+    state.tvalcheck = false;
     if (s === '0') {
+      state.tvalcheck = true;
       Flash.request('ORUN_TValCheck', [['sinacd', state.sinacd]], true);
+      return;
+    }
+    if (s === '1' && thickness && !answer.fields.sinacd) {
+      // The thickness check's "1" says that the type writes a whole
+      // thickness with ".0" (T9.0): a fact of the type, not of this code.
+      checked();
       return;
     }
     if (s === '1' && answer.fields.sinacd) {
@@ -379,8 +394,8 @@ var Orun = (function () {
     case 'ORUN_CallPELT':
       break;
     case 'ORUN_TValCheck':
-      state.checkstatus = '1';
-      show('コードは正しく入力されています。');
+      state.tvalcheck = false;
+      checked();
       break;
     case 'ORUN_GetTypeInfo':
       state.page = answer.fields.page || '';
@@ -424,6 +439,7 @@ var Orun = (function () {
 
   function start() {
     $('check').addEventListener('click', function () {
+      state.tvalcheck = false;
       Flash.request('ORUN_ValidCheck', [['sinacd', state.sinacd]], true);
     });
     $('weigh').addEventListener('click', function () {
@@ -486,7 +502,8 @@ function ORUN_GetPartsInfo(typeid) {
   var texts = Orun.stateTexts();
   Flash.respond('ORUN_GetPartsInfo', [
     ['mode', '0'], ['navicode', s.navicode], ['sinacd', s.sinacd], ['catalogcd', s.peltcode || s.design || s.sinacd],
-    ['partsname', document.getElementById('partsname').value || document.title], ['page', s.page],
+    ['partsname', document.getElementById('partsname').value || document.getElementById('sinaname').textContent],
+    ['page', s.page],
     ['checkstatus', s.checkstatus], ['inputparts', texts.inputparts], ['stackpanel', texts.stackpanel],
     ['position', texts.position], ['weight', String(s.weight)]
   ], true);

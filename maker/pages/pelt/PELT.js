@@ -483,6 +483,10 @@ var Pelt = (function () {
       info.push(['穴径による最小板厚', data.tminHole]);
     if (data.tminFix)
       info.push(['固定穴による最小板厚', data.tminFix]);
+    // The thickness check's "1": the type writes a whole thickness with
+    // ".0". Only a notice: the thicknesses offered are the plate limits'.
+    if (data.tcheck === '1' && p)
+      info.push(['板厚の表記', '型式' + p.bkt_type + 'は整数の板厚も小数点付き（.0）で表記します']);
     (data.holes || []).forEach(function (h) {
       info.push(['固定穴 M' + h.size + '（' + (NAMES.kotei[h.prm] || h.prm) + '）',
                  'φ' + h.d_val + (h.d1_val ? ' / ザグリφ' + h.d1_val : '')]);

@@ -96,8 +96,6 @@ var PeltForm = (function () {
     var t = num(state.t);
     if (isNaN(t))
       out.push('板厚Tを選んでください。');
-    if (data.tcheck === '1' && state.t.indexOf('.') >= 0)
-      out.push('型式' + data.pattern.bkt_type + 'の板厚Tは整数で指定してください。');
     if (data.tminHole && t < num(data.tminHole))
       out.push('穴径に対して板厚が不足しています（T' + data.tminHole + '以上）。');
     if (data.tminFix && t < num(data.tminFix))

@@ -6,10 +6,12 @@
 #include "platform/AnsiQt.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedUserInterface.h"
+#include "shared/text/CsvCodec.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <deque>
 #include <gtest/gtest.h>
@@ -55,6 +57,8 @@ public:
         if (code.startsWith(u'X')) {
             out.Ok = true;
             out.Code = QStringLiteral("NEW-") + code;
+        } else if (code.startsWith(u'N')) {
+            out.Error = u'"' + code.mid(1) + QStringLiteral("\" は整数ではありません");
         } else {
             out.Error = QStringLiteral("変換できません\r\n（") + code + QStringLiteral("）");
         }
@@ -211,21 +215,28 @@ TEST_F(StdChgFixture, ChordTogglesTheBatchButtons)
 
 TEST_F(StdChgFixture, BatchWritesOneLinePerInputLine)
 {
-    // CP932 text, a line without a comma, quotes, an error with a line break.
-    csv(platform::ansi::fromUnicode(QStringLiteral("品番1,XRWA9-W50\r\n\"品番2\",\"RWB\"3\r\nXNOCOMMA\r\n")));
+    // CP932 text, a line without a comma, quotes, an error with a line break,
+    // an error that quotes the value it refuses.
+    csv(platform::ansi::fromUnicode(
+        QStringLiteral("品番1,XRWA9-W50\r\n\"品番2\",\"RWB\"3\r\nXNOCOMMA\r\n品番4,N12.5\r\n")));
     ctrl->sbtnIkkatuClick();
     EXPECT_EQ(dialogs.filter, QStringLiteral("csvファイル|*.csv"));
     EXPECT_TRUE(view.busy);
     EXPECT_TRUE(view.stopEnabled);
     EXPECT_TRUE(ui.messages().isEmpty());
     ctrl->sbtnCloseClick(); // refused while busy
-    EXPECT_EQ(runTurns(), 4);
-    EXPECT_EQ(converted, (QStringList{"std:XRWA9-W50", "std:RWB3", "std:"}));
-    EXPECT_EQ(testsupport::readFile(QDir(folder).filePath("CNV_codes.csv")),
-              platform::ansi::fromUnicode(QStringLiteral("\"品番1\",\"XRWA9-W50\",\"NEW-XRWA9-W50\"\r\n"
-                                                         "\"品番2\",\"RWB3\",\"変換できません （RWB3）\"\r\n"
-                                                         "\"XNOCOMMA\",\"\",\"変換できません （）\"\r\n")));
-    EXPECT_EQ(view.count, QStringLiteral("3件"));
+    EXPECT_EQ(runTurns(), 5);
+    EXPECT_EQ(converted, (QStringList{"std:XRWA9-W50", "std:RWB3", "std:", "std:N12.5"}));
+    // The error's quotes are doubled, as in every CSV the program writes.
+    const QByteArray written = testsupport::readFile(QDir(folder).filePath("CNV_codes.csv"));
+    EXPECT_EQ(written, platform::ansi::fromUnicode(
+                           QStringLiteral("\"品番1\",\"XRWA9-W50\",\"NEW-XRWA9-W50\"\r\n"
+                                          "\"品番2\",\"RWB3\",\"変換できません （RWB3）\"\r\n"
+                                          "\"XNOCOMMA\",\"\",\"変換できません （）\"\r\n"
+                                          "\"品番4\",\"N12.5\",\"\"\"12.5\"\" は整数ではありません\"\r\n")));
+    EXPECT_EQ(brixo::csv::ReadRows(written).value(3),
+              (QStringList{"品番4", "N12.5", QStringLiteral("\"12.5\" は整数ではありません")}));
+    EXPECT_EQ(view.count, QStringLiteral("4件"));
     EXPECT_FALSE(view.busy);
     EXPECT_FALSE(view.stopEnabled);
     EXPECT_EQ(messageTexts(), QStringList{"おわったよ"});
@@ -238,14 +249,22 @@ TEST_F(StdChgFixture, TenStdBatchKeepsTheWholeLine)
 {
     // An existing output is not overwritten: the batch takes a free name.
     testsupport::writeFile(QDir(folder).filePath("CNV_ten.csv"), "keep");
-    csv("XA,\"B\"\nRWQ\n", QStringLiteral("ten.csv"));
+    csv("XA,\"B\"\nRWQ\nN1.5\n", QStringLiteral("ten.csv"));
     ctrl->sbtnIkkatuSTDClick();
     runTurns();
-    EXPECT_EQ(converted, (QStringList{"10:XA,\"B\"", "10:RWQ"}));
+    EXPECT_EQ(converted, (QStringList{"10:XA,\"B\"", "10:RWQ", "10:N1.5"}));
     EXPECT_EQ(testsupport::readFile(QDir(folder).filePath("CNV_ten.csv")), "keep");
-    EXPECT_EQ(testsupport::readFile(QDir(folder).filePath("CNV_ten (2).csv")),
-              platform::ansi::fromUnicode(QStringLiteral("\"XA,＂B＂\",\"NEW-XA,＂B＂\"\r\n"
-                                                         "\"RWQ\",\"変換できません （RWQ）\"\r\n")));
+    // Quotes of the line and of an error are doubled: the first field reads
+    // back as the whole line.
+    const QByteArray written = testsupport::readFile(QDir(folder).filePath("CNV_ten (2).csv"));
+    EXPECT_EQ(written,
+              platform::ansi::fromUnicode(QStringLiteral("\"XA,\"\"B\"\"\",\"NEW-XA,\"\"B\"\"\"\r\n"
+                                                         "\"RWQ\",\"変換できません （RWQ）\"\r\n"
+                                                         "\"N1.5\",\"\"\"1.5\"\" は整数ではありません\"\r\n")));
+    const QList<QStringList> rows = brixo::csv::ReadRows(written);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], (QStringList{"XA,\"B\"", "NEW-XA,\"B\""}));
+    EXPECT_EQ(rows[2], (QStringList{"N1.5", QStringLiteral("\"1.5\" は整数ではありません")}));
     EXPECT_EQ(messageTexts(), QStringList{"おわったよ"});
 }
 
@@ -288,22 +307,43 @@ TEST_F(StdChgFixture, FilesThatFailAreToldAndNothingRuns)
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_TRUE(ui.messages()[0].text.startsWith(QStringLiteral("ファイルを開けませんでした：") + dialogs.chosen));
 
-    // An output folder that takes no new file.
-    ui.clear();
+    // An output that cannot be created: "CNV_" and an input name of 252
+    // bytes are more than any file system takes in one name, for every user;
+    // a folder without write permission refuses every user but root.
     const QString locked = QDir(folder).filePath("locked");
     QDir().mkpath(locked);
-    csv("1,X1\r\n", QStringLiteral("locked/in.csv"));
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
-    ctrl->sbtnIkkatuClick();
+    const bool permissionsHold = !QFile(QDir(locked).filePath("probe")).open(QIODevice::WriteOnly);
+    QFile::remove(QDir(locked).filePath("probe"));
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (QFile::exists(QDir(locked).filePath("CNV_in.csv")))
-        GTEST_SKIP() << "the folder's permissions do not hold here";
-    EXPECT_TRUE(later.empty());
-    EXPECT_FALSE(view.busy);
-    ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_EQ(ui.messages()[0].kind, platform::MessageKind::Error);
-    EXPECT_TRUE(ui.messages()[0].text.startsWith(QStringLiteral("ファイルを作成できませんでした：")));
-    EXPECT_TRUE(converted.isEmpty());
+    struct Unwritable {
+        const char *name;
+        QString input; // below the test's folder
+        bool lock;
+    };
+    QList<Unwritable> cases{{"a name too long", QString(248, u'n') + QStringLiteral(".csv"), false}};
+    if (permissionsHold)
+        cases.append({"a locked folder", QStringLiteral("locked/in.csv"), true});
+    for (const Unwritable &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        csv("1,X1\r\n", c.input);
+        if (c.lock)
+            QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+        ctrl->sbtnIkkatuClick();
+        if (c.lock)
+            QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QFileInfo input(dialogs.chosen);
+        EXPECT_FALSE(QFile::exists(input.dir().filePath(QStringLiteral("CNV_") + input.fileName())));
+        EXPECT_TRUE(later.empty());
+        EXPECT_FALSE(view.busy);
+        EXPECT_FALSE(view.stopEnabled);
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_EQ(ui.messages()[0].kind, platform::MessageKind::Error);
+        EXPECT_TRUE(ui.messages()[0].text.startsWith(QStringLiteral("ファイルを作成できませんでした：")))
+            << ui.messages()[0].text.toStdString();
+        EXPECT_TRUE(converted.isEmpty());
+    }
 }
 
 TEST_F(StdChgFixture, OtherButtons)

@@ -3,6 +3,7 @@
 // drawing programs, the part is saved, and the saved file opens again in a
 // new screen with the same state.
 #include "SampleCatalogue.h"
+#include "main/catalogue/UnitSTDChg.h"
 #include "shared/drawing/QexInterface.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/records/FileDialogs.h"
@@ -18,8 +19,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -134,6 +136,48 @@ protected:
     static QAbstractButton *button(TfrmOrun &screen, const char *name)
     {
         return screen.findChild<QAbstractButton *>(QString::fromLatin1(name));
+    }
+
+    // The page's code check, then the drawing request's check (no drawing
+    // asked), then the save into the parts folder.
+    void checkAndSave(TfrmOrun *screen, const QString &code)
+    {
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(pageShows(*screen, u"Orun.state.sinacd"_qs, code))
+            << evaluate(*screen, u"Orun.state.sinacd"_qs).toStdString();
+        evaluate(*screen, u"document.getElementById('check').click()"_qs);
+        ASSERT_TRUE(pageShows(*screen, u"Orun.state.checkstatus"_qs, u"1"_qs))
+            << evaluate(*screen, u"document.getElementById('status').textContent"_qs).toStdString();
+        EXPECT_EQ(evaluate(*screen, u"document.getElementById('status').textContent"_qs),
+                  u"コードは正しく入力されています。"_qs);
+        ui.queueDialogClick(QStringLiteral("いいえ(&N)"));
+        evaluate(*screen, u"document.getElementById('draw').click()"_qs);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !screen->Busy() && button(*screen, "btnSaveNew")->isEnabled() &&
+                       evaluate(*screen, u"document.getElementById('status').textContent"_qs) ==
+                           u"規格チェックしました。エラーはありません。"_qs;
+            },
+            30000))
+            << evaluate(*screen, u"document.getElementById('status').textContent"_qs).toStdString();
+        button(*screen, "btnSaveNew")->click();
+        const QString path = parts + u'/' + code + u".nvf"_qs;
+        EXPECT_EQ(screen->FilePath(), path) << messageTexts().join(u'\n').toStdString();
+        brixo::TBrixoNVF nvf(screen->Controller().PartFiles());
+        ASSERT_TRUE(nvf.LoadFromFile(path));
+        EXPECT_EQ(nvf.fileData().Parts.front().sinacd.text(), code);
+        EXPECT_EQ(nvf.fileData().Parts.front().checkstatus.ch(), '1');
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'\n').toStdString();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    }
+
+    // Closes the tab and waits until it is gone.
+    void closeTab(QPointer<TfrmOrun> tab)
+    {
+        if (!tab)
+            return;
+        window->CloseTabLater(tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tab.isNull(); }, 20000));
     }
 
     const QString parts = folder + QStringLiteral("/parts");
@@ -311,6 +355,72 @@ TEST_F(OrunDesignRoad, TheNewUsersRoadEndsWithASavedPart)
     EXPECT_TRUE(QFileInfo(path).isFile()) << messageTexts().join(u'\n').toStdString();
     EXPECT_EQ(screen->FilePath(), path);
     EXPECT_FALSE(screen->Modified);
+}
+
+// Every conversion of the sample catalogue, typed into the conversion
+// screen, opens a parts tab whose code passes the check and is saved; so does
+// every flat-plate bracket the bracket page hands over (its standard code is a
+// plate), at a whole thickness and then at a fractional one typed on the
+// parts page. The plates write a whole thickness with ".0": the thickness
+// check says so, and the page takes it as a fact of the type. Each tab closes
+// once the next one is there, as a user works through a list.
+TEST_F(OrunDesignRoad, EveryConvertedSampleCodeIsCheckedAndSaved)
+{
+    AddSTDChgScreen(jobs, [this] {
+        TSTDChgContext c;
+        c.MruStore = &mru;
+        c.NewConverter = [](bool tenStd) { return NewStdCodeConverter(tenStd, kRunDir + QStringLiteral("/brixodb")); };
+        return c;
+    });
+    auto *conversion = qobject_cast<TfrmSTDChg *>(window->Open(TBrixoScreen::STDChg, TBrixoOpenRequest{}));
+    ASSERT_NE(conversion, nullptr);
+    QTest::mouseClick(conversion->Image4, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(conversion->sbtn10Std->isVisible());
+    QPointer<TfrmOrun> previous;
+
+    const struct {
+        const char *typed;
+        bool tenStd;
+        const char *code;
+    } conversions[] = {
+        {"RWA9-W50-L100", false, "PLA-SS400-T9.0-W50-L100"},
+        {"RZB6-W40-L30-S5-E20", false, "PLB-A5052-T6.0-W40-L60-S5-E20"},
+        {"RZK1-W40-L60", true, "BKA-S50C-T6-W40-L60-H20"},
+        {"RWC9-W50-L100-B30-AC5", true, "PLA-SS400-T9.0-W50-L100-ACC5-A1-B30"},
+        {"RWD9-W50-L100-BC12-S10-E30", true, "PLB-SS400-T9.0-W50-L100-S10-E30-BCC12-B5"},
+        {"RWS6-W50-L100", true, "PLA-SS400-W50-L100-T6"},
+    };
+    for (const auto &c : conversions) {
+        SCOPED_TRACE(c.typed);
+        const int before = window->TabSet()->Count();
+        conversion->edtTypeCD->setText(QString::fromUtf8(c.typed));
+        QTest::mouseClick(c.tenStd ? conversion->sbtn10Std : conversion->sbtnConv, Qt::LeftButton);
+        ASSERT_EQ(window->TabSet()->Count(), before + 1) << messageTexts().join(u'\n').toStdString();
+        QPointer<TfrmOrun> tab = qobject_cast<TfrmOrun *>(window->TabSet()->FormAt(before));
+        ASSERT_NO_FATAL_FAILURE(checkAndSave(tab, QString::fromUtf8(c.code)));
+        ASSERT_NO_FATAL_FAILURE(closeTab(previous));
+        previous = tab;
+    }
+
+    const struct {
+        const char *type, *target;
+    } plates[] = {{"SF", "1,920"}, {"SB", "1,930"}, {"MF", "2,MT0001"}, {"CF", "3,CY0001"}, {"EF", "3,CY0002"}};
+    for (const auto &p : plates) {
+        const QString bracket =
+            QStringLiteral("PELT-%1-SS400-T2-A30-B40-C0-[%2]").arg(QLatin1String(p.type), QLatin1String(p.target));
+        SCOPED_TRACE(bracket.toStdString());
+        TBrixoOpenRequest request;
+        request.Code = bracket;
+        QPointer<TfrmOrun> tab = open(request);
+        ASSERT_NO_FATAL_FAILURE(checkAndSave(tab, u"PLA-SS400-W30-L40-T2"_qs));
+        // The thickness, the plate's fourth item, typed anew.
+        evaluate(*tab, u"var i = document.querySelector('#items input[data-index=\"3\"]'); i.value = '2.3';"
+                       u"i.dispatchEvent(new Event('change'))"_qs);
+        ASSERT_TRUE(pageShows(*tab, u"Orun.state.peltcode"_qs, QString(bracket).replace(u"-T2-"_qs, u"-T2.3-"_qs)));
+        ASSERT_NO_FATAL_FAILURE(checkAndSave(tab, u"PLA-SS400-W30-L40-T2.3"_qs));
+        ASSERT_NO_FATAL_FAILURE(closeTab(previous));
+        previous = tab;
+    }
 }
 
 } // namespace

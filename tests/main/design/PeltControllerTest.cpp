@@ -192,11 +192,12 @@ TEST_F(PeltScreen, HandOverClosesTheTabOnlyWhenAPartsTabOpened)
     }
 }
 
-// The page's start request is no change of the user's, whichever comes
-// first, the load or its answer; a later request is.
-TEST_F(PeltScreen, ModifiedFollowsTheRequestsAfterTheStart)
+// Neither the page's start request (whichever comes first, the load or its
+// answer) nor the requests the page sends by itself change the design: only
+// a request after the user's input on the page does.
+TEST_F(PeltScreen, ModifiedFollowsTheRequestsAfterTheUsersInput)
 {
-    enum Step { Load, Start, Other };
+    enum Step { Load, Start, Input, Other };
     const struct {
         const char *name;
         QList<Step> steps;
@@ -204,8 +205,11 @@ TEST_F(PeltScreen, ModifiedFollowsTheRequestsAfterTheStart)
     } rows[] = {
         {"load, then start", {Load, Start}, false},
         {"start, then load", {Start, Load}, false},
-        {"a request after the start", {Start, Load, Other}, true},
-        {"a request without a start", {Load, Other}, true},
+        {"the page's own request after the start", {Start, Load, Other}, false},
+        {"a request without a start", {Load, Other}, false},
+        {"the user's input alone", {Start, Load, Input}, false},
+        {"a request after the user's input", {Start, Load, Input, Other}, true},
+        {"input before the start, a request after it", {Input, Load, Start, Other}, true},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
@@ -217,6 +221,8 @@ TEST_F(PeltScreen, ModifiedFollowsTheRequestsAfterTheStart)
                 c->PageLoaded(true);
             else if (s == Start)
                 send(QStringLiteral("PELT_GetInitParam"));
+            else if (s == Input)
+                c->PageInput();
             else
                 send(QStringLiteral("PELT_T_AT_Height"), {{QStringLiteral("t_val"), QStringLiteral("5")}});
         }

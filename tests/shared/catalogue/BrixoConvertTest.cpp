@@ -208,7 +208,7 @@ TEST(SampleConversions, ReadmeCodesConvert)
 {
     const QString dir = QString::fromUtf8(samplecatalogue::kBuiltDir);
     const QList<QPair<const char *, const char *>> plain = {{"RWA9-W50-L100", "PLA-SS400-T9.0-W50-L100"},
-                                                            {"RZB6-W40-L30", "PLB-A5052-T6.0-W40-L60"}};
+                                                            {"RZB6-W40-L30-S5-E20", "PLB-A5052-T6.0-W40-L60-S5-E20"}};
     for (const auto &[code, converted] : plain) {
         TBrixoConvert conv(dir);
         conv.SetCatalogCode(QString::fromUtf8(code));
@@ -219,7 +219,7 @@ TEST(SampleConversions, ReadmeCodesConvert)
         {"RWA9-W50-L100", "PLA-SS400-T9.0-W50-L100"},
         {"RZK1-W40-L60", "BKA-S50C-T6-W40-L60-H20"},
         {"RWC9-W50-L100-B30-AC5", "PLA-SS400-T9.0-W50-L100-ACC5-A1-B30"},
-        {"RWD9-W50-L100-BC12", "PLB-SS400-T9.0-W50-L100-BCC12-B5"},
+        {"RWD9-W50-L100-BC12-S10-E30", "PLB-SS400-T9.0-W50-L100-S10-E30-BCC12-B5"},
         {"RWS6-W50-L100", "PLA-SS400-W50-L100-T6"}};
     platform::ScriptedUserInterface ui;
     TBrixoConvertEx conv(dir, &ui);

@@ -89,10 +89,14 @@ TEST_F(OrunCodes, ValidityChecksInTheirOrder)
     EXPECT_EQ(run(QStringLiteral("ORUN_ValidCheck"), {{"sinacd", "  "}}), QStringLiteral("(none)"));
 }
 
+// A type that writes its whole thicknesses with ".0" answers so whatever the
+// code's thickness.
 TEST_F(OrunCodes, ThicknessCheckAnswersAsAValidityCheck)
 {
-    EXPECT_EQ(run(QStringLiteral("ORUN_TValCheck"), {{"sinacd", "pla-ss400-w50-l100-t9.5"}}),
-              valid("1", QStringLiteral("型式PLA板厚Tの値に少数が含みます。"), ""));
+    for (const char *code : {"pla-ss400-w50-l100-t9.5", "PLA-SS400-T9.0-W50-L100", "PLA-SS400-W30-L40-T2"})
+        EXPECT_EQ(run(QStringLiteral("ORUN_TValCheck"), {{"sinacd", QString::fromUtf8(code)}}),
+                  valid("1", QStringLiteral("型式PLA板厚Tの値に少数が含みます。"), ""))
+            << code;
     EXPECT_EQ(run(QStringLiteral("ORUN_TValCheck"), {{"sinacd", "SFA-S45C-D20-L150"}}),
               simple("ORUN_TValCheck", "0", ""));
     EXPECT_EQ(run(QStringLiteral("ORUN_TValCheck"), {{"sinacd", ""}}), QStringLiteral("(none)"));

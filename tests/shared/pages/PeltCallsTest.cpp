@@ -163,9 +163,11 @@ TEST_F(PeltTest, ThicknessCheckByTheCodesType)
     const QString fname = QStringLiteral("PELT_TValCheck");
     EXPECT_EQ(run(fname, {{"sinacd", "ML-SS400-T9"}}), QStringLiteral("(none)")); // no table
     folder.scrambled(QStringLiteral("QEX_TYPE_CHECK.ini"), {"[T_VALUE_CHECK]", "ML=1"});
-    EXPECT_EQ(run(fname, {{"sinacd", " ml-ss400-t9 "}}),
-              kHead + QStringLiteral("<fname>PELT_TValCheck</fname><status>1</status>"
-                      "<message>型式ML板厚Tの値に少数が含みます。</message></response>"));
+    for (const char *code : {" ml-ss400-t9 ", "ML-SS400-T2.3"})
+        EXPECT_EQ(run(fname, {{"sinacd", QString::fromUtf8(code)}}),
+                  kHead + QStringLiteral("<fname>PELT_TValCheck</fname><status>1</status>"
+                                         "<message>型式ML板厚Tの値に少数が含みます。</message></response>"))
+            << code;
     EXPECT_EQ(run(fname, {{"sinacd", "SF"}}),
               kHead + QStringLiteral("<fname>PELT_TValCheck</fname><status>0</status><message></message></response>"));
     EXPECT_EQ(run(fname, {{"sinacd", " "}}), QStringLiteral("(none)"));

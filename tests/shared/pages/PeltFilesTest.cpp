@@ -4,6 +4,11 @@
 
 #include "shared/records/BrixoBKT.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
 namespace {
 
 using peltfixtures::PeltTest;
@@ -96,6 +101,53 @@ TEST_F(PeltFiles, ModeAndSaveNameChooseTheDialog)
         EXPECT_EQ(asked.proposedName, QString::fromUtf8(r.proposed)) << r.mode << r.savename;
         EXPECT_EQ(asked.startDir, folder.base + QStringLiteral("brackets")) << r.mode << r.savename;
     }
+}
+
+// The page cannot know where its file went: an overwrite proposes the file
+// the screen last saved or opened, in its folder; a save as a new file, a
+// cancelled dialog and a failed open change nothing of that.
+TEST_F(PeltFiles, AnOverwriteProposesTheFileLastSavedOrOpened)
+{
+    const auto withMode = [](const char *mode) { return designWith(savedDesign(), "mode", QString::fromUtf8(mode)); };
+    QDir().mkpath(folder.base + QStringLiteral("other"));
+    QDir().mkpath(folder.base + QStringLiteral("third"));
+    // Nothing saved or opened yet: the page's name in the bracket folder.
+    EXPECT_EQ(save(withMode("1"), QString()).startDir, folder.base + QStringLiteral("brackets"));
+    save(withMode("0"), QStringLiteral("other/motor.bkt"));
+    EXPECT_EQ(screen.bracketFile, folder.base + QStringLiteral("other/motor.bkt"));
+
+    const struct {
+        const char *name;
+        std::function<void()> step; // what the user did before the overwrite
+        const char *folder, *proposed;
+    } rows[] = {
+        {"after the save", [] {}, "other", "motor.bkt"},
+        {"after a cancelled save", [&] { save(withMode("0"), QString()); }, "other", "motor.bkt"},
+        {"after the overwrite", [] {}, "other", "motor.bkt"},
+        {"after an open",
+         [&] {
+             QFile::copy(folder.base + QStringLiteral("other/motor.bkt"),
+                         folder.base + QStringLiteral("third/arm.bkt"));
+             open(QStringLiteral("third/arm.bkt"));
+         },
+         "third", "arm.bkt"},
+        {"after a failed open", [&] { open(QStringLiteral("gone.bkt")); }, "third", "arm.bkt"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        r.step();
+        const QString target = folder.base + QString::fromUtf8(r.folder) + u'/' + QString::fromUtf8(r.proposed);
+        const brixo::FileDialogOptions asked = save(withMode("1"), target.mid(folder.base.size()));
+        EXPECT_EQ(asked.title, QStringLiteral("ブラケット設計情報を上書き保存"));
+        EXPECT_EQ(asked.startDir, folder.base + QString::fromUtf8(r.folder));
+        EXPECT_EQ(asked.proposedName, QString::fromUtf8(r.proposed));
+        EXPECT_EQ(screen.bracketFile, target);
+    }
+    // A new file is still proposed by the page's name in the bracket folder.
+    const brixo::FileDialogOptions asNew =
+        save(designWith(withMode("0"), "savename", QStringLiteral("x.bkt")), QString());
+    EXPECT_EQ(asNew.startDir, folder.base + QStringLiteral("brackets"));
+    EXPECT_EQ(asNew.proposedName, QStringLiteral("x.bkt"));
 }
 
 TEST_F(PeltFiles, TextsAreCutToTheirFieldsAtACharacterBoundary)

@@ -56,6 +56,10 @@ public:
         return env;
     }
     void HandedOver(bool opened) override { handedOver << opened; }
+    QString BracketFile() const override { return bracketFile; }
+    void SetBracketFile(const QString &path) override { bracketFile = path; }
+
+    QString bracketFile; // as the screen keeps it between requests
 
 private:
     QString bracketDir_;

@@ -139,6 +139,41 @@ TEST_F(PeltMasters, CylinderRowsBeginWithTheKeysHead)
               QStringLiteral("32|x"));
 }
 
+// An empty shape item is an item: the motor's "occurs in" and the
+// cylinder's "begins with" take it as written, so it passes every shapecd;
+// only the sensor's never occurs. A row too short to have the item fails.
+TEST_F(PeltMasters, AnEmptyShapeItemPassesWhereItIsTakenAsWritten)
+{
+    folder.scrambled(QStringLiteral("TB_SENSOR_MST.ini"),
+                     {"[MAKER]", "CNT=1", "1=OMK", "[OMK]",
+                      QStringLiteral("SF") + kS + QStringLiteral("A1=OMK,オムカ,M1,近接,E2E,近接,N,M12,S0"),
+                      QStringLiteral("SF") + kS + QStringLiteral("A2=OMK,オムカ,M2,近接,E2E,近接,,M12,S0"),
+                      QStringLiteral("SF") + kS + QStringLiteral("A3=OMK,オムカ,M3,近接,E2E,近接")});
+    folder.scrambled(QStringLiteral("TB_MOTER_MST.ini"),
+                     {"[MAKER]", "CNT=1", "1=MTB", "[MTB]",
+                      QStringLiteral("MTB") + kS + QStringLiteral("T1=AC,400,200V,無,MTB,三つ葉,KR60,M1,サーボ,□60"),
+                      QStringLiteral("MTB") + kS + QStringLiteral("T2=AC,400,200V,無,MTB,三つ葉,,M2,サーボ,□60"),
+                      QStringLiteral("MTB") + kS + QStringLiteral("T3=AC,400,200V,無,MTB,三つ葉")});
+    folder.scrambled(QStringLiteral("TB_CYLINDER_MST.ini"),
+                     {"[MAKER]", "CNT=1", "1=SMK", "[SMK]",
+                      QStringLiteral("CQ2") + kS + QStringLiteral("C1=20,20,M,#,SMK,S,エス,CQ2,M1,薄形,10,0,0,1,#"),
+                      QStringLiteral("CQ2") + kS + QStringLiteral("C2=20,20,M,#,SMK,,エス,CQ2,M1,薄形,10,0,0,1,#"),
+                      QStringLiteral("CQ2") + kS + QStringLiteral("C3=20,20,M,#,SMK")});
+    const struct {
+        const char *fname, *shapecd;
+        QStringList seqs;
+    } rows[] = {
+        {"PELT_GetSensor_Mst", "NH", {"A1"}},
+        {"PELT_GetMoter_Mst", "KR60", {"T1", "T2"}},
+        {"PELT_GetMoter_Mst", "PK60", {"T2"}},
+        {"PELT_GetCylinder_Mst", "SQ", {"C1", "C2"}},
+        {"PELT_GetCylinder_Mst", "RQ", {"C2"}},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(firsts(this->rows(QString::fromUtf8(r.fname), {{"shapecd", QString::fromUtf8(r.shapecd)}})), r.seqs)
+            << r.fname << " " << r.shapecd;
+}
+
 class PeltDetails : public PeltTest {
 protected:
     PeltDetails()

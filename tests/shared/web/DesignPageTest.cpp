@@ -17,6 +17,8 @@
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using webwaits::evaluate;
@@ -151,6 +153,20 @@ TEST(DesignPage, ThePartsPageShowsTheCataloguesAnswers)
     EXPECT_EQ(evaluate(page, u"document.querySelector('#items select').value"_qs), QStringLiteral("S45C"));
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return !evaluate(page, u"document.getElementById('panel-holes').hidden"_qs).compare(u"false"_qs); }));
+
+    // The part's name: the product's as the page shows it, until the user
+    // names the part.
+    TFlashXML program;
+    session.Connect(program);
+    for (const auto &[typed, named] : {std::pair{QString(), u"ストレートシャフト 両端止め輪溝"_qs},
+                                       std::pair{u"試作シャフト"_qs, u"試作シャフト"_qs}}) {
+        evaluate(page, u"document.getElementById('partsname').value = '%1'"_qs.arg(typed));
+        brixo::TOrunParts part;
+        QString response;
+        ASSERT_EQ(program.RequestPartsInfo(part, QStringLiteral("4"), response), 0)
+            << session.Log().Lines().join(u'\n').toStdString();
+        EXPECT_EQ(part.partsname.text(), named);
+    }
 
     // The code check: valid (the run folder has the type's shape file), then
     // the thickness check, whose answer the page shows.
