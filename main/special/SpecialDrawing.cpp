@@ -29,8 +29,12 @@ TSpecialDrawing MakeSpecialDrawing(IQexDriver &driver, const brixo::OrunPartsRec
     driver.PrintData() = data;
     TSpecialDrawing made;
     made.Result = driver.RunPrint(job.OrderCode, job.CatalogCode, false);
+    const QString printMessage = driver.LastMessage();
     made.PdfPath = driver.GetPdfName();
-    made.Message = driver.LastMessage();
+    // A drawing program that failed names no file: its own answer says why,
+    // not the missing list of outputs.
+    made.Message = made.Result != 0 && made.PdfPath.isEmpty() && !printMessage.isEmpty() ? printMessage
+                                                                                         : driver.LastMessage();
     return made;
 }
 

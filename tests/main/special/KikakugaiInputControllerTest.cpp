@@ -414,6 +414,29 @@ TEST_F(KikakugaiInput, TheAcknowledgementOfACannotMakeAnswerRemovesTheRequest)
     EXPECT_EQ(view.closed, std::optional<bool>(true));
 }
 
+// The dialog over the drawing programs of the run folder.
+class KikakugaiInputRealDrawing : public InputFixture {
+protected:
+    TKikakugaiInputContext context() override
+    {
+        TKikakugaiInputContext c = InputFixture::context();
+        c.ProgramFolder = QString::fromUtf8(samplecatalogue::kRunDir);
+        c.NewDrawingDriver = nullptr;
+        return c;
+    }
+};
+
+// A code the drawing program cannot draw is told with the program's own
+// answer, not as a missing list of its outputs.
+TEST_F(KikakugaiInputRealDrawing, ADrawingThatFailsIsToldWithTheProgramsAnswer)
+{
+    auto &c = openNew(QStringLiteral("PLB-A5052-W50-L100-T9-S10-E30"));
+    c.sbtnDrawKikakugaiClick();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("PDFファイル生成失敗(Code=21)")});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(c.Controls.sbtnDrawKikakugai.Enabled);
+}
+
 TEST_F(KikakugaiInput, TheDrawingButtonShowsTheStoredDrawingOnceTheMakerHasIt)
 {
     answered("2");
