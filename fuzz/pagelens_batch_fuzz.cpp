@@ -9,6 +9,8 @@
 #include "platform/IniFile.h"
 #include "shared/text/BrixoError.h"
 
+#include <QMap>
+
 namespace {
 
 struct RecordingDialog : TBatchPrintView {
@@ -80,15 +82,22 @@ void checkRun(const QString &path, int cancelAt)
     if (dialog.closed || run.buttonCaption() != QStringLiteral("閉じる") || dialog.lines.last() != QStringLiteral("*** 印刷終了") ||
         dialog.lines.count(QStringLiteral("*** 印刷開始")) > count || (cancelAt > 0 && printed.size() > cancelAt))
         __builtin_trap();
-    // Each entry printed is the next one the file holds under F1, F2, ...
-    int n = 0;
+    // Each entry printed is one the file holds under a counted key F1, F2,
+    // ..., in the keys' order.
+    QMap<int, QString> entries;
+    for (const QString &key : ini.readSection(QStringLiteral("TIFFILES"))) {
+        bool ok = false;
+        const int n = key.mid(1).toInt(&ok);
+        if (ok && n >= 1 && n <= count)
+            entries[n] = ini.readString(QStringLiteral("TIFFILES"), QStringLiteral("F%1").arg(n), QString());
+    }
+    auto next = entries.cbegin();
     for (const QString &file : printed) {
-        if (file.isEmpty())
+        while (next != entries.cend() && next.value() != file)
+            ++next;
+        if (file.isEmpty() || next == entries.cend())
             __builtin_trap();
-        while (++n <= count && ini.readString(QStringLiteral("TIFFILES"), QStringLiteral("F%1").arg(n), QString()) != file) {
-        }
-        if (n > count)
-            __builtin_trap();
+        ++next;
     }
 }
 
