@@ -8,19 +8,11 @@
 #include "pagelens/CommandLine.h"
 #include "platform/IniFile.h"
 #include "shared/text/BrixoError.h"
+#include "tests/pagelens/BatchPrintFakes.h"
 
 #include <QMap>
 
 namespace {
-
-struct RecordingDialog : TBatchPrintView {
-    QStringList lines;
-    QString caption;
-    bool closed = false;
-    void AddStatusLine(const QString &text) override { lines << text; }
-    void setButtonCaption(const QString &text) override { caption = text; }
-    void closeDialog() override { closed = true; }
-};
 
 void checkCommandLine(const QStringList &args)
 {

@@ -3,20 +3,12 @@
 #include "platform/IniFile.h"
 #include "platform/ScriptedUserInterface.h"
 #include "shared/text/BrixoError.h"
+#include "tests/pagelens/BatchPrintFakes.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct RecordingDialog : TBatchPrintView {
-    QStringList lines;
-    QString caption;
-    bool closed = false;
-    void AddStatusLine(const QString &text) override { lines << text; }
-    void setButtonCaption(const QString &text) override { caption = text; }
-    void closeDialog() override { closed = true; }
-};
 
 QString writeBatch(int count, const QStringList &entries)
 {
