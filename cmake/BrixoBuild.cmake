@@ -126,57 +126,37 @@ function(brixo_add_gtest name)
 endfunction()
 
 # A fuzz target: with libFuzzer when asked, and always as a replay of its seed
-# corpus so that every build runs the corpus as an ordinary test.
+# corpus so that every build runs the corpus as an ordinary test. The fuzz
+# preset compiles every unit with coverage and the sanitizers (its C and C++
+# flags), so the readers under test are instrumented, not only the target's
+# own file; the fuzzers add libFuzzer's main at the link. "fuzzers" builds
+# every fuzz target and what they read at run time (the sample catalogue).
 function(brixo_add_fuzz name)
   cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name}_replay ${ARG_SOURCES} "${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp")
+  # A target may compile units of several programs' folders, whose
+  # file-local names need not differ: no batches.
+  set_target_properties(${name}_replay PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
   brixo_warnings(${name}_replay)
   add_test(NAME fuzz_replay.${name} COMMAND ${name}_replay "${ARG_CORPUS}")
   if(BRIXO_LIBFUZZER)
     add_executable(${name}_fuzzer ${ARG_SOURCES})
-    target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+    set_target_properties(${name}_fuzzer PROPERTIES UNITY_BUILD OFF)
+    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name}_fuzzer PRIVATE ${ARG_LIBS})
+    brixo_warnings(${name}_fuzzer)
     add_dependencies(fuzzers ${name}_fuzzer)
-    foreach(lib IN LISTS ARG_LIBS)
-      brixo_fuzz_coverage(${lib})
-    endforeach()
   endif()
 endfunction()
 
 if(BRIXO_LIBFUZZER)
+  if(NOT CMAKE_CXX_FLAGS MATCHES "fuzzer-no-link" OR NOT CMAKE_C_FLAGS MATCHES "fuzzer-no-link")
+    message(FATAL_ERROR "BRIXO_LIBFUZZER needs every unit compiled with -fsanitize=fuzzer-no-link,address,undefined: "
+      "configure with the fuzz preset")
+  endif()
   add_custom_target(fuzzers)
 endif()
-
-# Coverage for a library a fuzz target links and for the libraries it links
-# in turn. Whatever links an instrumented library must link the coverage
-# runtime too, so the link flag travels with the library; targets that link
-# none of them (the build's own tools) stay plain.
-function(brixo_fuzz_coverage lib)
-  if(NOT TARGET ${lib})
-    return()
-  endif()
-  get_target_property(real ${lib} ALIASED_TARGET)
-  if(real)
-    set(lib ${real})
-  endif()
-  get_target_property(imported ${lib} IMPORTED)
-  get_target_property(done ${lib} BRIXO_FUZZ_COVERAGE)
-  get_target_property(type ${lib} TYPE)
-  if(imported OR done OR type STREQUAL "INTERFACE_LIBRARY")
-    return()
-  endif()
-  set_target_properties(${lib} PROPERTIES BRIXO_FUZZ_COVERAGE ON)
-  target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
-  target_link_options(${lib} INTERFACE -fsanitize=fuzzer-no-link)
-  get_target_property(deps ${lib} LINK_LIBRARIES)
-  if(deps)
-    foreach(dep IN LISTS deps)
-      brixo_fuzz_coverage(${dep})
-    endforeach()
-  endif()
-endfunction()
 
 # A deliverable: built straight into the run folder, finding its libraries
 # beside itself, there and where the package installs it.

@@ -7,24 +7,27 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 const QString kCancelCaption = QStringLiteral("キャンセル");
 const QString kCloseCaption = QStringLiteral("閉じる");
 
-// The highest n of the keys "F" + n in [TIFFILES]; 0 when there is none.
-int lastEntry(const platform::IniFile &ini)
+// The numbers n up to count of the keys "F" + n in [TIFFILES], in order.
+std::vector<int> entryNumbers(const platform::IniFile &ini, int count)
 {
-    int last = 0;
+    std::vector<int> numbers;
     for (const QString &key : ini.readSection(QStringLiteral("TIFFILES"))) {
         if (!key.startsWith(u'F', Qt::CaseInsensitive))
             continue;
         bool ok = false;
         const int n = key.mid(1).toInt(&ok);
-        if (ok && n > last)
-            last = n;
+        if (ok && n >= 1 && n <= count)
+            numbers.push_back(n);
     }
-    return last;
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }
 } // namespace
 
@@ -64,10 +67,9 @@ void TBatchPrintRun::FormActivate()
         view_.closeDialog();
         return;
     }
-    // A count beyond the entries the file holds ends after the last of them:
-    // a huge CNT must not keep the run going over keys that are not there.
-    const int last = std::min(count, lastEntry(*ini));
-    for (int i = 1; i <= last; ++i) {
+    // Only the entries the file holds: neither a huge CNT nor one entry with
+    // a huge number may keep the run going over keys that are not there.
+    for (const int i : entryNumbers(*ini, count)) {
         view_.AddStatusLine(QStringLiteral("*** 印刷開始"));
         const QString key = QStringLiteral("F") + QString::number(i);
         const QString path = ini->readString(QStringLiteral("TIFFILES"), key, QString());

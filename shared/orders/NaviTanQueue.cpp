@@ -4,6 +4,7 @@
 #include "shared/pages/PageAnswers.h"
 #include "shared/records/BrixoNVF.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace navitan {
@@ -175,7 +176,18 @@ TLoadedRows LoadRows(const platform::IniFile &ini, int mask)
 {
     TLoadedRows loaded;
     loaded.Count = qMax(0, ini.readInteger(kData, kCnt, 0));
-    for (int n = 1; n <= loaded.Count; ++n) {
+    // The numbered keys the file holds, not every number up to CNT: a
+    // damaged count would have the window look for millions of rows.
+    std::vector<int> numbers;
+    for (const QString &key : ini.readSection(kData)) {
+        bool ok = false;
+        const int n = key.toInt(&ok);
+        if (ok && n >= 1 && n <= loaded.Count)
+            numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (const int n : numbers) {
         const QString key = QString::number(n);
         if (!ini.valueExists(kData, key))
             continue;

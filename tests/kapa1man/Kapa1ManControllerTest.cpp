@@ -360,6 +360,9 @@ TEST_F(Kapa1Man, TheDownloadNeverOverwritesAPartFile)
          stamp + "K1-WEB-000007 (2).nvf", // the counter goes on the stamped name
          true},
         {"a slash in the code", "K1-A/B/../C", {}, "K1-A／B／..／C.nvf", false},
+        // Qt reads a name that starts with ":" as a resource path: the file
+        // went to the working folder.
+        {"a code that starts with a colon", ":7832/novaricp/categKor1y", {}, ":7832／novaricp／categKor1y.nvf", false},
     };
     for (const Case &c : cases) {
         QDir(folder).removeRecursively();

@@ -3,20 +3,12 @@
 #include "platform/IniFile.h"
 #include "platform/ScriptedUserInterface.h"
 #include "shared/text/BrixoError.h"
+#include "tests/pagelens/BatchPrintFakes.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct RecordingDialog : TBatchPrintView {
-    QStringList lines;
-    QString caption;
-    bool closed = false;
-    void AddStatusLine(const QString &text) override { lines << text; }
-    void setButtonCaption(const QString &text) override { caption = text; }
-    void closeDialog() override { closed = true; }
-};
 
 QString writeBatch(int count, const QStringList &entries)
 {
@@ -140,6 +132,20 @@ TEST_F(PagelensBatch, ACountBeyondTheEntriesStopsAtTheLastOne)
         EXPECT_EQ(fresh.caption, "閉じる") << c.count;
         EXPECT_EQ(done.size(), c.entries.mid(0, c.starts).size() - c.entries.mid(0, c.starts).count(QString()));
     }
+}
+
+// Numbers the file has no key for are passed over: one entry numbered
+// 2147483647 had the run count up to it, one empty line after another.
+TEST_F(PagelensBatch, AnEntryWithAHugeNumberIsReachedWithoutCountingUpToIt)
+{
+    const QString path = testsupport::freshFolder() + "/batch.ini";
+    testsupport::writeFile(path, "[TIFFILES]\r\nCNT=2147483647\r\nF2147483647=z.tif\r\nF1=a.tif\r\nF7=\r\n");
+    run.BatchPath = path;
+    run.FormActivate();
+    EXPECT_EQ(printed, (QStringList{"a.tif", "z.tif"}));
+    EXPECT_EQ(dialog.lines.count("*** 印刷開始"), 3);
+    EXPECT_TRUE(dialog.lines.contains("F7番目のデータは空です"));
+    EXPECT_EQ(dialog.lines.last(), "*** 印刷終了");
 }
 
 // Cancel is seen at every entry, an empty one too.

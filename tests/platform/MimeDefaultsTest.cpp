@@ -1,6 +1,7 @@
 #include "platform/MimeDefaults.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>

@@ -4,6 +4,7 @@
 #include "tests/main/saved/SavedPartsFixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>

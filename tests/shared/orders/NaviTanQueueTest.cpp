@@ -221,6 +221,20 @@ INSTANTIATE_TEST_SUITE_P(NaviTanQueue, NaviTanModeRows,
                          ::testing::Values(NaviTanModeCase{0, {"1", "2", "5"}}, NaviTanModeCase{1, {"2"}},
                                            NaviTanModeCase{2, {"3"}}));
 
+// A damaged count far above the rows: the rows there are, in number order,
+// up to the largest count a file can hold (counting to it never ended).
+TEST(NaviTanQueue, ACountFarAboveTheRowsListsTheRowsThereAre)
+{
+    platform::IniFile ini;
+    ini.setText(QStringLiteral("[DATA]\r\nCNT=2147483647\r\n2147483647=%1\r\n30=%2\r\n3=%3\r\n030=%4\r\n")
+                    .arg(quotedFields("1", 16), quotedFields("2", 16), quotedFields("1", 16), quotedFields("1", 16))
+                    .toUtf8());
+    QStringList keys;
+    for (const navitan::TQueuedRow &row : navitan::LoadRows(ini, navitan::ModeMask(0)).Rows)
+        keys << row.Key;
+    EXPECT_EQ(keys, (QStringList{"3", "30", "2147483647"}));
+}
+
 TEST(NaviTanQueue, AFailedWriteLeavesTheTableAsItWas)
 {
     const QByteArray before = QStringLiteral("[SETTING]\r\nSEQ=1\r\n[DATA]\r\nCNT=1\r\nMISHORI=1\r\n1=%1\r\n")

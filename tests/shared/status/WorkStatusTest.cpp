@@ -12,6 +12,9 @@
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -59,6 +59,11 @@ TEST(FreeFilePath, NeverNamesAFileThatExists)
     EXPECT_EQ(brixo::FreeFilePath(folder, ".csv"), dir.filePath(".csv (2)"));
     ASSERT_TRUE(QFile::link(dir.filePath("gone"), dir.filePath("B.csv")));
     EXPECT_EQ(brixo::FreeFilePath(folder, "B.csv"), dir.filePath("B (2).csv"));
+    // A name that starts with ":" (a resource path to Qt) stays in the folder.
+    EXPECT_EQ(brixo::FreeFilePath(folder, ":C.nvf", ":C_0101.nvf"), folder + "/:C.nvf");
+    testsupport::writeFile(folder + "/:C.nvf", "6");
+    EXPECT_EQ(brixo::FreeFilePath(folder, ":C.nvf", ":C_0101.nvf"), folder + "/:C_0101.nvf");
+    EXPECT_EQ(brixo::FreeFilePath(folder, ":C.nvf"), folder + "/:C (2).nvf");
 }
 
 } // namespace
