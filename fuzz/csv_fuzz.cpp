@@ -144,11 +144,6 @@ QStringList batchLines(const QByteArray &bytes)
     return lines;
 }
 
-QString batchField(QString text)
-{
-    return text.replace(u'"', QChar(0xFF02));
-}
-
 void checkBatch(const QByteArray &bytes, bool tenStd)
 {
     const QString folder = fuzzsupport::runFolder() + QStringLiteral("/batch");
@@ -194,11 +189,11 @@ void checkBatch(const QByteArray &bytes, bool tenStd)
         const QString &line = lines[i];
         QStringList expected;
         if (tenStd) {
-            expected << batchField(line);
+            expected << line;
         } else {
             const qsizetype comma = line.indexOf(u',');
-            expected << batchField(QString(comma < 0 ? line : line.left(comma)).remove(u'"'))
-                     << batchField(comma < 0 ? QString() : line.mid(comma + 1).remove(u'"'));
+            expected << QString(comma < 0 ? line : line.left(comma)).remove(u'"')
+                     << (comma < 0 ? QString() : line.mid(comma + 1).remove(u'"'));
         }
         if (rows[i].size() != expected.size() + 1 || rows[i].mid(0, expected.size()) != expected)
             __builtin_trap();
