@@ -8,6 +8,7 @@
 #include "main/shell/BrixoWork.h"
 #include "shared/widgets/BrixoCustomForm.h"
 #include "shared/widgets/HtmlGrid.h"
+#include "shared/widgets/UnitDirDlg.h"
 #include "platform/Folders.h"
 #include "platform/StopSignals.h"
 #include "shared/records/BrixoNVF.h"
@@ -213,6 +214,18 @@ QWidget *RoadFixture::activeTabWidget() const
     return w->TabSet()->FormAt(w->TabSet()->ActiveIndex());
 }
 
+void RoadFixture::activateTab(QWidget *form) const
+{
+    TfrmBrixoWork *w = work();
+    ASSERT_TRUE(w && form);
+    auto *bar = w->findChild<QTabBar *>(QStringLiteral("tabSet"));
+    ASSERT_TRUE(bar);
+    const int index = w->TabSet()->IndexOfForm(qobject_cast<TBrixoCustomForm *>(form));
+    ASSERT_GE(index, 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    ASSERT_EQ(activeTabWidget(), form);
+}
+
 void RoadFixture::resizeWork(int width, int height) const
 {
     ASSERT_TRUE(work());
@@ -341,6 +354,19 @@ int RoadFixture::partRow(const QAbstractItemView &list, const QString &fileName)
     return -1;
 }
 
+QString RoadFixture::listText(const QAbstractItemView &list)
+{
+    QStringList lines;
+    const QAbstractItemModel *model = list.model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int col = 0; col < model->columnCount(); ++col)
+            cells << model->index(row, col).data().toString();
+        lines << cells.join(u'|');
+    }
+    return lines.join(u'\n');
+}
+
 void RoadFixture::checkPartRow(QTableView &list, int row)
 {
     const QModelIndex index = list.model()->index(row, 0);
@@ -361,8 +387,24 @@ platform::ScriptedUserInterface::DialogAnswer RoadFixture::fileDialogAnswer(cons
         if (proposed)
             *proposed = {files->directory().absolutePath(), edit->text()};
         if (!name.isEmpty()) {
+            // A path of another folder: the user goes there first.
+            QString typed = name;
+            if (QFileInfo(name).isAbsolute()) {
+                files->setDirectory(QFileInfo(name).absolutePath());
+                typed = QFileInfo(name).fileName();
+            }
             edit->selectAll();
-            typeText(edit, name);
+            typeText(edit, typed);
+        }
+        // Qt's own question before a file is written over is no box of the
+        // seam: a road never answers it.
+        const QString typed = edit->text();
+        const QString target = QFileInfo(typed).isAbsolute() ? typed : files->directory().filePath(typed);
+        if (files->acceptMode() == QFileDialog::AcceptSave && !files->testOption(QFileDialog::DontConfirmOverwrite) &&
+            QFileInfo::exists(target)) {
+            ADD_FAILURE() << "the save would write over " << target.toStdString();
+            files->reject();
+            return;
         }
         auto *box = files->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
         ASSERT_TRUE(box);
@@ -393,6 +435,16 @@ void RoadFixture::typeText(QWidget *widget, const QString &text)
         QCoreApplication::sendEvent(widget, &commit);
     }
     flush();
+}
+
+platform::ScriptedUserInterface::DialogAnswer RoadFixture::folderDialogAnswer(const QString &folder)
+{
+    return [folder](QDialog &dialog) {
+        auto *picker = qobject_cast<TfrmDirDlg *>(&dialog);
+        ASSERT_TRUE(picker) << dialog.metaObject()->className();
+        picker->SetFolder(folder);
+        picker->btnOK->click();
+    };
 }
 
 QAbstractButton *RoadFixture::button(QWidget &parent, const QString &textOrName)

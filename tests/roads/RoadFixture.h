@@ -39,6 +39,10 @@ inline void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
 }
+inline void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << '[' << list.join(QStringLiteral("|")).toStdString() << ']';
+}
 
 namespace roads {
 
@@ -69,6 +73,8 @@ protected:
     // The tab shown in the work window, as a screen of the type.
     template <class Form> Form *activeTab() const { return qobject_cast<Form *>(activeTabWidget()); }
     QWidget *activeTabWidget() const;
+    // A click on the form's tab in the work window's tab bar.
+    void activateTab(QWidget *form) const;
     // The work window's size, as the user drags it.
     void resizeWork(int width, int height) const;
     int tabCount() const;
@@ -100,10 +106,13 @@ protected:
     // (-1: none), and a click on a row's check box.
     static int partRow(const QAbstractItemView &list, const QString &fileName);
     static void checkPartRow(QTableView &list, int row);
+    // The list's rows as it shows them, one a line, for failures.
+    static QString listText(const QAbstractItemView &list);
 
     // Dialog answers as a user gives them ------------------------------------
     // The file dialog: the name typed over the proposed one (empty: the
-    // proposed name kept), then the save or open button pressed. The name the
+    // proposed name kept; a full path: its folder chosen first), then the
+    // save or open button pressed. The name the
     // dialog proposed and its folder go to *proposed.
     struct Proposed {
         QString folder;
@@ -111,6 +120,8 @@ protected:
     };
     static platform::ScriptedUserInterface::DialogAnswer fileDialogAnswer(const QString &name,
                                                                           Proposed *proposed = nullptr);
+    // The program's folder picker: the folder chosen in its tree, then OK.
+    static platform::ScriptedUserInterface::DialogAnswer folderDialogAnswer(const QString &folder);
     // Types the text into the widget as a user does: key presses for ASCII,
     // the input method's committed text for Japanese.
     static void typeText(QWidget *widget, const QString &text);
