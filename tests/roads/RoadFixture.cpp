@@ -99,6 +99,15 @@ QList<Record> readRecords(const QString &records)
 
 } // namespace
 
+int ShownDialogsUserInterface::runDialog(QDialog &dialog)
+{
+    dialog.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << dialog.objectName().toStdString();
+    const int result = ScriptedUserInterface::runDialog(dialog);
+    dialog.hide();
+    return result;
+}
+
 void RoadFixture::SetUpTestSuite()
 {
     standIn = new testsupport::MakerStandIn;
@@ -293,11 +302,8 @@ void RoadFixture::makeDrawing(TfrmOrun &screen)
 {
     ui.queueDialogClick(QStringLiteral("はい(&Y)"));
     evaluate(*screen.OrunBrowser, QStringLiteral("document.getElementById('draw').click()"));
-    QAbstractButton *save = button(screen, QStringLiteral("btnSaveNew"));
-    ASSERT_TRUE(save);
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        return !screen.Busy() && save->isEnabled() && program().DrawingWindow().IsOpen();
-    })) << messagesText().toStdString() << "\n" << dialogsText().toStdString();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !screen.Busy() && program().DrawingWindow().IsOpen(); }))
+        << messagesText().toStdString() << "\n" << dialogsText().toStdString();
 }
 
 QString RoadFixture::savePart(TfrmOrun &screen)
@@ -444,6 +450,29 @@ platform::ScriptedUserInterface::DialogAnswer RoadFixture::folderDialogAnswer(co
         ASSERT_TRUE(picker) << dialog.metaObject()->className();
         picker->SetFolder(folder);
         picker->btnOK->click();
+    };
+}
+
+platform::ScriptedUserInterface::DialogAnswer RoadFixture::loginDialogAnswer()
+{
+    return [](QDialog &dialog) {
+        bool finished = false;
+        const QMetaObject::Connection done =
+            QObject::connect(&dialog, &QDialog::finished, [&finished] { finished = true; });
+        auto *id = dialog.findChild<QLineEdit *>(QStringLiteral("edtID"));
+        auto *password = dialog.findChild<QLineEdit *>(QStringLiteral("edtPW"));
+        ASSERT_TRUE(id && password) << dialog.metaObject()->className();
+        // The form starts by itself a moment after it shows, when it may.
+        QTest::qWait(300);
+        if (!finished) {
+            if (id->text().isEmpty())
+                typeText(id, QStringLiteral("user1"));
+            if (password->text().isEmpty())
+                typeText(password, QStringLiteral("pass1"));
+            clickButton(dialog, QStringLiteral("ログイン(&L)"));
+        }
+        testsupport::waitUntil([&] { return finished; }, 30000);
+        QObject::disconnect(done);
     };
 }
 

@@ -46,6 +46,13 @@ inline void PrintTo(const QStringList &list, std::ostream *os)
 
 namespace roads {
 
+// The scripted answers, each given to its dialog shown as the program shows
+// it (its show handler run, keys going where a shown dialog sends them).
+class ShownDialogsUserInterface : public platform::ScriptedUserInterface {
+public:
+    int runDialog(QDialog &dialog) override;
+};
+
 // One step of a road: what the user does, named as the user would say it.
 struct Step {
     const char *what;
@@ -122,6 +129,9 @@ protected:
                                                                           Proposed *proposed = nullptr);
     // The program's folder picker: the folder chosen in its tree, then OK.
     static platform::ScriptedUserInterface::DialogAnswer folderDialogAnswer(const QString &folder);
+    // The login form: the login the program filled in (else user1's), then
+    // ログイン; a form that logs in by itself is left to it.
+    static platform::ScriptedUserInterface::DialogAnswer loginDialogAnswer();
     // Types the text into the widget as a user does: key presses for ASCII,
     // the input method's committed text for Japanese.
     static void typeText(QWidget *widget, const QString &text);
@@ -180,7 +190,7 @@ protected:
     static inline testsupport::MakerStandIn *standIn = nullptr;
     QString folder;        // the road's own
     QString programFolder; // the program's folder
-    platform::ScriptedUserInterface ui;
+    ShownDialogsUserInterface ui;
 
 private:
     void start();
