@@ -285,7 +285,12 @@ QString RoadFixture::checkCode(TfrmOrun &screen)
     return pageStatusAfter(*screen.OrunBrowser, screen, QStringLiteral("document.getElementById('check').click()"));
 }
 
-QString RoadFixture::pageStatusAfter(QWebEngineView &page, const TBrixoCustomForm &screen, const QString &click)
+QString RoadFixture::pageStatusAfter(QWebEngineView &view, const TBrixoCustomForm &screen, const QString &click)
+{
+    return pageStatusAfter(*view.page(), screen, click);
+}
+
+QString RoadFixture::pageStatusAfter(QWebEnginePage &page, const TBrixoCustomForm &screen, const QString &click)
 {
     // The page shows the end of every request in its status line.
     evaluate(page, QStringLiteral("window.roadStatusShown = 0; new MutationObserver(function () {"
@@ -540,6 +545,11 @@ RoadFixture::GridCell RoadFixture::findGridCell(
 
 QString RoadFixture::evaluate(QWebEngineView &view, const QString &script)
 {
+    return evaluate(*view.page(), script);
+}
+
+QString RoadFixture::evaluate(QWebEnginePage &page, const QString &script)
+{
     // The answer may come after a wait that gave up: it writes into its own
     // shared state, never into a finished frame.
     struct Answer {
@@ -547,7 +557,7 @@ QString RoadFixture::evaluate(QWebEngineView &view, const QString &script)
         bool done = false;
     };
     auto answer = std::make_shared<Answer>();
-    view.page()->runJavaScript(script, [answer](const QVariant &v) {
+    page.runJavaScript(script, [answer](const QVariant &v) {
         answer->value = v.toString();
         answer->done = true;
     });
@@ -557,8 +567,13 @@ QString RoadFixture::evaluate(QWebEngineView &view, const QString &script)
 
 bool RoadFixture::pageShows(QWebEngineView &view, const QString &script, const QString &value, int ms)
 {
+    return pageShows(*view.page(), script, value, ms);
+}
+
+bool RoadFixture::pageShows(QWebEnginePage &page, const QString &script, const QString &value, int ms)
+{
     const QString guarded = QStringLiteral("typeof Orun === 'undefined' && typeof Pelt === 'undefined' ? '' : ") + script;
-    return QTest::qWaitFor([&] { return evaluate(view, guarded) == value; }, ms);
+    return QTest::qWaitFor([&] { return evaluate(page, guarded) == value; }, ms);
 }
 
 QList<RoadFixture::Opened> RoadFixture::openedDocuments() const
@@ -580,6 +595,11 @@ QList<RoadFixture::Started> RoadFixture::startedPrograms() const
 QString RoadFixture::partsFolder() const
 {
     return WorkStatus ? WorkStatus->Ini.PartFolder : QString();
+}
+
+QString RoadFixture::bracketFolder() const
+{
+    return WorkStatus ? WorkStatus->Ini.BracketFolder : QString();
 }
 
 brixo::TOrunFILE RoadFixture::readPartFile(const QString &path)

@@ -29,6 +29,7 @@ class QAbstractButton;
 class QAbstractItemView;
 class QTableView;
 class THtmlGrid;
+class QWebEnginePage;
 class QWebEngineView;
 class TBrixoCustomForm;
 class TfrmBrixoWork;
@@ -99,7 +100,8 @@ protected:
     QString checkCode(TfrmOrun &screen);
     // Runs the click on a design page and waits until the page has shown the
     // end of its request in its status line: that text.
-    static QString pageStatusAfter(QWebEngineView &page, const TBrixoCustomForm &screen, const QString &click);
+    static QString pageStatusAfter(QWebEnginePage &page, const TBrixoCustomForm &screen, const QString &click);
+    static QString pageStatusAfter(QWebEngineView &view, const TBrixoCustomForm &screen, const QString &click);
     // 図面作成, answered "はい": the drawing window shows the drawing.
     void makeDrawing(TfrmOrun &screen);
     // 部品保存 with the save dialog's proposed name: the part file.
@@ -155,9 +157,11 @@ protected:
                                  const std::function<bool(const QString &state, const QStringList &links)> &wanted);
 
     // Pages -------------------------------------------------------------------
+    static QString evaluate(QWebEnginePage &page, const QString &script);
     static QString evaluate(QWebEngineView &view, const QString &script);
     // Waits until the script's value is the text (a guard for the page's
     // script object first).
+    static bool pageShows(QWebEnginePage &page, const QString &script, const QString &value, int ms = 30000);
     static bool pageShows(QWebEngineView &view, const QString &script, const QString &value, int ms = 30000);
 
     // What the user got -------------------------------------------------------
@@ -176,8 +180,9 @@ protected:
         QStringList copies;
     };
     QList<Started> startedPrograms() const;
-    // The user's parts folder.
+    // The user's parts and bracket folders.
     QString partsFolder() const;
+    QString bracketFolder() const;
     // A part file as the program reads it.
     static brixo::TOrunFILE readPartFile(const QString &path);
     QStringList messageTexts() const;
