@@ -19,17 +19,11 @@ namespace {
 
 const QString kCode = QStringLiteral("SFA-S45C-D20-L150");
 
-QString yen(std::int64_t amount)
-{
-    return QLocale(QLocale::English).toString(qlonglong(amount));
-}
-
 class PriceRoad : public RoadFixture {};
 
 TEST_F(PriceRoad, TheSheetsShowTheStandInsPricesAndTheCartHoldsTheQuantity)
 {
     const maker::PriceQuote quote = maker::quotePrice(kCode.toStdString());
-    ASSERT_TRUE(quote.error.empty());
     TfrmOrun *design = nullptr;
     QString part;
     TfrmEsteOrder *order = nullptr;
@@ -47,17 +41,7 @@ TEST_F(PriceRoad, TheSheetsShowTheStandInsPricesAndTheCartHoldsTheQuantity)
              clickButton(*design, QStringLiteral("価格を確認"));
              ASSERT_TRUE(testsupport::waitUntil([&] { return openedDocuments().size() > before && !design->Busy(); }))
                  << messagesText().toStdString() << "\n" << dialogsText().toStdString();
-             const QString sheet = testsupport::pdfText(openedDocuments().last().copy);
-             for (int i = 0; i < 5; ++i) {
-                 const maker::PriceTier &tier = quote.tiers[std::size_t(i)];
-                 const QString quantity = tier.numMin == tier.numMax
-                                              ? QString::number(tier.numMin) + u"個"_qs
-                                              : QString::number(tier.numMin) + u"～"_qs + QString::number(tier.numMax) +
-                                                    u"個"_qs;
-                 EXPECT_TRUE(sheet.contains(quantity + yen(tier.uri)))
-                     << "tier " << i + 1 << ": " << quantity.toStdString() << yen(tier.uri).toStdString() << "\n"
-                     << sheet.toStdString();
-             }
+             expectPriceSheetTiers(testsupport::pdfText(openedDocuments().last().copy), kCode);
          }},
         {"見積・発注 → 見積・発注リスト",
          [&] {
@@ -105,10 +89,10 @@ TEST_F(PriceRoad, TheSheetsShowTheStandInsPricesAndTheCartHoldsTheQuantity)
              // The line (item 001, quantity 3, unit price, amount), its page's
              // subtotal and the total: the stand-in's price for three.
              const std::int64_t unit = quote.tierFor(3).uri;
-             EXPECT_TRUE(estimate.contains(u"0013"_qs + yen(unit) + yen(unit * 3)))
-                 << "unit " << yen(unit).toStdString() << "\n" << estimate.toStdString();
-             EXPECT_TRUE(estimate.contains(u"小計："_qs + yen(unit * 3))) << estimate.toStdString();
-             EXPECT_TRUE(estimate.contains(u"総計\\"_qs + yen(unit * 3))) << estimate.toStdString();
+             EXPECT_TRUE(estimate.contains(u"0013"_qs + RoadFixture::yen(unit) + RoadFixture::yen(unit * 3)))
+                 << "unit " << RoadFixture::yen(unit).toStdString() << "\n" << estimate.toStdString();
+             EXPECT_TRUE(estimate.contains(u"小計："_qs + RoadFixture::yen(unit * 3))) << estimate.toStdString();
+             EXPECT_TRUE(estimate.contains(u"総計\\"_qs + RoadFixture::yen(unit * 3))) << estimate.toStdString();
          }},
         {"ショッピングカート: the order row",
          [&] {

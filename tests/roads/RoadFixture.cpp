@@ -10,6 +10,7 @@
 #include "shared/widgets/HtmlGrid.h"
 #include "shared/widgets/UnitDirDlg.h"
 #include "platform/Folders.h"
+#include "maker/server/PriceRule.h"
 #include "platform/StopSignals.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/status/WorkStatus.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -358,7 +360,7 @@ int RoadFixture::partRow(const QAbstractItemView &list, const QString &fileName)
     const QString base = QFileInfo(fileName).completeBaseName();
     for (int row = 0; row < model->rowCount(); ++row)
         for (int col = 0; col < model->columnCount(); ++col) {
-            const QString text = model->index(row, col).data().toString();
+            const QString text = model->index(row, col).data().toString().trimmed();
             if (text == fileName || text == base)
                 return row;
         }
@@ -595,6 +597,26 @@ QList<RoadFixture::Started> RoadFixture::startedPrograms() const
 QString RoadFixture::partsFolder() const
 {
     return WorkStatus ? WorkStatus->Ini.PartFolder : QString();
+}
+
+void RoadFixture::expectPriceSheetTiers(const QString &sheet, const QString &code)
+{
+    const maker::PriceQuote quote = maker::quotePrice(code.toStdString());
+    ASSERT_TRUE(quote.error.empty()) << code.toStdString();
+    for (int i = 0; i < 5; ++i) {
+        const maker::PriceTier &tier = quote.tiers[std::size_t(i)];
+        const QString quantity = tier.numMin == tier.numMax ? QString::number(tier.numMin) + u"個"_qs
+                                                            : QString::number(tier.numMin) + u"～"_qs +
+                                                                  QString::number(tier.numMax) + u"個"_qs;
+        EXPECT_TRUE(sheet.contains(quantity + yen(tier.uri)))
+            << "tier " << i + 1 << ": " << quantity.toStdString() << yen(tier.uri).toStdString() << "\n"
+            << sheet.toStdString();
+    }
+}
+
+QString RoadFixture::yen(std::int64_t amount)
+{
+    return QLocale(QLocale::English).toString(qlonglong(amount));
 }
 
 QString RoadFixture::bracketFolder() const

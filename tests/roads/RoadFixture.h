@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -180,6 +181,11 @@ protected:
         QStringList copies;
     };
     QList<Started> startedPrograms() const;
+    // A price sheet's text shows the tiers the stand-in's price rule quotes
+    // for the code: each tier's quantities and its unit price.
+    static void expectPriceSheetTiers(const QString &sheet, const QString &code);
+    // An amount as the sheets print it ("12,345").
+    static QString yen(std::int64_t amount);
     // The user's parts and bracket folders.
     QString partsFolder() const;
     QString bracketFolder() const;
