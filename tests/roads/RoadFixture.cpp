@@ -249,18 +249,21 @@ int RoadFixture::tabCount() const
     return work() ? work()->TabSet()->Count() : 0;
 }
 
-void RoadFixture::toolbar(const char *name, platform::ScriptedUserInterface::DialogAnswer answer)
+void RoadFixture::toolbar(const char *name, platform::ScriptedUserInterface::DialogAnswer answer,
+                          const DialogAnswers &then)
 {
     auto *tool = top().findChild<QToolButton *>(QLatin1String(name));
     ASSERT_TRUE(tool) << name;
     ASSERT_TRUE(tool->isEnabled()) << name;
     ui.queueDialogAnswer(std::move(answer));
+    for (const platform::ScriptedUserInterface::DialogAnswer &next : then)
+        ui.queueDialogAnswer(next);
     QTest::mouseClick(tool, Qt::LeftButton);
 }
 
-void RoadFixture::toolbarItem(const char *name, const QString &itemText)
+void RoadFixture::toolbarItem(const char *name, const QString &itemText, const DialogAnswers &then)
 {
-    toolbar(name, [itemText](QDialog &popup) { clickButton(popup, itemText); });
+    toolbar(name, [itemText](QDialog &popup) { clickButton(popup, itemText); }, then);
 }
 
 TfrmOrun *RoadFixture::designCode(const QString &code)

@@ -90,10 +90,13 @@ protected:
 
     // Steps a user takes -----------------------------------------------------
     // A toolbar button of the top window ("tbtnDesign", ...) whose pop-up is
-    // answered by the step.
-    void toolbar(const char *button, platform::ScriptedUserInterface::DialogAnswer answer);
+    // answered by the step; the dialogs that the chosen item opens get the
+    // further answers, in order.
+    using DialogAnswers = QList<platform::ScriptedUserInterface::DialogAnswer>;
+    void toolbar(const char *button, platform::ScriptedUserInterface::DialogAnswer answer,
+                 const DialogAnswers &then = {});
     // The pop-up's item button with this text.
-    void toolbarItem(const char *button, const QString &itemText);
+    void toolbarItem(const char *button, const QString &itemText, const DialogAnswers &then = {});
     // The design pop-up's code field with the code, then 設計: the parts tab,
     // its page loaded on the code.
     TfrmOrun *designCode(const QString &code);
