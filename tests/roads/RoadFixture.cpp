@@ -135,8 +135,10 @@ void RoadFixture::SetUp()
     for (const QString &name : {QStringLiteral("Pagelens"), QStringLiteral("Kapa1Man")})
         writeProgram(programFolder + u'/' + name, recorder(folder + QStringLiteral("/started"), name));
     const testsupport::ServerAddresses servers = standIn->addresses();
-    testsupport::writeFile(programFolder + QStringLiteral("/Browser.ini"),
-                           testsupport::browserIniFor(kRunDir, servers.siteHost, servers.versionUrl));
+    // The add-on manager's designer is the maker's site, here the stand-in.
+    QByteArray browserIni = testsupport::browserIniFor(kRunDir, servers.siteHost, servers.versionUrl);
+    browserIni.replace("[URLS]\r\n", "[URLS]\r\nKAPA1_HOST=" + servers.siteHost.toUtf8() + "\r\n");
+    testsupport::writeFile(programFolder + QStringLiteral("/Browser.ini"), browserIni);
     testsupport::writeMachineStore(folder + QStringLiteral("/machine"), programFolder);
 
     // The associated program of every document: it records what it was given.
