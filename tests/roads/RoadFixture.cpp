@@ -127,11 +127,7 @@ void RoadFixture::SetUp()
     programFolder = folder + QStringLiteral("/program");
     // The installed copy: its data folders and programs; the viewer and the
     // add-on manager are recorded, and the road runs their windows itself.
-    testsupport::linkEntries(programFolder, kRunDir,
-                             {QStringLiteral("brixodb"), QStringLiteral("orun"), QStringLiteral("pelt"),
-                              QStringLiteral("select-parts"), QStringLiteral("doc"), QStringLiteral("Doc"),
-                              QStringLiteral("pdf"), QStringLiteral("NCALENDAR.INI"), QStringLiteral("NaviTan_Data.ini"),
-                              QStringLiteral("BrixoW"), QStringLiteral("BrixoMente"), QStringLiteral("Updraft")});
+    testsupport::linkInstalledCopy(programFolder, kRunDir, {QStringLiteral("Pagelens"), QStringLiteral("Kapa1Man")});
     for (const QString &name : {QStringLiteral("Pagelens"), QStringLiteral("Kapa1Man")})
         writeProgram(programFolder + u'/' + name, recorder(folder + QStringLiteral("/started"), name));
     const testsupport::ServerAddresses servers = standIn->addresses();

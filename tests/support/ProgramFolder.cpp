@@ -21,6 +21,18 @@ void linkEntries(const QString &folder, const QString &source, const QStringList
     }
 }
 
+void linkInstalledCopy(const QString &folder, const QString &runFolder, const QStringList &except)
+{
+    QStringList names{QStringLiteral("brixodb"),       QStringLiteral("orun"),       QStringLiteral("pelt"),
+                      QStringLiteral("select-parts"),  QStringLiteral("doc"),        QStringLiteral("Doc"),
+                      QStringLiteral("pdf"),           QStringLiteral("NCALENDAR.INI"), QStringLiteral("NaviTan_Data.ini"),
+                      QStringLiteral("BrixoW"),        QStringLiteral("BrixoMente"), QStringLiteral("Updraft"),
+                      QStringLiteral("Pagelens"),      QStringLiteral("Kapa1Man")};
+    for (const QString &name : except)
+        names.removeAll(name);
+    linkEntries(folder, runFolder, names);
+}
+
 void copyFiles(const QString &folder, const QStringList &files)
 {
     QDir().mkpath(folder);

@@ -22,6 +22,11 @@ struct ServerAddresses {
 // Links each named entry of the source folder into the folder (a symbolic
 // link of the same name); fails the test for one that is missing.
 void linkEntries(const QString &folder, const QString &source, const QStringList &names);
+// What an installed copy holds beside the program, linked from the run
+// folder into the folder: the catalogue, the design pages, the drawing
+// programs, the documents, the calendar's settings, the empty short-code
+// queue and the other programs, but those named in except.
+void linkInstalledCopy(const QString &folder, const QString &runFolder, const QStringList &except = {});
 // Copies each file into the folder, keeping its permissions.
 void copyFiles(const QString &folder, const QStringList &files);
 
