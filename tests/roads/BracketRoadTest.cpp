@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -98,11 +99,14 @@ TEST_F(BracketRoad, AFlatSensorBracketIsSavedOverItselfAndItsPlateCodePassesTheC
              pelt->PeltPage->runJavaScript(QStringLiteral("document.getElementById('to-orun').click()"));
              ASSERT_TRUE(testsupport::waitUntil([&] { return pelt.isNull(); })) << "the bracket tab stays";
              ASSERT_TRUE(parts = activeTab<TfrmOrun>()) << messagesText().toStdString();
+             // The flat plate of the bracket's material, sizes and thickness.
+             const QRegularExpression plate(QStringLiteral("^PLA-SS400-W30-L40-T2(\\.0)?$"));
+             QString code;
              ASSERT_TRUE(testsupport::waitUntil([&] {
-                 return evaluate(*parts->OrunBrowser,
-                                 QStringLiteral("typeof Orun === 'undefined' ? '' : Orun.state.sinacd"))
-                     .startsWith(u"PLA-"_qs);
-             })) << evaluate(*parts->OrunBrowser, QStringLiteral("Orun.state.sinacd")).toStdString();
+                 code = evaluate(*parts->OrunBrowser,
+                                 QStringLiteral("typeof Orun === 'undefined' ? '' : Orun.state.sinacd"));
+                 return plate.match(code).hasMatch();
+             })) << code.toStdString();
          }},
         {"コードチェック",
          [&] {
