@@ -10,10 +10,12 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QPrinter>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QTransform>
 
 namespace roads {
 namespace {
@@ -70,14 +72,18 @@ TEST_F(ViewerRoad, TheSpecialDrawingIsTurnedSavedAndPrintedInPagelens)
         {"+90, 上書き保存",
          [&] {
              const QByteArray before = testsupport::readFile(start.arguments[0]);
+             // What the user sees before the turn.
+             const QImage shown = viewer->controller().Picture.convertToFormat(QImage::Format_RGB32);
              QTest::mouseClick(viewer->findChild<QToolButton *>(QStringLiteral("spbp90")), Qt::LeftButton);
              ui.queueDialogAnswer(fileDialogAnswer(start.arguments[0]));
              QTest::mouseClick(viewer->SaveBtn, Qt::LeftButton);
              EXPECT_NE(testsupport::readFile(start.arguments[0]), before) << messagesText().toStdString();
              const TImageDoc saved = TImageDoc::Open(start.arguments[0]);
              EXPECT_EQ(saved.pageCount(), pages);
-             // The page as the window shows it, turned.
-             EXPECT_EQ(saved.loadPage(1).size(), viewer->controller().Picture.size());
+             // The page as it was shown, turned a quarter clockwise.
+             EXPECT_TRUE(saved.loadPage(1).convertToFormat(QImage::Format_RGB32) ==
+                         shown.transformed(QTransform().rotate(90)))
+                 << "the saved page is not the shown one turned by +90";
          }},
         {"印刷 with the printer set to PDF",
          [&] {
