@@ -117,6 +117,11 @@ struct StartCase {
     QStringList told;   // what the start-up told the user
 };
 
+void PrintTo(const StartCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class BrixoProgramStart : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(BrixoProgramStart, StartsAndAStopClosesItWritingItsSettings)
