@@ -22,7 +22,7 @@
 namespace roads {
 namespace {
 
-const QString kCode = QStringLiteral("SFA-S45C-D20-L150");
+const QString kAddOnCode = QStringLiteral("SFA-S45C-D20-L150");
 
 class AddOnRoad : public RoadFixture {};
 
@@ -34,7 +34,7 @@ TEST_F(AddOnRoad, ADesignOfTheAddOnManagerArrivesInTheUsersPartFolder)
     walk({
         {"a checked and drawn code",
          [&] {
-             ASSERT_TRUE(design = designCode(kCode));
+             ASSERT_TRUE(design = designCode(kAddOnCode));
              EXPECT_EQ(checkCode(*design), QStringLiteral("コードは正しく入力されています。"));
              makeDrawing(*design);
          }},
@@ -47,8 +47,8 @@ TEST_F(AddOnRoad, ADesignOfTheAddOnManagerArrivesInTheUsersPartFolder)
              EXPECT_EQ(start.program, QStringLiteral("Kapa1Man"));
              ASSERT_EQ(start.arguments.size(), 4);
              EXPECT_EQ(start.arguments[0], QString::number(QCoreApplication::applicationPid()));
-             EXPECT_EQ(start.arguments[1], kCode);
-             EXPECT_EQ(start.arguments[2], kCode);
+             EXPECT_EQ(start.arguments[1], kAddOnCode);
+             EXPECT_EQ(start.arguments[2], kAddOnCode);
              EXPECT_EQ(start.arguments[3], QStringLiteral("1"));
          }},
         {"Kapa1Man's window with those arguments, the design saved on the site",
@@ -87,7 +87,7 @@ TEST_F(AddOnRoad, ADesignOfTheAddOnManagerArrivesInTheUsersPartFolder)
              const brixo::TOrunFILE image = readPartFile(partFile);
              ASSERT_EQ(image.Parts.size(), 1u);
              EXPECT_EQ(image.Parts.front().Kapa1Flag.get(), 1);
-             EXPECT_EQ(image.Parts.front().DesignCode.text(), kCode);
+             EXPECT_EQ(image.Parts.front().DesignCode.text(), kAddOnCode);
              toolbarItem("tbtnDesign", QStringLiteral("登録部品の再設計"));
              auto *redesign = activeTab<TfrmReDesignKapa1>();
              ASSERT_TRUE(redesign) << messagesText().toStdString();

@@ -16,7 +16,7 @@
 namespace roads {
 namespace {
 
-const QString kCode = QStringLiteral("SFA-S45C-D20-L150");
+const QString kDesignCode = QStringLiteral("SFA-S45C-D20-L150");
 
 struct DesignCase {
     const char *name;
@@ -39,7 +39,7 @@ TEST_P(DesignRoad, ACheckedAndDrawnCodeIsSavedWithItsWeightAndName)
     TfrmOrun *screen = nullptr;
     QString shownName, path;
     walk({
-        {"「　設　計」, the code, 設計", [&] { ASSERT_TRUE(screen = designCode(kCode)); }},
+        {"「　設　計」, the code, 設計", [&] { ASSERT_TRUE(screen = designCode(kDesignCode)); }},
         {"コードチェック",
          [&] { EXPECT_EQ(checkCode(*screen), QStringLiteral("コードは正しく入力されています。")); }},
         {"図面作成: the drawing window shows the drawing",
@@ -47,7 +47,7 @@ TEST_P(DesignRoad, ACheckedAndDrawnCodeIsSavedWithItsWeightAndName)
              makeDrawing(*screen);
              TfrmDispDraw *drawing = program().DrawingWindow().Window();
              ASSERT_TRUE(drawing && drawing->isVisible());
-             EXPECT_EQ(drawing->lbSinacd->text(), kCode);
+             EXPECT_EQ(drawing->lbSinacd->text(), kDesignCode);
              ASSERT_TRUE(drawing->Document());
              EXPECT_EQ(drawing->Document()->status(), QPdfDocument::Status::Ready);
              EXPECT_GE(drawing->Document()->pageCount(), 1);
@@ -71,7 +71,7 @@ TEST_P(DesignRoad, ACheckedAndDrawnCodeIsSavedWithItsWeightAndName)
     const brixo::TOrunFILE image = readPartFile(path);
     ASSERT_EQ(image.Parts.size(), 1u);
     const brixo::TOrunParts &part = image.Parts.front();
-    EXPECT_EQ(part.sinacd.text(), kCode);
+    EXPECT_EQ(part.sinacd.text(), kDesignCode);
     EXPECT_EQ(part.weight.get(), 370);
     EXPECT_EQ(part.partsname.text(), shownName);
     EXPECT_EQ(QFileInfo(path).absolutePath(), QDir::cleanPath(partsFolder()));
@@ -80,7 +80,7 @@ TEST_P(DesignRoad, ACheckedAndDrawnCodeIsSavedWithItsWeightAndName)
         EXPECT_EQ(QFileInfo(path).fileName(), part.NaviTanCode.text() + QStringLiteral(".nvf"));
     } else {
         EXPECT_TRUE(part.NaviTanCode.text().isEmpty()) << part.NaviTanCode.text().toStdString();
-        EXPECT_EQ(QFileInfo(path).fileName(), kCode + QStringLiteral(".nvf"));
+        EXPECT_EQ(QFileInfo(path).fileName(), kDesignCode + QStringLiteral(".nvf"));
     }
     EXPECT_TRUE(messageTexts().isEmpty()) << messagesText().toStdString();
 }

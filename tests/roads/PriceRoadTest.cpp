@@ -17,13 +17,13 @@
 namespace roads {
 namespace {
 
-const QString kCode = QStringLiteral("SFA-S45C-D20-L150");
+const QString kPricedCode = QStringLiteral("SFA-S45C-D20-L150");
 
 class PriceRoad : public RoadFixture {};
 
 TEST_F(PriceRoad, TheSheetsShowTheStandInsPricesAndTheCartHoldsTheQuantity)
 {
-    const maker::PriceQuote quote = maker::quotePrice(kCode.toStdString());
+    const maker::PriceQuote quote = maker::quotePrice(kPricedCode.toStdString());
     TfrmOrun *design = nullptr;
     QString part;
     TfrmEsteOrder *order = nullptr;
@@ -31,7 +31,7 @@ TEST_F(PriceRoad, TheSheetsShowTheStandInsPricesAndTheCartHoldsTheQuantity)
     walk({
         {"a saved part",
          [&] {
-             part = designAndSave(kCode);
+             part = designAndSave(kPricedCode);
              ASSERT_FALSE(part.isEmpty());
              ASSERT_TRUE(design = activeTab<TfrmOrun>());
          }},
@@ -41,7 +41,7 @@ TEST_F(PriceRoad, TheSheetsShowTheStandInsPricesAndTheCartHoldsTheQuantity)
              clickButton(*design, QStringLiteral("価格を確認"));
              ASSERT_TRUE(testsupport::waitUntil([&] { return openedDocuments().size() > before && !design->Busy(); }))
                  << messagesText().toStdString() << "\n" << dialogsText().toStdString();
-             expectPriceSheetTiers(testsupport::pdfText(openedDocuments().last().copy), kCode);
+             expectPriceSheetTiers(testsupport::pdfText(openedDocuments().last().copy), kPricedCode);
          }},
         {"見積・発注 → 見積・発注リスト",
          [&] {
@@ -55,7 +55,7 @@ TEST_F(PriceRoad, TheSheetsShowTheStandInsPricesAndTheCartHoldsTheQuantity)
              checkPartRow(*order->lvPartsList, row);
              clickButton(*order, QStringLiteral("↑ﾁｪｯｸしてﾘｽﾄに追加↓"));
              ASSERT_EQ(order->sgOrderList->rowCount(), 1);
-             EXPECT_EQ(order->sgOrderList->item(0, esteorder::kCodeColumn)->text(), kCode);
+             EXPECT_EQ(order->sgOrderList->item(0, esteorder::kCodeColumn)->text(), kPricedCode);
          }},
         {"Tab to the quantity, 3, Enter",
          [&] {
@@ -105,7 +105,7 @@ TEST_F(PriceRoad, TheSheetsShowTheStandInsPricesAndTheCartHoldsTheQuantity)
              QList<QStringList> added = standIn->makerSideQuery(query).mid(before.size());
              for (QStringList &r : added)
                  r.removeFirst();
-             EXPECT_EQ(added, (QList<QStringList>{{kCode, QStringLiteral("3")}})) << messagesText().toStdString();
+             EXPECT_EQ(added, (QList<QStringList>{{kPricedCode, QStringLiteral("3")}})) << messagesText().toStdString();
          }},
     });
 }

@@ -22,7 +22,7 @@ namespace {
 
 using platform::MessageAnswer;
 
-const QString kCode = QStringLiteral("SFA-S45C-D20-L1500");
+const QString kSpecialCode = QStringLiteral("SFA-S45C-D20-L1500");
 
 class SpecialOrderRoad : public RoadFixture {
 protected:
@@ -63,7 +63,7 @@ protected:
         for (const QStringList &row : standIn->makerSideQuery(
                  "SELECT l.UKE_NO FROM BRIXO_ER_LIST l JOIN BRIXO_ER_DETAIL d ON d.UKE_NO = l.UKE_NO "
                  "WHERE d.CATALOGCODE = ?1 AND l.LOGINID = 'user1' ORDER BY l.UKE_NO",
-                 {kCode.toStdString()}))
+                 {kSpecialCode.toStdString()}))
             numbers << row.value(0);
         return numbers;
     }
@@ -76,7 +76,7 @@ TEST_F(SpecialOrderRoad, AnAnsweredRequestIsSavedAndOpensOnItsSpecialCode)
     QTableView *requests = nullptr; // the list's rows
     QString number, key, saved; // the request's number and estimate key, the part file
     walk({
-        {"the code outside the standard", [&] { ASSERT_TRUE(design = designCode(kCode)); }},
+        {"the code outside the standard", [&] { ASSERT_TRUE(design = designCode(kSpecialCode)); }},
         {"図面作成", [&] { makeDrawing(*design); }},
         {"特注見積: the login, Enter in each quantity, then 見積依頼実行(ｵﾝﾗｲﾝ)",
          [&] {
@@ -157,7 +157,7 @@ TEST_F(SpecialOrderRoad, AnAnsweredRequestIsSavedAndOpensOnItsSpecialCode)
              ASSERT_TRUE(testsupport::waitUntil([&] { return !design->Busy() && design->FilePath() == saved; }))
                  << messagesText().toStdString() << "\n" << dialogsText().toStdString();
              EXPECT_EQ(design->Controller().CurrentPart.sinacd.text(), special);
-             EXPECT_TRUE(pageShows(*design->OrunBrowser, QStringLiteral("Orun.state.sinacd"), kCode))
+             EXPECT_TRUE(pageShows(*design->OrunBrowser, QStringLiteral("Orun.state.sinacd"), kSpecialCode))
                  << evaluate(*design->OrunBrowser, QStringLiteral("Orun.state.sinacd")).toStdString();
          }},
     });

@@ -110,23 +110,23 @@ TEST_F(TopWindowFixture, AStopEndsNestedBoxesAndTheDrawingProgramThenClosesTheWi
     EXPECT_NE(iniValue("frmBrixowMain", "Width"), "<none>");
 }
 
-struct StartCase {
+struct ProgramStartCase {
     const char *name;
     bool reachable;     // the stand-in answers; else nothing listens at its address
     const char *online; // the status bar's network panel after the start-up
     QStringList told;   // what the start-up told the user
 };
 
-void PrintTo(const StartCase &c, std::ostream *os)
+void PrintTo(const ProgramStartCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class BrixoProgramStart : public ::testing::TestWithParam<StartCase> {};
+class BrixoProgramStart : public ::testing::TestWithParam<ProgramStartCase> {};
 
 TEST_P(BrixoProgramStart, StartsAndAStopClosesItWritingItsSettings)
 {
-    const StartCase &c = GetParam();
+    const ProgramStartCase &c = GetParam();
     const testsupport::ForgetStopAtEnd forgetStop;
     testsupport::MakerStandIn standIn;
     testsupport::ServerAddresses servers = standIn.addresses();
@@ -178,8 +178,8 @@ TEST_P(BrixoProgramStart, StartsAndAStopClosesItWritingItsSettings)
 }
 
 INSTANTIATE_TEST_SUITE_P(StandIn, BrixoProgramStart,
-                         ::testing::Values(StartCase{"Reachable", true, "ON LINE", {}},
-                                           StartCase{"NothingListens", false, "OFF LINE",
+                         ::testing::Values(ProgramStartCase{"Reachable", true, "ON LINE", {}},
+                                           ProgramStartCase{"NothingListens", false, "OFF LINE",
                                                      {QStringLiteral("環境設定の読み込みに失敗しました")}}),
                          [](const auto &info) { return std::string(info.param.name); });
 
