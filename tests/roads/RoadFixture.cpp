@@ -14,6 +14,7 @@
 #include "platform/StopSignals.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/status/WorkStatus.h"
+#include "tests/support/InstalledProgram.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TestSupport.h"
 
@@ -124,18 +125,13 @@ void RoadFixture::TearDownTestSuite()
 void RoadFixture::SetUp()
 {
     folder = testsupport::freshFolder(QStringLiteral("road"));
-    programFolder = folder + QStringLiteral("/program");
-    // The installed copy: its data folders and programs; the viewer and the
-    // add-on manager are recorded, and the road runs their windows itself.
-    testsupport::linkInstalledCopy(programFolder, kRunDir, {QStringLiteral("Pagelens"), QStringLiteral("Kapa1Man")});
+    // The installed copy, for a user of this road alone, its servers the
+    // stand-in; the viewer and the add-on manager are recorded, and the road
+    // runs their windows itself.
+    programFolder = testsupport::makeInstalledCopy(folder, kRunDir, standIn->addresses(),
+                                                   {QStringLiteral("Pagelens"), QStringLiteral("Kapa1Man")});
     for (const QString &name : {QStringLiteral("Pagelens"), QStringLiteral("Kapa1Man")})
         writeProgram(programFolder + u'/' + name, recorder(folder + QStringLiteral("/started"), name));
-    const testsupport::ServerAddresses servers = standIn->addresses();
-    // The add-on manager's designer is the maker's site, here the stand-in.
-    QByteArray browserIni = testsupport::browserIniFor(kRunDir, servers.siteHost, servers.versionUrl);
-    browserIni.replace("[URLS]\r\n", "[URLS]\r\nKAPA1_HOST=" + servers.siteHost.toUtf8() + "\r\n");
-    testsupport::writeFile(programFolder + QStringLiteral("/Browser.ini"), browserIni);
-    testsupport::writeMachineStore(folder + QStringLiteral("/machine"), programFolder);
 
     // The associated program of every document: it records what it was given.
     const QString bin = folder + QStringLiteral("/bin");
@@ -145,9 +141,6 @@ void RoadFixture::SetUp()
     noProxy1_ = std::make_unique<testsupport::ScopedEnv>("http_proxy", std::nullopt);
     noProxy2_ = std::make_unique<testsupport::ScopedEnv>("HTTP_PROXY", std::nullopt);
 
-    // A user of this road alone, whose servers are the stand-in.
-    testsupport::forgetBrixoUser();
-    testsupport::writeUserControlIni(servers);
     const QByteArray setInfo = userSetInfo();
     if (!setInfo.isEmpty())
         testsupport::writeFile(platform::folders::perUserFolder(platform::Product::BrixoW) + QStringLiteral("/BrixoW.ini"),
@@ -159,14 +152,7 @@ void RoadFixture::SetUp()
 
 void RoadFixture::start()
 {
-    TBrixoProgramOptions options;
-    options.Data.ProgramFolder = programFolder;
-    options.Data.UserFolder = platform::folders::perUserFolder(platform::Product::BrixoW);
-    options.Data.DocumentsFolder = folder + QStringLiteral("/documents");
-    options.Data.MachineStoreDir = folder + QStringLiteral("/machine");
-    // The desktop's file types stay as they are.
-    options.Data.RegisterFileTypes = false;
-    options.Arguments = {programFolder + QStringLiteral("/BrixoW")};
+    const TBrixoProgramOptions options = testsupport::installedProgramOptions(folder, programFolder);
     program_ = TBrixoProgram::Create(options);
     ASSERT_TRUE(program_) << messagesText().toStdString();
     // The user logged in before, as user1.

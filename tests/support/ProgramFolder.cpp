@@ -56,6 +56,20 @@ QByteArray browserIniFor(const QString &runFolder, const QString &host, const QS
     return text;
 }
 
+QString makeInstalledCopy(const QString &folder, const QString &runFolder, const ServerAddresses &servers,
+                          const QStringList &except)
+{
+    const QString program = folder + QStringLiteral("/program");
+    linkInstalledCopy(program, runFolder, except);
+    QByteArray browserIni = browserIniFor(runFolder, servers.siteHost, servers.versionUrl);
+    browserIni.replace("[URLS]\r\n", "[URLS]\r\nKAPA1_HOST=" + servers.siteHost.toUtf8() + "\r\n");
+    writeFile(program + QStringLiteral("/Browser.ini"), browserIni);
+    writeMachineStore(folder + QStringLiteral("/machine"), program);
+    forgetBrixoUser();
+    writeUserControlIni(servers);
+    return program;
+}
+
 void forgetBrixoUser()
 {
     QDir(platform::folders::perUserFolder(platform::Product::BrixoW)).removeRecursively();

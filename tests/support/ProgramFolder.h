@@ -34,6 +34,14 @@ void copyFiles(const QString &folder, const QStringList &files);
 // the given one, and the version file's address given.
 QByteArray browserIniFor(const QString &runFolder, const QString &host, const QString &versionUrl);
 
+// An installed copy in folder/program on the run folder's (but the entries
+// named in except), its Browser.ini naming the servers (also as the add-on
+// designer's host), the machine store that names it in folder/machine, and
+// a user who never ran the program, whose Control.ini names the servers:
+// the program folder.
+QString makeInstalledCopy(const QString &folder, const QString &runFolder, const ServerAddresses &servers,
+                          const QStringList &except = {});
+
 // A user who never ran the program: the BrixoW per-user folder and the
 // user's registry store are removed.
 void forgetBrixoUser();

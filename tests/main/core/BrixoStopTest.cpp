@@ -5,15 +5,14 @@
 // as main.cpp builds it, started against the maker's stand-in or against a
 // host where nothing listens, then stopped.
 #include "SampleCatalogue.h"
-#include "main/core/BrixoProgram.h"
 #include "main/core/BrixoStop.h"
-#include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramStarter.h"
 #include "platform/StopSignals.h"
 #include "platform/WidgetUserInterface.h"
 #include "shared/text/CommWait.h"
 #include "tests/main/core/TopWindowFixture.h"
+#include "tests/support/InstalledProgram.h"
 #include "tests/support/MakerStandIn.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/StopReset.h"
@@ -137,24 +136,12 @@ TEST_P(BrixoProgramStart, StartsAndAStopClosesItWritingItsSettings)
                    standIn.caFile()};
     }
     const QString folder = testsupport::freshFolder(QStringLiteral("start"));
-    const QString program = folder + QStringLiteral("/program");
-    const QString run = QString::fromUtf8(samplecatalogue::kRunDir);
-    testsupport::linkInstalledCopy(program, run);
-    testsupport::writeFile(program + QStringLiteral("/Browser.ini"),
-                           testsupport::browserIniFor(run, servers.siteHost, servers.versionUrl));
-    testsupport::writeMachineStore(folder + QStringLiteral("/machine"), program);
-    testsupport::forgetBrixoUser();
-    testsupport::writeUserControlIni(servers);
+    const QString program =
+        testsupport::makeInstalledCopy(folder, QString::fromUtf8(samplecatalogue::kRunDir), servers);
 
     platform::ScriptedUserInterface ui;
     platform::ScopedUserInterface scope(ui);
-    TBrixoProgramOptions options;
-    options.Data.ProgramFolder = program;
-    options.Data.UserFolder = platform::folders::perUserFolder(platform::Product::BrixoW);
-    options.Data.DocumentsFolder = folder + QStringLiteral("/documents");
-    options.Data.MachineStoreDir = folder + QStringLiteral("/machine");
-    options.Data.RegisterFileTypes = false;
-    options.Arguments = {program + QStringLiteral("/BrixoW")};
+    const TBrixoProgramOptions options = testsupport::installedProgramOptions(folder, program);
     std::unique_ptr<TBrixoProgram> brixo = TBrixoProgram::Create(options);
     ASSERT_TRUE(brixo);
     brixo->Show();
