@@ -5,7 +5,6 @@
 #include "main/orders/UnitOrderedGet.h"
 #include "shared/text/CsvCodec.h"
 #include "tests/roads/RoadFixture.h"
-#include "tests/support/PdfText.h"
 #include "tests/support/TestSupport.h"
 
 #include <QHeaderView>
@@ -130,17 +129,14 @@ TEST_F(OrderHistoryRoad, AKnownShortCodeIsCheckedAndPricedAsTheStandInQuotes)
          }},
         {"価格を確認: the price sheet",
          [&] {
-             const int before = int(openedDocuments().size());
-             clickButton(*check, QStringLiteral("btnKakaku1"));
-             ASSERT_TRUE(testsupport::waitUntil([&] { return openedDocuments().size() > before && !check->Busy(); }))
-                 << messagesText().toStdString() << "\n" << dialogsText().toStdString();
+             const QString sheet = documentOpenedBy(*check, QStringLiteral("btnKakaku1"));
              // Priced as the code it stands for, shown as "B1短縮前" with its
              // length.
              const QString code =
                  check->findChild<QLineEdit *>(QStringLiteral("edtCatalogCode1"))->text().section(u' ', 0, 0);
              ASSERT_FALSE(code.isEmpty());
              SCOPED_TRACE(code.toStdString());
-             expectPriceSheetTiers(testsupport::pdfText(openedDocuments().last().copy), code);
+             expectPriceSheetTiers(sheet, code);
          }},
     });
 }

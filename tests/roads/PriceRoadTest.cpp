@@ -7,7 +7,6 @@
 #include "main/orders/UnitEsteOrder.h"
 #include "maker/server/PriceRule.h"
 #include "tests/roads/RoadFixture.h"
-#include "tests/support/PdfText.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFileInfo>
@@ -37,11 +36,7 @@ TEST_F(PriceRoad, TheSheetsShowTheStandInsPricesAndTheCartHoldsTheQuantity)
          }},
         {"価格を確認: the price sheet",
          [&] {
-             const int before = int(openedDocuments().size());
-             clickButton(*design, QStringLiteral("価格を確認"));
-             ASSERT_TRUE(testsupport::waitUntil([&] { return openedDocuments().size() > before && !design->Busy(); }))
-                 << messagesText().toStdString() << "\n" << dialogsText().toStdString();
-             expectPriceSheetTiers(testsupport::pdfText(openedDocuments().last().copy), kPricedCode);
+             expectPriceSheetTiers(documentOpenedBy(*design, QStringLiteral("価格を確認")), kPricedCode);
          }},
         {"見積・発注 → 見積・発注リスト",
          [&] {
@@ -81,11 +76,7 @@ TEST_F(PriceRoad, TheSheetsShowTheStandInsPricesAndTheCartHoldsTheQuantity)
          }},
         {"お見積書: the rough estimate",
          [&] {
-             const int before = int(openedDocuments().size());
-             clickButton(*order, QStringLiteral("お見積書"));
-             ASSERT_TRUE(testsupport::waitUntil([&] { return openedDocuments().size() > before && !order->Busy(); }))
-                 << messagesText().toStdString() << "\n" << dialogsText().toStdString();
-             const QString estimate = testsupport::pdfText(openedDocuments().last().copy);
+             const QString estimate = documentOpenedBy(*order, QStringLiteral("お見積書"));
              // The line (item 001, quantity 3, unit price, amount), its page's
              // subtotal and the total: the stand-in's price for three.
              const std::int64_t unit = quote.tierFor(3).uri;

@@ -15,6 +15,7 @@
 #include "shared/records/BrixoNVF.h"
 #include "shared/status/WorkStatus.h"
 #include "tests/support/InstalledProgram.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/TestSupport.h"
 
@@ -571,6 +572,18 @@ QList<RoadFixture::Opened> RoadFixture::openedDocuments() const
     for (const Record &r : readRecords(folder + QStringLiteral("/opened")))
         list << Opened{r.arguments.value(0), r.copies.value(0)};
     return list;
+}
+
+QString RoadFixture::documentOpenedBy(QWidget &screen, const QString &buttonTextOrName)
+{
+    const qsizetype before = openedDocuments().size();
+    const auto *form = qobject_cast<TBrixoCustomForm *>(&screen);
+    clickButton(screen, buttonTextOrName);
+    const bool opened = testsupport::waitUntil(
+        [&] { return openedDocuments().size() > before && (!form || !form->Busy()); });
+    EXPECT_TRUE(opened) << buttonTextOrName.toStdString() << " opened nothing\n"
+                        << messagesText().toStdString() << "\n" << dialogsText().toStdString();
+    return opened ? testsupport::pdfText(openedDocuments().last().copy) : QString();
 }
 
 QList<RoadFixture::Started> RoadFixture::startedPrograms() const

@@ -176,6 +176,10 @@ protected:
         QString copy;
     };
     QList<Opened> openedDocuments() const;
+    // The screen's button clicked: the text of the PDF it handed to the
+    // associated program once the screen is done (empty, with a failure,
+    // when it handed none).
+    QString documentOpenedBy(QWidget &screen, const QString &buttonTextOrName);
     // The starts of the recorded programs ("Pagelens", "Kapa1Man"): their
     // arguments, in order, and copies of the files they named.
     struct Started {
