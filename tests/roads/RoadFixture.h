@@ -125,8 +125,8 @@ protected:
     // Dialog answers as a user gives them ------------------------------------
     // The file dialog: the name typed over the proposed one (empty: the
     // proposed name kept; a full path: its folder chosen first), then the
-    // save or open button pressed. The name the
-    // dialog proposed and its folder go to *proposed.
+    // save or open button pressed. The name the dialog proposed and its
+    // folder go to *proposed.
     struct Proposed {
         QString folder;
         QString name;
@@ -141,7 +141,7 @@ protected:
     // Types the text into the widget as a user does: key presses for ASCII,
     // the input method's committed text for Japanese.
     static void typeText(QWidget *widget, const QString &text);
-    // Clicks the dialog's button with this text (any kind of button).
+    // Clicks the button (any kind) with this object name or shown text.
     static void clickButton(QWidget &parent, const QString &text);
     static QAbstractButton *button(QWidget &parent, const QString &textOrName);
 
