@@ -73,9 +73,12 @@ TBrixoProgram::~TBrixoProgram()
     delete BrixoWorkWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     mainForm_.reset(); // keeps its place in the settings
-    drawingWindow_->Close();
-    brixo::SetDrawingWindow(nullptr);
-    SetKikakugaiDialog(nullptr);
+    // A data module that could not start left the rest unmade.
+    if (drawingWindow_) {
+        drawingWindow_->Close();
+        brixo::SetDrawingWindow(nullptr);
+        SetKikakugaiDialog(nullptr);
+    }
     dataModule_.reset(); // writes the settings back
 }
 
