@@ -170,5 +170,21 @@ INSTANTIATE_TEST_SUITE_P(StandIn, BrixoProgramStart,
                                                      {QStringLiteral("環境設定の読み込みに失敗しました")}}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A data module that cannot start: the user is told why, and there is no
+// program to run.
+TEST(BrixoProgramCreate, ADataModuleThatCannotStartIsToldAndGivesNoProgram)
+{
+    const QString folder = testsupport::freshFolder(QStringLiteral("nostart"));
+    testsupport::writeFile(folder + QStringLiteral("/file"), "not a folder");
+    platform::ScriptedUserInterface ui;
+    platform::ScopedUserInterface scope(ui);
+    TBrixoProgramOptions options = testsupport::installedProgramOptions(folder, folder + QStringLiteral("/program"));
+    options.Data.UserFolder = folder + QStringLiteral("/file/BrixoW");
+    EXPECT_FALSE(TBrixoProgram::Create(options));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].text.startsWith(u"DM:"_qs)) << ui.messages()[0].text.toStdString();
+    EXPECT_TRUE(ui.messages()[0].text.contains(options.Data.UserFolder)) << ui.messages()[0].text.toStdString();
+}
+
 } // namespace
 } // namespace topwindow
