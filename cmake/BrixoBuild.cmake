@@ -112,17 +112,26 @@ function(brixo_qt_pch target)
   target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
-# One GoogleTest executable per test folder, one CTest test per suite; tests
-# start with their own per-user folders (see tests/support).
+# One GoogleTest executable per test folder; CTest starts it once for each
+# group of SUITES_PER_TEST consecutive suites (default BRIXO_SUITES_PER_TEST),
+# each test with the PROPERTIES given; tests start with their own per-user
+# folders (see tests/support).
 function(brixo_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUITES_PER_TEST" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE brixo_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   brixo_warnings(${name})
   # One precompiled header, with widgets and GoogleTest, for every test
   # program.
   brixo_qt_pch(${name} WIDGETS TEST)
-  brixo_gtest_suites(${name} ENVIRONMENT QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1)
+  set(per_test "")
+  if(ARG_SUITES_PER_TEST)
+    set(per_test SUITES_PER_TEST ${ARG_SUITES_PER_TEST})
+  endif()
+  if(ARG_PROPERTIES)
+    list(APPEND per_test PROPERTIES ${ARG_PROPERTIES})
+  endif()
+  brixo_gtest_suites(${name} ENVIRONMENT QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ${per_test})
 endfunction()
 
 # A fuzz target: with libFuzzer when asked, and always as a replay of its seed

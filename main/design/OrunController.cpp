@@ -17,6 +17,7 @@
 #include "shared/widgets/BrixoCustomForm.h"
 #include "shared/widgets/OrunPrompt.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using platform::MessageAnswer;
@@ -235,8 +236,13 @@ void TOrunController::configure(TOrunXML &handler)
     if (!ctx_.Prompt && !ownPrompt_)
         ownPrompt_ = std::make_unique<TOrunMessagePrompt>();
     handler.Prompt = ctx_.Prompt ? ctx_.Prompt : ownPrompt_.get();
-    if (!ctx_.Qex && !ownQex_)
-        ownQex_ = std::make_unique<TQexInterMan>();
+    if (!ctx_.Qex && !ownQex_) {
+        // The drawing programs of the program folder the screen works in.
+        TQexContext qex;
+        qex.ProgramFolder = ProgramFolder();
+        qex.BrixodbDir = QDir(qex.ProgramFolder).filePath(QStringLiteral("brixodb"));
+        ownQex_ = std::make_unique<TQexInterMan>(qex);
+    }
     handler.Qex = ctx_.Qex ? ctx_.Qex : ownQex_.get();
     if (TWorkStatus *status = Status())
         handler.SystemVersion = status->GetSysVersionNo();

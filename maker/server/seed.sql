@@ -170,3 +170,6 @@ INSERT INTO BRIXO_ER_REV (UKE_NO, LOGINID, VER, REVISION, KOUSINDAY, KOUSINTIME)
    julianday('now', 'localtime', '-12 days'));
 UPDATE sequences SET value = 10 WHERE name = 'BRIXO_ER_LIST_SEQ';
 UPDATE sequences SET value = 11 WHERE name = 'BRIXO_ER_DETAIL_SEQ';
+-- Short codes are numbered past those seeded above (B1-SFA-26000009), so that
+-- a new one never repeats them.
+UPDATE sequences SET value = 9 WHERE name = 'BRIXO_DRAW_SEQ';

@@ -61,11 +61,16 @@ void fillTier(TPriceTier &tier, const TSqlRecordSet &set, int row, int k, bool s
     const QString n = QString::number(k);
     const QString uri = second ? QStringLiteral("NBK_URI") : QStringLiteral("URI");
     const QString sitanka = second ? QStringLiteral("NBK_SITANKA") : QStringLiteral("SITANKA");
-    tier.NUMMIN.set(toInteger(set.value(row, QStringLiteral("NUMMIN") + n)));
-    tier.NUMMAX.set(toInteger(set.value(row, QStringLiteral("NUMMAX") + n)));
-    tier.URI.set(toInteger(set.value(row, uri + n)));
-    tier.SITANKA.set(toInteger(set.value(row, sitanka + n)));
-    tier.NOUKI.set(toInteger(set.value(row, QStringLiteral("NOUKI") + n)));
+    // A tier the code has no price for holds nulls: it stays empty.
+    const auto number = [&](const QString &field) {
+        const QString text = set.value(row, field + n);
+        return text.trimmed().isEmpty() ? 0 : toInteger(text);
+    };
+    tier.NUMMIN.set(number(QStringLiteral("NUMMIN")));
+    tier.NUMMAX.set(number(QStringLiteral("NUMMAX")));
+    tier.URI.set(number(uri));
+    tier.SITANKA.set(number(sitanka));
+    tier.NOUKI.set(number(QStringLiteral("NOUKI")));
     tier.SIIRECD.setText(set.value(row, QStringLiteral("SIIRECD")));
 }
 

@@ -54,6 +54,9 @@ QString QtFileDialogs::chooseFolder(const FileDialogOptions &options)
 QString QtFileDialogs::run(const FileDialogOptions &options, bool save)
 {
     QFileDialog dialog(parent_, options.title);
+    // Qt's own dialog, so that it runs through the user-interface seam as
+    // every other dialog of the program does.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setSizeGripEnabled(true);
@@ -65,7 +68,7 @@ QString QtFileDialogs::run(const FileDialogOptions &options, bool save)
         dialog.setDirectory(options.startDir);
     if (!options.proposedName.isEmpty())
         dialog.selectFile(options.proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (platform::UserInterface::current().runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }

@@ -9,7 +9,8 @@ namespace brixo {
 // The filter in the form QFileDialog takes ("caption (*.a *.b);;...").
 QString toQtNameFilter(const QString &filter);
 
-// QFileDialog, resizable; Qt's dialogs have no read-only box to hide.
+// Qt's own QFileDialog, resizable, through the user-interface seam; Qt's
+// dialogs have no read-only box to hide.
 class QtFileDialogs : public IFileDialogs {
 public:
     explicit QtFileDialogs(QWidget *parent = nullptr) : parent_(parent) {}

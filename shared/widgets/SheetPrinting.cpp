@@ -1,5 +1,6 @@
 #include "shared/widgets/SheetPrinting.h"
 
+#include "platform/UserInterface.h"
 #include "shared/pdf/PrintedSheet.h"
 
 #include <QPageLayout>
@@ -59,7 +60,7 @@ void PreviewPages(QWidget *parent, const TPaintedPages &pages)
     if (pages.FitToWidth)
         if (auto *view = dialog.findChild<QPrintPreviewWidget *>())
             view->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    dialog.exec();
+    platform::UserInterface::current().runDialog(dialog);
 }
 
 bool PrintPages(const TPaintedPages &pages, QString &error)

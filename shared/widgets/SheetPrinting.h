@@ -29,7 +29,8 @@ TPaintedPages PaintedSheetPages(const brixo::sheet::TSheetDocument &document);
 void SetUpPrinter(QPrinter &printer, const TPaintedPages &pages);
 // Paints every page on the printer; false when the printer cannot be painted.
 bool PaintPagesOn(QPrinter &printer, const TPaintedPages &pages);
-// The preview window, from which the user may print; modal.
+// The preview window, from which the user may print; modal, through the
+// user-interface seam.
 void PreviewPages(QWidget *parent, const TPaintedPages &pages);
 // Straight to the default printer; false with the reason when there is none
 // or it cannot print.

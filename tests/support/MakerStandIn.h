@@ -6,9 +6,12 @@
 #include "maker/server/MakerServer.h"
 #include "maker/site/MakerSite.h"
 #include "shared/sql/RemoteSql.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/TestSupport.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <mutex>
@@ -40,6 +43,12 @@ public:
 
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
     QString caFile() const { return QString::fromStdString(server_->certificates().caCert); }
+    // The stand-in as a program's servers: SQL, site and version file.
+    ServerAddresses addresses() const
+    {
+        return {host(), host(), QStringLiteral("https://") + host() + QStringLiteral("/BRIXOW/BRIXOWVerInfoV3.dat"),
+                caFile()};
+    }
     // A client session on the stand-in over HTTPS, with short waits.
     TRemoteSessionSettings sessionSettings() const
     {
@@ -57,6 +66,21 @@ public:
     {
         std::lock_guard lock(server_->databaseMutex());
         server_->database().execTrusted(sql, params);
+    }
+
+    // The rows a query of the maker's own side reads from the stand-in's
+    // database (no field names), for what a user's action wrote.
+    QList<QStringList> makerSideQuery(const std::string &sql, const std::vector<std::string> &params = {})
+    {
+        std::lock_guard lock(server_->databaseMutex());
+        QList<QStringList> rows;
+        for (const std::vector<std::string> &row : server_->database().queryTrusted(sql, params)) {
+            QStringList values;
+            for (const std::string &value : row)
+                values << QString::fromStdString(value);
+            rows << values;
+        }
+        return rows;
     }
 
     // One of the maker's staff commands (maker/server/AdminCommand.h): its

@@ -1,13 +1,20 @@
 // The program's stop while a job screen is busy under three nested boxes and
 // a running drawing program: the boxes close with their close answers, the
 // innermost first; the drawing program is ended; and the top window closes
-// once the screen is no longer busy, writing its settings.
+// once the screen is no longer busy, writing its settings. And the program
+// as main.cpp builds it, started against the maker's stand-in or against a
+// host where nothing listens, then stopped.
+#include "SampleCatalogue.h"
 #include "main/core/BrixoStop.h"
+#include "platform/IniFile.h"
 #include "platform/ProgramStarter.h"
 #include "platform/StopSignals.h"
 #include "platform/WidgetUserInterface.h"
 #include "shared/text/CommWait.h"
 #include "tests/main/core/TopWindowFixture.h"
+#include "tests/support/InstalledProgram.h"
+#include "tests/support/MakerStandIn.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/StopReset.h"
 
 #include <QElapsedTimer>
@@ -100,6 +107,83 @@ TEST_F(TopWindowFixture, AStopEndsNestedBoxesAndTheDrawingProgramThenClosesTheWi
     EXPECT_GE(refused, 1);
     window.reset();
     EXPECT_NE(iniValue("frmBrixowMain", "Width"), "<none>");
+}
+
+struct ProgramStartCase {
+    const char *name;
+    bool reachable;     // the stand-in answers; else nothing listens at its address
+    const char *online; // the status bar's network panel after the start-up
+    QStringList told;   // what the start-up told the user
+};
+
+void PrintTo(const ProgramStartCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BrixoProgramStart : public ::testing::TestWithParam<ProgramStartCase> {};
+
+TEST_P(BrixoProgramStart, StartsAndAStopClosesItWritingItsSettings)
+{
+    const ProgramStartCase &c = GetParam();
+    const testsupport::ForgetStopAtEnd forgetStop;
+    testsupport::MakerStandIn standIn;
+    testsupport::ServerAddresses servers = standIn.addresses();
+    if (!c.reachable) {
+        // A loopback port that nothing listens on.
+        const QString closed = QStringLiteral("127.0.0.1:1");
+        servers = {closed, closed, QStringLiteral("https://") + closed + QStringLiteral("/BRIXOW/BRIXOWVerInfoV3.dat"),
+                   standIn.caFile()};
+    }
+    const QString folder = testsupport::freshFolder(QStringLiteral("start"));
+    const QString program =
+        testsupport::makeInstalledCopy(folder, QString::fromUtf8(samplecatalogue::kRunDir), servers);
+
+    platform::ScriptedUserInterface ui;
+    platform::ScopedUserInterface scope(ui);
+    const TBrixoProgramOptions options = testsupport::installedProgramOptions(folder, program);
+    std::unique_ptr<TBrixoProgram> brixo = TBrixoProgram::Create(options);
+    ASSERT_TRUE(brixo);
+    brixo->Show();
+    // The start-up's last step: the catalogue notice, closed by the user.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return !ui.dialogs().isEmpty() && ui.dialogs().last().name == u"frmNewsBord"_qs;
+    }));
+    EXPECT_EQ(brixo->MainForm().StatusPanels().value(4), QString::fromUtf8(c.online));
+    QStringList told;
+    for (const platform::MessageRequest &m : ui.messages())
+        told << m.text;
+    EXPECT_EQ(told, c.told);
+
+    brixo->RequestStop();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return brixo->Closed(); }, 30000));
+    brixo.reset();
+    const platform::IniFile ini(options.Data.UserFolder + QStringLiteral("/BrixoW.ini"));
+    EXPECT_TRUE(ini.readBool(QStringLiteral("SETTING"), QStringLiteral("MOVE_DONE"), false));
+    EXPECT_TRUE(ini.valueExists(QStringLiteral("USER"), QStringLiteral("TokuName")));
+    EXPECT_TRUE(ini.valueExists(QStringLiteral("frmBrixowMain"), QStringLiteral("Width")));
+}
+
+INSTANTIATE_TEST_SUITE_P(StandIn, BrixoProgramStart,
+                         ::testing::Values(ProgramStartCase{"Reachable", true, "ON LINE", {}},
+                                           ProgramStartCase{"NothingListens", false, "OFF LINE",
+                                                     {QStringLiteral("環境設定の読み込みに失敗しました")}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A data module that cannot start: the user is told why, and there is no
+// program to run.
+TEST(BrixoProgramCreate, ADataModuleThatCannotStartIsToldAndGivesNoProgram)
+{
+    const QString folder = testsupport::freshFolder(QStringLiteral("nostart"));
+    testsupport::writeFile(folder + QStringLiteral("/file"), "not a folder");
+    platform::ScriptedUserInterface ui;
+    platform::ScopedUserInterface scope(ui);
+    TBrixoProgramOptions options = testsupport::installedProgramOptions(folder, folder + QStringLiteral("/program"));
+    options.Data.UserFolder = folder + QStringLiteral("/file/BrixoW");
+    EXPECT_FALSE(TBrixoProgram::Create(options));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].text.startsWith(u"DM:"_qs)) << ui.messages()[0].text.toStdString();
+    EXPECT_TRUE(ui.messages()[0].text.contains(options.Data.UserFolder)) << ui.messages()[0].text.toStdString();
 }
 
 } // namespace

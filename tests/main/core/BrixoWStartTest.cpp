@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/MakerStandIn.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -66,47 +67,20 @@ private:
     testsupport::TestHttpServer server_; // last: stops before the flag goes
 };
 
-// Where a copy finds its servers.
-struct Addresses {
-    QString sqlHost;    // Control.ini IP
-    QString siteHost;   // the internet check
-    QString versionUrl; // Browser.ini URLVerInfoDat
-    QString caFile;
-    bool useSsl = true;
-};
+using Addresses = testsupport::ServerAddresses;
 
 // A run folder of the test's own (the program, its calendar library, the
-// calendar's settings file and Browser.ini) and a fresh per-user folder
-// whose Control.ini names the servers.
+// calendar's settings file and Browser.ini) and a fresh user whose
+// Control.ini names the servers.
 QString prepareStart(const Addresses &a)
 {
     const QString folder = testsupport::freshFolder("run");
-    for (const QString &file : {QStringLiteral(BRIXOW_PROGRAM), QStringLiteral(NCALENDAR_LIBRARY)}) {
-        const QString target = folder + "/" + QFileInfo(file).fileName();
-        EXPECT_TRUE(QFile::copy(file, target)) << file.toStdString();
-        QFile::setPermissions(target, QFile::permissions(file));
-    }
+    testsupport::copyFiles(folder, {QStringLiteral(BRIXOW_PROGRAM), QStringLiteral(NCALENDAR_LIBRARY)});
     testsupport::writeFile(folder + "/NCALENDAR.INI", "[NCALENDAR]\r\n");
     testsupport::writeFile(folder + "/Browser.ini", "[URLS]\r\nURLVerInfoDat=" + a.versionUrl.toUtf8() + "\r\n");
-
-    const QString userFolder = platform::folders::perUserFolder(platform::Product::BrixoW);
-    QDir(userFolder).removeRecursively();
-    QFile::remove(platform::folders::userConfigFolder() + "/Registry.ini");
-    const QString site = QStringLiteral("http://") + a.siteHost;
-    QByteArray control = "[SETTING]\r\nIP=" + a.sqlHost.toUtf8() + "\r\nInternetCheckUrl1=" + site.toUtf8() +
-                         "/\r\nInternetCheckUrl2=" + site.toUtf8() + "/BRIXOW/BirxoControl.htm\r\n";
-    if (!a.caFile.isEmpty())
-        control += "CAFile=" + a.caFile.toUtf8() + "\r\n";
-    if (!a.useSsl)
-        control += "UseSSL=0\r\n";
-    testsupport::writeFile(userFolder + "/Control.ini", control);
+    testsupport::forgetBrixoUser();
+    testsupport::writeUserControlIni(a);
     return folder;
-}
-
-Addresses standInAddresses(const StandIn &standIn)
-{
-    return {standIn.host(), standIn.host(), QStringLiteral("https://") + standIn.host() + "/BRIXOW/BRIXOWVerInfoV3.dat",
-            standIn.caFile()};
 }
 
 // The program's environment. In the sanitizer build the browser engine's
@@ -147,7 +121,7 @@ protected:
 
 TEST_F(BrixoWStart, SecondStartBringsTheFirstToFrontAndEnds)
 {
-    const QString run = prepareStart(standInAddresses(*standIn));
+    const QString run = prepareStart(standIn->addresses());
     QProcess first;
     first.setProcessChannelMode(QProcess::ForwardedChannels);
     first.setProcessEnvironment(brixowProgramEnvironment());
@@ -197,7 +171,7 @@ TEST_P(BrixoWStop, SigtermEndsTheProgramWhileAStartUpStepWaits)
 {
     const WaitingStep step = GetParam();
     StepServer stepServer(step.status);
-    Addresses a = standInAddresses(*standIn);
+    Addresses a = standIn->addresses();
     if (step.sqlStep) {
         a.sqlHost = stepServer.host();
         a.useSsl = false;

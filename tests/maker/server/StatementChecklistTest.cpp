@@ -220,7 +220,7 @@ const StatementCase kCases[] = {
      {"Select *  From KAPA1DRAW Where " + kShortCodeCond + " order by SEQ DESC"},
      {kDrawColumns},
      {{"KBN", "942"}, {"KOUSINDAY", "20240203"}, {"ERRKBN", "0"}}},
-    {"S19_draw_sequence", {}, {"Select BRIXO_DRAW_SEQ.NEXTVAL SEQ From DUAL"}, {{"SEQ"}}, {{"SEQ", "1"}}},
+    {"S19_draw_sequence", {}, {"Select BRIXO_DRAW_SEQ.NEXTVAL SEQ From DUAL"}, {{"SEQ"}}, {{"SEQ", "10"}}},
     {"S20_S21_new_short_code",
      {kapa1Insert("B1-SFJ-24000002")},
      {"Select * from ASSYUSER.KAPA1DRAW Where  TOKUCD = 'C00001' AND SINACD = 'B1-SFJ-24000002' AND DELFLG = '0' AND "

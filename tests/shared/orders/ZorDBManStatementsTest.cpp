@@ -359,6 +359,21 @@ TEST_F(ZorStatements, ShortCodeLookupNumbersOrReusesByCatalogueCode)
         EXPECT_EQ(sql.requests[2][0], "Select *  From KAPA1DRAW Where " + c + " order by SEQ DESC");
     }
 
+    // A code priced for its first tier only: the others stay empty.
+    sql.answers.push_back({oneValue("CNT", "1")});
+    sql.answers.push_back({});
+    sql.answers.push_back({TSqlRecordSet{{"SINACD", "SIIRECD", "NBK_FLG", "NUMMIN1", "NUMMAX1", "URI1", "SITANKA1",
+                                          "NOUKI1", "NUMMIN2", "URI2"},
+                                         {{"B1-ABC-18000003", "S001", "0", "1", "9999", "1800", "1100", "3", "", ""}}}});
+    brixo::TOrunFILE firstTier = partFile("ABC-10-20");
+    manager().GetNavitanCode(firstTier, msg, code);
+    EXPECT_EQ(msg, "既存");
+    EXPECT_EQ(code, "B1-ABC-18000003");
+    EXPECT_EQ(firstTier.Parts.front().PriceTiers[0].URI.get(), 1800);
+    EXPECT_EQ(firstTier.Parts.front().PriceTiers[0].NUMMAX.get(), 9999);
+    EXPECT_EQ(firstTier.Parts.front().PriceTiers[1].NUMMIN.get(), 0);
+    EXPECT_EQ(firstTier.Parts.front().PriceTiers[1].URI.get(), 0);
+
     // A row that fails half way leaves no code behind.
     sql.answers.push_back({oneValue("CNT", "1")});
     sql.answers.push_back({});

@@ -1,0 +1,120 @@
+// The bracket road: the design pop-up's bracket design on our bracket page,
+// untouched until the user's first input; a flat sensor bracket saved under
+// a name, saved over the same file, and handed to a parts tab whose plate
+// code passes the check.
+#include "main/design/UnitOrun.h"
+#include "main/design/UnitPelt.h"
+#include "shared/web/DesignPage.h"
+#include "tests/roads/RoadFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWebEngineView>
+
+namespace roads {
+namespace {
+
+const QString kBracket = QStringLiteral("PELT-SB-SS400-T2-A30-B40-C0-[1,920]");
+
+class BracketRoad : public RoadFixture {
+protected:
+    static QString shownCode(TfrmPelt &pelt)
+    {
+        return evaluate(*pelt.PeltPage, QStringLiteral("document.getElementById('peltcode').textContent"));
+    }
+    // A save button of the page, clicked: the program's save dialog has run
+    // (the page is told nothing).
+    void clickSave(TfrmPelt &pelt, const char *id)
+    {
+        const qsizetype asked = ui.dialogs().size();
+        evaluate(*pelt.PeltPage, QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return ui.dialogs().size() > asked && !pelt.Busy(); }))
+            << messagesText().toStdString();
+    }
+};
+
+TEST_F(BracketRoad, AFlatSensorBracketIsSavedOverItselfAndItsPlateCodePassesTheCheck)
+{
+    QPointer<TfrmPelt> pelt;
+    QString file;
+    TfrmOrun *parts = nullptr;
+    walk({
+        {"「　設　計」 → ブラケット設計",
+         [&] {
+             toolbarItem("tbtnDesign", QStringLiteral("ブラケット設計"));
+             ASSERT_TRUE(pelt = activeTab<TfrmPelt>()) << messagesText().toStdString();
+         }},
+        {"the page settled: the sensors listed, nothing changed yet",
+         [&] {
+             ASSERT_TRUE(pageShows(*pelt->PeltPage,
+                                   QStringLiteral("String(document.querySelectorAll('#targets tbody tr').length)"),
+                                   QStringLiteral("7")));
+             // The page's own start requests are over when the user sees it.
+             ASSERT_TRUE(testsupport::waitUntil([&] { return !pelt->Busy(); }));
+             QTest::qWait(500);
+             EXPECT_FALSE(pelt->Modified) << "the untouched bracket tab counts as modified";
+         }},
+        {"the sensor 920: a flat bracket",
+         [&] {
+             evaluate(*pelt->PeltPage, QStringLiteral("document.querySelector('#targets tr[data-seq=\"920\"]').click()"));
+             ASSERT_TRUE(testsupport::waitUntil([&] { return shownCode(*pelt) == kBracket; }))
+                 << shownCode(*pelt).toStdString();
+             EXPECT_TRUE(pelt->Modified);
+         }},
+        {"名前を付けて保存 as sensor.bkt",
+         [&] {
+             ui.queueDialogAnswer(fileDialogAnswer(QStringLiteral("sensor.bkt")));
+             clickSave(*pelt, "save-new");
+             const QStringList saved =
+                 QDir(bracketFolder()).entryList({QStringLiteral("*.bkt")}, QDir::Files);
+             ASSERT_EQ(saved, QStringList{QStringLiteral("sensor.bkt")}) << messagesText().toStdString();
+             file = QDir(bracketFolder()).filePath(saved.front());
+         }},
+        {"上書き保存 proposes that same file",
+         [&] {
+             Proposed proposed;
+             ui.queueDialogAnswer([&proposed](QDialog &dialog) {
+                 // Looked at, and cancelled unless it is the file saved.
+                 auto *files = qobject_cast<QFileDialog *>(&dialog);
+                 ASSERT_TRUE(files);
+                 auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                 ASSERT_TRUE(edit);
+                 proposed = {files->directory().absolutePath(), edit->text()};
+                 dialog.reject();
+             });
+             clickSave(*pelt, "save-over");
+             EXPECT_EQ(QDir(proposed.folder).filePath(proposed.name), file);
+             EXPECT_EQ(QDir(bracketFolder()).entryList({QStringLiteral("*.bkt")}, QDir::Files),
+                       QStringList{QStringLiteral("sensor.bkt")});
+         }},
+        {"部品設計へ: the parts tab on the plate code",
+         [&] {
+             // The bracket tab goes with the hand-over, its page too.
+             pelt->PeltPage->runJavaScript(QStringLiteral("document.getElementById('to-orun').click()"));
+             ASSERT_TRUE(testsupport::waitUntil([&] { return pelt.isNull(); })) << "the bracket tab stays";
+             ASSERT_TRUE(parts = activeTab<TfrmOrun>()) << messagesText().toStdString();
+             // The flat plate of the bracket's material, sizes and thickness.
+             const QRegularExpression plate(QStringLiteral("^PLA-SS400-W30-L40-T2(\\.0)?$"));
+             QString code;
+             ASSERT_TRUE(testsupport::waitUntil([&] {
+                 code = evaluate(*parts->OrunBrowser,
+                                 QStringLiteral("typeof Orun === 'undefined' ? '' : Orun.state.sinacd"));
+                 return plate.match(code).hasMatch();
+             })) << code.toStdString();
+         }},
+        {"コードチェック",
+         [&] {
+             EXPECT_EQ(checkCode(*parts), QStringLiteral("コードは正しく入力されています。"))
+                 << evaluate(*parts->OrunBrowser, QStringLiteral("Orun.state.sinacd")).toStdString();
+         }},
+    });
+}
+
+} // namespace
+} // namespace roads

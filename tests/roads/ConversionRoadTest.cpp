@@ -1,0 +1,86 @@
+// The conversion road: the top menu's 標準部品から加工部品へ変換, a standard
+// plate code typed and 型式置換: a parts tab on the converted code that
+// passes the check; a type without a replacement is told and opens nothing.
+#include "main/catalogue/UnitSTDChg.h"
+#include "main/core/BrixowMain.h"
+#include "main/design/UnitOrun.h"
+#include "tests/roads/RoadFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWebEngineView>
+
+namespace roads {
+namespace {
+
+struct Conversion {
+    const char *name;
+    const char *typed;
+    const char *converted; // empty: no tab opens
+    const char *told;      // what the user is told instead (its beginning)
+};
+
+void PrintTo(const Conversion &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ConversionRoad : public RoadFixture, public ::testing::WithParamInterface<Conversion> {};
+
+TEST_P(ConversionRoad, AStandardCodeBecomesAPartsTabWhoseCodePassesTheCheck)
+{
+    const Conversion &c = GetParam();
+    TfrmSTDChg *screen = nullptr;
+    TfrmOrun *parts = nullptr;
+    int tabsBefore = 0;
+    walk({
+        {"標準部品から加工部品へ変換",
+         [&] {
+             auto *open = top().findChild<QPushButton *>(QStringLiteral("sbtnConvStd"));
+             ASSERT_TRUE(open && open->isVisible());
+             QTest::mouseClick(open, Qt::LeftButton);
+             ASSERT_TRUE(screen = activeTab<TfrmSTDChg>()) << messagesText().toStdString();
+         }},
+        {"the code, 型式置換",
+         [&] {
+             typeText(screen->findChild<QLineEdit *>(QStringLiteral("edtTypeCD")), QString::fromUtf8(c.typed));
+             tabsBefore = tabCount();
+             clickButton(*screen, QStringLiteral("型式置換"));
+         }},
+        {"what opens",
+         [&] {
+             if (!*c.converted) {
+                 EXPECT_EQ(tabCount(), tabsBefore);
+                 ASSERT_FALSE(messageTexts().isEmpty());
+                 EXPECT_TRUE(messageTexts().last().startsWith(QString::fromUtf8(c.told)))
+                     << messagesText().toStdString();
+                 return;
+             }
+             ASSERT_EQ(tabCount(), tabsBefore + 1) << messagesText().toStdString();
+             ASSERT_TRUE(parts = activeTab<TfrmOrun>());
+             ASSERT_TRUE(pageShows(*parts->OrunBrowser, QStringLiteral("Orun.state.sinacd"),
+                                   QString::fromUtf8(c.converted)))
+                 << evaluate(*parts->OrunBrowser, QStringLiteral("Orun.state.sinacd")).toStdString();
+             EXPECT_TRUE(messageTexts().isEmpty()) << messagesText().toStdString();
+         }},
+        {"コードチェック",
+         [&] {
+             if (parts)
+                 EXPECT_EQ(checkCode(*parts), QStringLiteral("コードは正しく入力されています。"));
+         }},
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ConversionRoad,
+    ::testing::Values(Conversion{"SteelPlate", "RWA9-W50-L100", "PLA-SS400-T9.0-W50-L100", ""},
+                      Conversion{"AluminiumPlate", "RZB6-W40-L30", "PLB-A5052-T6.0-W40-L60", ""},
+                      // No replacement of its type: the conversion's own refusal.
+                      Conversion{"ExcludedType", "RWX9-W50-L100", "",
+                                 "置換データの取得エラー：\r\n型式変換ツールは 2009年度版カタログ掲載"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace roads

@@ -1,0 +1,407 @@
+#include "tests/roads/RoadFixture.h"
+
+#include "SampleCatalogue.h"
+#include "main/core/BrixowMain.h"
+#include "main/design/UnitDispDraw.h"
+#include "main/design/UnitOrun.h"
+#include "main/shell/BrixoTabSet.h"
+#include "main/shell/BrixoWork.h"
+#include "maker/server/PriceRule.h"
+#include "platform/Folders.h"
+#include "platform/StopSignals.h"
+#include "shared/records/BrixoNVF.h"
+#include "shared/status/WorkStatus.h"
+#include "shared/widgets/BrixoCustomForm.h"
+#include "tests/support/InstalledProgram.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace roads {
+namespace {
+
+const QString kRunDir = QString::fromUtf8(samplecatalogue::kRunDir);
+// The member button's caption once the start-up has found the user a member.
+const QString kRegistered = QStringLiteral("ブリクソ会員登録済\n（認証ID変更はこちら）");
+
+// A script that keeps each call in a numbered folder of its own below the
+// record folder: what it was called as, its arguments one a line, and a
+// copy of each argument that names a file.
+QByteArray recorder(const QString &records, const QString &name)
+{
+    return "#!/bin/sh\n"
+           "dir='" + records.toUtf8() + "'\n"
+           "mkdir -p \"$dir\"\n"
+           "n=$(ls \"$dir\" | wc -l)\n"
+           "mkdir \"$dir/$n\"\n"
+           "printf '%s\\n' '" + name.toUtf8() + "' > \"$dir/$n/program\"\n"
+           ": > \"$dir/$n/arguments\"\n"
+           "i=0\n"
+           "for a in \"$@\"; do\n"
+           "  printf '%s\\n' \"$a\" >> \"$dir/$n/arguments\"\n"
+           "  if [ -f \"$a\" ]; then cp \"$a\" \"$dir/$n/copy$i\"; fi\n"
+           "  i=$((i+1))\n"
+           "done\n"
+           "exit 0\n";
+}
+
+void writeProgram(const QString &path, const QByteArray &script)
+{
+    testsupport::writeFile(path, script);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+struct Record {
+    QString program;
+    QStringList arguments;
+    QStringList copies; // per argument; empty where it named no file
+};
+
+QList<Record> readRecords(const QString &records)
+{
+    QList<Record> list;
+    for (int n = 0;; ++n) {
+        const QString dir = records + u'/' + QString::number(n);
+        if (!QFileInfo(dir).isDir())
+            return list;
+        Record r;
+        r.program = QString::fromUtf8(testsupport::readFile(dir + QStringLiteral("/program"))).trimmed();
+        QString arguments = QString::fromUtf8(testsupport::readFile(dir + QStringLiteral("/arguments")));
+        if (arguments.endsWith(u'\n'))
+            arguments.chop(1);
+        r.arguments = arguments.isEmpty() ? QStringList() : arguments.split(u'\n');
+        for (int i = 0; i < r.arguments.size(); ++i) {
+            const QString copy = dir + QStringLiteral("/copy") + QString::number(i);
+            r.copies << (QFileInfo::exists(copy) ? copy : QString());
+        }
+        list << r;
+    }
+}
+
+} // namespace
+
+int ShownDialogsUserInterface::runDialog(QDialog &dialog)
+{
+    dialog.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << dialog.objectName().toStdString();
+    const int result = ScriptedUserInterface::runDialog(dialog);
+    dialog.hide();
+    return result;
+}
+
+void RoadFixture::SetUpTestSuite()
+{
+    standIn = new testsupport::MakerStandIn;
+}
+
+void RoadFixture::TearDownTestSuite()
+{
+    delete standIn;
+    standIn = nullptr;
+}
+
+void RoadFixture::SetUp()
+{
+    folder = testsupport::freshFolder(QStringLiteral("road"));
+    // The installed copy, for a user of this road alone, its servers the
+    // stand-in; the viewer and the add-on manager are recorded, and the road
+    // runs their windows itself.
+    programFolder = testsupport::makeInstalledCopy(folder, kRunDir, standIn->addresses(),
+                                                   {QStringLiteral("Pagelens"), QStringLiteral("Kapa1Man")});
+    for (const QString &name : {QStringLiteral("Pagelens"), QStringLiteral("Kapa1Man")})
+        writeProgram(programFolder + u'/' + name, recorder(folder + QStringLiteral("/started"), name));
+
+    // The associated program of every document: it records what it was given.
+    const QString bin = folder + QStringLiteral("/bin");
+    writeProgram(bin + QStringLiteral("/xdg-open"), recorder(folder + QStringLiteral("/opened"), QStringLiteral("xdg-open")));
+    path_ = std::make_unique<testsupport::ScopedEnv>(
+        "PATH", (bin + u':' + qEnvironmentVariable("PATH")).toStdString());
+    noProxy1_ = std::make_unique<testsupport::ScopedEnv>("http_proxy", std::nullopt);
+    noProxy2_ = std::make_unique<testsupport::ScopedEnv>("HTTP_PROXY", std::nullopt);
+
+    const QByteArray setInfo = userSetInfo();
+    if (!setInfo.isEmpty())
+        testsupport::writeFile(platform::folders::perUserFolder(platform::Product::BrixoW) + QStringLiteral("/BrixoW.ini"),
+                               "[BrixoSetInfo]\r\n" + setInfo);
+
+    scope_ = std::make_unique<platform::ScopedUserInterface>(ui);
+    start();
+}
+
+void RoadFixture::start()
+{
+    const TBrixoProgramOptions options = testsupport::installedProgramOptions(folder, programFolder);
+    program_ = TBrixoProgram::Create(options);
+    ASSERT_TRUE(program_) << messagesText().toStdString();
+    // The user logged in before, as user1.
+    ASSERT_TRUE(WorkStatus && WorkStatus->CheckLogin(QStringLiteral("user1"), QStringLiteral("pass1")))
+        << messagesText().toStdString();
+    program_->Show();
+    QPushButton *member = top().findChild<QPushButton *>(QStringLiteral("sbtnKaiinTouroku"));
+    ASSERT_TRUE(member);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return member->text() == kRegistered; }))
+        << member->text().toStdString() << "\n" << messagesText().toStdString();
+    ASSERT_TRUE(messageTexts().isEmpty()) << messagesText().toStdString();
+}
+
+void RoadFixture::TearDown()
+{
+    if (program_) {
+        // Closed as the end of the session closes it, whatever still waits.
+        program_->RequestStop();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return program_->Closed(); }, 30000));
+        program_.reset();
+        platform::resetStopForTests();
+    }
+    scope_.reset();
+    noProxy2_.reset();
+    noProxy1_.reset();
+    path_.reset();
+}
+
+void RoadFixture::walk(const QList<Step> &steps)
+{
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+TfrmBrixowMain &RoadFixture::top() const
+{
+    return program_->MainForm();
+}
+
+TfrmBrixoWork *RoadFixture::work() const
+{
+    return BrixoWorkWindow();
+}
+
+QWidget *RoadFixture::activeTabWidget() const
+{
+    TfrmBrixoWork *w = work();
+    if (!w || w->TabSet()->ActiveIndex() < 0)
+        return nullptr;
+    return w->TabSet()->FormAt(w->TabSet()->ActiveIndex());
+}
+
+void RoadFixture::activateTab(QWidget *form) const
+{
+    TfrmBrixoWork *w = work();
+    ASSERT_TRUE(w && form);
+    auto *bar = w->findChild<QTabBar *>(QStringLiteral("tabSet"));
+    ASSERT_TRUE(bar);
+    const int index = w->TabSet()->IndexOfForm(qobject_cast<TBrixoCustomForm *>(form));
+    ASSERT_GE(index, 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    ASSERT_EQ(activeTabWidget(), form);
+}
+
+void RoadFixture::resizeWork(int width, int height) const
+{
+    ASSERT_TRUE(work());
+    work()->resize(width, height);
+    QCoreApplication::processEvents();
+}
+
+int RoadFixture::tabCount() const
+{
+    return work() ? work()->TabSet()->Count() : 0;
+}
+
+void RoadFixture::toolbar(const char *name, platform::ScriptedUserInterface::DialogAnswer answer,
+                          const DialogAnswers &then)
+{
+    auto *tool = top().findChild<QToolButton *>(QLatin1String(name));
+    ASSERT_TRUE(tool) << name;
+    ASSERT_TRUE(tool->isEnabled()) << name;
+    ui.queueDialogAnswer(std::move(answer));
+    for (const platform::ScriptedUserInterface::DialogAnswer &next : then)
+        ui.queueDialogAnswer(next);
+    QTest::mouseClick(tool, Qt::LeftButton);
+}
+
+void RoadFixture::toolbarItem(const char *name, const QString &itemText, const DialogAnswers &then)
+{
+    toolbar(name, [itemText](QDialog &popup) { clickButton(popup, itemText); }, then);
+}
+
+TfrmOrun *RoadFixture::designCode(const QString &code)
+{
+    const int before = tabCount();
+    toolbar("tbtnDesign", [code](QDialog &popup) {
+        auto *edit = popup.findChild<QLineEdit *>(QStringLiteral("edtInputCode"));
+        ASSERT_TRUE(edit);
+        typeText(edit, code);
+        clickButton(popup, QStringLiteral("設計"));
+    });
+    EXPECT_EQ(tabCount(), before + 1) << messagesText().toStdString();
+    auto *screen = activeTab<TfrmOrun>();
+    EXPECT_TRUE(screen);
+    if (screen) {
+        EXPECT_TRUE(pageShows(*screen->OrunBrowser, QStringLiteral("Orun.state.sinacd"), code))
+            << messagesText().toStdString();
+    }
+    return screen;
+}
+
+QString RoadFixture::checkCode(TfrmOrun &screen)
+{
+    return pageStatusAfter(*screen.OrunBrowser, screen, QStringLiteral("document.getElementById('check').click()"));
+}
+
+void RoadFixture::makeDrawing(TfrmOrun &screen)
+{
+    ui.queueDialogClick(QStringLiteral("はい(&Y)"));
+    evaluate(*screen.OrunBrowser, QStringLiteral("document.getElementById('draw').click()"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !screen.Busy() && program().DrawingWindow().IsOpen(); }))
+        << messagesText().toStdString() << "\n" << dialogsText().toStdString();
+}
+
+QString RoadFixture::savePart(TfrmOrun &screen)
+{
+    ui.queueDialogAnswer(fileDialogAnswer(QString()));
+    QAbstractButton *save = button(screen, QStringLiteral("btnSaveNew"));
+    EXPECT_TRUE(save && save->isEnabled());
+    if (!save)
+        return {};
+    save->click();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !screen.Busy(); }));
+    const QString path = screen.FilePath();
+    EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString() << "\n"
+                                          << messagesText().toStdString() << "\n" << dialogsText().toStdString()
+                                          << "\n" << serverLog(screen).toStdString();
+    return path;
+}
+
+QString RoadFixture::designAndSave(const QString &code)
+{
+    TfrmOrun *screen = designCode(code);
+    if (!screen)
+        return {};
+    EXPECT_EQ(checkCode(*screen), u"コードは正しく入力されています。"_qs);
+    makeDrawing(*screen);
+    return savePart(*screen);
+}
+
+void RoadFixture::closeActiveTab()
+{
+    TfrmBrixoWork *w = work();
+    ASSERT_TRUE(w);
+    const int before = tabCount();
+    auto *bar = w->findChild<QTabBar *>(QStringLiteral("tabSet"));
+    ASSERT_TRUE(bar);
+    auto *close = qobject_cast<QAbstractButton *>(bar->tabButton(w->TabSet()->ActiveIndex(), QTabBar::LeftSide));
+    ASSERT_TRUE(close);
+    close->click();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return tabCount() == before - 1; }));
+}
+
+QList<RoadFixture::Opened> RoadFixture::openedDocuments() const
+{
+    QList<Opened> list;
+    for (const Record &r : readRecords(folder + QStringLiteral("/opened")))
+        list << Opened{r.arguments.value(0), r.copies.value(0)};
+    return list;
+}
+
+QString RoadFixture::documentOpenedBy(QWidget &screen, const QString &buttonTextOrName)
+{
+    const qsizetype before = openedDocuments().size();
+    const auto *form = qobject_cast<TBrixoCustomForm *>(&screen);
+    clickButton(screen, buttonTextOrName);
+    const bool opened = testsupport::waitUntil(
+        [&] { return openedDocuments().size() > before && (!form || !form->Busy()); });
+    EXPECT_TRUE(opened) << buttonTextOrName.toStdString() << " opened nothing\n"
+                        << messagesText().toStdString() << "\n" << dialogsText().toStdString();
+    return opened ? testsupport::pdfText(openedDocuments().last().copy) : QString();
+}
+
+QList<RoadFixture::Started> RoadFixture::startedPrograms() const
+{
+    QList<Started> list;
+    for (const Record &r : readRecords(folder + QStringLiteral("/started")))
+        list << Started{r.program, r.arguments, r.copies};
+    return list;
+}
+
+QString RoadFixture::partsFolder() const
+{
+    return WorkStatus ? WorkStatus->Ini.PartFolder : QString();
+}
+
+void RoadFixture::expectPriceSheetTiers(const QString &sheet, const QString &code)
+{
+    const maker::PriceQuote quote = maker::quotePrice(code.toStdString());
+    ASSERT_TRUE(quote.error.empty()) << code.toStdString();
+    for (int i = 0; i < 5; ++i) {
+        const maker::PriceTier &tier = quote.tiers[std::size_t(i)];
+        const QString quantity = tier.numMin == tier.numMax ? QString::number(tier.numMin) + u"個"_qs
+                                                            : QString::number(tier.numMin) + u"～"_qs +
+                                                                  QString::number(tier.numMax) + u"個"_qs;
+        EXPECT_TRUE(sheet.contains(quantity + yen(tier.uri)))
+            << "tier " << i + 1 << ": " << quantity.toStdString() << yen(tier.uri).toStdString() << "\n"
+            << sheet.toStdString();
+    }
+}
+
+QString RoadFixture::yen(std::int64_t amount)
+{
+    return QLocale(QLocale::English).toString(qlonglong(amount));
+}
+
+QString RoadFixture::bracketFolder() const
+{
+    return WorkStatus ? WorkStatus->Ini.BracketFolder : QString();
+}
+
+brixo::TOrunFILE RoadFixture::readPartFile(const QString &path)
+{
+    brixo::TBrixoNVF nvf(brixo::PartFileEnv{});
+    brixo::TOrunFILE image;
+    EXPECT_EQ(nvf.ReadFile(path, image), brixo::kPartFileRead) << path.toStdString();
+    return image;
+}
+
+QString RoadFixture::serverLog(QWidget &screen)
+{
+    QStringList lines;
+    for (QPlainTextEdit *memo : screen.findChildren<QPlainTextEdit *>(QStringLiteral("memLog")))
+        lines << memo->toPlainText();
+    return lines.join(u'\n');
+}
+
+QString RoadFixture::dialogsText() const
+{
+    QStringList texts;
+    for (const platform::DialogRecord &d : ui.dialogs())
+        texts << d.name + u' ' + d.caption + u' ' + d.text;
+    for (const Opened &o : openedDocuments())
+        texts << QStringLiteral("opened ") + o.target;
+    return texts.join(u'\n');
+}
+
+QStringList RoadFixture::messageTexts() const
+{
+    QStringList texts;
+    for (const platform::MessageRequest &m : ui.messages())
+        texts << m.text;
+    return texts;
+}
+
+} // namespace roads

@@ -1,0 +1,316 @@
+// The saved-parts road: three saved parts on the short code and price
+// screen, sorted, priced and one of them reset; the redesign screen's update
+// after another tab rewrote the file; a new folder named in the tree; and a
+// folder exported and imported again.
+#include "main/saved/UnitImpExp.h"
+#include "main/saved/UnitNaviCalcExp.h"
+#include "main/saved/UnitReDesignKapa1.h"
+#include "shared/records/OrunParts.h"
+#include "shared/text/CsvCodec.h"
+#include "tests/roads/RoadFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QAction>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include <algorithm>
+#include <map>
+
+namespace roads {
+namespace {
+
+using platform::MessageAnswer;
+
+// Codes of the sample catalogue longer than the user's short-code digits.
+const QStringList kCodes = {QStringLiteral("SFA-S45C-D20-L150"), QStringLiteral("SFA-S45C-D20-L200"),
+                            QStringLiteral("SFA-S45C-D20-L250")};
+
+class SavedPartsRoad : public RoadFixture {
+protected:
+    QByteArray userSetInfo() const override { return "NaviTanKeta=16\r\n"; }
+
+    // Each code designed and saved, its tab closed: the part files.
+    QStringList saveParts(const QStringList &codes)
+    {
+        QStringList files;
+        for (const QString &code : codes) {
+            files << designAndSave(code);
+            if (::testing::Test::HasFailure())
+                return files;
+            closeActiveTab();
+        }
+        return files;
+    }
+
+    // A click on a row where it shows no check box: the row is selected.
+    static void selectPartRow(QTableView &list, int row)
+    {
+        const QRect rect = list.visualRect(list.model()->index(row, 1));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    // A click on a column's caption.
+    static void clickColumn(QTableView &list, int column)
+    {
+        QHeaderView *header = list.horizontalHeader();
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    }
+
+    // Column captions clicked (each sorts up, then down) until the file's
+    // row is another than before.
+    static void sortUntilMoved(QTableView &list, const QString &file)
+    {
+        const QString name = QFileInfo(file).fileName();
+        const int before = partRow(list, name);
+        for (int column : {1, 1, 10, 10, 8, 8})
+            if (partRow(list, name) == before)
+                clickColumn(list, column);
+        ASSERT_NE(partRow(list, name), before) << listText(list).toStdString();
+    }
+
+    static std::map<QString, QByteArray> contents(const QStringList &files)
+    {
+        std::map<QString, QByteArray> bytes;
+        for (const QString &file : files)
+            bytes[file] = testsupport::readFile(file);
+        return bytes;
+    }
+};
+
+// The part selected, the list sorted by a column, the part priced, the list
+// sorted again and the part reset: only its own file changed.
+TEST_F(SavedPartsRoad, AResetAfterASortWritesOnlyTheSelectedPart)
+{
+    QStringList files;
+    TfrmNaviCalcExp *screen = nullptr;
+    QString chosen, chosenCode; // the file the user selected and checked, its code
+    std::map<QString, QByteArray> before;
+    walk({
+        {"three saved parts", [&] { ASSERT_EQ((files = saveParts(kCodes)).size(), 3); }},
+        {"ナビ短コード設定・登録部品一覧",
+         [&] {
+             toolbarItem("tbtnKanri", QStringLiteral("ナビ短コード設定・登録部品一覧"));
+             ASSERT_TRUE(screen = activeTab<TfrmNaviCalcExp>()) << messagesText().toStdString();
+             ASSERT_TRUE(testsupport::waitUntil([&] { return screen->lvPartsList->model()->rowCount() == 3; }));
+         }},
+        {"a click on the first row",
+         [&] {
+             for (const QString &file : files)
+                 if (partRow(*screen->lvPartsList, QFileInfo(file).fileName()) == 0)
+                     chosen = file;
+             ASSERT_FALSE(chosen.isEmpty()) << listText(*screen->lvPartsList).toStdString();
+             const brixo::TOrunFILE image = readPartFile(chosen);
+             ASSERT_EQ(image.Parts.size(), 1u);
+             chosenCode = image.Parts.front().sinacd.text();
+             // The click selects the row and checks it.
+             selectPartRow(*screen->lvPartsList, 0);
+             ASSERT_EQ(screen->lvPartsList->model()->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(),
+                       Qt::Checked);
+         }},
+        {"a column's caption clicked until the part moves", [&] { sortUntilMoved(*screen->lvPartsList, chosen); }},
+        {"一括価格算出",
+         [&] {
+             ui.queueAnswer(MessageAnswer::Ok);
+             clickButton(*screen, QStringLiteral("一括価格算出"));
+             ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->Busy(); }));
+             EXPECT_EQ(messageTexts().last(), QStringLiteral("一括価格算出が終了しました"))
+                 << messagesText().toStdString() << "\n" << listText(*screen->lvPartsList).toStdString();
+             before = contents(files);
+         }},
+        {"the list sorted again", [&] { sortUntilMoved(*screen->lvPartsList, chosen); }},
+        {"ナビ短コード発行前に戻す",
+         [&] {
+             ui.queueAnswer(MessageAnswer::Ok);
+             clickButton(*screen, QStringLiteral("ナビ短コード\n発行前に戻す"));
+             ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->Busy(); }));
+         }},
+    });
+    if (HasFatalFailure())
+        return;
+    const std::map<QString, QByteArray> after = contents(files);
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        if (file == chosen) {
+            EXPECT_TRUE(after.at(file) != before.at(file)) << "the part was not reset";
+            const brixo::TOrunFILE image = readPartFile(file);
+            ASSERT_EQ(image.Parts.size(), 1u);
+            EXPECT_EQ(image.Parts.front().sinacd.text(), chosenCode);
+            EXPECT_TRUE(image.Parts.front().NaviTanCode.text().isEmpty());
+        } else {
+            EXPECT_TRUE(after.at(file) == before.at(file)) << "another part's file was written";
+        }
+    }
+}
+
+// The redesign screen's part selected; the short code screen then resets it
+// (another tab rewrites the file); the redesign screen's drawing information
+// is changed and updated: the file keeps the other tab's codes.
+TEST_F(SavedPartsRoad, TheDrawingUpdateKeepsWhatAnotherTabWrote)
+{
+    QString file;
+    QWidget *redesign = nullptr;
+    TfrmNaviCalcExp *codes = nullptr;
+    walk({
+        {"a saved part with its short code",
+         [&] {
+             const QStringList files = saveParts({kCodes[1]});
+             ASSERT_EQ(files.size(), 1);
+             file = files.front();
+             ASSERT_FALSE(readPartFile(file).Parts.front().NaviTanCode.text().isEmpty());
+         }},
+        {"登録部品の再設計, the part selected",
+         [&] {
+             toolbarItem("tbtnDesign", QStringLiteral("登録部品の再設計"));
+             auto *screen = activeTab<TfrmReDesignKapa1>();
+             ASSERT_TRUE(screen) << messagesText().toStdString();
+             redesign = screen;
+             ASSERT_TRUE(testsupport::waitUntil([&] { return screen->lvPartsList->model()->rowCount() == 1; }));
+             selectPartRow(*screen->lvPartsList, 0);
+         }},
+        {"ナビ短コード設定・登録部品一覧: the part reset",
+         [&] {
+             toolbarItem("tbtnKanri", QStringLiteral("ナビ短コード設定・登録部品一覧"));
+             ASSERT_TRUE(codes = activeTab<TfrmNaviCalcExp>()) << messagesText().toStdString();
+             ASSERT_TRUE(testsupport::waitUntil([&] { return codes->lvPartsList->model()->rowCount() == 1; }));
+             selectPartRow(*codes->lvPartsList, 0);
+             ui.queueAnswer(MessageAnswer::Ok);
+             clickButton(*codes, QStringLiteral("ナビ短コード\n発行前に戻す"));
+             ASSERT_TRUE(testsupport::waitUntil([&] { return !codes->Busy(); }));
+             ASSERT_TRUE(readPartFile(file).Parts.front().NaviTanCode.text().isEmpty()) << messagesText().toStdString();
+         }},
+        {"back on the redesign tab: 名称 changed, 図面情報 更新！",
+         [&] {
+             activateTab(redesign);
+             auto *name = redesign->findChild<QLineEdit *>(QStringLiteral("edtUserSinaname"));
+             ASSERT_TRUE(name && name->isEnabled() && !name->isReadOnly());
+             name->selectAll();
+             typeText(name, QStringLiteral("治具シャフト"));
+             clickButton(*redesign, QStringLiteral("sbtnZuKousin"));
+         }},
+    });
+    if (HasFatalFailure())
+        return;
+    const brixo::TOrunFILE image = readPartFile(file);
+    ASSERT_EQ(image.Parts.size(), 1u);
+    EXPECT_EQ(image.Parts.front().USER_SINANM.text(), QStringLiteral("治具シャフト"));
+    EXPECT_EQ(image.Parts.front().sinacd.text(), kCodes[1]);
+    EXPECT_TRUE(image.Parts.front().NaviTanCode.text().isEmpty()) << "the update put the old short code back";
+}
+
+// ﾌｫﾙﾀﾞｰ作成 in a saved-parts screen's tree, a name typed, Enter: the folder
+// is on disk under that name and the tree and list follow it.
+TEST_F(SavedPartsRoad, ANewFolderIsNamedInTheTree)
+{
+    TfrmReDesignKapa1 *screen = nullptr;
+    walk({
+        {"登録部品の再設計",
+         [&] {
+             QDir().mkpath(partsFolder());
+             toolbarItem("tbtnDesign", QStringLiteral("登録部品の再設計"));
+             ASSERT_TRUE(screen = activeTab<TfrmReDesignKapa1>()) << messagesText().toStdString();
+         }},
+        {"ﾌｫﾙﾀﾞｰ作成",
+         [&] {
+             QAction *make = screen->findChild<QAction *>(QStringLiteral("tlbMakeFolder"));
+             ASSERT_TRUE(make);
+             make->trigger();
+         }},
+        {"the name typed in the tree, Enter",
+         [&] {
+             QLineEdit *editor = nullptr;
+             testsupport::waitUntil(
+                 [&] {
+                     for (QLineEdit *e : screen->findChildren<QLineEdit *>())
+                         if (e->isVisible() && qobject_cast<QAbstractItemView *>(e->parentWidget()->parentWidget()))
+                             editor = e;
+                     return editor != nullptr;
+                 },
+                 5000);
+             ASSERT_TRUE(editor) << "the new folder's name is not being edited";
+             editor->selectAll();
+             typeText(editor, QStringLiteral("治具部品"));
+             QTest::keyClick(editor, Qt::Key_Return);
+         }},
+    });
+    if (HasFatalFailure())
+        return;
+    const QString named = QDir(partsFolder()).filePath(QStringLiteral("治具部品"));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QFileInfo(named).isDir(); }, 5000))
+        << QDir(partsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).join(u',').toStdString();
+    EXPECT_FALSE(QFileInfo(QDir(partsFolder()).filePath(QStringLiteral("新しいフォルダー"))).exists());
+    EXPECT_TRUE(messageTexts().isEmpty()) << messagesText().toStdString();
+}
+
+// Three parts exported, the file imported into another folder, that folder
+// exported again: both exchange files hold the same lines.
+TEST_F(SavedPartsRoad, AFolderExportedAndImportedComesBackAsWritten)
+{
+    const QString exports = folder + QStringLiteral("/exports");
+    const QString imported = partsFolder() + QStringLiteral("/取込");
+    TfrmImpExp *screen = nullptr;
+    const auto exportTo = [&](const QString &source, const QString &name) {
+        ui.queueDialogAnswer(folderDialogAnswer(source));
+        clickButton(*screen, QStringLiteral("sbtnSelFolder"));
+        ui.queueDialogAnswer(folderDialogAnswer(exports));
+        clickButton(*screen, QStringLiteral("edtSaveDirButton"));
+        auto *fileName = screen->findChild<QLineEdit *>(QStringLiteral("estFileName"));
+        ASSERT_TRUE(fileName);
+        fileName->selectAll();
+        typeText(fileName, name);
+        const int told = int(ui.messages().size());
+        clickButton(*screen, QStringLiteral("エクスポート実行"));
+        ASSERT_GT(ui.messages().size(), told);
+        EXPECT_EQ(ui.messages().last().text, QStringLiteral("3件を出力しました。")) << messagesText().toStdString();
+    };
+    walk({
+        {"three saved parts", [&] { ASSERT_EQ(saveParts(kCodes).size(), 3); }},
+        {"登録部品のインポート・エクスポート",
+         [&] {
+             QDir().mkpath(exports);
+             QDir().mkpath(imported);
+             toolbarItem("tbtnMente", QStringLiteral("登録部品のインポート・エクスポート"));
+             ASSERT_TRUE(screen = activeTab<TfrmImpExp>()) << messagesText().toStdString();
+         }},
+        {"the parts folder exported", [&] { exportTo(partsFolder(), QStringLiteral("first")); }},
+        {"the file imported into another folder",
+         [&] {
+             auto *pages = screen->findChild<QTabWidget *>(QStringLiteral("PageControl"));
+             ASSERT_TRUE(pages);
+             pages->setCurrentIndex(0);
+             ui.queueDialogAnswer(fileDialogAnswer(exports + QStringLiteral("/first.csv")));
+             clickButton(*screen, QStringLiteral("openImpButton"));
+             ui.queueDialogAnswer(folderDialogAnswer(imported));
+             clickButton(*screen, QStringLiteral("sbtnSelIDir"));
+             clickButton(*screen, QStringLiteral("インポート実行"));
+             ASSERT_TRUE(testsupport::waitUntil([&] {
+                 return QDir(imported).entryList({QStringLiteral("*.nvf")}, QDir::Files).size() == 3;
+             })) << messagesText().toStdString();
+             pages->setCurrentIndex(1);
+         }},
+        {"that folder exported", [&] { exportTo(imported, QStringLiteral("again")); }},
+    });
+    if (HasFatalFailure())
+        return;
+    // The rows as the exchange file's reader takes them, in one order.
+    const auto lines = [](const QString &file) {
+        QList<QStringList> rows = brixo::csv::ReadRows(testsupport::readFile(file));
+        std::sort(rows.begin(), rows.end(), [](const QStringList &a, const QStringList &b) {
+            return a.join(u'\x1f') < b.join(u'\x1f');
+        });
+        return rows;
+    };
+    const QList<QStringList> first = lines(exports + QStringLiteral("/first.csv"));
+    ASSERT_EQ(first.size(), 4); // the header and three parts
+    EXPECT_EQ(lines(exports + QStringLiteral("/again.csv")), first);
+}
+
+} // namespace
+} // namespace roads
