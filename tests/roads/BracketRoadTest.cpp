@@ -62,7 +62,7 @@ TEST_F(BracketRoad, AFlatSensorBracketIsSavedOverItselfAndItsPlateCodePassesTheC
          }},
         {"the sensor 920: a flat bracket",
          [&] {
-             evaluate(*pelt->PeltPage, QStringLiteral("document.querySelector('#targets tr[data-seq=\"920\"]').click()"));
+             ASSERT_TRUE(clickInPage(*pelt->PeltBrowser, QStringLiteral("#targets tr[data-seq=\"920\"]")));
              ASSERT_TRUE(testsupport::waitUntil([&] { return shownCode(*pelt) == kBracket; }))
                  << shownCode(*pelt).toStdString();
              EXPECT_TRUE(pelt->Modified);

@@ -275,6 +275,27 @@ QString RoadFixture::evaluate(QWebEnginePage &page, const QString &script)
 }
 
 
+bool RoadFixture::clickInPage(QWebEngineView &view, const QString &selector)
+{
+    QString quoted = selector;
+    quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    const QStringList at =
+        evaluate(view, QStringLiteral("(function () { var e = document.querySelector('%1'); if (!e) return '';"
+                                      " e.scrollIntoView({block: 'center'}); var r = e.getBoundingClientRect();"
+                                      " return Math.round(r.left + r.width / 2) + ',' + Math.round(r.top + r.height / 2);"
+                                      " })()")
+                           .arg(quoted))
+            .split(u',');
+    QWidget *input = view.focusProxy();
+    if (at.size() != 2 || !input)
+        return false;
+    const QPoint point(at[0].toInt(), at[1].toInt());
+    QTest::mouseMove(input, point);
+    QTest::mouseClick(input, Qt::LeftButton, {}, point);
+    return true;
+}
+
+
 bool RoadFixture::pageShows(QWebEngineView &view, const QString &script, const QString &value, int ms)
 {
     return pageShows(*view.page(), script, value, ms);

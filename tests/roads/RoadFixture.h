@@ -36,16 +36,6 @@ class TBrixoCustomForm;
 class TfrmBrixoWork;
 class TfrmOrun;
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << '[' << list.join(QStringLiteral("|")).toStdString() << ']';
-}
-
 namespace roads {
 
 // The scripted answers, each given to its dialog shown as the program shows
@@ -167,6 +157,9 @@ protected:
     // script object first).
     static bool pageShows(QWebEnginePage &page, const QString &script, const QString &value, int ms = 30000);
     static bool pageShows(QWebEngineView &view, const QString &script, const QString &value, int ms = 30000);
+    // The page's element (a CSS selector) clicked with the mouse where the
+    // user sees it, scrolled into view first; false when there is none.
+    static bool clickInPage(QWebEngineView &view, const QString &selector);
 
     // What the user got -------------------------------------------------------
     // The documents handed to the associated program, in order, each with a

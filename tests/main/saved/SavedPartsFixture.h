@@ -21,12 +21,6 @@
 #include <map>
 #include <set>
 
-// Readable lists in failure messages.
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << '{' << list.join(QStringLiteral(" | ")).toStdString() << '}';
-}
-
 namespace savedfixture {
 
 inline QString u8(const char *s)
