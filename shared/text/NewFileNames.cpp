@@ -18,16 +18,13 @@ bool taken(const QString &path)
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
 }
 
-// The name in the folder. Not QDir::filePath: it takes a name that starts
-// with ":" for a resource path and gives it without the folder, so such a
-// file would be written in the working folder.
-QString inFolder(const QDir &dir, const QString &name)
+} // namespace
+
+QString PathInFolder(const QDir &dir, const QString &name)
 {
     const QString folder = dir.path();
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
-
-} // namespace
 
 QString FileNameFromData(const QString &text)
 {
@@ -49,11 +46,11 @@ QString FileNameFromData(const QString &text)
 QString FreeFilePath(const QString &folder, const QString &fileName, const QString &secondName)
 {
     const QDir dir(folder);
-    const QString first = inFolder(dir, fileName);
+    const QString first = PathInFolder(dir, fileName);
     if (!taken(first))
         return first;
     if (!secondName.isEmpty()) {
-        const QString second = inFolder(dir, secondName);
+        const QString second = PathInFolder(dir, secondName);
         if (!taken(second))
             return second;
     }
@@ -64,7 +61,7 @@ QString FreeFilePath(const QString &folder, const QString &fileName, const QStri
     const QString stem = dot > 0 ? counted.left(dot) : counted;
     const QString extension = dot > 0 ? counted.mid(dot) : QString();
     for (int n = 2;; ++n) {
-        const QString candidate = inFolder(dir, QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension));
+        const QString candidate = PathInFolder(dir, QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension));
         if (!taken(candidate))
             return candidate;
     }

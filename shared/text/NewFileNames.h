@@ -5,7 +5,14 @@
 // name is found first.
 #include <QString>
 
+class QDir;
+
 namespace brixo {
+
+// The name in the folder. Not QDir::filePath: it takes a name that starts
+// with ":" for a resource path and gives it without the folder, so such a
+// file would land in the working folder.
+QString PathInFolder(const QDir &dir, const QString &name);
 
 // The file name made from text. A name no file system takes (empty, "." or
 // "..", more than 255 bytes) is refused with TBrixoError.

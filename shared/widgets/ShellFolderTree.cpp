@@ -33,7 +33,7 @@ public:
         if (name == index.data().toString())
             return true;
         QString refusal = TShellFolderTree::RenameRefusal(path, name, *programFolder_);
-        if (refusal.isEmpty() && !QFileSystemModel::setData(index, value, role))
+        if (refusal.isEmpty() && !rename(index, name))
             refusal = QStringLiteral("フォルダーの名前を変更できませんでした。\r\n") + QDir::toNativeSeparators(path);
         if (refusal.isEmpty())
             return true;
@@ -44,6 +44,20 @@ public:
     }
 
 private:
+    // QFileSystemModel renames through QDir::filePath, which would move a
+    // folder to a name starting with ":" into the working folder; such a
+    // rename is done here, and the model lists the folder under its new name.
+    bool rename(const QModelIndex &index, const QString &name)
+    {
+        if (!name.startsWith(u':'))
+            return QFileSystemModel::setData(index, name, Qt::EditRole);
+        const QFileInfo info(filePath(index));
+        if (!QFile::rename(info.filePath(), brixo::PathInFolder(info.dir(), name)))
+            return false;
+        emit fileRenamed(info.path(), info.fileName(), name);
+        return true;
+    }
+
     const QString *programFolder_;
 };
 
@@ -57,7 +71,7 @@ QString TShellFolderTree::RenameRefusal(const QString &path, const QString &newN
         return QStringLiteral("この名前はフォルダー名にできません：") + newName;
     if (platform::IsSystemFolder(path, programFolder))
         return QStringLiteral("システムのフォルダーは名前を変更できません。\r\n") + QDir::toNativeSeparators(path);
-    const QString target = QFileInfo(path).dir().filePath(newName);
+    const QString target = brixo::PathInFolder(QFileInfo(path).dir(), newName);
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         return QStringLiteral("同じ名前のフォルダーかファイルがあります：") + newName;
     return QString();
@@ -109,14 +123,15 @@ TShellFolderTree::TShellFolderTree(QWidget *parent)
     // A renamed folder stays selected under its new name.
     connect(model_, &QFileSystemModel::fileRenamed, this,
             [this](const QString &folder, const QString &oldName, const QString &newName) {
-                const QString renamedPath = QDir(folder).filePath(newName);
+                const QDir parentFolder(folder);
+                const QString renamedPath = brixo::PathInFolder(parentFolder, newName);
                 const QModelIndex renamed = model_->index(renamedPath);
                 // The node keeps its index: a current folder renamed is no
                 // change of the current index, yet its path changed.
                 const bool wasCurrent = renamed.isValid() && renamed == currentIndex();
                 if (renamed.isValid())
                     setCurrentIndex(renamed);
-                emit folderRenamed(QDir(folder).filePath(oldName), renamedPath);
+                emit folderRenamed(brixo::PathInFolder(parentFolder, oldName), renamedPath);
                 if (wasCurrent)
                     emit folderChanged(renamedPath);
             });

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,6 +95,44 @@ TEST_F(DirDlg, ANewFolderNamedInPlaceIsChosenUnderItsName)
     EXPECT_EQ(dialog.lbPath->text(), "フォルダー名：" + root + "/parts/2025");
     dialog.btnOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// A name starting with ":" is a legal folder name, not a resource path: the
+// folder is renamed where it is, never moved into the working folder.
+TEST_F(DirDlg, AFolderNamedWithALeadingColonStaysInItsParent)
+{
+    const QString working = testsupport::freshFolder("dirdlg-working");
+    struct RestoreCurrent {
+        QString path = QDir::currentPath();
+        ~RestoreCurrent() { QDir::setCurrent(path); }
+    } restore;
+    ASSERT_TRUE(QDir::setCurrent(working));
+    TfrmDirDlg dialog(nullptr, root + "/program");
+    dialog.show();
+    dialog.SetFolder(root + "/parts");
+    dialog.sbtnMakeFolder->click();
+    QLineEdit *editor = dialog.PTShellTree->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, ":x");
+    QTest::keyClick(editor, Qt::Key_Return);
+    const QString renamed = root + "/parts/:x";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(renamed).isDir(); }, 5000));
+    EXPECT_FALSE(QFileInfo::exists(root + "/parts/新しいフォルダー"));
+    EXPECT_TRUE(QDir(working).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_EQ(dialog.SelectedFolder(), renamed);
+    EXPECT_EQ(dialog.PTShellTree->CurrentFolder(), renamed);
+    // The tree lists the folder under its new name only.
+    const QModelIndex parts = dialog.PTShellTree->Model()->index(root + "/parts");
+    const auto listed = [&] {
+        QStringList names;
+        for (int row = 0; row < dialog.PTShellTree->Model()->rowCount(parts); ++row)
+            names << dialog.PTShellTree->Model()->index(row, 0, parts).data().toString();
+        names.sort();
+        return names;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == QStringList{"2024", ":x"}; }, 5000))
+        << listed().join('|').toStdString();
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
