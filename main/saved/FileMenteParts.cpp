@@ -97,14 +97,13 @@ bool TFileMenteController::ReadPartFresh(const QString &path, brixo::TOrunFILE &
         return false;
     }
     try {
-        brixo::TBrixoNVF nvf(PartFiles());
-        brixo::TOrunFILE read;
-        if (nvf.ReadFile(path, read) == brixo::kPartFileRead && !read.Parts.empty()) {
-            image = std::move(read);
+        // Read as a selected row is read, so that a command writes back the
+        // part the row showed.
+        QString error;
+        if (savedparts::ReadPartImage(PartFiles(), path, image, &error))
             return true;
-        }
-        Tell(MessageKind::Error, !nvf.ErrorText.isEmpty()
-                                     ? nvf.ErrorText
+        Tell(MessageKind::Error, !error.isEmpty()
+                                     ? error
                                      : QStringLiteral("部品ファイルを読み込めませんでした：") + QDir::toNativeSeparators(path));
     } catch (const std::exception &e) {
         ShowError(e);

@@ -168,7 +168,6 @@ std::vector<savedparts::TSavedPartRow> TNaviCalcController::rows() const
 void TNaviCalcController::ClearInfo()
 {
     info_ = {};
-    lbIndex.clear();
     for (const TNaviCalcCommand c : {TNaviCalcCommand::Preview, TNaviCalcCommand::Dxf, TNaviCalcCommand::GetNaviTan,
                                      TNaviCalcCommand::ResetNaviTan, TNaviCalcCommand::KakakuPrev})
         view_.SetNaviCommandEnabled(c, false);
@@ -196,7 +195,6 @@ void TNaviCalcController::RowSelected(int row, bool loaded)
 {
     using namespace navicalc;
     try {
-        lbIndex.clear();
         if (!Closing)
             PreviewTag = CurrentPart().checkstatus.ch() == '4' ? 100 : 0;
         info_ = {};
@@ -205,7 +203,6 @@ void TNaviCalcController::RowSelected(int row, bool loaded)
             return;
         }
         const savedparts::TSavedPartRow &r = Row(row);
-        lbIndex = r.Path();
         setPartCommands(NaviCalcCommandsOf(codeOf(r), r.Caption));
         const QString stock = r.SubItems.value(savedparts::kStock);
         if (!stock.isEmpty()) {
@@ -289,7 +286,7 @@ bool TNaviCalcController::readyForServer(bool login)
 
 void TNaviCalcController::sbntGetNavitanClick()
 {
-    const int row = RowOfPath(lbIndex);
+    const int row = RowOfPath(PartPath());
     if (row < 0)
         return;
     view_.SetNaviCommandEnabled(TNaviCalcCommand::GetNaviTan, false);
@@ -449,7 +446,7 @@ void TNaviCalcController::sbtnResetNaviTanClick()
     using namespace navicalc;
     // The selected part's file as it is now: another tab may have written it
     // since it was selected, and only the short code's own fields change.
-    const QString path = lbIndex;
+    const QString path = PartPath();
     brixo::TOrunFILE image;
     if (path.isEmpty() || !ReadPartFresh(path, image) || !Alive())
         return;
@@ -530,7 +527,7 @@ void TNaviCalcController::sbtnCalcPriceClick()
 
 void TNaviCalcController::sbtnKakakuPrevClick()
 {
-    const QString path = lbIndex;
+    const QString path = PartPath();
     const int row = RowOfPath(path);
     if (row < 0)
         return;

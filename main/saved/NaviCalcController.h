@@ -102,9 +102,6 @@ public:
     TNaviCalcController(TNaviCalcContext context, TFileMenteView &baseView, TNaviCalcView &view,
                         TFileMenteWorkLink &work, QObject *parent = nullptr);
 
-    // lbIndex: the file of the selected part; empty when none. A file, not a
-    // row: a re-sort moves the part's row, never the part.
-    QString lbIndex;
     // sbtnPreview's Tag: 100 shows the stored drawing, 0 draws the part.
     int PreviewTag = 0;
 

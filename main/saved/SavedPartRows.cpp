@@ -201,7 +201,7 @@ QStringList PartFilesOf(const QString &folder)
     return files;
 }
 
-bool ReadPartImage(const brixo::PartFileEnv &env, const QString &path, brixo::TOrunFILE &image)
+bool ReadPartImage(const brixo::PartFileEnv &env, const QString &path, brixo::TOrunFILE &image, QString *errorText)
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.suffix().compare(QLatin1String("nvf"), Qt::CaseInsensitive) != 0)
@@ -210,8 +210,11 @@ bool ReadPartImage(const brixo::PartFileEnv &env, const QString &path, brixo::TO
     // its dialog folders and the copy out of the reader's image).
     brixo::TBrixoNVF nvf(env);
     brixo::TOrunFILE read;
-    if (nvf.ReadFile(path, read) != brixo::kPartFileRead || read.Parts.empty())
+    if (nvf.ReadFile(path, read) != brixo::kPartFileRead || read.Parts.empty()) {
+        if (errorText)
+            *errorText = nvf.ErrorText;
         return false;
+    }
     brixo::completeNaviCode(read);
     image = std::move(read);
     return true;

@@ -96,8 +96,10 @@ QStringList PartFilesOf(const QString &folder);
 
 // Reads a part file for a list as TBrixoNVF::LoadFromFile reads it: only an
 // existing ".nvf" file (in any case); image is left as it was unless the
-// file reads with a part. A file that cannot be read gives false.
-bool ReadPartImage(const brixo::PartFileEnv &env, const QString &path, brixo::TOrunFILE &image);
+// file reads with a part. A file that cannot be read gives false, and the
+// reader's error text in errorText when there is one.
+bool ReadPartImage(const brixo::PartFileEnv &env, const QString &path, brixo::TOrunFILE &image,
+                   QString *errorText = nullptr);
 
 struct TPartListing {
     std::vector<TSavedPartRow> Rows; // the files that read, unsorted

@@ -407,6 +407,24 @@ TEST_P(NaviCalcReset, TurnsBackOnlyCodesOfAtMost74Characters)
 
 INSTANTIATE_TEST_SUITE_P(Lengths, NaviCalcReset, ::testing::Values(ResetCase{74, true}, ResetCase{75, false}));
 
+// The reset writes back the part as its row read it: a file saved without a
+// navi code keeps the one the row completed, not an empty one.
+TEST_F(NaviCalcFixture, ResetKeepsTheNaviCodeTheRowCompleted)
+{
+    brixo::TOrunParts p = shortCoded(QStringLiteral("SFA-10"), QStringLiteral("B1-0001"));
+    p.navicode.setText(QString());
+    writePart(parts + "/a.nvf", p);
+    navi();
+    select("a.nvf");
+    ASSERT_TRUE(naviView.on(TNaviCalcCommand::ResetNaviTan));
+    ui.queueAnswer(MessageAnswer::Ok);
+    navi_->sbtnResetNaviTanClick();
+    const brixo::TOrunParts after = readPart(parts + "/a.nvf");
+    EXPECT_EQ(after.NaviTanCode.text(), QString());
+    EXPECT_EQ(after.navicode.text(), QStringLiteral("SFA"));
+    EXPECT_EQ(navi_->CurrentPart().navicode.text(), QStringLiteral("SFA"));
+}
+
 // ------------------------------------------------------------------- prices
 
 struct StampCase {
