@@ -17,7 +17,6 @@
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
-#include "shared/text/CommSystem.h"
 #include "shared/widgets/BrixoCustomForm.h"
 
 #include <QCoreApplication>
@@ -82,15 +81,6 @@ void TOrunOperations::showError(const std::exception &e) const
 QString TOrunOperations::brixodbDir() const
 {
     return QDir(screen().ProgramFolder()).filePath(QStringLiteral("brixodb"));
-}
-
-void TOrunOperations::openDocument(const QString &fileOrUrl) const
-{
-    const auto &open = screen().Context().OpenDocument;
-    const platform::StartResult result = open ? open(fileOrUrl) : platform::openDocument(fileOrUrl);
-    if (result.started)
-        return;
-    tell(MessageKind::Error, FailedStartText(fileOrUrl, result));
 }
 
 bool TOrunOperations::partsInfo(brixo::TOrunParts &part, const QString &typeId) const

@@ -150,7 +150,6 @@ private:
                                  platform::MessageButtons buttons = platform::MessageButtons::Ok) const;
     void showError(const std::exception &e) const;
     QString brixodbDir() const;
-    void openDocument(const QString &fileOrUrl) const;
     // Asks the page for its part data into part; true when the whole answer
     // came (part is left as it was otherwise).
     bool partsInfo(brixo::TOrunParts &part, const QString &typeId) const;

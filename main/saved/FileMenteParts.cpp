@@ -16,6 +16,7 @@
 #include "shared/status/ScreenContext.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
+#include "shared/text/CommSystem.h"
 #include "shared/text/Clock.h"
 #include "shared/text/NewFileNames.h"
 #include "shared/widgets/BusyMark.h"
@@ -214,8 +215,7 @@ void TFileMenteController::ShowPartDrawingOrDxf(TDrawingOutput output)
                 how.UseAssociatedProgram = ctx_.UseAssociatedPdfProgram;
                 const platform::StartResult shown = brixo::ShowDrawingPdf(pdf, code, how);
                 if (!shown.started && Alive())
-                    Tell(MessageKind::Error, QStringLiteral("起動に失敗しました：") + pdf +
-                                                 (shown.error.isEmpty() ? QString() : QStringLiteral("\r\n") + shown.error));
+                    Tell(MessageKind::Error, FailedStartText(pdf, shown));
             }
         }
     } catch (const std::exception &e) {
@@ -406,10 +406,7 @@ bool TFileMenteController::OpenDocument(const QString &fileOrUrl) const
         ctx_.OpenDocument ? ctx_.OpenDocument(fileOrUrl) : platform::openDocument(fileOrUrl);
     if (result.started)
         return true;
-    QString text = QStringLiteral("起動に失敗しました：") + fileOrUrl;
-    if (!result.error.isEmpty())
-        text += QStringLiteral("\r\n") + result.error;
-    Tell(MessageKind::Error, text);
+    Tell(MessageKind::Error, FailedStartText(fileOrUrl, result));
     return false;
 }
 

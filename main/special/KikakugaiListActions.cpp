@@ -17,6 +17,7 @@
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
+#include "shared/text/CommSystem.h"
 #include "shared/text/NewFileNames.h"
 #include "shared/widgets/BrixoCustomForm.h"
 
@@ -159,9 +160,7 @@ void TKikakugaiListController::showStoredDrawing(const TListRow &row)
             how.UseAssociatedProgram = ctx_.UseAssociatedPdfProgram;
             const platform::StartResult shown = brixo::ShowDrawingPdf(file, row.SINACD, how);
             if (self && !shown.started)
-                tell(MessageKind::Error,
-                     QStringLiteral("起動に失敗しました：") + file +
-                         (shown.error.isEmpty() ? QString() : QStringLiteral("\r\n") + shown.error));
+                tell(MessageKind::Error, FailedStartText(file, shown));
             return;
         }
         const QString program = QDir(programFolder()).filePath(QStringLiteral("Pagelens"));
@@ -467,9 +466,7 @@ void TKikakugaiListController::sbtnErrOrunClick()
             const platform::StartResult started =
                 ctx_.OpenDocument ? ctx_.OpenDocument(target) : platform::openDocument(target);
             if (!started.started)
-                tell(MessageKind::Error,
-                     QStringLiteral("起動に失敗しました：") + target +
-                         (started.error.isEmpty() ? QString() : QStringLiteral("\r\n") + started.error));
+                tell(MessageKind::Error, FailedStartText(target, started));
         };
         report.ProgramFolder = programFolder();
         brixo::ReportError(report, QStringLiteral("3"), orunops::ErrorReportCode(PartInHand, QString()));
