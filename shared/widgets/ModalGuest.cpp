@@ -11,7 +11,8 @@ namespace {
 // Gives the guest back its own place when the dialog hides or goes.
 class TModalStay : public QObject {
 public:
-    TModalStay(QWidget *dialog, QWindow *guest) : QObject(dialog), dialog_(dialog), guest_(guest)
+    TModalStay(QWidget *dialog, QWindow *guest)
+        : QObject(dialog), dialog_(dialog), guest_(guest), owner_(guest->transientParent())
     {
         dialog->installEventFilter(this);
     }
@@ -31,12 +32,13 @@ private:
     void release()
     {
         if (guest_ && dialog_ && guest_->transientParent() == dialog_->windowHandle())
-            guest_->setTransientParent(nullptr);
+            guest_->setTransientParent(owner_);
         guest_ = nullptr;
     }
 
     QPointer<QWidget> dialog_;
     QPointer<QWindow> guest_;
+    QPointer<QWindow> owner_; // the guest's transient parent before admission
 };
 
 } // namespace
@@ -53,6 +55,6 @@ void AdmitToActiveModal(QWidget &window)
     QWindow *host = dialog->windowHandle();
     if (!guest || !host || guest->transientParent() == host)
         return;
-    guest->setTransientParent(host);
     new TModalStay(dialog, guest);
+    guest->setTransientParent(host);
 }
