@@ -58,7 +58,6 @@ TCsvReader::TCsvReader(QByteArray cp932) : data_(std::move(cp932)) {}
 bool TCsvReader::ReadRow(QStringList &fields)
 {
     fields.clear();
-    error_.clear();
     fault_.clear();
     const qsizetype n = data_.size();
     // Empty lines are no rows.
@@ -86,7 +85,6 @@ bool TCsvReader::ReadRow(QStringList &fields)
     // Skips to the next line after a row that cannot be read.
     const auto fail = [&](const QString &text) {
         fault_ = text;
-        error_ = QStringLiteral("%1行目：").arg(rowLine_) + text;
         while (pos_ < n && data_[pos_] != '\n')
             ++pos_;
         if (pos_ < n) {
@@ -136,11 +134,14 @@ bool TCsvReader::ReadRow(QStringList &fields)
         }
         break;
     }
-    if (badBytes) {
+    if (badBytes)
         fault_ = QStringLiteral("Shift-JISとして読めない文字があります。");
-        error_ = QStringLiteral("%1行目：").arg(rowLine_) + fault_;
-    }
     return true;
+}
+
+QString TCsvReader::RowError() const
+{
+    return fault_.isEmpty() ? QString() : QStringLiteral("%1行目：").arg(rowLine_) + fault_;
 }
 
 QList<QStringList> ReadRows(const QByteArray &cp932)

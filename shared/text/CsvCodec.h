@@ -29,7 +29,7 @@ public:
     bool ReadRow(QStringList &fields);
     // The error of the row just read, named by the line it began on; empty
     // when it read cleanly.
-    const QString &RowError() const { return error_; }
+    QString RowError() const;
     // The same error without the line, for a caller that numbers its rows
     // itself (records rather than lines).
     const QString &RowFault() const { return fault_; }
@@ -41,7 +41,6 @@ private:
     qsizetype pos_ = 0;
     int line_ = 1;
     int rowLine_ = 0;
-    QString error_;
     QString fault_;
 };
 
