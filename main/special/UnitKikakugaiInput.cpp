@@ -11,7 +11,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -519,19 +518,11 @@ void TfrmKikakugaiInput::showEvent(QShowEvent *event)
     (ctrl_->Controls.AnswerPage ? btnClose2 : btnClose)->setFocus();
 }
 
-void TfrmKikakugaiInput::closeEvent(QCloseEvent *event)
-{
-    // The window's close box answers as "閉じる" does, unless work runs.
-    if (!ctrl_->Controls.btnClose.Enabled) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
 void TfrmKikakugaiInput::reject()
 {
-    // Escape reaches here without the close box's event: the same guard holds.
+    // Escape and the window's close box (QDialog's close event rejects, and
+    // stays open while the dialog shows) answer as "閉じる" does, unless work
+    // runs.
     if (!ctrl_->Controls.btnClose.Enabled)
         return;
     QDialog::reject();

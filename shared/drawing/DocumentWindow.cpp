@@ -15,11 +15,6 @@ void SetDocumentWindow(IDocumentWindow *window)
     installedDocumentWindow = window;
 }
 
-IDocumentWindow *DocumentWindow()
-{
-    return installedDocumentWindow;
-}
-
 bool ShowDocument(const QString &path, const TDocumentShow &how)
 {
     const platform::StartResult opened = how.OpenDocument ? how.OpenDocument(path) : platform::openDocument(path);

@@ -27,7 +27,6 @@ namespace brixo {
 // The program installs its windows once it can show them (none:
 // uninstalled); tests install their own.
 void SetDocumentWindow(IDocumentWindow *window);
-IDocumentWindow *DocumentWindow();
 
 struct TDocumentShow {
     // Opens the file with its associated program; unset: the system's.
