@@ -369,6 +369,9 @@ TEST_F(NaviCalcFixture, AServerFailureIsToldWithTheManagersMessage)
 struct ResetCase {
     int length;
     bool reset;
+    // The file holds its navi code; without one the row completes it, and
+    // the reset writes back the part as the row read it.
+    bool naviCode = true;
 };
 
 class NaviCalcReset : public NaviCalcFixture, public ::testing::WithParamInterface<ResetCase> {};
@@ -380,6 +383,8 @@ TEST_P(NaviCalcReset, TurnsBackOnlyCodesOfAtMost74Characters)
     p.NBK_FLG.setCh('1');
     p.NbkPriceTiers[0].NUMMIN.set(1);
     p.NbkPriceTiers[0].URI.set(900);
+    if (!GetParam().naviCode)
+        p.navicode.setText(QString());
     writePart(parts + "/a.nvf", p);
     navi();
     select("a.nvf");
@@ -393,6 +398,7 @@ TEST_P(NaviCalcReset, TurnsBackOnlyCodesOfAtMost74Characters)
         EXPECT_EQ(after.NBK_FLG.ch(), '0');
         EXPECT_EQ(after.NbkPriceTiers[0].URI.get(), 0);
         EXPECT_EQ(after.UpdatedStamp.text(), QStringLiteral("261216102030"));
+        EXPECT_EQ(after.navicode.text(), QStringLiteral("SFA"));
         const savedparts::TSavedPartRow &row = navi_->Row(rowOf("a.nvf"));
         EXPECT_EQ(row.SubItems[savedparts::kOrderCode], code);
         EXPECT_EQ(row.SubItems[savedparts::kCodeLength], QString::number(GetParam().length));
@@ -405,25 +411,8 @@ TEST_P(NaviCalcReset, TurnsBackOnlyCodesOfAtMost74Characters)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, NaviCalcReset, ::testing::Values(ResetCase{74, true}, ResetCase{75, false}));
-
-// The reset writes back the part as its row read it: a file saved without a
-// navi code keeps the one the row completed, not an empty one.
-TEST_F(NaviCalcFixture, ResetKeepsTheNaviCodeTheRowCompleted)
-{
-    brixo::TOrunParts p = shortCoded(QStringLiteral("SFA-10"), QStringLiteral("B1-0001"));
-    p.navicode.setText(QString());
-    writePart(parts + "/a.nvf", p);
-    navi();
-    select("a.nvf");
-    ASSERT_TRUE(naviView.on(TNaviCalcCommand::ResetNaviTan));
-    ui.queueAnswer(MessageAnswer::Ok);
-    navi_->sbtnResetNaviTanClick();
-    const brixo::TOrunParts after = readPart(parts + "/a.nvf");
-    EXPECT_EQ(after.NaviTanCode.text(), QString());
-    EXPECT_EQ(after.navicode.text(), QStringLiteral("SFA"));
-    EXPECT_EQ(navi_->CurrentPart().navicode.text(), QStringLiteral("SFA"));
-}
+INSTANTIATE_TEST_SUITE_P(Lengths, NaviCalcReset,
+                         ::testing::Values(ResetCase{74, true}, ResetCase{75, false}, ResetCase{74, true, false}));
 
 // ------------------------------------------------------------------- prices
 

@@ -25,6 +25,19 @@ protected:
         QDir().mkpath(root + "/parts/2024");
         QDir().mkpath(root + "/program");
     }
+    // Makes a new folder under "parts" in the dialog's tree and types its
+    // name into the editor, ending with Enter.
+    static ::testing::AssertionResult nameNewFolder(TfrmDirDlg &dialog, const QString &parts, const char *name)
+    {
+        dialog.SetFolder(parts);
+        dialog.sbtnMakeFolder->click();
+        QLineEdit *editor = dialog.PTShellTree->viewport()->findChild<QLineEdit *>();
+        if (!editor)
+            return ::testing::AssertionFailure() << "no name editor";
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        return ::testing::AssertionSuccess();
+    }
     QStringList messageTexts() const
     {
         QStringList texts;
@@ -83,12 +96,7 @@ TEST_F(DirDlg, ANewFolderNamedInPlaceIsChosenUnderItsName)
 {
     TfrmDirDlg dialog(nullptr, root + "/program");
     dialog.show();
-    dialog.SetFolder(root + "/parts");
-    dialog.sbtnMakeFolder->click();
-    QLineEdit *editor = dialog.PTShellTree->viewport()->findChild<QLineEdit *>();
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, "2025");
-    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(nameNewFolder(dialog, root + "/parts", "2025"));
     // The editor hands its name in after the key.
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(root + "/parts/2025").isDir(); }, 5000));
     EXPECT_EQ(dialog.SelectedFolder(), root + "/parts/2025");
@@ -110,12 +118,7 @@ TEST_F(DirDlg, AFolderNamedWithALeadingColonStaysInItsParent)
     ASSERT_TRUE(QDir::setCurrent(working));
     TfrmDirDlg dialog(nullptr, root + "/program");
     dialog.show();
-    dialog.SetFolder(root + "/parts");
-    dialog.sbtnMakeFolder->click();
-    QLineEdit *editor = dialog.PTShellTree->viewport()->findChild<QLineEdit *>();
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, ":x");
-    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(nameNewFolder(dialog, root + "/parts", ":x"));
     const QString renamed = root + "/parts/:x";
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(renamed).isDir(); }, 5000));
     EXPECT_FALSE(QFileInfo::exists(root + "/parts/新しいフォルダー"));
