@@ -39,22 +39,26 @@ const QString kRegistered = QStringLiteral("ブリクソ会員登録済\n（認�
 
 // A script that keeps each call in a numbered folder of its own below the
 // record folder: what it was called as, its arguments one a line, and a
-// copy of each argument that names a file.
+// copy of each argument that names a file. The number is taken by mkdir, so
+// calls that overlap each get their own; the record is written into it and
+// "done" last, so a reader never takes a record still being written.
 QByteArray recorder(const QString &records, const QString &name)
 {
     return "#!/bin/sh\n"
            "dir='" + records.toUtf8() + "'\n"
-           "mkdir -p \"$dir\"\n"
-           "n=$(ls \"$dir\" | wc -l)\n"
-           "mkdir \"$dir/$n\"\n"
-           "printf '%s\\n' '" + name.toUtf8() + "' > \"$dir/$n/program\"\n"
-           ": > \"$dir/$n/arguments\"\n"
+           "mkdir -p \"$dir\" || exit 1\n"
+           "n=0\n"
+           "until mkdir \"$dir/$n\" 2>/dev/null; do n=$((n+1)); done\n"
+           "r=\"$dir/$n\"\n"
+           "printf '%s\\n' '" + name.toUtf8() + "' > \"$r/program\"\n"
+           ": > \"$r/arguments\"\n"
            "i=0\n"
            "for a in \"$@\"; do\n"
-           "  printf '%s\\n' \"$a\" >> \"$dir/$n/arguments\"\n"
-           "  if [ -f \"$a\" ]; then cp \"$a\" \"$dir/$n/copy$i\"; fi\n"
+           "  printf '%s\\n' \"$a\" >> \"$r/arguments\"\n"
+           "  if [ -f \"$a\" ]; then cp \"$a\" \"$r/copy$i\"; fi\n"
            "  i=$((i+1))\n"
            "done\n"
+           ": > \"$r/done\"\n"
            "exit 0\n";
 }
 
@@ -77,6 +81,9 @@ QList<Record> readRecords(const QString &records)
         const QString dir = records + u'/' + QString::number(n);
         if (!QFileInfo(dir).isDir())
             return list;
+        // A call still writing its record (a later one may have finished).
+        if (!QFileInfo::exists(dir + QStringLiteral("/done")))
+            continue;
         Record r;
         r.program = QString::fromUtf8(testsupport::readFile(dir + QStringLiteral("/program"))).trimmed();
         QString arguments = QString::fromUtf8(testsupport::readFile(dir + QStringLiteral("/arguments")));
