@@ -40,15 +40,20 @@ const QString kRegistered = QStringLiteral("ブリクソ会員登録済\n（認�
 // A script that keeps each call in a numbered folder of its own below the
 // record folder: what it was called as, its arguments one a line, and a
 // copy of each argument that names a file. The number is taken by mkdir, so
-// calls that overlap each get their own; the record is written into it and
-// "done" last, so a reader never takes a record still being written.
+// calls that overlap each get their own (a number is passed over only when
+// its folder exists, so a folder that cannot be made ends the call); the
+// record is written into it and "done" last, so a reader never takes a
+// record still being written.
 QByteArray recorder(const QString &records, const QString &name)
 {
     return "#!/bin/sh\n"
            "dir='" + records.toUtf8() + "'\n"
            "mkdir -p \"$dir\" || exit 1\n"
            "n=0\n"
-           "until mkdir \"$dir/$n\" 2>/dev/null; do n=$((n+1)); done\n"
+           "until mkdir \"$dir/$n\" 2>/dev/null; do\n"
+           "  [ -d \"$dir/$n\" ] || exit 1\n"
+           "  n=$((n+1))\n"
+           "done\n"
            "r=\"$dir/$n\"\n"
            "printf '%s\\n' '" + name.toUtf8() + "' > \"$r/program\"\n"
            ": > \"$r/arguments\"\n"
