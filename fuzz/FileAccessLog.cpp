@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,26 @@ namespace {
 
 bool g_recording = false;
 std::vector<std::string> g_paths;
+std::vector<std::string> g_written;
 
 // An empty path names an open file (statx with AT_EMPTY_PATH), not a place.
-void note(const char *path)
+void note(const char *path, bool written = false)
 {
-    if (g_recording && path && *path)
-        g_paths.emplace_back(path);
+    if (!g_recording || !path || !*path)
+        return;
+    g_paths.emplace_back(path);
+    if (written)
+        g_written.emplace_back(path);
+}
+
+bool writes(int flags)
+{
+    return (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) != 0;
+}
+
+bool writes(const char *mode)
+{
+    return mode && std::strpbrk(mode, "wa+") != nullptr;
 }
 
 template <class F> F next(const char *name)
@@ -47,16 +62,20 @@ namespace fileaccess {
 void startRecording()
 {
     g_paths.clear();
+    g_written.clear();
     g_recording = true;
 }
 
-QStringList stopRecording()
+Recording stopRecording()
 {
     g_recording = false;
-    QStringList out;
+    Recording out;
     for (const std::string &p : g_paths)
-        out << QFile::decodeName(QByteArray::fromStdString(p));
+        out.paths << QFile::decodeName(QByteArray::fromStdString(p));
+    for (const std::string &p : g_written)
+        out.written << QFile::decodeName(QByteArray::fromStdString(p));
     g_paths.clear();
+    g_written.clear();
     return out;
 }
 
@@ -66,8 +85,8 @@ bool recordsLookups(const QString &path)
     (void)QFileInfo(path).exists();
     QFile file(path);
     (void)file.open(QIODevice::ReadOnly);
-    const QStringList seen = stopRecording();
-    return seen.count(path) >= 2;
+    const Recording seen = stopRecording();
+    return seen.paths.count(path) >= 2 && seen.written.isEmpty();
 }
 
 } // namespace fileaccess
@@ -84,7 +103,7 @@ FUZZ_EXPORT int open(const char *path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    note(path);
+    note(path, writes(flags));
     static const auto real = next<int (*)(const char *, int, ...)>("open");
     return real(path, flags, mode);
 }
@@ -95,7 +114,7 @@ FUZZ_EXPORT int open64(const char *path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    note(path);
+    note(path, writes(flags));
     static const auto real = next<int (*)(const char *, int, ...)>("open64");
     return real(path, flags, mode);
 }
@@ -106,7 +125,7 @@ FUZZ_EXPORT int openat(int dir, const char *path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    note(path);
+    note(path, writes(flags));
     static const auto real = next<int (*)(int, const char *, int, ...)>("openat");
     return real(dir, path, flags, mode);
 }
@@ -117,21 +136,21 @@ FUZZ_EXPORT int openat64(int dir, const char *path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    note(path);
+    note(path, writes(flags));
     static const auto real = next<int (*)(int, const char *, int, ...)>("openat64");
     return real(dir, path, flags, mode);
 }
 
 FUZZ_EXPORT FILE *fopen(const char *path, const char *mode)
 {
-    note(path);
+    note(path, writes(mode));
     static const auto real = next<FILE *(*)(const char *, const char *)>("fopen");
     return real(path, mode);
 }
 
 FUZZ_EXPORT FILE *fopen64(const char *path, const char *mode)
 {
-    note(path);
+    note(path, writes(mode));
     static const auto real = next<FILE *(*)(const char *, const char *)>("fopen64");
     return real(path, mode);
 }
@@ -182,6 +201,59 @@ FUZZ_EXPORT DIR *opendir(const char *path)
 {
     note(path);
     static const auto real = next<DIR *(*)(const char *)>("opendir");
+    return real(path);
+}
+
+// What changes a folder without opening a file for writing.
+FUZZ_EXPORT int rename(const char *from, const char *to)
+{
+    note(from, true);
+    note(to, true);
+    static const auto real = next<int (*)(const char *, const char *)>("rename");
+    return real(from, to);
+}
+
+FUZZ_EXPORT int renameat(int fromDir, const char *from, int toDir, const char *to)
+{
+    note(from, true);
+    note(to, true);
+    static const auto real = next<int (*)(int, const char *, int, const char *)>("renameat");
+    return real(fromDir, from, toDir, to);
+}
+
+FUZZ_EXPORT int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned int flags)
+{
+    note(from, true);
+    note(to, true);
+    static const auto real = next<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
+    return real(fromDir, from, toDir, to, flags);
+}
+
+FUZZ_EXPORT int unlink(const char *path)
+{
+    note(path, true);
+    static const auto real = next<int (*)(const char *)>("unlink");
+    return real(path);
+}
+
+FUZZ_EXPORT int unlinkat(int dir, const char *path, int flags)
+{
+    note(path, true);
+    static const auto real = next<int (*)(int, const char *, int)>("unlinkat");
+    return real(dir, path, flags);
+}
+
+FUZZ_EXPORT int mkdir(const char *path, mode_t mode)
+{
+    note(path, true);
+    static const auto real = next<int (*)(const char *, mode_t)>("mkdir");
+    return real(path, mode);
+}
+
+FUZZ_EXPORT int rmdir(const char *path)
+{
+    note(path, true);
+    static const auto real = next<int (*)(const char *)>("rmdir");
     return real(path);
 }
 

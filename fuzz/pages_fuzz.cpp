@@ -7,8 +7,8 @@
 //   page's range, nothing stays held or busy, and nothing waits;
 // - every request the sessions passed on then runs through the real parts
 //   and bracket page functions (tables, limits, files) with recording
-//   owners: no path they reach leaves the run folder or the bracket folder,
-//   the file dialogs start in the bracket folder and are offered no folder
+//   owners: no path they reach leaves the run folder or the fuzzer's own
+//   folder, they write in the bracket folder alone, the file dialogs start in the bracket folder and are offered no folder
 //   of the page's choosing, and every answer the page gets is one script
 //   string literal of well-formed XML.
 #include "SampleCatalogue.h"
@@ -188,10 +188,18 @@ bool inside(const QString &path, const QString &folder)
 }
 
 // Besides the two folders, what Qt and the C library look at for themselves:
-// the time zone and the kernel's facts (a safe file's open asks /proc).
-void checkPaths(const QStringList &paths)
+// the time zone and the kernel's facts (a safe file's open asks /proc). The
+// functions write in the user's bracket, part and drawing folders alone
+// (here all the bracket folder), never beside the programs.
+void checkPaths(const fileaccess::Recording &recorded)
 {
-    for (const QString &path : paths) {
+    for (const QString &path : recorded.written) {
+        if (QDir::isAbsolutePath(path) && inside(QDir::cleanPath(path), bracketFolder()))
+            continue;
+        std::fprintf(stderr, "a page function wrote %s\n", qPrintable(path));
+        __builtin_trap();
+    }
+    for (const QString &path : recorded.paths) {
         const QString clean = QDir::cleanPath(path);
         if (QDir::isAbsolutePath(path) &&
             (inside(clean, kRunDir) || inside(clean, fuzzsupport::runFolder()) || clean == u"/etc/localtime" ||

@@ -1,8 +1,13 @@
 // The client's record-set reader on arbitrary answers: the first byte gives
 // the number of blocks, then a signed 16-bit length per block, then the body.
-// Every set read is walked with the cursor the way callers read it.
+// Every set read is walked with the cursor the way callers read it: no
+// more sets than the answer names, the walk meets each row once, a field's
+// name finds the first field of that name, and a value reads the same as a
+// copy and as a view.
+#include "remdb/AsciiText.h"
 #include "remdb/RecordSet.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -25,18 +30,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         remdb::readRecordSets(headers, body, sets);
     } catch (const remdb::RemdbError &) {
     }
+    if (sets.size() > std::size_t(count))
+        __builtin_trap();
     for (auto &set : sets) {
         const int fields = set->rows.empty() ? 0 : int(set->rows.fieldCount(0));
-        for (; !set->IsEof(); set->MoveNext()) {
+        int walked = 0;
+        for (; !set->IsEof(); set->MoveNext(), ++walked) {
             for (int f = 0; f < fields; ++f) {
                 const std::string name = set->GetFieldName(f);
+                const int found = set->IndexOfField(name);
+                if (found < 0 || found > f || !remdb::sameText(set->GetFieldName(found), name))
+                    __builtin_trap();
                 try {
-                    (void)set->GetValueAsString(name);
+                    const std::string value = set->GetValueAsString(name);
+                    if (set->ValueView(name) != value)
+                        __builtin_trap();
                     (void)set->GetDrawDataStream(name);
                 } catch (const remdb::RemdbError &) {
                 }
             }
         }
+        if (walked != std::max(0, set->GetRecordCount()))
+            __builtin_trap();
     }
     return 0;
 }

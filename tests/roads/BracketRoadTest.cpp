@@ -4,6 +4,7 @@
 // code passes the check.
 #include "main/design/UnitOrun.h"
 #include "main/design/UnitPelt.h"
+#include "shared/pages/FlashSession.h"
 #include "shared/web/DesignPage.h"
 #include "tests/roads/RoadFixture.h"
 #include "tests/support/TestSupport.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTest>
 #include <QWebEngineView>
 
 namespace roads {
@@ -55,9 +55,12 @@ TEST_F(BracketRoad, AFlatSensorBracketIsSavedOverItselfAndItsPlateCodePassesTheC
              ASSERT_TRUE(pageShows(*pelt->PeltPage,
                                    QStringLiteral("String(document.querySelectorAll('#targets tbody tr').length)"),
                                    QStringLiteral("7")));
-             // The page's own start requests are over when the user sees it.
-             ASSERT_TRUE(testsupport::waitUntil([&] { return !pelt->Busy(); }));
-             QTest::qWait(500);
+             // The page's own start requests are over when the user sees it:
+             // none left to send, none held, none being answered.
+             ASSERT_TRUE(testsupport::waitUntil([&] {
+                 return evaluate(*pelt->PeltPage, QStringLiteral("String(Flash.pending())")) == QStringLiteral("0") &&
+                        !pelt->Busy() && pelt->Controller().Session().HeldCount() == 0;
+             }));
              EXPECT_FALSE(pelt->Modified) << "the untouched bracket tab counts as modified";
          }},
         {"the sensor 920: a flat bracket",

@@ -7,10 +7,12 @@
 #include "main/orders/UnitEsteOrder.h"
 #include "maker/server/PriceRule.h"
 #include "tests/roads/RoadFixture.h"
+#include "tests/support/SheetReadBack.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTest>
 
 namespace roads {
@@ -77,13 +79,19 @@ TEST_F(PriceRoad, TheSheetsShowTheStandInsPricesAndTheCartHoldsTheQuantity)
         {"お見積書: the rough estimate",
          [&] {
              const QString estimate = documentOpenedBy(*order, QStringLiteral("お見積書"));
-             // The line (item 001, quantity 3, unit price, amount), its page's
-             // subtotal and the total: the stand-in's price for three.
+             // The line (item 001, the code, quantity 3, unit price, amount),
+             // its page's subtotal and the total: the stand-in's price for three.
              const std::int64_t unit = quote.tierFor(3).uri;
-             EXPECT_TRUE(estimate.contains(u"0013"_qs + RoadFixture::yen(unit) + RoadFixture::yen(unit * 3)))
-                 << "unit " << RoadFixture::yen(unit).toStdString() << "\n" << estimate.toStdString();
-             EXPECT_TRUE(estimate.contains(u"小計："_qs + RoadFixture::yen(unit * 3))) << estimate.toStdString();
-             EXPECT_TRUE(estimate.contains(u"総計\\"_qs + RoadFixture::yen(unit * 3))) << estimate.toStdString();
+             const testsupport::EstimateRead read = testsupport::readRoughEstimate(estimate);
+             ASSERT_EQ(read.lines.size(), 1u) << estimate.toStdString();
+             const testsupport::EstimateLineRead &line = read.lines.front();
+             EXPECT_EQ(line.number, QStringLiteral("001"));
+             EXPECT_EQ(line.code, kPricedCode);
+             EXPECT_EQ(line.quantity, QStringLiteral("3"));
+             EXPECT_EQ(line.unitPrice, testsupport::groupedYen(unit));
+             EXPECT_EQ(line.amount, testsupport::groupedYen(unit * 3));
+             EXPECT_EQ(read.subtotals, QStringList{testsupport::groupedYen(unit * 3)});
+             EXPECT_EQ(read.totals, QStringList{testsupport::groupedYen(unit * 3)});
          }},
         {"ショッピングカート: the order row",
          [&] {

@@ -13,17 +13,17 @@
 #include "shared/status/WorkStatus.h"
 #include "shared/widgets/BrixoCustomForm.h"
 #include "tests/support/InstalledProgram.h"
-#include "tests/support/PdfText.h"
 #include "tests/support/ProgramFolder.h"
+#include "tests/support/SheetReadBack.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -39,22 +39,31 @@ const QString kRegistered = QStringLiteral("ブリクソ会員登録済\n（認�
 
 // A script that keeps each call in a numbered folder of its own below the
 // record folder: what it was called as, its arguments one a line, and a
-// copy of each argument that names a file.
+// copy of each argument that names a file. The number is taken by mkdir, so
+// calls that overlap each get their own (a number is passed over only when
+// its folder exists, so a folder that cannot be made ends the call); the
+// record is written into it and "done" last, so a reader never takes a
+// record still being written.
 QByteArray recorder(const QString &records, const QString &name)
 {
     return "#!/bin/sh\n"
            "dir='" + records.toUtf8() + "'\n"
-           "mkdir -p \"$dir\"\n"
-           "n=$(ls \"$dir\" | wc -l)\n"
-           "mkdir \"$dir/$n\"\n"
-           "printf '%s\\n' '" + name.toUtf8() + "' > \"$dir/$n/program\"\n"
-           ": > \"$dir/$n/arguments\"\n"
+           "mkdir -p \"$dir\" || exit 1\n"
+           "n=0\n"
+           "until mkdir \"$dir/$n\" 2>/dev/null; do\n"
+           "  [ -d \"$dir/$n\" ] || exit 1\n"
+           "  n=$((n+1))\n"
+           "done\n"
+           "r=\"$dir/$n\"\n"
+           "printf '%s\\n' '" + name.toUtf8() + "' > \"$r/program\"\n"
+           ": > \"$r/arguments\"\n"
            "i=0\n"
            "for a in \"$@\"; do\n"
-           "  printf '%s\\n' \"$a\" >> \"$dir/$n/arguments\"\n"
-           "  if [ -f \"$a\" ]; then cp \"$a\" \"$dir/$n/copy$i\"; fi\n"
+           "  printf '%s\\n' \"$a\" >> \"$r/arguments\"\n"
+           "  if [ -f \"$a\" ]; then cp \"$a\" \"$r/copy$i\"; fi\n"
            "  i=$((i+1))\n"
            "done\n"
+           ": > \"$r/done\"\n"
            "exit 0\n";
 }
 
@@ -77,6 +86,9 @@ QList<Record> readRecords(const QString &records)
         const QString dir = records + u'/' + QString::number(n);
         if (!QFileInfo(dir).isDir())
             return list;
+        // A call still writing its record (a later one may have finished).
+        if (!QFileInfo::exists(dir + QStringLiteral("/done")))
+            continue;
         Record r;
         r.program = QString::fromUtf8(testsupport::readFile(dir + QStringLiteral("/program"))).trimmed();
         QString arguments = QString::fromUtf8(testsupport::readFile(dir + QStringLiteral("/arguments")));
@@ -329,7 +341,7 @@ QString RoadFixture::documentOpenedBy(QWidget &screen, const QString &buttonText
         [&] { return openedDocuments().size() > before && (!form || !form->Busy()); });
     EXPECT_TRUE(opened) << buttonTextOrName.toStdString() << " opened nothing\n"
                         << messagesText().toStdString() << "\n" << dialogsText().toStdString();
-    return opened ? testsupport::pdfText(openedDocuments().last().copy) : QString();
+    return opened ? openedDocuments().last().copy : QString();
 }
 
 QList<RoadFixture::Started> RoadFixture::startedPrograms() const
@@ -349,20 +361,27 @@ void RoadFixture::expectPriceSheetTiers(const QString &sheet, const QString &cod
 {
     const maker::PriceQuote quote = maker::quotePrice(code.toStdString());
     ASSERT_TRUE(quote.error.empty()) << code.toStdString();
-    for (int i = 0; i < 5; ++i) {
-        const maker::PriceTier &tier = quote.tiers[std::size_t(i)];
-        const QString quantity = tier.numMin == tier.numMax ? QString::number(tier.numMin) + u"個"_qs
-                                                            : QString::number(tier.numMin) + u"～"_qs +
-                                                                  QString::number(tier.numMax) + u"個"_qs;
-        EXPECT_TRUE(sheet.contains(quantity + yen(tier.uri)))
-            << "tier " << i + 1 << ": " << quantity.toStdString() << yen(tier.uri).toStdString() << "\n"
-            << sheet.toStdString();
-    }
-}
-
-QString RoadFixture::yen(std::int64_t amount)
-{
-    return QLocale(QLocale::English).toString(qlonglong(amount));
+    // The quote as the stand-in writes it into the code's price row.
+    static const QRegularExpression tierColumn(QStringLiteral("^(NUMMIN|NUMMAX|URI|NBK_URI|NOUKI)([1-7])$"));
+    const auto column = [&](const QString &name) -> QString {
+        if (name == u"NBK_FLG")
+            return maker::customerPriced(code.toStdString()) ? QStringLiteral("1") : QStringLiteral("0");
+        const QRegularExpressionMatch m = tierColumn.match(name);
+        if (!m.hasMatch()) {
+            ADD_FAILURE() << "no column " << name.toStdString() << " in the quote";
+            return {};
+        }
+        const maker::PriceTier &t = quote.tiers[std::size_t(m.captured(2).toInt() - 1)];
+        const QString field = m.captured(1);
+        return QString::number(field == u"NUMMIN"    ? t.numMin
+                               : field == u"NUMMAX"  ? t.numMax
+                               : field == u"URI"     ? t.uri
+                               : field == u"NBK_URI" ? t.nbkUri
+                                                     : t.nouki);
+    };
+    const std::vector<testsupport::PriceTierRead> expected = testsupport::expectedPriceTiers(column);
+    ASSERT_FALSE(expected.empty()) << code.toStdString();
+    EXPECT_EQ(testsupport::readPriceTiers(sheet), expected) << sheet.toStdString();
 }
 
 QString RoadFixture::bracketFolder() const

@@ -20,7 +20,6 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -169,9 +168,9 @@ protected:
         QString copy;
     };
     QList<Opened> openedDocuments() const;
-    // The screen's button clicked: the text of the PDF it handed to the
-    // associated program once the screen is done (empty, with a failure,
-    // when it handed none).
+    // The screen's button clicked: a copy of the PDF it handed to the
+    // associated program once the screen is done, as it was then (empty,
+    // with a failure, when it handed none).
     QString documentOpenedBy(QWidget &screen, const QString &buttonTextOrName);
     // The starts of the recorded programs ("Pagelens", "Kapa1Man"): their
     // arguments, in order, and copies of the files they named.
@@ -181,11 +180,10 @@ protected:
         QStringList copies;
     };
     QList<Started> startedPrograms() const;
-    // A price sheet's text shows the tiers the stand-in's price rule quotes
-    // for the code: each tier's quantities and its unit price.
+    // A price sheet (its PDF) shows in its tier rows the tiers the
+    // stand-in's price rule quotes for the code: quantities, unit price and
+    // shipping day, row by row.
     static void expectPriceSheetTiers(const QString &sheet, const QString &code);
-    // An amount as the sheets print it ("12,345").
-    static QString yen(std::int64_t amount);
     // The user's parts and bracket folders.
     QString partsFolder() const;
     QString bracketFolder() const;

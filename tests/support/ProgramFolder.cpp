@@ -47,7 +47,11 @@ QByteArray browserIniFor(const QString &runFolder, const QString &host, const QS
 {
     QByteArray text = readFile(runFolder + QStringLiteral("/Browser.ini"));
     EXPECT_FALSE(text.isEmpty()) << runFolder.toStdString();
-    text.replace(buildconfig::kDefaultHost, host.toUtf8());
+    // The laid-out Browser.ini names the production host; were it to name
+    // another, the copy would quietly keep pages the stand-in does not serve.
+    EXPECT_TRUE(text.contains(buildconfig::kProductionHost))
+        << "Browser.ini of " << runFolder.toStdString() << " does not name " << buildconfig::kProductionHost;
+    text.replace(buildconfig::kProductionHost, host.toUtf8());
     const int at = text.indexOf("URLVerInfoDat=");
     if (at >= 0) {
         const int end = text.indexOf("\r\n", at);

@@ -30,8 +30,9 @@ void linkInstalledCopy(const QString &folder, const QString &runFolder, const QS
 // Copies each file into the folder, keeping its permissions.
 void copyFiles(const QString &folder, const QStringList &files);
 
-// The run folder's Browser.ini with the build's default host replaced by
-// the given one, and the version file's address given.
+// The run folder's Browser.ini with the production host it names replaced
+// by the given one (a failure when it names none), and the version file's
+// address given.
 QByteArray browserIniFor(const QString &runFolder, const QString &host, const QString &versionUrl);
 
 // An installed copy in folder/program on the run folder's (but the entries

@@ -12,6 +12,7 @@
 #include "platform/WidgetUserInterface.h"
 #include "shared/text/CommWait.h"
 #include "tests/main/core/TopWindowFixture.h"
+#include "tests/support/FreePort.h"
 #include "tests/support/InstalledProgram.h"
 #include "tests/support/MakerStandIn.h"
 #include "tests/support/ProgramFolder.h"
@@ -131,7 +132,7 @@ TEST_P(BrixoProgramStart, StartsAndAStopClosesItWritingItsSettings)
     testsupport::ServerAddresses servers = standIn.addresses();
     if (!c.reachable) {
         // A loopback port that nothing listens on.
-        const QString closed = QStringLiteral("127.0.0.1:1");
+        const QString closed = QStringLiteral("127.0.0.1:%1").arg(testsupport::freedLoopbackPort());
         servers = {closed, closed, QStringLiteral("https://") + closed + QStringLiteral("/BRIXOW/BRIXOWVerInfoV3.dat"),
                    standIn.caFile()};
     }

@@ -8,7 +8,10 @@
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 #include "platform/SingleInstance.h"
+#include "shared/status/SettingsKeys.h"
 #include "tests/support/MakerStandIn.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/support/RegistryValues.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -100,6 +103,31 @@ void setWritable(const QString &root, bool writable)
     }
 }
 
+// The unpacked tree as a user finds it, read-only, its Browser.ini naming
+// the given servers; the file and the rights are given back at its end, so
+// that the suite's other tests read the tree as unpacked.
+class ReadOnlyTreeFor {
+public:
+    ReadOnlyTreeFor(const QString &root, const QString &programFolder, const testsupport::ServerAddresses &servers)
+        : root_(root), browserIni_(programFolder + "/Browser.ini"), unpacked_(testsupport::readFile(browserIni_))
+    {
+        testsupport::writeFile(browserIni_,
+                               testsupport::browserIniFor(programFolder, servers.siteHost, servers.versionUrl));
+        setWritable(root_, false);
+    }
+    ~ReadOnlyTreeFor()
+    {
+        setWritable(root_, true);
+        testsupport::writeFile(browserIni_, unpacked_);
+    }
+    ReadOnlyTreeFor(const ReadOnlyTreeFor &) = delete;
+    ReadOnlyTreeFor &operator=(const ReadOnlyTreeFor &) = delete;
+
+private:
+    QString root_, browserIni_;
+    QByteArray unpacked_;
+};
+
 class DebianPackage : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -177,7 +205,7 @@ TEST_F(DebianPackage, ItsControlNamesItsNeedsAndItsStandIns)
     EXPECT_TRUE(field("Description").contains("stand-ins"));
 
     // The machine store is the administrator's to edit; no script runs.
-    const QString control = scratch + "/control";
+    const QString control = testsupport::freshFolder("control");
     ASSERT_EQ(runTool("dpkg-deb", {"-e", deb, control}).code, 0);
     EXPECT_EQ(testsupport::readFile(control + "/conffiles"),
               QByteArray(packagebuild::kStoreDir) + "/Registry.ini\n");
@@ -203,7 +231,7 @@ TEST_F(DebianPackage, ItsDesktopEntryAndMimeTypesAreValid)
 
     // The shared MIME database takes the definition and gives both types
     // their extension.
-    const QString mime = scratch + "/mime";
+    const QString mime = testsupport::freshFolder("mime");
     QDir().mkpath(mime + "/packages");
     ASSERT_TRUE(QFile::copy(root + "/usr/share/mime/packages/brixo.xml", mime + "/packages/brixo.xml"));
     const ToolRun updated = runTool("update-mime-database", {mime});
@@ -240,25 +268,19 @@ TEST_F(DebianPackage, BrixoWStartsFromTheUnpackedTree)
 {
     testsupport::MakerStandIn standIn;
     // The pages at this test's stand-in, not at the build's host.
-    QByteArray browser = testsupport::readFile(installed("/Browser.ini"));
-    browser.replace(buildconfig::kProductionHost, standIn.host().toUtf8());
-    testsupport::writeFile(installed("/Browser.ini"), browser);
-    setWritable(root, false);
+    const ReadOnlyTreeFor tree(root, installed(), standIn.addresses());
     const QStringList before = snapshotOf(installed());
 
-    // The user's store as an earlier start of the installed copy left it,
-    // and the servers in the user's Control.ini.
-    QFile::remove(platform::folders::userConfigFolder() + "/Registry.ini");
-    testsupport::writeFile(platform::folders::userConfigFolder() + "/Registry.ini",
-                           QByteArray("[Software\\NOVARI CORP\\BrixoW]\r\nSYS_Version=sz:") + packagebuild::kSysVersion +
-                               "\r\nEXE_Version=sz:" + packagebuild::kExeVersion +
-                               "\r\nInstallPath=sz:" + installed().toUtf8() + "\r\n");
+    // A user whose store is as an earlier start of the installed copy left
+    // it, and whose Control.ini names the stand-in.
+    testsupport::forgetBrixoUser();
+    ASSERT_TRUE(testsupport::writeRegistryValues(platform::folders::userConfigFolder(),
+                                                 QString::fromLatin1(settings::kRegistryKey),
+                                                 {{QStringLiteral("SYS_Version"), QString::fromUtf8(packagebuild::kSysVersion)},
+                                                  {QStringLiteral("EXE_Version"), QString::fromUtf8(packagebuild::kExeVersion)},
+                                                  {QStringLiteral("InstallPath"), installed()}}));
+    testsupport::writeUserControlIni(standIn.addresses());
     const QString userFolder = platform::folders::perUserFolder(platform::Product::BrixoW);
-    QDir(userFolder).removeRecursively();
-    const QByteArray site = "http://" + standIn.host().toUtf8();
-    testsupport::writeFile(userFolder + "/Control.ini", "[SETTING]\r\nIP=" + standIn.host().toUtf8() +
-                                                            "\r\nInternetCheckUrl1=" + site + "/\r\nCAFile=" +
-                                                            standIn.caFile().toUtf8() + "\r\n");
 
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -4,11 +4,11 @@
 
 #include "SampleCatalogue.h"
 #include "platform/AnsiQt.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -228,24 +228,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"GRA-POM-M0.5-Z40-T5", 20, "該当形状のXMLかPHPファイルの読み込み失敗(Code=20)"},
                       RunCase{"PLB-A5052-W50-L100-T9-S10-E30", 21, "PDFファイル生成失敗(Code=21)"}));
 
-// pdfinfo's exit code for a file (its report is not needed).
-int pdfinfo(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!p.waitForFinished(30000))
-        return -1;
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
-QString qexPdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 TEST(QexStandInPrint, DrawingIsAPdfWithCodeAndTitleFields)
 {
     const Folders f;
@@ -261,10 +243,11 @@ TEST(QexStandInPrint, DrawingIsAPdfWithCodeAndTitleFields)
     EXPECT_TRUE(pdf.startsWith(qex.WorkFolder()));
     EXPECT_TRUE(qex.GetDxfName().isEmpty());
     EXPECT_EQ(qex.LastMessage(), QStringLiteral("DXF名がありません"));
-    EXPECT_EQ(pdfinfo(pdf), 0);
-    const QString text = qexPdfText(pdf);
+    EXPECT_GE(testsupport::pdfPageCount(pdf), 1);
+    // Read without blanks.
+    const QString text = testsupport::pdfText(pdf);
     for (const QString &want : {kCode, QStringLiteral("DWG-0042"), QStringLiteral("ノヴァリ工業"),
-                                QStringLiteral("佐藤"), QStringLiteral("370 g"), QStringLiteral("ストレートシャフト")})
+                                QStringLiteral("佐藤"), QStringLiteral("370g"), QStringLiteral("ストレートシャフト")})
         EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
 }
 

@@ -3,6 +3,7 @@
 #include "shared/pdf/BrixoMakePDF.h"
 
 #include "platform/ScriptedUserInterface.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/SheetReadBack.h"
 
 #include <QCoreApplication>
@@ -49,15 +50,6 @@ QString squeezed(QString text)
 bool holds(const QString &extracted, const char *want)
 {
     return squeezed(extracted).contains(squeezed(QString::fromUtf8(want)));
-}
-
-int pageCount(const QString &file)
-{
-    const QString info = run(QStringLiteral("pdfinfo"), {file});
-    for (const QString &line : info.split(QLatin1Char('\n')))
-        if (line.startsWith(QStringLiteral("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
 }
 
 // Page 1 as PNG beside the test program, for a person to look at.
@@ -250,7 +242,7 @@ TEST_F(MakePdfTest, PriceSheetHoldsTheTiersTheCodeAndTheNotes)
           "ブリクソ Ver1.234", "株式会社ノヴァリ"})
         EXPECT_TRUE(holds(text, want)) << want << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("10～10")));
-    EXPECT_EQ(pageCount(sheet.FileName()), 1);
+    EXPECT_EQ(testsupport::pdfPageCount(sheet.FileName()), 1);
     EXPECT_TRUE(ui.messages().isEmpty());
     keepPicture(sheet.FileName(), QStringLiteral("price-sheet"));
 }
@@ -387,7 +379,7 @@ TEST_F(MakePdfTest, EstimateOfSevenLinesHasTwoPagesWithTheirSubtotals)
     ASSERT_TRUE(estimate.Build());
     EXPECT_EQ(estimate.FileName(), QDir(ctx.PdfFolder).filePath(QStringLiteral("E2612150001_7.pdf")));
     EXPECT_EQ(opened, QStringList{estimate.FileName()});
-    EXPECT_EQ(pageCount(estimate.FileName()), 2);
+    EXPECT_EQ(testsupport::pdfPageCount(estimate.FileName()), 2);
     // 1000 x (1 + 4 + ... + 49) = 140,000 in all; page 2 holds 7 x 7000.
     const QString page1 = sheetPageText(estimate.FileName(), 1);
     const QString page2 = sheetPageText(estimate.FileName(), 2);

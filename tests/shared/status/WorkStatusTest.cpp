@@ -6,6 +6,7 @@
 #include "shared/status/ProfileText.h"
 #include "shared/status/WorkStatus.h"
 #include "tests/shared/sql/FakeRemoteSql.h"
+#include "tests/support/FreePort.h"
 #include "tests/support/RecordSets.h"
 #include "tests/support/RegistryValues.h"
 #include "tests/support/ScopedEnv.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTcpServer>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -297,11 +297,7 @@ protected:
             res.set_content("page", "text/plain");
         });
         server.start();
-        // Nothing listens on a port just freed.
-        QTcpServer closed;
-        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-        down = QStringLiteral("http://127.0.0.1:%1/down").arg(closed.serverPort());
-        closed.close();
+        down = QStringLiteral("http://127.0.0.1:%1/down").arg(testsupport::freedLoopbackPort());
     }
     testsupport::ScopedEnv noProxy1{"http_proxy", std::nullopt};
     testsupport::ScopedEnv noProxy2{"HTTP_PROXY", std::nullopt};
