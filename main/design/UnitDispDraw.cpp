@@ -3,6 +3,7 @@
 #include "main/design/PdfPane.h"
 #include "shared/status/ScreenContext.h"
 #include "shared/web/WebProfile.h"
+#include "shared/widgets/ElidedLabel.h"
 #include "shared/widgets/FormPlace.h"
 #include "shared/widgets/ModalGuest.h"
 
@@ -27,29 +28,6 @@ namespace {
 constexpr settings::PlaceKey kDispDrawPlaceKey{"frmDispDraw", 0, 0, 800, 600, false, false};
 const TFormPlace kDispDrawPlace = FormPlaceOf(kDispDrawPlaceKey);
 
-// A label that shortens a long code in its middle, as a path is.
-class TDrawCodeLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    void setFullText(const QString &text)
-    {
-        full_ = text;
-        setToolTip(text);
-        refresh();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        refresh();
-    }
-
-private:
-    void refresh() { setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, qMax(width(), 40))); }
-    QString full_;
-};
-
 } // namespace
 
 TfrmDispDraw::TfrmDispDraw(bool onTop, TDispDrawContext context, platform::IniFile *ini)
@@ -65,7 +43,7 @@ TfrmDispDraw::TfrmDispDraw(bool onTop, TDispDrawContext context, platform::IniFi
     layout->setContentsMargins(0, 0, 0, 0);
     auto *top = new QHBoxLayout;
     top->setContentsMargins(6, 4, 6, 4);
-    auto *label = new TDrawCodeLabel(this);
+    auto *label = new TElidedLabel(this);
     lbSinacd = label;
     lbSinacd->setObjectName(QStringLiteral("lbSinacd"));
     lbSinacd->setMinimumWidth(120);
@@ -148,7 +126,7 @@ QWebEngineView *TfrmDispDraw::pageView()
 
 void TfrmDispDraw::SetCodeLabel(const QString &code)
 {
-    static_cast<TDrawCodeLabel *>(lbSinacd)->setFullText(code);
+    static_cast<TElidedLabel *>(lbSinacd)->SetFullText(code);
 }
 
 bool TfrmDispDraw::ShowPdf(const QString &path)

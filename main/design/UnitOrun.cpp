@@ -405,14 +405,12 @@ void TfrmOrun::SetTitleFieldsEditable(bool editable)
 
 QString TfrmOrun::FilePath() const
 {
-    return ui_->lbFilePath->text();
+    return ui_->lbFilePath->FullText();
 }
 
 void TfrmOrun::SetFilePath(const QString &path)
 {
-    // A long path is cut by the label's width; its hint shows it whole.
-    ui_->lbFilePath->setText(path);
-    ui_->lbFilePath->setToolTip(path);
+    ui_->lbFilePath->SetFullText(path);
 }
 
 void TfrmOrun::SetShortCodeVisible(bool visible)

@@ -582,8 +582,7 @@ template <class Screen> QString TfrmFileMenteComm<Screen>::MakeTreeFolder(const 
 
 template <class Screen> void TfrmFileMenteComm<Screen>::SetFilePath(const QString &folder)
 {
-    ui_->lbFilePath->setText(folder);
-    ui_->lbFilePath->setToolTip(folder);
+    ui_->lbFilePath->SetFullText(folder);
 }
 
 template <class Screen> void TfrmFileMenteComm<Screen>::SetPartsCount(const QString &text)

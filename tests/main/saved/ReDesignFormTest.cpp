@@ -3,6 +3,7 @@
 // parts design tab on the design page.
 #include "SampleCatalogue.h"
 #include "main/saved/UnitReDesignKapa1.h"
+#include "shared/widgets/ElidedLabel.h"
 #include "tests/main/design/OrunTabFixture.h"
 #include "tests/main/saved/SavedPartsFixture.h"
 
@@ -91,6 +92,29 @@ protected:
     QStringList started;
 };
 
+// A folder deeper than the label's room keeps its own name in sight: the
+// path is shortened in its middle, and the hint holds it whole.
+TEST_F(RedesignTab, ALongFolderPathShowsItsStartAndTheFolderItself)
+{
+    QString deep = parts;
+    for (int level = 0; level < 8; ++level)
+        deep += u8("/設計データ保管用フォルダー") + QString::number(level);
+    deep += u8("/最後の部品");
+    QDir().mkpath(deep);
+    writePart(deep + "/a.nvf", part("SFA-S45C-D20-L150"));
+    TfrmReDesignKapa1 *form = openOn(deep);
+    ASSERT_NE(form, nullptr);
+    auto *label = child<TElidedLabel>(*form, "lbFilePath");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->FullText(), deep);
+    EXPECT_EQ(label->toolTip(), deep);
+    const QString shown = label->text();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(u8("最後の部品"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(folder.left(4))) << shown.toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+}
+
 TEST_F(RedesignTab, OpensOnTheFolderAndShowsThePartOfTheClickedRow)
 {
     writePart(parts + "/a.nvf", part("SFA-S45C-D20-L150"));
@@ -101,7 +125,7 @@ TEST_F(RedesignTab, OpensOnTheFolderAndShowsThePartOfTheClickedRow)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(window->TabSet()->TabCaption(0), u8("設計変更・追加工カパワン"));
     EXPECT_EQ(child<QLabel>(*form, "lbPartsCount")->text(), u8("2点"));
-    EXPECT_EQ(child<QLabel>(*form, "lbFilePath")->text(), parts);
+    EXPECT_EQ(child<TElidedLabel>(*form, "lbFilePath")->FullText(), parts);
     EXPECT_EQ(text(*form, "edtSinacd"), QStringLiteral("SFA-S45C-D20-L150"));
     EXPECT_EQ(text(*form, "edtMate"), QStringLiteral("S45C"));
     EXPECT_FALSE(child<QLineEdit>(*form, "edtUserSinaname")->isReadOnly());
@@ -178,7 +202,7 @@ TEST_F(RedesignTab, ThePartFileOfTheCommandLineIsSelected)
     // Opened again, the one tab is activated on the folder asked for.
     openOn(parts);
     EXPECT_EQ(window->TabSet()->Count(), 1);
-    EXPECT_EQ(child<QLabel>(*form, "lbFilePath")->text(), parts);
+    EXPECT_EQ(child<TElidedLabel>(*form, "lbFilePath")->FullText(), parts);
 }
 
 TEST_F(RedesignTab, TheRedesignOpensADesignTabOnThePageWithThePartsCodeAndFile)

@@ -8,6 +8,7 @@
 #include "main/shell/BrixoJobScreens.h"
 #include "main/shell/BrixoTabSet.h"
 #include "main/shell/BrixoWork.h"
+#include "shared/widgets/ElidedLabel.h"
 #include "shared/widgets/ShellFolderTree.h"
 #include "tests/main/saved/SavedPartsFixture.h"
 
@@ -289,8 +290,8 @@ TEST_F(SavedTree, ANewFolderIsNamedAsTypedAndTheListFollows)
     ASSERT_TRUE(QFileInfo(parts + u8("/新しいフォルダー")).isDir());
     rename(form->PTShellTree, u8("図面A"));
     const QString named = parts + u8("/図面A");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(*form, "lbFilePath")->text() == named; }, 5000))
-        << child<QLabel>(*form, "lbFilePath")->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return child<TElidedLabel>(*form, "lbFilePath")->FullText() == named; }, 5000))
+        << child<TElidedLabel>(*form, "lbFilePath")->FullText().toStdString();
     EXPECT_TRUE(QFileInfo(named).isDir());
     EXPECT_FALSE(QFileInfo::exists(parts + u8("/新しいフォルダー")));
     EXPECT_EQ(form->Controller().CurrentFolder(), named);
