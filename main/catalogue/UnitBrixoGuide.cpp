@@ -204,17 +204,23 @@ void TfrmBrixoGuide::buildControls()
     auto *favorites = new QWidget(treeSplit_);
     auto *favLayout = new QVBoxLayout(favorites);
     favLayout->setContentsMargins(0, 0, 0, 0);
+    // Two rows, so that the six buttons fit the left area's own width.
     auto *favButtons = new QHBoxLayout;
+    auto *favButtons2 = new QHBoxLayout;
     sbtnNewFolder = toolButton(favorites, "sbtnNewFolder", QStringLiteral("フォルダー作成"));
     sbtnRename = toolButton(favorites, "sbtnRename", QStringLiteral("名前の変更"));
     sbtnMove = toolButton(favorites, "sbtnMove", QStringLiteral("移動"));
     sbtnDelete = toolButton(favorites, "sbtnDelete", QStringLiteral("削除"));
     sbtnAllDelete = toolButton(favorites, "sbtnAllDelete", QStringLiteral("全削除"));
     sbtnExpand2 = toolButton(favorites, "sbtnExpand2", QStringLiteral("ツリーを展開"));
-    for (QToolButton *b : {sbtnNewFolder, sbtnRename, sbtnMove, sbtnDelete, sbtnAllDelete, sbtnExpand2})
+    for (QToolButton *b : {sbtnNewFolder, sbtnRename, sbtnMove})
         favButtons->addWidget(b);
+    for (QToolButton *b : {sbtnDelete, sbtnAllDelete, sbtnExpand2})
+        favButtons2->addWidget(b);
     favButtons->addStretch();
+    favButtons2->addStretch();
     favLayout->addLayout(favButtons);
+    favLayout->addLayout(favButtons2);
     tvFavorite = new TFavoriteTreeWidget(favorites);
     tvFavorite->setObjectName(QStringLiteral("tvFavorite"));
     tvFavorite->setHeaderHidden(true);

@@ -1,6 +1,7 @@
 #include "main/catalogue/UnitPartsDisp.h"
 
 #include "shared/text/CommText.h"
+#include "shared/widgets/ElidedLabel.h"
 #include "shared/widgets/HtmlGrid.h"
 
 #include <QButtonGroup>
@@ -24,7 +25,7 @@ TfrmPartsDisp::TfrmPartsDisp(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *header = new QHBoxLayout;
-    lbPageName = new QLabel(this);
+    lbPageName = new TElidedLabel(this);
     lbPageName->setObjectName(QStringLiteral("lbPageName"));
     QFont big = lbPageName->font();
     big.setBold(true);
@@ -112,8 +113,7 @@ void TfrmPartsDisp::back()
 
 void TfrmPartsDisp::SetPageTitle(const QString &text)
 {
-    lbPageName->setText(text);
-    lbPageName->setToolTip(text);
+    lbPageName->SetFullText(text);
 }
 
 void TfrmPartsDisp::ShowGroupStrip(bool visible, const std::vector<TGridCell> &cells)

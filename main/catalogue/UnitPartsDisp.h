@@ -11,6 +11,7 @@ class QLabel;
 class QMenu;
 class QRadioButton;
 class QToolButton;
+class TElidedLabel;
 class THtmlGrid;
 
 class TfrmPartsDisp : public QWidget, public TPartsDispView {
@@ -33,7 +34,7 @@ public:
     void ShowMessageHint(const QString &text) override;
     void SetDrawingChosen(bool drawing) override;
 
-    QLabel *lbPageName = nullptr;
+    TElidedLabel *lbPageName = nullptr;
     QRadioButton *rbtnPhoto = nullptr;
     QRadioButton *rbtnDraw = nullptr;
     QToolButton *sbtnChgXY = nullptr;

@@ -14,6 +14,18 @@ void TElidedLabel::SetFullText(const QString &text)
     refresh();
 }
 
+QSize TElidedLabel::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    return {fontMetrics().horizontalAdvance(full_) + margins.left() + margins.right() + 2 * margin(),
+            QLabel::sizeHint().height()};
+}
+
+QSize TElidedLabel::minimumSizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(QString(QChar(0x2026))) * 3, QLabel::minimumSizeHint().height()};
+}
+
 void TElidedLabel::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);

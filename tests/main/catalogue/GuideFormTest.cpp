@@ -7,6 +7,7 @@
 #include "main/shell/BrixoTabSet.h"
 #include "main/shell/BrixoWork.h"
 #include "shared/status/WorkStatus.h"
+#include "shared/widgets/ElidedLabel.h"
 #include "shared/widgets/HtmlGrid.h"
 #include "tests/main/shell/FakeJobScreens.h"
 #include "tests/main/catalogue/GuideWindowFixture.h"
@@ -54,7 +55,7 @@ TEST_F(GuideForm, ANaviCodeShowsItsPageAndTheDesignLinkOpensADesignTab)
     navigator->FindNaviCode(QStringLiteral("BRG-B6204"));
     TfrmPartsDisp *page = guide->PartsDisp();
     EXPECT_EQ(guide->frmDisplay->currentWidget(), page);
-    EXPECT_EQ(page->lbPageName->text(), QStringLiteral("深溝玉軸受"));
+    EXPECT_EQ(page->lbPageName->FullText(), QStringLiteral("深溝玉軸受"));
     EXPECT_TRUE(guide->sgdGuide->text().contains(QStringLiteral("深溝玉軸受")));
     int col = 0, row = 0;
     ASSERT_TRUE(page->sgdDetail->SelectedCell(col, row));
@@ -100,7 +101,11 @@ TEST_F(GuideForm, AtTheWindowsOwnSizeTheDesignLinkScrollsIntoViewAndOpensADesign
     window->Navigator()->FindNaviCode(QStringLiteral("SFA-S45C"));
     THtmlGrid *grid = guide->PartsDisp()->sgdDetail;
     QTest::qWait(50);
-    // Its content holds the window a little wider than 900.
+    // A page's long name and the favourites' buttons no longer hold the
+    // window wider than its own place.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->width(), 900);
+    EXPECT_LE(window->minimumSizeHint().width(), 900);
     ASSERT_EQ(window->height(), 600);
     const QString design = QStringLiteral("DE:SFA-S45C");
     QPoint at = grid->AnchorPoint(1, 1, design);
