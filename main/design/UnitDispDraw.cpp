@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPageLayout>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -43,8 +42,7 @@ TfrmDispDraw::TfrmDispDraw(bool onTop, TDispDrawContext context, platform::IniFi
     layout->setContentsMargins(0, 0, 0, 0);
     auto *top = new QHBoxLayout;
     top->setContentsMargins(6, 4, 6, 4);
-    auto *label = new TElidedLabel(this);
-    lbSinacd = label;
+    lbSinacd = new TElidedLabel(this);
     lbSinacd->setObjectName(QStringLiteral("lbSinacd"));
     lbSinacd->setMinimumWidth(120);
     lbChageDisp = new QToolButton(this);
@@ -126,7 +124,7 @@ QWebEngineView *TfrmDispDraw::pageView()
 
 void TfrmDispDraw::SetCodeLabel(const QString &code)
 {
-    static_cast<TElidedLabel *>(lbSinacd)->SetFullText(code);
+    lbSinacd->SetFullText(code);
 }
 
 bool TfrmDispDraw::ShowPdf(const QString &path)

@@ -10,13 +10,13 @@
 
 #include <memory>
 
-class QLabel;
 class QCheckBox;
 class QPdfDocument;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QWebEngineView;
+class TElidedLabel;
 class TPdfPane;
 namespace platform {
 class IniFile;
@@ -44,7 +44,7 @@ public:
 
     QPdfDocument *Document() const;
 
-    QLabel *lbSinacd = nullptr;
+    TElidedLabel *lbSinacd = nullptr;
     QToolButton *lbChageDisp = nullptr;
     QPushButton *btnPrint = nullptr;
     QPushButton *btnClose = nullptr;

@@ -16,8 +16,8 @@
 #include "shared/status/ScreenContext.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
-#include "shared/text/CommSystem.h"
 #include "shared/text/Clock.h"
+#include "shared/text/CommSystem.h"
 #include "shared/text/NewFileNames.h"
 #include "shared/widgets/BusyMark.h"
 

@@ -5,11 +5,11 @@
 // names the file.
 #include "main/design/UnitDispDraw.h"
 #include "main/design/UnitOrun.h"
+#include "shared/widgets/ElidedLabel.h"
 #include "tests/roads/RoadFixture.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPdfDocument>
 #include <QWebEngineView>
 
