@@ -297,7 +297,7 @@ QObject *TfrmOrun::CalcBrowserObject()
 
 void TfrmOrun::NavigateCalcBrowser(const QString &url)
 {
-    CalcBrowserView->load(QUrl(url));
+    calcHost_->navigate(QUrl(url));
 }
 
 void TfrmOrun::BlankDesignPage()

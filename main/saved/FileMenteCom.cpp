@@ -724,7 +724,7 @@ template <class Screen> QObject *TfrmFileMenteComm<Screen>::BrowserObject()
 template <class Screen> void TfrmFileMenteComm<Screen>::NavigateBrowser(const QString &url)
 {
     if (!url.isEmpty())
-        WebBrowser->load(QUrl(url));
+        browserHost_->navigate(QUrl(url));
 }
 
 template class TfrmFileMenteComm<TBrixoSavedPartsScreen>;

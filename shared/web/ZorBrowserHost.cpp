@@ -1,13 +1,19 @@
 #include "shared/web/ZorBrowserHost.h"
 
+#include "platform/StopSignals.h"
+#include "shared/text/CommWait.h"
 #include "shared/web/WebWindow.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QUrl>
 #include <QWebEnginePage>
 
 namespace zorbrowserhost {
+
+// As long as the program waits for a page's answer.
+constexpr int kDocumentWaitMs = 30000;
 
 // The open windows by name, program-wide as the browser's window names are.
 QHash<QString, QPointer<TBrixoWebWindow>> &namedWindows()
@@ -50,8 +56,24 @@ void applyFeatures(TBrixoWebWindow &window, const QString &features)
 
 TZorBrowserHost::TZorBrowserHost(QWebEnginePage *page, QObject *parent) : QObject(parent), page_(page)
 {
-    if (page_)
-        connect(page_, &QWebEnginePage::loadFinished, this, &TZorBrowserHost::pageLoaded);
+    if (!page_)
+        return;
+    connect(page_, &QWebEnginePage::loadStarted, this, [this] {
+        navigated_ = true;
+        loading_ = true;
+    });
+    connect(page_, &QWebEnginePage::loadFinished, this, &TZorBrowserHost::pageLoaded);
+}
+
+void TZorBrowserHost::navigate(const QUrl &url)
+{
+    if (!page_)
+        return;
+    // Loading from now on: the page tells its start only on a later turn of
+    // the event loop, which a server call may not give it.
+    navigated_ = true;
+    loading_ = true;
+    page_->load(url);
 }
 
 void TZorBrowserHost::setLoadedHandler(std::function<void(const QString &)> handler)
@@ -62,6 +84,7 @@ void TZorBrowserHost::setLoadedHandler(std::function<void(const QString &)> hand
 
 void TZorBrowserHost::pageLoaded(bool ok)
 {
+    loading_ = false;
     if (ok)
         documentLoaded_ = true;
     if (!ok || !page_ || !handler_)
@@ -76,7 +99,13 @@ void TZorBrowserHost::pageLoaded(bool ok)
 
 bool TZorBrowserHost::openWindow(const QString &url, const QString &name, const QString &features)
 {
-    if (!page_ || !documentLoaded_)
+    if (!page_ || !navigated_)
+        return false;
+    const QPointer<TZorBrowserHost> self(this);
+    const QDeadlineTimer deadline(zorbrowserhost::kDocumentWaitMs);
+    while (self && page_ && loading_ && !deadline.hasExpired() && !platform::stopRequested())
+        WaitWithMessages(100);
+    if (!self || !page_ || !documentLoaded_)
         return false;
     using namespace zorbrowserhost;
     QPointer<TBrixoWebWindow> &window = namedWindows()[name];

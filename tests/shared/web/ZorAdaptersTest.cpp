@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
@@ -17,6 +20,42 @@ TZorDBManContext noServer()
 {
     return {};
 }
+
+// A page whose answer is held until the test releases it: the small
+// browser's page still on its way, as on a busy machine.
+class HeldPage : public QObject {
+public:
+    HeldPage()
+    {
+        server_.listen(QHostAddress::LocalHost);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = server_.nextPendingConnection()) {
+                held_ << socket;
+                if (released_)
+                    answer(socket);
+            }
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/control").arg(server_.serverPort())); }
+    void release()
+    {
+        released_ = true;
+        for (QTcpSocket *socket : std::as_const(held_))
+            answer(socket);
+    }
+
+private:
+    static void answer(QTcpSocket *socket)
+    {
+        const QByteArray body = "<p>control</p>";
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+    QTcpServer server_;
+    QList<QTcpSocket *> held_;
+    bool released_ = false;
+};
 
 TEST(ZorAdapters, TheLogMemoIsClearedAboveItsLimit)
 {
@@ -100,6 +139,27 @@ TEST(ZorAdapters, TheOrderWindowOpensOnceThePageHasLoaded)
     ASSERT_TRUE(man.OpenOrderWindow("data:text/html,<title>three</title>"));
     ASSERT_EQ(orderWindows().size(), 1);
     orderWindows().front()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The screen sends its small browser to the control page just before the
+// upload, which gives the event loop no turn; when that page is still on
+// its way as the order page is asked for, the window waits for it instead
+// of failing.
+TEST(ZorAdapters, TheOrderWindowWaitsForThePageStillLoading)
+{
+    HeldPage control;
+    TBrixoWebPage page;
+    TZorBrowserHost host(&page);
+    TZorDBMan man(noServer());
+    man.BindBrowser(&host);
+    host.navigate(control.url());
+    // The page answers only once the window has been asked for.
+    QTimer::singleShot(0, &control, [&control] { control.release(); });
+    ASSERT_TRUE(man.OpenOrderWindow("data:text/html,<title>order</title>"));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"BrixoOrder")
+            w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
