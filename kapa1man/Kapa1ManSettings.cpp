@@ -1,6 +1,5 @@
 #include "kapa1man/Kapa1ManSettings.h"
 
-#include "BuildConfig.h"
 #include "platform/IniFile.h"
 #include "shared/status/CommData.h"
 #include "shared/status/SettingsKeys.h"
@@ -15,8 +14,8 @@ TKapa1ManContext Kapa1ManContextOf(TCommDataM &data, TWorkStatus &status, TRemot
     c.Ini = data.K1ManIni.get();
     c.DebugMode = data.DebugMode;
     const platform::IniFile &browser = *data.BrowserIniCtrl;
-    c.DesignerHost = settings::read(browser, settings::Kapa1Host, QLatin1String(buildconfig::kProductionHost));
-    c.DesignerTestHost = settings::read(browser, settings::Kapa1TestHost, QLatin1String(buildconfig::kTestWebHost));
+    c.DesignerHost = settings::read(browser, settings::Kapa1Host, status.Ini.Hosts.Production);
+    c.DesignerTestHost = settings::read(browser, settings::Kapa1TestHost, status.Ini.Hosts.TestWeb);
     c.CustomerSite = settings::read(browser, settings::UrlCustomerSite,
                                     QStringLiteral("https://") + c.DesignerHost + QStringLiteral("/"));
     c.PartFolder = status.Ini.PartFolder;

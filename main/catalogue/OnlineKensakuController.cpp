@@ -1,11 +1,11 @@
 #include "main/catalogue/OnlineKensakuController.h"
 
-#include "BuildConfig.h"
 #include "main/catalogue/PartsDispCells.h"
 #include "platform/IniFile.h"
 #include "platform/UserInterface.h"
 #include "shared/records/BrixoRWFile.h"
 #include "shared/status/CommData.h"
+#include "shared/status/MakerHosts.h"
 #include "shared/status/SettingsKeys.h"
 #include "shared/text/CommWait.h"
 
@@ -62,7 +62,7 @@ QUrl TOnlineKensakuController::localPage(const QString &relative) const
 QUrl TOnlineKensakuController::StartAddress(bool withKey) const
 {
     if (online_) {
-        const QString fallback = QStringLiteral("https://") + QLatin1String(buildconfig::kProductionHost) +
+        const QString fallback = QStringLiteral("https://") + brixo::MakerHosts().Production +
                                  QStringLiteral("/novaricp/index2.html");
         const platform::IniFile *ini = browserIni();
         return QUrl(ini ? settings::read(*ini, settings::UrlBrixoKensaku, fallback) : fallback);

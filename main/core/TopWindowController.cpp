@@ -1,6 +1,5 @@
 #include "main/core/TopWindowController.h"
 
-#include "BuildConfig.h"
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -184,8 +183,8 @@ QString TTopWindowController::captionWithState()
     if (ctx_.Settings->DebugMode)
         caption += QStringLiteral(" [DEBUG MODE]");
     // Only a test host of its own tells a test server apart.
-    const QString testHost = QLatin1String(buildconfig::kTestSqlHost);
-    if (ctx_.Status->Ini.ServerHost == testHost && testHost != QLatin1String(buildconfig::kProductionHost))
+    const QString testHost = ctx_.Status->Ini.Hosts.TestSql;
+    if (ctx_.Status->Ini.ServerHost == testHost && testHost != ctx_.Status->Ini.Hosts.Production)
         caption += QStringLiteral(" (Debug Mode)");
     return caption;
 }

@@ -7,6 +7,7 @@
 #include "shared/orders/ZorDBManInterface.h"
 #include "shared/pages/PageAnswers.h"
 #include "shared/pdf/BrixoMakePDF.h"
+#include "shared/status/MakerHosts.h"
 #include "shared/status/ScreenContext.h"
 #include "shared/status/SettingsKeys.h"
 #include "shared/status/WorkStatus.h"
@@ -15,7 +16,6 @@
 #include "shared/text/CommSystem.h"
 #include "shared/text/CommText.h"
 
-#include <BuildConfig.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,7 +100,7 @@ QString TTopMenuController::browserValue(const char *key, const QString &fallbac
 TTopMenuHosts TTopMenuController::Hosts() const
 {
     TTopMenuHosts hosts;
-    hosts.Production = QStringLiteral("https://") + QLatin1String(buildconfig::kProductionHost);
+    hosts.Production = QStringLiteral("https://") + brixo::MakerHosts().Production;
     hosts.PartsSite = originOf(browserValue(settings::UrlPartsSite.name,
                                             settings::makerUrl(QLatin1String(settings::kUrlPartsSitePath))));
     hosts.Manual =
@@ -120,7 +120,7 @@ QUrl TTopMenuController::NewsUrl() const
         return QUrl::fromLocalFile(
             programFile(browserValue(settings::UrlBrixoLocal.name, QLatin1String(settings::UrlBrixoLocal.fallback))));
     const QString news = browserValue(settings::UrlBrixoNews.name, QStringLiteral("https://") +
-                                                                        QLatin1String(buildconfig::kProductionHost) +
+                                                                        brixo::MakerHosts().Production +
                                                                         QLatin1String(settings::kUrlBrixoNewsPath));
     return news.isEmpty() ? QUrl() : QUrl(news);
 }

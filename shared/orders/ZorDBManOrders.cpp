@@ -2,13 +2,13 @@
 // and the reader of add-on machining designs.
 #include "shared/orders/ZorDBMan.h"
 
-#include "BuildConfig.h"
 #include "platform/UserInterface.h"
 #include "shared/orders/ZorDBManRules.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/sql/RemoteSql.h"
 #include "shared/sql/SqlLiteral.h"
 #include "shared/status/CommData.h"
+#include "shared/status/MakerHosts.h"
 #include "shared/status/NowUserInfo.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
@@ -116,8 +116,8 @@ QString TZorDBMan::orderHost() const
 {
     const bool debug = context_.DebugMode ? *context_.DebugMode : CommDataM && CommDataM->DebugMode;
     if (debug)
-        return context_.TestWebHost.isEmpty() ? QLatin1String(buildconfig::kTestWebHost) : context_.TestWebHost;
-    return context_.ProductionHost.isEmpty() ? QLatin1String(buildconfig::kProductionHost) : context_.ProductionHost;
+        return context_.TestWebHost.isEmpty() ? brixo::MakerHosts().TestWeb : context_.TestWebHost;
+    return context_.ProductionHost.isEmpty() ? brixo::MakerHosts().Production : context_.ProductionHost;
 }
 
 int TZorDBMan::runOrderStep(const QString &prefix, int Mode, std::size_t count, QString &Msg,

@@ -172,8 +172,9 @@ void TCommDataM::ReadSettings()
     TWorkStatus &status = *status_;
     platform::IniFile &ini = *IniCtrl;
     platform::IniFile &control = *Ctrliniini;
-    const QString production = QLatin1String(buildconfig::kProductionHost);
-    const QString testSql = QLatin1String(buildconfig::kTestSqlHost);
+    status.Ini.Hosts = brixo::ReadMakerHosts(*BrowserIniCtrl);
+    const QString production = status.Ini.Hosts.Production;
+    const QString testSql = status.Ini.Hosts.TestSql;
 
     // 1. Hosts.
     DebugMode = settings::read(control, settings::DebugMode);
@@ -272,10 +273,10 @@ void TCommDataM::readAddresses()
 {
     TBrixowIni &f = status_->Ini;
     if (DebugMode) {
-        const QString t = QStringLiteral("https://") + QLatin1String(buildconfig::kTestSqlHost);
-        const QString w = QStringLiteral("https://") + QLatin1String(buildconfig::kTestWebHost);
-        const QString plainT = QStringLiteral("http://") + QLatin1String(buildconfig::kTestSqlHost);
-        const QString plainW = QStringLiteral("http://") + QLatin1String(buildconfig::kTestWebHost);
+        const QString t = QStringLiteral("https://") + f.Hosts.TestSql;
+        const QString w = QStringLiteral("https://") + f.Hosts.TestWeb;
+        const QString plainT = QStringLiteral("http://") + f.Hosts.TestSql;
+        const QString plainW = QStringLiteral("http://") + f.Hosts.TestWeb;
         f.VersionUrl = t + QStringLiteral("/BRIXOW/BRIXOWVerInfoV3.dat");
         f.QexWebUrl = w + QStringLiteral("/zor/user/user_login01.jsp?OK_URL=") + plainT + kControlPagePath;
         f.ZorUrl =
@@ -290,7 +291,7 @@ void TCommDataM::readAddresses()
     } else {
         const platform::IniFile &b = *BrowserIniCtrl;
         f.VersionUrl = settings::read(b, settings::UrlVerInfoDat,
-                                      QStringLiteral("https://") + QLatin1String(buildconfig::kProductionHost) +
+                                      QStringLiteral("https://") + f.Hosts.Production +
                                           QStringLiteral("/BRIXOW/BRIXOWVerInfoV3.dat"));
         const std::pair<QString TBrixowIni::*, settings::TextKey> urls[] = {
             {&TBrixowIni::QexWebUrl, settings::UrlQexWeb},     {&TBrixowIni::ZorUrl, settings::UrlZor},

@@ -1,6 +1,6 @@
 #include "shared/status/ErrorReport.h"
 
-#include "BuildConfig.h"
+#include "shared/status/MakerHosts.h"
 
 #include <QDir>
 #include <QUrlQuery>
@@ -38,7 +38,7 @@ void ReportError(const TErrorReportContext &context, const QString &page, const 
             context.Open(QDir(context.ProgramFolder).filePath(QString::fromUtf8(kCommunicationCardFile)));
         return;
     }
-    const QString host = context.Host.isEmpty() ? QString::fromLatin1(buildconfig::kProductionHost) : context.Host;
+    const QString host = context.Host.isEmpty() ? MakerHosts().Production : context.Host;
     if (context.Open)
         context.Open(ErrorReportUrl(host, page, code).toString(QUrl::FullyEncoded));
 }

@@ -193,6 +193,10 @@ inline constexpr TextKey UrlZorRelogin{Store::BrowserIni, "URLS", "URLZOR_RELOGI
 inline constexpr TextKey UrlZorSignUp{Store::BrowserIni, "URLS", "URLZOR_SIGNUP", ""};
 inline constexpr TextKey UrlZorSingleLogin{Store::BrowserIni, "URLS", "URLZOR_SINGLELOGIN", ""};
 inline constexpr TextKey NaviHomePath{Store::BrowserIni, "URLS", "NAVIHOMEPATH", ""};
+// The maker's hosts (default: the build's; see MakerHosts.h).
+inline constexpr TextKey ProductionHost{Store::BrowserIni, "URLS", "PRODUCTION_HOST", nullptr};
+inline constexpr TextKey TestSqlHost{Store::BrowserIni, "URLS", "TEST_SQL_HOST", nullptr};
+inline constexpr TextKey TestWebHost{Store::BrowserIni, "URLS", "TEST_WEB_HOST", nullptr};
 // The add-on machining designer's hosts (production, and test in debug mode;
 // default: the build's) and the customer site its messages point to
 // (default: the production designer host's top page).

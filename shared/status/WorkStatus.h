@@ -8,6 +8,7 @@
 // registration row.
 #include "shared/status/CommSwitches.h"
 #include "shared/status/DriveType.h"
+#include "shared/status/MakerHosts.h"
 #include "shared/status/NowUserInfo.h"
 #include "shared/status/SettingsKeys.h"
 
@@ -32,6 +33,7 @@ struct PartFileEnv;
 } // namespace brixo
 
 struct TBrixowIni {
+    brixo::TMakerHosts Hosts;
     QString ServerHost;
     QString VersionMessage;
     bool LocalSearch = false;
