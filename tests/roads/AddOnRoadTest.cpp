@@ -65,6 +65,8 @@ TEST_F(AddOnRoad, ADesignOfTheAddOnManagerArrivesInTheUsersPartFolder)
              ASSERT_TRUE(form.created());
              bool closed = false;
              QObject::connect(&form, &TfrmKapa1ManMain::closed, [&] { closed = true; });
+             ui.expectBox(QStringLiteral("追加工カパワンの部品保存が完了しました。"));
+             ui.expectBox(QStringLiteral("追加工カパワンデータを保存しました:"));
              form.show();
              ASSERT_TRUE(testsupport::waitUntil([&] { return designer.Title().contains(u"ログイン"_qs); }))
                  << designer.Title().toStdString() << "\n" << form.controller().DesignerUrl.toStdString();

@@ -47,6 +47,8 @@ TEST_P(ConversionRoad, AStandardCodeBecomesAPartsTabWhoseCodePassesTheCheck)
          [&] {
              typeText(screen->findChild<QLineEdit *>(QStringLiteral("edtTypeCD")), QString::fromUtf8(c.typed));
              tabsBefore = tabCount();
+             if (!*c.converted)
+                 ui.expectBox(QString::fromUtf8(c.told));
              clickButton(*screen, QStringLiteral("型式置換"));
          }},
         {"what opens",

@@ -42,13 +42,14 @@ TEST_F(OrderHistoryRoad, TheTwoCheckedOrdersAreExportedAfterASort)
     walk({
         {"発注実績から探す, 検索 since 2023 with the login",
          [&] {
-             toolbarItem("tbtnKanri", QStringLiteral("発注実績から探す"));
+             // The screen asks for the login as soon as it shows.
+             toolbarItem("tbtnKanri", QStringLiteral("発注実績から探す"), {loginDialogAnswer()});
              ASSERT_TRUE(history = activeTab<TfrmOrderedGet>()) << messagesText().toStdString();
+             ASSERT_TRUE(testsupport::waitUntil([&] { return !history->edtTokucd->text().isEmpty(); }))
+                 << dialogsText().toStdString();
              // Orders since November 2023, the oldest the customer has.
              history->edtNvsdayFrom->selectAll();
              typeText(history->edtNvsdayFrom, QStringLiteral("2023/11/01"));
-             if (history->edtTokucd->text().isEmpty())
-                 ui.queueDialogAnswer(loginDialogAnswer());
              QTest::mouseClick(history->sbtnKensaku, Qt::LeftButton);
              ASSERT_TRUE(testsupport::waitUntil([&] {
                  return orderRow(*history->lvOrderedList, checked[0]) >= 0 &&
@@ -83,7 +84,8 @@ TEST_F(OrderHistoryRoad, TheTwoCheckedOrdersAreExportedAfterASort)
         {"結果をCSV出力",
          [&] {
              QDir().mkpath(QFileInfo(csv).absolutePath());
-             ui.queueAnswer(MessageAnswer::Yes);
+             ui.expectBox(QStringLiteral("チェックした検索結果をＣＳＶデータ出力します。"), MessageAnswer::Yes);
+             ui.expectBox(QStringLiteral("2件を出力しました。"));
              ui.queueDialogAnswer(fileDialogAnswer(csv));
              QTest::mouseClick(history->sbtnExport, Qt::LeftButton);
              ASSERT_TRUE(testsupport::waitUntil([&] { return QFileInfo(csv).isFile() && !history->Busy(); }))

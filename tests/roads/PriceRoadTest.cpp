@@ -98,7 +98,8 @@ TEST_F(PriceRoad, TheSheetsShowTheStandInsPricesAndTheCartHoldsTheQuantity)
              const std::string query =
                  "SELECT SEQ, SINACD, SURYO FROM BRIXO_ORDER_TBL WHERE CST_CD = '10001' ORDER BY SEQ, IDX";
              const QList<QStringList> before = standIn->makerSideQuery(query);
-             ui.queueAnswer(platform::MessageAnswer::Ok);
+             ui.expectBox(QStringLiteral("ZORのショッピングカートへ投入します"), platform::MessageAnswer::Ok);
+             ui.expectBox(QStringLiteral("ZORの注文カートへ投入処理が終了しました"));
              clickButton(*order, QStringLiteral("ショッピングカート"));
              ASSERT_TRUE(testsupport::waitUntil([&] { return !order->Busy(); }));
              QList<QStringList> added = standIn->makerSideQuery(query).mid(before.size());

@@ -30,6 +30,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 namespace roads {
 namespace {
 
@@ -105,8 +107,66 @@ QList<Record> readRecords(const QString &records)
 
 } // namespace
 
+void ShownDialogsUserInterface::expectBox(const QString &text, std::optional<platform::MessageAnswer> answer)
+{
+    boxes_.push_back({text, answer});
+}
+
+void ShownDialogsUserInterface::queueDialogAnswer(DialogAnswer answer)
+{
+    ++dialogAnswers_;
+    ScriptedUserInterface::queueDialogAnswer(std::move(answer));
+}
+
+void ShownDialogsUserInterface::queueDialogClick(const QString &buttonText)
+{
+    ++dialogAnswers_;
+    ScriptedUserInterface::queueDialogClick(buttonText);
+}
+
+QString ShownDialogsUserInterface::pending() const
+{
+    QStringList lines;
+    for (const ExpectedBox &box : boxes_)
+        lines << QStringLiteral("box: ") + box.text;
+    if (dialogAnswers_ > 0)
+        lines << QStringLiteral("dialog answers: ") + QString::number(dialogAnswers_);
+    return lines.join(u'\n');
+}
+
+void ShownDialogsUserInterface::forgetPending()
+{
+    boxes_.clear();
+    // The queued dialog answers stay in the base; none is run any more.
+    dialogAnswers_ = 0;
+}
+
+platform::MessageAnswer ShownDialogsUserInterface::showMessage(const platform::MessageRequest &request)
+{
+    if (boxes_.empty()) {
+        ADD_FAILURE() << "a box the road did not expect: " << request.caption.toStdString() << ": "
+                      << request.text.toStdString();
+    } else {
+        const ExpectedBox box = boxes_.front();
+        boxes_.pop_front();
+        if (!request.text.contains(box.text)) {
+            ADD_FAILURE() << "the road expected the box \"" << box.text.toStdString() << "\", the program showed "
+                          << request.caption.toStdString() << ": " << request.text.toStdString();
+        } else if (box.answer) {
+            ScriptedUserInterface::queueAnswer(*box.answer);
+        }
+    }
+    return ScriptedUserInterface::showMessage(request);
+}
+
 int ShownDialogsUserInterface::runDialog(QDialog &dialog)
 {
+    if (dialogAnswers_ == 0) {
+        ADD_FAILURE() << "a dialog the road did not expect: " << dialog.objectName().toStdString() << " "
+                      << dialog.windowTitle().toStdString();
+    } else {
+        --dialogAnswers_;
+    }
     dialog.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << dialog.objectName().toStdString();
     const int result = ScriptedUserInterface::runDialog(dialog);
@@ -161,16 +221,26 @@ void RoadFixture::start()
     // The user logged in before, as user1.
     ASSERT_TRUE(WorkStatus && WorkStatus->CheckLogin(QStringLiteral("user1"), QStringLiteral("pass1")))
         << messagesText().toStdString();
+    // The catalogue notice of every start, closed as it came.
+    ui.queueDialogClick(QStringLiteral("閉じる(&C)"));
     program_->Show();
     QPushButton *member = top().findChild<QPushButton *>(QStringLiteral("sbtnKaiinTouroku"));
     ASSERT_TRUE(member);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return member->text() == kRegistered; }))
-        << member->text().toStdString() << "\n" << messagesText().toStdString();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return member->text() == kRegistered &&
+               std::any_of(ui.dialogs().begin(), ui.dialogs().end(),
+                           [](const platform::DialogRecord &d) { return d.name == u"frmNewsBord"; });
+    })) << member->text().toStdString() << "\n" << messagesText().toStdString() << "\n" << dialogsText().toStdString();
     ASSERT_TRUE(messageTexts().isEmpty()) << messagesText().toStdString();
 }
 
 void RoadFixture::TearDown()
 {
+    // What the road scripted and never met; a road that failed already
+    // stopped before its boxes came.
+    if (!HasFailure())
+        EXPECT_TRUE(ui.pending().isEmpty()) << "scripted and never shown:\n" << ui.pending().toStdString();
+    ui.forgetPending();
     if (program_) {
         // Closed as the end of the session closes it, whatever still waits.
         program_->RequestStop();

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -39,9 +40,32 @@ namespace roads {
 
 // The scripted answers, each given to its dialog shown as the program shows
 // it (its show handler run, keys going where a shown dialog sends them).
+// A road names every box it meets, in order, and answers every dialog: a box
+// or a dialog it did not script fails the road, as does one it waited for in
+// vain.
 class ShownDialogsUserInterface : public platform::ScriptedUserInterface {
 public:
+    // The next box: its text holds `text`; the user presses `answer`, or
+    // closes it when none is given.
+    void expectBox(const QString &text, std::optional<platform::MessageAnswer> answer = std::nullopt);
+    void queueDialogAnswer(DialogAnswer answer);
+    void queueDialogClick(const QString &buttonText);
+    // The boxes and dialogs scripted and not met yet, one a line.
+    QString pending() const;
+    // Drops what is still scripted (the road has failed already).
+    void forgetPending();
+
+    platform::MessageAnswer showMessage(const platform::MessageRequest &request) override;
     int runDialog(QDialog &dialog) override;
+
+private:
+    using ScriptedUserInterface::queueAnswer;
+    struct ExpectedBox {
+        QString text;
+        std::optional<platform::MessageAnswer> answer;
+    };
+    std::deque<ExpectedBox> boxes_;
+    int dialogAnswers_ = 0;
 };
 
 // One step of a road: what the user does, named as the user would say it.

@@ -118,7 +118,8 @@ TEST_F(SavedPartsRoad, AResetAfterASortWritesOnlyTheSelectedPart)
         {"a column's caption clicked until the part moves", [&] { sortUntilMoved(*screen->lvPartsList, chosen); }},
         {"一括価格算出",
          [&] {
-             ui.queueAnswer(MessageAnswer::Ok);
+             ui.expectBox(QStringLiteral("選択チェックした部品の単価算出を行います。"), MessageAnswer::Ok);
+             ui.expectBox(QStringLiteral("一括価格算出が終了しました"));
              clickButton(*screen, QStringLiteral("一括価格算出"));
              ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->Busy(); }));
              EXPECT_EQ(messageTexts().last(), QStringLiteral("一括価格算出が終了しました"))
@@ -128,7 +129,7 @@ TEST_F(SavedPartsRoad, AResetAfterASortWritesOnlyTheSelectedPart)
         {"the list sorted again", [&] { sortUntilMoved(*screen->lvPartsList, chosen); }},
         {"ナビ短コード発行前に戻す",
          [&] {
-             ui.queueAnswer(MessageAnswer::Ok);
+             ui.expectBox(QStringLiteral("を発行前のコードに戻します。よろしいですか？"), MessageAnswer::Ok);
              clickButton(*screen, QStringLiteral("ナビ短コード\n発行前に戻す"));
              ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->Busy(); }));
          }},
@@ -181,7 +182,7 @@ TEST_F(SavedPartsRoad, TheDrawingUpdateKeepsWhatAnotherTabWrote)
              ASSERT_TRUE(codes = activeTab<TfrmNaviCalcExp>()) << messagesText().toStdString();
              ASSERT_TRUE(testsupport::waitUntil([&] { return codes->lvPartsList->model()->rowCount() == 1; }));
              selectPartRow(*codes->lvPartsList, 0);
-             ui.queueAnswer(MessageAnswer::Ok);
+             ui.expectBox(QStringLiteral("を発行前のコードに戻します。よろしいですか？"), MessageAnswer::Ok);
              clickButton(*codes, QStringLiteral("ナビ短コード\n発行前に戻す"));
              ASSERT_TRUE(testsupport::waitUntil([&] { return !codes->Busy(); }));
              ASSERT_TRUE(readPartFile(file).Parts.front().NaviTanCode.text().isEmpty()) << messagesText().toStdString();
@@ -266,6 +267,7 @@ TEST_F(SavedPartsRoad, AFolderExportedAndImportedComesBackAsWritten)
         fileName->selectAll();
         typeText(fileName, name);
         const int told = int(ui.messages().size());
+        ui.expectBox(QStringLiteral("3件を出力しました。"));
         clickButton(*screen, QStringLiteral("エクスポート実行"));
         ASSERT_GT(ui.messages().size(), told);
         EXPECT_EQ(ui.messages().last().text, QStringLiteral("3件を出力しました。")) << messagesText().toStdString();
@@ -289,6 +291,7 @@ TEST_F(SavedPartsRoad, AFolderExportedAndImportedComesBackAsWritten)
              clickButton(*screen, QStringLiteral("openImpButton"));
              ui.queueDialogAnswer(folderDialogAnswer(imported));
              clickButton(*screen, QStringLiteral("sbtnSelIDir"));
+             ui.expectBox(QStringLiteral("インポート完了"));
              clickButton(*screen, QStringLiteral("インポート実行"));
              ASSERT_TRUE(testsupport::waitUntil([&] {
                  return QDir(imported).entryList({QStringLiteral("*.nvf")}, QDir::Files).size() == 3;

@@ -88,7 +88,8 @@ TEST_F(SpecialOrderRoad, AnAnsweredRequestIsSavedAndOpensOnItsSpecialCode)
                  ASSERT_TRUE(request) << dialog.metaObject()->className();
                  enterInEachQuantity(*request);
                  request->rbtnOnline->click();
-                 ui.queueAnswer(MessageAnswer::Ok);
+                 ui.expectBox(QStringLiteral("見積依頼実行(ｵﾝﾗｲﾝ)を行います。よろしいですか？"), MessageAnswer::Ok);
+                 ui.expectBox(QStringLiteral("見積依頼実行(ｵﾝﾗｲﾝ)を送信完了しました。"));
                  request->btnExecute->click();
              });
              clickButton(*design, QStringLiteral("特注見積"));
@@ -137,6 +138,7 @@ TEST_F(SpecialOrderRoad, AnAnsweredRequestIsSavedAndOpensOnItsSpecialCode)
              });
              Proposed proposed;
              ui.queueDialogAnswer(fileDialogAnswer(QString(), &proposed));
+             ui.expectBox(QStringLiteral("部品保存しました。処理が完了したので、見積依頼一覧から削除しました。"));
              clickButton(*list, QStringLiteral("見積結果確認"));
              ASSERT_FALSE(proposed.name.isEmpty()) << messagesText().toStdString() << "\n"
                                                     << dialogsText().toStdString();
@@ -152,7 +154,7 @@ TEST_F(SpecialOrderRoad, AnAnsweredRequestIsSavedAndOpensOnItsSpecialCode)
              EXPECT_EQ(image.Parts.front().USER_SINANM.text(), QStringLiteral("特注シャフト"));
              EXPECT_EQ(image.Parts.front().PriceTiers[0].URI.get(), 12000);
              activateTab(design);
-             ui.queueAnswer(MessageAnswer::Yes);
+             ui.expectBox(QStringLiteral("設計途中のデータは破棄されます。部品を読込みますか？"), MessageAnswer::Yes);
              ui.queueDialogAnswer(fileDialogAnswer(saved));
              clickButton(*design, QStringLiteral("sbtnReadParts"));
              ASSERT_TRUE(testsupport::waitUntil([&] { return !design->Busy() && design->FilePath() == saved; }))

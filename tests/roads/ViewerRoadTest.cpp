@@ -75,7 +75,7 @@ TEST_F(ViewerRoad, TheSpecialDrawingIsTurnedSavedAndPrintedInPagelens)
              // What the user sees before the turn.
              const QImage shown = viewer->controller().Picture.convertToFormat(QImage::Format_RGB32);
              QTest::mouseClick(viewer->findChild<QToolButton *>(QStringLiteral("spbp90")), Qt::LeftButton);
-             ui.queueDialogAnswer(fileDialogAnswer(start.arguments[0]));
+             // 保存 writes over the file it opened, asking nothing.
              QTest::mouseClick(viewer->SaveBtn, Qt::LeftButton);
              EXPECT_NE(testsupport::readFile(start.arguments[0]), before) << messagesText().toStdString();
              const TImageDoc saved = TImageDoc::Open(start.arguments[0]);
