@@ -1,14 +1,52 @@
 #include "shared/widgets/QtFileDialogs.h"
 
+#include "platform/Formats.h"
 #include "platform/UserInterface.h"
 #include "shared/widgets/UnitDirDlg.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QStringList>
 
 namespace brixo {
+
+namespace {
+
+// The detail view's sizes and dates as the program shows them: Qt's model
+// formats them with the machine's locale, never the program's. Sizes take
+// the program's language (the default locale), dates and times the
+// program's own format.
+class TFileDialogTexts : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case kSizeColumn:
+            return files->isDir(source) ? QString() : QLocale().formattedDataSize(files->size(source));
+        case kTimeColumn:
+            return platform::FormatDateTime(QStringLiteral("yyyy/mm/dd hh:nn:ss"), files->lastModified(source));
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+
+private:
+    // QFileSystemModel's columns: name, size, type, date modified.
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kTimeColumn = 3;
+};
+
+} // namespace
 
 QString toQtNameFilter(const QString &filter)
 {
@@ -57,6 +95,7 @@ QString QtFileDialogs::run(const FileDialogOptions &options, bool save)
     // Qt's own dialog, so that it runs through the user-interface seam as
     // every other dialog of the program does.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new TFileDialogTexts(&dialog));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setSizeGripEnabled(true);
