@@ -8,9 +8,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QStringList>
+#include <QTreeView>
 
 namespace brixo {
 
@@ -40,11 +43,37 @@ public:
         }
     }
 
-private:
     // QFileSystemModel's columns: name, size, type, date modified.
     static constexpr int kSizeColumn = 1;
+    static constexpr int kTypeColumn = 2;
     static constexpr int kTimeColumn = 3;
 };
+
+// Qt sizes the detail view's columns for English texts ("128.88 GB",
+// "10/29/81 02:02PM"); the Japanese ones and the program's dates are wider.
+// A column the user made wider stays so.
+void widenDetailColumns(QFileDialog &dialog)
+{
+    auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!tree)
+        return;
+    const QFontMetrics metrics(tree->font());
+    const int padding = 2 * metrics.horizontalAdvance(u'M');
+    const struct {
+        int column;
+        QString widest;
+    } columns[] = {
+        {TFileDialogTexts::kSizeColumn, QLocale().formattedDataSize(1023)},
+        {TFileDialogTexts::kTypeColumn, QStringLiteral("PDF ドキュメント")},
+        {TFileDialogTexts::kTimeColumn, QStringLiteral("2000/12/31 23:59:59")},
+    };
+    QHeaderView *header = tree->header();
+    for (const auto &c : columns) {
+        const int width = metrics.horizontalAdvance(c.widest) + padding;
+        if (header->sectionSize(c.column) < width)
+            header->resizeSection(c.column, width);
+    }
+}
 
 } // namespace
 
@@ -96,6 +125,7 @@ QString QtFileDialogs::run(const FileDialogOptions &options, bool save)
     // every other dialog of the program does.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new TFileDialogTexts(&dialog));
+    widenDetailColumns(dialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setSizeGripEnabled(true);

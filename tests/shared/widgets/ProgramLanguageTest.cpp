@@ -20,12 +20,14 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -142,6 +144,7 @@ TEST(ProgramLanguage, TheFileDialogsDetailViewSpeaksJapanese)
     platform::ScriptedUserInterface ui;
     platform::ScopedUserInterface scope(ui);
     QMap<QString, QStringList> rows; // name: size, type, date
+    QMap<QString, int> room;         // text: what its column leaves for it
     ui.queueDialogAnswer([&](QDialog &dialog) {
         dialog.show();
         auto *detail = dialog.findChild<QToolButton *>(QStringLiteral("detailModeButton"));
@@ -163,6 +166,12 @@ TEST(ProgramLanguage, TheFileDialogsDetailViewSpeaksJapanese)
                    !rows.value("図面").value(1).isEmpty();
         };
         EXPECT_TRUE(testsupport::waitUntil(read));
+        // A cell keeps a margin either side of its text.
+        const int margins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+        const QStringList file = rows.value("notes.txt");
+        for (int c = 1; c < 4; c += 2)
+            room[file.value(c - 1)] = tree->header()->sectionSize(c) - margins -
+                                      tree->fontMetrics().horizontalAdvance(file.value(c - 1));
         dialog.reject();
     });
     brixo::QtFileDialogs dialogs;
@@ -177,6 +186,10 @@ TEST(ProgramLanguage, TheFileDialogsDetailViewSpeaksJapanese)
     EXPECT_TRUE(std::any_of(file[1].begin(), file[1].end(), [](QChar c) { return c.unicode() > 0x7f; }))
         << file[1].toStdString();
     EXPECT_EQ(file[2], QStringLiteral("2026/12/17 15:13:29"));
+    // Shown whole, not cut short by columns sized for English.
+    EXPECT_EQ(room.size(), 2);
+    for (auto it = room.cbegin(); it != room.cend(); ++it)
+        EXPECT_GE(it.value(), 0) << it.key().toStdString();
     EXPECT_EQ(rows.value("図面").value(0), QString());
     EXPECT_EQ(rows.value("図面").value(1), QStringLiteral("フォルダー"));
 }
