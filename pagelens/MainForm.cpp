@@ -56,8 +56,7 @@ int TPageSpinBox::valueFromText(const QString &text) const
 }
 
 TfrmMain::TfrmMain(const TfrmMainOptions &options, QWidget *parent)
-    : QMainWindow(parent), settingsFolder_(options.settingsFolder), printer_(QPrinter::HighResolution),
-      printPort_(printer_), qtDialogs_(this), fileDialogs_(&qtDialogs_)
+    : QMainWindow(parent), settingsFolder_(options.settingsFolder), qtDialogs_(this), fileDialogs_(&qtDialogs_)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Pagelens"));
@@ -126,9 +125,16 @@ void TfrmMain::setFileDialogs(brixo::IFileDialogs *dialogs)
 
 void TfrmMain::buildToolBar()
 {
-    auto *bar = addToolBar(QStringLiteral("TopPanel"));
-    bar->setObjectName(QStringLiteral("TopPanel"));
-    bar->setMovable(false);
+    // Two rows, so that every control shows in the default 700 pixels: the
+    // file commands with the zoom, size and page fields, then the views, the
+    // list keys and the selection.
+    const auto row = [this](const char *name) {
+        auto *b = addToolBar(QString::fromLatin1(name));
+        b->setObjectName(QString::fromLatin1(name));
+        b->setMovable(false);
+        return b;
+    };
+    QToolBar *bar = row("TopPanel");
     const auto button = [&](const char *name, const QString &text, const QString &hint, QStyle::StandardPixmap icon,
                             const std::function<void()> &slot) {
         auto *b = new QToolButton(bar);
@@ -164,6 +170,9 @@ void TfrmMain::buildToolBar()
     XLbl->setObjectName(QStringLiteral("XLbl"));
     YLbl = new QLabel(bar);
     YLbl->setObjectName(QStringLiteral("YLbl"));
+    // "X: 400 Y: 300": a blank's width before each size.
+    for (QLabel *size : {XLbl, YLbl})
+        size->setContentsMargins(size->fontMetrics().horizontalAdvance(u' '), 0, 0, 0);
     bar->addWidget(XLbl);
     bar->addWidget(YLbl);
     bar->addSeparator();
@@ -178,7 +187,8 @@ void TfrmMain::buildToolBar()
     lbALLPage = new QLabel(QStringLiteral("/1"), bar);
     lbALLPage->setObjectName(QStringLiteral("lbALLPage"));
     bar->addWidget(lbALLPage);
-    bar->addSeparator();
+    addToolBarBreak();
+    bar = row("ViewPanel");
     const auto none = QStyle::SP_CustomBase;
     spbJitu = button("spbJitu", QStringLiteral("実"), QStringLiteral("実寸表示"), none,
                      [this] { fit(TFitMode::Actual); });
@@ -405,7 +415,7 @@ void TfrmMain::closeWindow()
 
 void TfrmMain::PrintSetupMenuClick()
 {
-    QPrintDialog dialog(&printer_, this);
+    QPrintDialog dialog(&printPort_.printer(), this);
     dialog.setWindowTitle(QStringLiteral("印刷設定"));
     platform::UserInterface::current().runDialog(dialog);
 }

@@ -40,7 +40,8 @@ public:
 
     TPagelensController &controller() { return *controller_; }
     TImageView *imageBox() const { return ImageScrollBox; }
-    QPrinter &printer() { return printer_; }
+    // The printer 印刷設定 sets up, which the next print uses.
+    QPrinter &printer() { return printPort_.printer(); }
     // The printer port; tests may put their own in place.
     void setPrintPort(TPrintPort *port);
     void setFileDialogs(brixo::IFileDialogs *dialogs);
@@ -83,7 +84,6 @@ private:
     void SaveWindowStateNow();
 
     QString settingsFolder_;
-    QPrinter printer_;
     TQtClipboard clipboard_;
     TQtPrintPort printPort_;
     brixo::QtFileDialogs qtDialogs_;

@@ -16,8 +16,15 @@ struct OwnText {
 };
 
 // The browser engine's context-menu items, by the English texts it asks
-// for: Debian ships no Japanese catalogue of Qt WebEngine.
+// for: Debian ships no Japanese catalogue of Qt WebEngine. And the file
+// dialogs' types that Debian's catalogue of Qt lacks (a file's type is its
+// MIME type's comment, in the default locale's language).
 const OwnText kOwnTexts[] = {
+    {"QAbstractFileIconProvider", "Folder", "フォルダー"},
+    {"QAbstractFileIconProvider", "Drive", "ドライブ"},
+    {"QAbstractFileIconProvider", "Shortcut", "ショートカット"},
+    {"QAbstractFileIconProvider", "Unknown", "不明"},
+    {"QAbstractFileIconProvider", "File", "ファイル"},
     {"RenderViewContextMenuQt", "Back", "戻る"},
     {"RenderViewContextMenuQt", "Forward", "進む"},
     {"RenderViewContextMenuQt", "Reload", "再読み込み"},

@@ -2,9 +2,11 @@
 // The programs speak Japanese only, whatever the machine's locale. For its
 // lifetime this puts Qt's own texts (file and print dialogs, standard
 // buttons, the context menus of text fields) in Japanese from Qt's catalogue,
-// adds the Japanese texts of the browser pages' context menus that no
-// catalogue carries, and makes Japanese the default locale, so that the
-// browser engine tells pages "ja" (its --lang, navigator.language, Intl).
+// adds the Japanese texts of the browser pages' context menus and of the
+// file dialogs' types that no catalogue carries, and makes Japanese the
+// default locale, so that the browser engine tells pages "ja" (its --lang,
+// navigator.language, Intl) and the program's file dialogs show sizes and
+// file types in Japanese.
 // The programs' date, time and number formats stay their own
 // (platform/Formats.h).
 //

@@ -6,6 +6,7 @@
 #include "platform/Formats.h"
 #include "shared/pages/PageAnswers.h"
 #include "shared/records/BrixoBKT.h"
+#include "shared/records/BrixoRWFile.h"
 #include "shared/text/Clock.h"
 
 #include <string>
@@ -101,8 +102,15 @@ void TPeltXML::SaveBracketFile()
     brixo::TBrixoBKT bkt(partFiles());
     bkt.SetFileData(file);
     QString saved;
-    if (bkt.SaveWithDialog(name, saved, asNew) && DesignForm)
-        DesignForm->SetBracketFile(saved);
+    if (bkt.SaveWithDialog(name, saved, asNew)) {
+        if (DesignForm)
+            DesignForm->SetBracketFile(saved);
+        return;
+    }
+    // The page is never answered: a save that could not start is told here,
+    // or the user would wait for a dialog that never comes.
+    if (!bkt.ErrorText.isEmpty())
+        throw brixo::PartFileError(bkt.ErrorText);
 }
 
 int TPeltXML::OpenBracketFile()
@@ -121,7 +129,10 @@ int TPeltXML::OpenBracketFile()
     if (DesignForm)
         DesignForm->SetBracketFile(bkt.FileName);
     const brixo::TPeltParts &p = bkt.fileData().Parts.front();
-    ResultRows << pageanswers::QuotedRow({p.cust_cd.text(),       p.savename.text(),
+    // The save name the page shows and saves again is the file's own name:
+    // the stored one is the page's proposal, which the user may have changed
+    // in the dialog or the file manager since.
+    ResultRows << pageanswers::QuotedRow({p.cust_cd.text(),       brixo::namePartOf(bkt.FileName),
                                           p.reservedText1.text(), p.reservedText2.text(),
                                           p.kind.text(),          p.processno.text(),
                                           p.mseq.text(),          p.keijo_no.text(),

@@ -73,10 +73,14 @@ public:
         return kPartFileRead;
     }
 
-    // Throws PartFileError when the chosen file cannot be written.
+    // The name the dialog proposes is refused when too long (set in
+    // ErrorText, no dialog); an overwrite proposes the name part of a path
+    // in its folder, however long the folder's path. Throws PartFileError
+    // when the chosen file cannot be written.
     bool SaveWithDialog(const QString &name, QString &savedPath, bool asNew) override
     {
-        if (name.size() > kMaxDialogPath) {
+        const QString proposed = asNew ? name : namePartOf(name);
+        if (proposed.size() > kMaxDialogPath) {
             ErrorText = QStringLiteral("ファイルパスが長すぎます（MAX255文字以内）\r\n") + name;
             return false;
         }
@@ -84,17 +88,16 @@ public:
         FileDialogOptions options;
         options.filter = format_.saveFilter;
         options.defaultSuffix = format_.suffix;
+        options.proposedName = proposed;
         if (asNew) {
             options.startDir = ReadDir.isEmpty() ? home : LastDir;
             makeFolder(options.startDir);
             options.title = format_.titleAsNew;
-            options.proposedName = name;
         } else {
             options.startDir = folderOf(name);
             if (options.startDir.isEmpty())
                 options.startDir = home;
             options.title = format_.titleOverwrite;
-            options.proposedName = namePartOf(name);
         }
         const QString chosen = chooseSave(options);
         if (chosen.isEmpty())

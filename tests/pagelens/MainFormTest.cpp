@@ -11,14 +11,21 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -61,6 +68,35 @@ QString run(const QString &program, const QStringList &args)
     p.start(program, args);
     p.waitForFinished(-1);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool popplerMissing()
+{
+    return QStandardPaths::findExecutable("pdfinfo").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty();
+}
+
+// The dark pixels of the PDF's first page, drawn at 30 DPI in grey.
+int darkPixelsOf(const QString &pdf, int *total = nullptr)
+{
+    const QString base = QFileInfo(pdf).absolutePath() + "/" + QFileInfo(pdf).baseName() + "-page";
+    run("pdftoppm", {"-gray", "-r", "30", "-singlefile", pdf, base});
+    QImage page(base + ".pgm");
+    if (total)
+        *total = page.width() * page.height();
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128;
+    return dark;
+}
+
+QAction *menuItem(QMainWindow &window, const QString &text)
+{
+    for (QAction *top : window.menuBar()->actions())
+        for (QAction *a : top->menu()->actions())
+            if (a->text() == text)
+                return a;
+    return nullptr;
 }
 
 } // namespace
@@ -136,6 +172,44 @@ TEST_F(PagelensWindow, OpensPagesAndKeepsItsState)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
+// At the default size, with a multi-page drawing of a /DISP list shown,
+// every control of the tool bar shows in its row (none behind the
+// extension button), and the two sizes stand a blank apart.
+TEST_F(PagelensWindow, EveryToolBarControlShowsAtTheDefaultSize)
+{
+    const auto window = open({"/DISP", drawing(12), drawing(3)});
+    window->show();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->lbPage->text() == "P1"; }));
+    QApplication::processEvents();
+    ASSERT_EQ(window->size(), QSize(700, 480));
+    EXPECT_EQ(window->XLbl->text(), "X: 400");
+    EXPECT_EQ(window->lbALLPage->text(), "/12");
+    // A selection across the drawing, as the selection label shows it.
+    window->BandLabel->setText(TPagelensController::BandText(QRect(QPoint(100, 100), QPoint(399, 299))));
+    QApplication::processEvents();
+    QStringList hidden;
+    int shown = 0;
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        auto *extension = bar->findChild<QToolButton *>("qt_toolbar_ext_button");
+        EXPECT_FALSE(extension && extension->isVisible()) << bar->objectName().toStdString();
+        for (QAction *a : bar->actions()) {
+            QWidget *w = bar->widgetForAction(a);
+            if (a->isSeparator() || !a->isVisible() || !w)
+                continue; // the progress bar shows only while an edit runs
+            ++shown;
+            if (!w->isVisible() || w->geometry().right() >= bar->width())
+                hidden << w->objectName();
+        }
+    }
+    EXPECT_EQ(hidden, QStringList());
+    // The file buttons, zoom, sizes and page; the views, list keys and labels.
+    EXPECT_EQ(shown, 20);
+    const int textEnd = window->XLbl->x() + window->XLbl->contentsMargins().left() +
+                        window->XLbl->fontMetrics().horizontalAdvance(window->XLbl->text());
+    const int textStart = window->YLbl->x() + window->YLbl->contentsMargins().left();
+    EXPECT_GE(textStart - textEnd, window->YLbl->fontMetrics().horizontalAdvance(u' '));
+}
+
 // A large drawing fitted into the window goes below 5 %: the zoom field shows
 // that zoom, and a zoom of 5 % or more typed in still works.
 TEST_F(PagelensWindow, TheZoomFieldShowsZoomsBelowFivePercent)
@@ -156,7 +230,7 @@ TEST_F(PagelensWindow, TheZoomFieldShowsZoomsBelowFivePercent)
 
 TEST_F(PagelensWindow, PrintsOnePageToPdf)
 {
-    if (QStandardPaths::findExecutable("pdfinfo").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+    if (popplerMissing())
         GTEST_SKIP() << "poppler-utils are not installed";
     const auto window = open({drawing(1)});
     const QString pdf = dir + "/out.pdf";
@@ -169,15 +243,11 @@ TEST_F(PagelensWindow, PrintsOnePageToPdf)
     EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Pagelens\\n"))) << info.toStdString();
     // The drawing's frame is on the page: dark pixels where it stands, the
     // rest white.
-    run("pdftoppm", {"-gray", "-r", "30", "-singlefile", pdf, dir + "/page"});
-    QImage page(dir + "/page.pgm");
-    ASSERT_FALSE(page.isNull());
-    int dark = 0;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            dark += qGray(page.pixel(x, y)) < 128;
+    int total = 0;
+    const int dark = darkPixelsOf(pdf, &total);
+    ASSERT_GT(total, 0);
     EXPECT_GT(dark, 20);
-    EXPECT_LT(dark, page.width() * page.height() / 4);
+    EXPECT_LT(dark, total / 4);
     // The 1-bit page went into the PDF as 1 bit per pixel, not widened.
     const QStringList images = run("pdfimages", {"-list", pdf}).split('\n').mid(2);
     ASSERT_FALSE(images.isEmpty());
@@ -185,6 +255,51 @@ TEST_F(PagelensWindow, PrintsOnePageToPdf)
     ASSERT_GE(columns.size(), 8) << images[0].toStdString();
     EXPECT_EQ(columns[3], "400");
     EXPECT_EQ(columns[7], "1") << images[0].toStdString();
+}
+
+// A print that failed leaves nothing behind: 印刷設定 then chooses a PDF
+// file, and the next 印刷 writes the page there. The box said why the first
+// one failed.
+TEST_F(PagelensWindow, AfterAFailedPrintThePrintSetupChoosesTheNextPrint)
+{
+    if (popplerMissing())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const auto window = open({drawing(1)});
+    window->show();
+    QApplication::processEvents();
+    const auto print = [&] {
+        ui.queueDialogAnswer([](QDialog &options) { options.findChild<QPushButton *>("btnOK")->click(); });
+        window->PrintBtn->click();
+    };
+
+    // No printer set up: Qt then prints to a PDF without a file, which
+    // refuses the job (and kept Qt's printer in the job for good).
+    window->printer().setOutputFormat(QPrinter::PdfFormat);
+    print();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].text, "印刷を開始できません：プリンターが設定されていません。「印刷設定」でプリンターか"
+                                     "「PDF ファイルに出力」を選んでください。");
+
+    const QString pdf = dir + "/chosen.pdf";
+    ui.queueDialogAnswer([&](QDialog &setup) {
+        setup.show(); // Qt fills in the printers as it shows the dialog
+        auto *printers = setup.findChild<QComboBox *>("printers");
+        auto *file = setup.findChild<QLineEdit *>("filename");
+        auto *buttons = setup.findChild<QDialogButtonBox *>();
+        ASSERT_TRUE(printers && file && buttons);
+        // The PDF file comes last in Qt's list.
+        printers->setCurrentIndex(printers->count() - 1);
+        file->setText(pdf);
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    QAction *setup = menuItem(*window, "印刷設定(&R)");
+    ASSERT_TRUE(setup);
+    setup->trigger();
+
+    print();
+    ASSERT_EQ(ui.messages().size(), 1) << ui.messages().last().text.toStdString();
+    EXPECT_TRUE(run("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+1\\n")));
+    EXPECT_GT(darkPixelsOf(pdf), 20);
 }
 
 TEST_F(PagelensWindow, QuickSelectionAndDrag)

@@ -150,6 +150,37 @@ TEST_F(PeltFiles, AnOverwriteProposesTheFileLastSavedOrOpened)
     EXPECT_EQ(asNew.proposedName, QStringLiteral("x.bkt"));
 }
 
+// The remembered file lies in a folder whose path is longer than any name
+// the dialog takes: the overwrite still proposes it there. A name the
+// dialog cannot take is told, since the page waits for a dialog.
+TEST_F(PeltFiles, AnOverwriteProposesAFileInADeepFolderAndARefusedNameIsTold)
+{
+    const QString deep = folder.base + QString(60, u'f') + u'/' + QString(60, u'g') + u'/' + QString(60, u'h') +
+                         u'/' + QString(60, u'i');
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_GE((deep + QStringLiteral("/deep.bkt")).size(), 260);
+    save(designWith(savedDesign(), "mode", QStringLiteral("0")), deep.mid(folder.base.size()) + "/deep.bkt");
+    ASSERT_EQ(screen.bracketFile, deep + QStringLiteral("/deep.bkt"));
+    const brixo::FileDialogOptions asked =
+        save(designWith(designWith(savedDesign(), "mode", QStringLiteral("1")), "savename", QStringLiteral("x.bkt")),
+             QString());
+    EXPECT_EQ(asked.title, QStringLiteral("ブラケット設計情報を上書き保存"));
+    EXPECT_EQ(asked.startDir, deep);
+    EXPECT_EQ(asked.proposedName, QStringLiteral("deep.bkt"));
+
+    const QString longName = QString(252, u'n') + QStringLiteral(".bkt");
+    screen.dialogs.saved.clear();
+    try {
+        ask(QStringLiteral("PELT_SaveFile"), designWith(designWith(savedDesign(), "mode", QStringLiteral("0")),
+                                                       "savename", longName));
+        ADD_FAILURE() << "the refused save was not told";
+    } catch (const brixo::PartFileError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("ファイルパスが長すぎます（MAX255文字以内）\r\n") + longName);
+    }
+    EXPECT_TRUE(screen.dialogs.saved.isEmpty());
+    EXPECT_EQ(screen.bracketFile, deep + QStringLiteral("/deep.bkt"));
+}
+
 TEST_F(PeltFiles, TextsAreCutToTheirFieldsAtACharacterBoundary)
 {
     auto params = savedDesign();
@@ -178,7 +209,8 @@ TEST_F(PeltFiles, OpenAnswersTheSavedDesign)
     QStringList got;
     for (const auto &[name, value] : rows[0])
         got << name + u'=' + value;
-    EXPECT_EQ(got, QStringList({u"cust_cd=C001"_qs, u"savename=PELT-210203-090507.bkt"_qs, u"reserve1="_qs,
+    // The save name is the file's: the stored PELT- name was only proposed.
+    EXPECT_EQ(got, QStringList({u"cust_cd=C001"_qs, u"savename=round.bkt"_qs, u"reserve1="_qs,
                                 u"reserve2="_qs, u"kind=1"_qs, u"processno=1"_qs, u"mseq=920"_qs,
                                 u"keijo_no=N1NP-1LH"_qs, u"sinacd="_qs,
                                 u"catalogcode=PELT-SB-SS400-T2-A30-B40-C0-[1,920]"_qs, u"usermemo=試作 \"A\""_qs,

@@ -252,4 +252,24 @@ TEST(BktDialogs, SaveTitlesFoldersAndTheLongName)
     EXPECT_EQ(back.Parts.size(), 0u); // the cleared image declares no parts
 }
 
+// An overwrite proposes the file in its own folder however long the folder's
+// path; only the name the dialog proposes is held to the limit.
+TEST(BktDialogs, AnOverwriteHoldsOnlyTheNameToTheLimit)
+{
+    const QString root = testsupport::freshFolder("bktlong");
+    fixtures::FakeFileDialogs dialogs;
+    TBrixoBKT bkt(bktEnvIn(root, &dialogs));
+    const QString deep = root + u'/' + QString(300, u'd');
+    QString saved;
+    bkt.SaveWithDialog(deep + "/mine.bkt", saved, false);
+    ASSERT_EQ(dialogs.saved.size(), 1);
+    EXPECT_EQ(dialogs.saved[0].startDir, deep);
+    EXPECT_EQ(dialogs.saved[0].proposedName, "mine.bkt");
+
+    const QString longName = root + u'/' + QString(256, u'n');
+    EXPECT_FALSE(bkt.SaveWithDialog(longName, saved, false));
+    EXPECT_EQ(bkt.ErrorText, QStringLiteral("ファイルパスが長すぎます（MAX255文字以内）\r\n") + longName);
+    EXPECT_EQ(dialogs.saved.size(), 1);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // What Qt draws itself once a program has set up its language: the part
 // file dialog, a text field's context menu and a standard box show the texts
-// of Qt's Japanese catalogue, and the program's own formats stay as they are.
+// of Qt's Japanese catalogue, the file dialog's details are Japanese, and the
+// program's own formats stay as they are.
 #include "platform/ProgramLanguage.h"
 #include "platform/ScriptedUserInterface.h"
 #include "platform/WidgetUserInterface.h"
@@ -14,17 +15,25 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -114,6 +123,75 @@ TEST(ProgramLanguage, ThePartFileDialogSpeaksJapanese)
     const std::vector<ShownText> texts = partSaveDialogTexts();
     ASSERT_FALSE(texts.empty()) << "the file dialog never opened";
     expectCatalogueTexts(texts);
+}
+
+// The detail view of the programs' file dialog: sizes in Japanese, dates in
+// the program's own format, types in Japanese (a folder's from the program's
+// own texts, which Debian's catalogue lacks), whatever the machine's locale.
+TEST(ProgramLanguage, TheFileDialogsDetailViewSpeaksJapanese)
+{
+    platform::ProgramLanguage language;
+    const QString root = testsupport::freshFolder("details");
+    ASSERT_TRUE(QDir().mkpath(root + "/図面"));
+    {
+        QFile file(root + "/notes.txt");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(655, 'a'));
+        ASSERT_TRUE(file.flush()); // else the closing write would move the time
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 17), QTime(15, 13, 29)),
+                                     QFileDevice::FileModificationTime));
+    }
+    platform::ScriptedUserInterface ui;
+    platform::ScopedUserInterface scope(ui);
+    QMap<QString, QStringList> rows; // name: size, type, date
+    QMap<QString, int> room;         // text: what its column leaves for it
+    ui.queueDialogAnswer([&](QDialog &dialog) {
+        dialog.show();
+        auto *detail = dialog.findChild<QToolButton *>(QStringLiteral("detailModeButton"));
+        ASSERT_TRUE(detail);
+        detail->click();
+        auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_TRUE(tree && tree->isVisible());
+        // The model learns sizes and types from a thread of its own.
+        const auto read = [&] {
+            rows.clear();
+            const QAbstractItemModel *model = tree->model();
+            for (int r = 0; r < model->rowCount(tree->rootIndex()); ++r) {
+                QStringList texts;
+                for (int c = 1; c < 4; ++c)
+                    texts << model->index(r, c, tree->rootIndex()).data().toString();
+                rows[model->index(r, 0, tree->rootIndex()).data().toString()] = texts;
+            }
+            return rows.size() == 2 && !rows.value("notes.txt").value(1).isEmpty() &&
+                   !rows.value("図面").value(1).isEmpty();
+        };
+        EXPECT_TRUE(testsupport::waitUntil(read));
+        // A cell keeps a margin either side of its text.
+        const int margins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+        const QStringList file = rows.value("notes.txt");
+        for (int c = 1; c < 4; c += 2)
+            room[file.value(c - 1)] = tree->header()->sectionSize(c) - margins -
+                                      tree->fontMetrics().horizontalAdvance(file.value(c - 1));
+        dialog.reject();
+    });
+    brixo::QtFileDialogs dialogs;
+    brixo::FileDialogOptions options;
+    options.startDir = root;
+    options.filter = QStringLiteral("全てのﾌｧｲﾙ (*.*)|*.*");
+    EXPECT_EQ(dialogs.openFile(options), QString());
+
+    const QStringList file = rows.value("notes.txt");
+    ASSERT_EQ(file.size(), 3) << rows.keys().join(u' ').toStdString();
+    EXPECT_EQ(file[0], QStringLiteral("655 バイト"));
+    EXPECT_TRUE(std::any_of(file[1].begin(), file[1].end(), [](QChar c) { return c.unicode() > 0x7f; }))
+        << file[1].toStdString();
+    EXPECT_EQ(file[2], QStringLiteral("2026/12/17 15:13:29"));
+    // Shown whole, not cut short by columns sized for English.
+    EXPECT_EQ(room.size(), 2);
+    for (auto it = room.cbegin(); it != room.cend(); ++it)
+        EXPECT_GE(it.value(), 0) << it.key().toStdString();
+    EXPECT_EQ(rows.value("図面").value(0), QString());
+    EXPECT_EQ(rows.value("図面").value(1), QStringLiteral("フォルダー"));
 }
 
 TEST(ProgramLanguage, ATextFieldsContextMenuSpeaksJapanese)
