@@ -14,6 +14,7 @@
 #include "shared/text/CommText.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 using brixo::OrunPartsRecord;
 using brixo::TOrunFILE;
@@ -28,6 +29,13 @@ constexpr int kNaviTanWidth = 30;
 
 using zorrules::batchText;
 using zorrules::toInteger;
+
+// A part's code as the saved-parts lists show it: its short code when it has
+// one.
+QString shownCode(const OrunPartsRecord &part)
+{
+    return part.NaviTanCode.empty() ? part.sinacd.text() : part.NaviTanCode.text();
+}
 
 QString flagOf(const QString &text)
 {
@@ -458,7 +466,7 @@ int TZorDBMan::UpdateCALC_PRICE_TBL(TOrunFILERec &Files, QString &Msg)
 }
 
 void TZorDBMan::rewritePartFile(const QString &path, const OrunPartsRecord &from,
-                                const std::function<void(OrunPartsRecord &)> &change) const
+                                const std::function<void(OrunPartsRecord &)> &change, bool pricedPartOnly) const
 {
     brixo::TBrixoNVF nvf(context_.PartFiles);
     TOrunFILE stored;
@@ -466,6 +474,10 @@ void TZorDBMan::rewritePartFile(const QString &path, const OrunPartsRecord &from
         throw TBrixoError(nvf.ErrorText.isEmpty() ? QStringLiteral("ファイルを読み込めません：") + path
                                                   : nvf.ErrorText);
     OrunPartsRecord &to = stored.Parts.front();
+    // Another part saved under the name meanwhile must not take these prices.
+    if (pricedPartOnly && !holdsPricedCode(from, to))
+        throw TBrixoError(QStringLiteral("価格を計算した後に別の部品（") + shownCode(to) +
+                          QStringLiteral("）が保存されています：") + path);
     std::copy(std::begin(from.PriceTiers), std::end(from.PriceTiers), std::begin(to.PriceTiers));
     std::copy(std::begin(from.NbkPriceTiers), std::end(from.NbkPriceTiers), std::begin(to.NbkPriceTiers));
     to.ERRMES = from.ERRMES;
@@ -475,12 +487,26 @@ void TZorDBMan::rewritePartFile(const QString &path, const OrunPartsRecord &from
     nvf.WriteFile(path, stored);
 }
 
+bool TZorDBMan::holdsPricedCode(const OrunPartsRecord &priced, const OrunPartsRecord &stored)
+{
+    // The screens price a part under its short code when it has one.
+    const QString shortCode = stored.NaviTanCode.text();
+    const auto answersTo = [&](const QString &code) {
+        return code == stored.sinacd.text() || (!shortCode.isEmpty() && code == shortCode);
+    };
+    const QString catalogue = stored.catalogcd.text();
+    return answersTo(priced.sinacd.text()) && (priced.NaviTanCode.empty() || priced.NaviTanCode.text() == shortCode) &&
+           (catalogue.isEmpty() ? answersTo(priced.catalogcd.text()) : priced.catalogcd.text() == catalogue);
+}
+
 int TZorDBMan::FileUpdate(TOrunFILERec &Files, QString &Msg)
 {
     const QString p = QStringLiteral("FileUpdate:");
     Msg.clear();
     WriteLog(p + QStringLiteral("該当するファイルの更新を開始しました"));
-    bool handled = false;
+    // Each file that did not take its prices, named in its line; the loop
+    // goes on with the next file.
+    QStringList unwritten;
     for (std::size_t i = 0; i < Files.size(); ++i) {
         if (Cancel) {
             WriteLog(p + zorrules::cancelledText());
@@ -492,24 +518,31 @@ int TZorDBMan::FileUpdate(TOrunFILERec &Files, QString &Msg)
         try {
             if (QFileInfo::exists(path)) {
                 const OrunPartsRecord &from = Files[i].Parts.front();
-                rewritePartFile(path, from, [&from](OrunPartsRecord &to) {
-                    to.ERNO = from.ERNO;
-                    to.IDX = from.IDX;
-                    to.STOK_V3 = from.STOK_V3;
-                });
+                rewritePartFile(
+                    path, from,
+                    [&from](OrunPartsRecord &to) {
+                        to.ERNO = from.ERNO;
+                        to.IDX = from.IDX;
+                        to.STOK_V3 = from.STOK_V3;
+                    },
+                    true);
                 WriteLog(p + QStringLiteral("更新完了→") + n + QStringLiteral("番目のファイル：") + path);
             } else {
                 WriteLog(p + QStringLiteral("エラー発生！：") + n +
                          QStringLiteral("番目のファイルが見つかりませんでした。"));
+                unwritten << brixo::fileMissingText(path);
             }
-            handled = true;
         } catch (const std::exception &e) {
-            Msg = ErrorMessageOf(e);
-            WriteLog(p + QStringLiteral("エラー発生！：\r\n") + Msg);
+            const QString text = ErrorMessageOf(e);
+            WriteLog(p + QStringLiteral("エラー発生！：\r\n") + text);
+            unwritten << (text.contains(path) ? text : path + QStringLiteral("：") + text);
         }
     }
     WriteLog(p + QStringLiteral("該当するファイルの更新が終了しました"));
-    return handled ? 0 : -1;
+    if (unwritten.isEmpty())
+        return 0;
+    Msg = QStringLiteral("次の部品ファイルには価格を書き込めませんでした。\r\n") + unwritten.join(QStringLiteral("\r\n"));
+    return -1;
 }
 
 int TZorDBMan::NaviTanAtWeb(TOrunFILERec &Files, QString &Msg)

@@ -93,6 +93,11 @@ public:
     int CalcKakaku(brixo::TOrunFILERec &Files, QString &Msg);
     int InsertCALC_PRICE_TBL(brixo::TOrunFILERec &Files, QString &Msg);
     int UpdateCALC_PRICE_TBL(brixo::TOrunFILERec &Files, QString &Msg);
+    // Writes each entry's prices into its part file, read again right before:
+    // a file gone, one that cannot be written and one that now holds another
+    // order, catalogue or short code than the entry was priced under are
+    // left as they are, the loop going on. 0 when every file took its
+    // prices; -1 when one did not, Msg naming each such file on a line.
     int FileUpdate(brixo::TOrunFILERec &Files, QString &Msg);
     int NaviTanAtWeb(brixo::TOrunFILERec &Files, QString &Msg);
     // Msg "新規" (numbered), "既存" (found) or the failure; Code empty when
@@ -125,6 +130,11 @@ public:
     };
     static CodeKind codeKind(const brixo::OrunPartsRecord &part);
     static CodeKind codeKind(const QString &orderCode, const QString &shortCode);
+    // Whether a part read from its file still holds the codes its entry was
+    // priced under: the entry's code is the part's order code or short code,
+    // its short code (when it has one) the part's, and its catalogue code the
+    // part's (or, for a part without one, its code).
+    static bool holdsPricedCode(const brixo::OrunPartsRecord &priced, const brixo::OrunPartsRecord &stored);
     // The order page of an uploaded order on the host.
     static QString orderPageAddress(const QString &host, qint32 orderSeq);
 
@@ -166,8 +176,11 @@ private:
     QString partPath(const brixo::TOrunFILE &file) const;
     // Reads the part file, gives its first part the prices, error and
     // customer-price flag of from and what change sets, stamps and writes it.
+    // pricedPartOnly: a file whose part no longer holds from's codes is
+    // refused (thrown) and left as it is.
     void rewritePartFile(const QString &path, const brixo::OrunPartsRecord &from,
-                         const std::function<void(brixo::OrunPartsRecord &)> &change) const;
+                         const std::function<void(brixo::OrunPartsRecord &)> &change,
+                         bool pricedPartOnly = false) const;
 
     TZorDBManContext context_;
 };

@@ -24,7 +24,8 @@ public:
     virtual int ZOROrder(int mode, brixo::TOrderFILERec &orders, QString &msg);
     virtual bool LoadEstimate(const QString &erNo, brixo::TOrderFILERec &orders, QString &msg);
     virtual int GetKapa1Parts(const QString &key, const QString &catalogCode, QString &msg, brixo::TOrunFILE &file);
-    // Writes the prices of priced entries into their part files.
+    // Writes the prices of priced entries into their part files, leaving out
+    // those that no longer hold the priced part (see TZorDBMan::FileUpdate).
     virtual int FileUpdate(brixo::TOrunFILERec &files, QString &msg);
 };
 
