@@ -286,6 +286,8 @@ public:
     // its own fields into it (another tab may have written it since it was
     // selected). False, told, when the file is gone or does not read.
     bool ReadPartFresh(const QString &path, brixo::TOrunFILE &image);
+    // The same without telling: why says why the file did not read.
+    bool ReadPartNow(const QString &path, brixo::TOrunFILE &image, QString &why) const;
     // The row of a file in the list; -1 when the list has none.
     int RowOfPath(const QString &path) const { return rowOfPath(path, false); }
     void UpdatePartRow(const QString &path, int index, const brixo::TOrunFILE &image);
@@ -352,12 +354,16 @@ public:
     // logged.
     std::unique_ptr<IZorDBMan> StartDBMan() const;
 
-    // Prices of the marked rows on the server (mode as CalcPriceAtWeb's);
-    // false when it failed, which is told (FileMentePrices.cpp).
+    // Prices of the marked rows' files on the server (mode as
+    // CalcPriceAtWeb's); false when it failed or a file got no prices, which
+    // is told in one warning (FileMentePrices.cpp).
     bool CalcCheckedPrices(int mode);
-    // The entries CalcCheckedPrices sends for the rows: one part each, its
-    // codes and stamps from the row, its file as its source.
-    brixo::TOrunFILERec CheckedPriceEntries(const std::vector<int> &rows);
+    // The entries CalcCheckedPrices sends for the files, each read as it is
+    // at the click (another tab may have saved another part under its name)
+    // and its row refreshed from it: one part each, its codes and stamps as
+    // its row shows them, its file as its source. A file that does not read
+    // is left out, why in unread.
+    brixo::TOrunFILERec CheckedPriceEntries(const QStringList &paths, QStringList &unread);
     // A row's update time "20yy/mm/dd hh:nn:ss" as the stamp "yymmddhhnnss".
     static QString RowStamp(const QString &updated);
 

@@ -91,10 +91,21 @@ QString TFileMenteController::PartPath() const
 
 bool TFileMenteController::ReadPartFresh(const QString &path, brixo::TOrunFILE &image)
 {
+    QString why;
+    if (ReadPartNow(path, image, why))
+        return true;
+    if (!why.isEmpty())
+        Tell(MessageKind::Error, why);
+    return false;
+}
+
+bool TFileMenteController::ReadPartNow(const QString &path, brixo::TOrunFILE &image, QString &why) const
+{
+    why.clear();
     if (path.isEmpty())
         return false;
     if (!QFileInfo(path).isFile()) {
-        Tell(MessageKind::Error, brixo::fileMissingText(QDir::toNativeSeparators(path)));
+        why = brixo::fileMissingText(QDir::toNativeSeparators(path));
         return false;
     }
     try {
@@ -103,11 +114,10 @@ bool TFileMenteController::ReadPartFresh(const QString &path, brixo::TOrunFILE &
         QString error;
         if (savedparts::ReadPartImage(PartFiles(), path, image, &error))
             return true;
-        Tell(MessageKind::Error, !error.isEmpty()
-                                     ? error
-                                     : QStringLiteral("部品ファイルを読み込めませんでした：") + QDir::toNativeSeparators(path));
+        why = !error.isEmpty() ? error
+                               : QStringLiteral("部品ファイルを読み込めませんでした：") + QDir::toNativeSeparators(path);
     } catch (const std::exception &e) {
-        ShowError(e);
+        why = ErrorMessageOf(e);
     }
     return false;
 }

@@ -1,5 +1,6 @@
-// The saved-parts screens' batch price call: the marked rows' parts priced
-// on the maker's server, the prices written back into their files.
+// The saved-parts screens' batch price call: the marked rows' files, read at
+// the click, priced on the maker's server, the prices written back into the
+// files that still hold the parts priced.
 #include "main/saved/FileMenteController.h"
 
 #include "shared/orders/ZorDBManInterface.h"
@@ -35,17 +36,26 @@ QString TFileMenteController::RowStamp(const QString &updated)
     return digits.mid(2, 12);
 }
 
-brixo::TOrunFILERec TFileMenteController::CheckedPriceEntries(const std::vector<int> &rows)
+brixo::TOrunFILERec TFileMenteController::CheckedPriceEntries(const QStringList &paths, QStringList &unread)
 {
     TWorkStatus *status = Status();
     const int version = status ? status->GetSysVersionNo() : 0;
     brixo::TOrunFILERec files;
-    for (const int row : rows) {
-        const savedparts::TSavedPartRow &r = Row(row);
+    for (const QString &path : paths) {
+        brixo::TOrunFILE image;
+        QString why;
+        if (!ReadPartNow(path, image, why)) {
+            unread << why;
+            continue;
+        }
+        if (const int row = RowOfPath(path); row >= 0)
+            UpdatePartRow(path, row, image);
+        // The texts its row now shows: the part goes out as the row shows it.
+        const savedparts::TSavedPartRow r = savedparts::MakePartRow(path, image.Parts.front());
         brixo::TOrunFILE file;
         file.PartCount.set(1);
         file.Parts.resize(1);
-        file.setSourcePath(r.Path());
+        file.setSourcePath(path);
         brixo::TOrunParts &p = file.Parts.front();
         p.SysVersionNo.set(version);
         p.sinacd.setText(r.SubItems.value(savedparts::kOrderCode));
@@ -70,17 +80,26 @@ bool TFileMenteController::CalcCheckedPrices(int mode)
     view_.SetFormEnabled(false);
     bool ok = false;
     try {
-        brixo::TOrunFILERec files = CheckedPriceEntries(MarkedRows());
-        const std::unique_ptr<IZorDBMan> manager = StartDBMan();
-        QString msg;
-        const int result = manager->CalcPriceAtWeb(mode, files, msg);
-        if (!self)
-            return false;
-        if (result != 0)
-            Tell(platform::MessageKind::Warning, msg);
-        else
-            ok = true;
-        manager->WriteLog(QStringLiteral("エンド：-----------------------------"));
+        QStringList unread;
+        brixo::TOrunFILERec files = CheckedPriceEntries(MarkedPaths(), unread);
+        // One warning for every file that got no prices, whatever the step.
+        QStringList told;
+        if (!unread.isEmpty())
+            told << QStringLiteral("次の部品ファイルは読み込めないため、価格を算出しませんでした。\r\n") +
+                        unread.join(QStringLiteral("\r\n"));
+        if (!files.empty()) {
+            const std::unique_ptr<IZorDBMan> manager = StartDBMan();
+            QString msg;
+            const int result = manager->CalcPriceAtWeb(mode, files, msg);
+            if (!self)
+                return false;
+            if (result != 0 && !msg.isEmpty())
+                told << msg;
+            ok = result == 0 && unread.isEmpty();
+            manager->WriteLog(QStringLiteral("エンド：-----------------------------"));
+        }
+        if (!told.isEmpty())
+            Tell(platform::MessageKind::Warning, told.join(QStringLiteral("\r\n\r\n")));
     } catch (const std::exception &e) {
         if (self)
             ShowError(e);

@@ -516,24 +516,36 @@ void TNaviCalcController::sbtnCalcPriceClick()
     const bool ok = CalcCheckedPrices(10);
     if (!Alive())
         return;
-    if (ok) {
-        ListFolder(CurrentFolder());
+    // Also after a failure: the files written before it hold their prices.
+    ListFolder(CurrentFolder());
+    if (ok)
         Tell(MessageKind::Information, QStringLiteral("一括価格算出が終了しました"));
-    } else {
+    else
         Tell(MessageKind::Error, QStringLiteral("一括価格算出でエラーが発生しました"));
-    }
     enableAgain();
 }
 
 void TNaviCalcController::sbtnKakakuPrevClick()
 {
     const QString path = PartPath();
+    if (RowOfPath(path) < 0)
+        return;
+    // The file as it is at the click: another tab may have saved another part
+    // under its name since the row was read. A file gone clears the part.
+    brixo::TOrunFILE image;
+    if (!ReadPartFresh(path, image) || !Alive()) {
+        reselect(path);
+        return;
+    }
     const int row = RowOfPath(path);
-    if (row < 0)
+    FileImage = std::move(image);
+    UpdatePartRow(path, row, FileImage);
+    RowSelected(row, true);
+    const savedparts::TSavedPartRow r = Row(row);
+    if (!NaviCalcCommandsOf(navicalc::codeOf(r), r.Caption).PriceSheet)
         return;
     view_.SetNaviCommandEnabled(TNaviCalcCommand::KakakuPrev, false);
-    const savedparts::TSavedPartRow r = Row(row);
-    ShowPriceSheet(r.SubItems.value(savedparts::kOrderCode), r.SubItems.value(savedparts::kCatalogAgain), row,
+    ShowPriceSheet(navicalc::codeOf(r), r.SubItems.value(savedparts::kCatalogAgain), row,
                    RowStamp(r.SubItems.value(savedparts::kUpdated)));
     if (!Alive())
         return;
