@@ -199,9 +199,14 @@ void TReDesignController::setCommands(const TReDesignCommands &commands)
 
 void TReDesignController::RowSelected(int row, bool loaded)
 {
-    // A file that cannot be read changes nothing shown.
-    if (!loaded)
+    // A file gone or unreadable leaves no part to act on: the last part shown
+    // is cleared with its commands, and the user told why.
+    if (!loaded) {
+        ClearPart();
+        brixo::TOrunFILE image;
+        ReadPartFresh(Row(row).Path(), image);
         return;
+    }
     try {
         const brixo::TOrunParts &p = part();
         if (!Closing)
@@ -370,6 +375,8 @@ void TReDesignController::sbtnReDesignClick()
 
 void TReDesignController::sbtnPreviewClick()
 {
+    if (PartPath().isEmpty())
+        return;
     if (PreviewTag != 0)
         ShowStoredDrawing();
     else
@@ -429,7 +436,7 @@ TKapa1Codes TReDesignController::Kapa1Codes(brixo::OrunPartsRecord &p)
 
 void TReDesignController::sbtnKapa1Click()
 {
-    if (!Kapa1Offered())
+    if (!Kapa1Offered() || PartPath().isEmpty())
         return;
     const QPointer<TReDesignController> self(this);
     view_.SetCommandEnabled(TReDesignCommand::Kapa1, false);

@@ -1,8 +1,9 @@
 // The redesign screen and the short code and price screen as tabs of one
 // work window, offscreen, on one folder of part files, driven through their
 // controls: which file a command writes after a column click, what it writes
-// after the other tab rewrote the file, what it writes with no row selected;
-// and a new folder of the saved-parts tree named in place.
+// after the other tab rewrote the file, what it writes with no row selected,
+// what a row whose file went offers; and a new folder of the saved-parts tree
+// named in place.
 #include "shared/widgets/ElidedLabel.h"
 #include "shared/widgets/ShellFolderTree.h"
 #include "tests/main/saved/SavedTabsFixture.h"
@@ -135,6 +136,37 @@ TEST_F(SavedTabs, AnUpdateOfAFileThatVanishedIsToldAndWritesNothing)
     EXPECT_EQ(messageTexts(), QStringList{u8("ファイルが見つかりません：") + parts + "/a.nvf"});
     EXPECT_FALSE(QFileInfo::exists(parts + "/a.nvf"));
     EXPECT_TRUE(form->Modified); // the edit is kept
+}
+
+// A row whose file went since the list was read offers nothing: the part
+// shown before is cleared, and neither its drawing nor its redesign runs.
+TEST_F(SavedTabs, ARowWhoseFileWentClearsThePartShownAndItsCommands)
+{
+    writePart(parts + "/a.nvf", part("SFA-A"));
+    writePart(parts + "/b.nvf", part("SFA-B"));
+    TfrmReDesignKapa1 *form = redesignTab();
+    ASSERT_NE(form, nullptr);
+    clickRowOf(*form, "b.nvf");
+    ASSERT_EQ(child<QLineEdit>(*form, "edtSinacd")->text(), QStringLiteral("SFA-B"));
+    ASSERT_TRUE(child<QPushButton>(*form, "sbtnPreview")->isEnabled());
+    ASSERT_TRUE(QFile::remove(parts + "/a.nvf"));
+
+    clickRowOf(*form, "a.nvf");
+    EXPECT_EQ(messageTexts(), QStringList{u8("ファイルが見つかりません：") + parts + "/a.nvf"});
+    EXPECT_EQ(child<QLineEdit>(*form, "edtSinacd")->text(), QString());
+    EXPECT_EQ(child<QLineEdit>(*form, "edtUserSinaname")->text(), QString());
+    for (const char *name : {"sbtnReDesign", "sbtnKapa1", "sbtnPreview", "sbtnGetName", "sbtnZuKousin"})
+        EXPECT_FALSE(child<QPushButton>(*form, name)->isEnabled()) << name;
+    // Neither the command itself nor a double click reaches the part shown
+    // before.
+    const int tabs = window->TabSet()->Count();
+    form->Controller().sbtnPreviewClick();
+    form->Controller().sbtnKapa1Click();
+    form->Controller().lvPartsListDblClick();
+    EXPECT_TRUE(qex.runs.isEmpty()) << qex.runs.join(u'|').toStdString();
+    EXPECT_TRUE(started.isEmpty()) << started.join(u'|').toStdString();
+    EXPECT_EQ(window->TabSet()->Count(), tabs);
+    EXPECT_EQ(messageTexts().size(), 1) << messageTexts().join(u'|').toStdString();
 }
 
 // --------------------------------------------------------- a new folder
