@@ -2,6 +2,7 @@
 
 #include "platform/AnsiQt.h"
 #include "platform/IniFile.h"
+#include "platform/ShellFileOps.h"
 #include "shared/orders/ZorDBMan.h"
 #include "shared/pages/PageAnswers.h"
 #include "shared/records/BrixoNVF.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 using platform::MessageAnswer;
@@ -190,6 +192,9 @@ void TImpExpController::FormShow()
         view_.SetExportFolder(Status() ? withoutTrailingSlash(Status()->Ini.ExportFolder) : QString());
         view_.SetExportFileName(QStringLiteral("EXPORT_BRIXO_PARTS_") +
                                 Clock().now().toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral(".csv"));
+    } else {
+        // Another tab may have saved, moved or deleted parts meanwhile.
+        relist();
     }
     FormActivate();
 }
@@ -227,10 +232,9 @@ void TImpExpController::sbtnErrOrunClick()
 
 // ---------------------------------------------------------------- export page
 
-void TImpExpController::ListExportFolder(const QString &folder)
+QList<impexp::TImpExpRow> TImpExpController::readRows(const QString &folder) const
 {
-    rows_.clear();
-    view_.ExportLog().clear();
+    QList<impexp::TImpExpRow> rows;
     try {
         brixo::TBrixoNVF nvf(PartFiles());
         const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
@@ -238,11 +242,33 @@ void TImpExpController::ListExportFolder(const QString &folder)
             if (file.suffix().toLower() != u"nvf")
                 continue;
             if (nvf.LoadFromFile(file.filePath()))
-                rows_ << impexp::MakeRow(file.filePath(), nvf.fileData().Parts.front());
+                rows << impexp::MakeRow(file.filePath(), nvf.fileData().Parts.front());
         }
     } catch (const std::exception &e) {
         tell(MessageKind::Error, ErrorMessageOf(e));
     }
+    return rows;
+}
+
+void TImpExpController::ListExportFolder(const QString &folder)
+{
+    view_.ExportLog().clear();
+    rows_ = readRows(folder);
+    view_.ShowRows(rows_);
+    view_.SetPartsCount(int(rows_.size()));
+}
+
+void TImpExpController::relist()
+{
+    if (running_ || folderIndex_ < 0 || folderIndex_ >= folders_.size())
+        return;
+    QSet<QString> checked;
+    for (const impexp::TImpExpRow &row : std::as_const(rows_))
+        if (row.Checked)
+            checked.insert(row.Path);
+    rows_ = readRows(folders_[folderIndex_]);
+    for (impexp::TImpExpRow &row : rows_)
+        row.Checked = checked.contains(row.Path);
     view_.ShowRows(rows_);
     view_.SetPartsCount(int(rows_.size()));
 }
@@ -389,13 +415,30 @@ bool TImpExpController::WriteExportCsv(const QString &fileName)
 {
     TRunMark mark(*this);
     QStringList lines;
+    QStringList leftOut;
     try {
         QByteArray bytes = brixo::csv::WriteRow(impexp::HeaderNames(), 1);
         int n = 0;
+        // Each file as it is now: another tab may have changed, moved or
+        // deleted it since it was listed.
+        brixo::TBrixoNVF nvf(PartFiles());
         for (const impexp::TImpExpRow &row : std::as_const(rows_)) {
             if (!row.Checked)
                 continue;
-            const QStringList fields = impexp::ExportFields(row.Part);
+            if (!QFileInfo(row.Path).isFile()) {
+                leftOut << brixo::fileMissingText(row.Path);
+                continue;
+            }
+            if (!nvf.LoadFromFile(row.Path)) {
+                leftOut << QStringLiteral("部品ファイルを読み込めませんでした：") + row.Path;
+                continue;
+            }
+            const impexp::TImpExpRow now = impexp::MakeRow(row.Path, nvf.fileData().Parts.front());
+            if (!now.Standard()) {
+                leftOut << QStringLiteral("「規格内」では無いので出力しませんでした：") + row.Path;
+                continue;
+            }
+            const QStringList fields = impexp::ExportFields(now.Part);
             bytes += brixo::csv::WriteRow(fields, ++n);
             lines << pageanswers::QuotedRow(fields);
         }
@@ -406,6 +449,8 @@ bool TImpExpController::WriteExportCsv(const QString &fileName)
         tell(MessageKind::Error, ErrorMessageOf(e));
         return false;
     }
+    for (const QString &text : std::as_const(leftOut))
+        logExport(text);
     for (int i = 0; i < lines.size(); ++i)
         logExport(QString::number(i + 1) + QStringLiteral("行目を出力完了：") + lines[i]);
     const QString done = QString::number(lines.size()) + QStringLiteral("件を出力しました。");
@@ -460,6 +505,10 @@ void TImpExpController::sbtnImpClick()
     }
     view_.SetModified();
     ImportCsv(importFile_, importFolder_);
+    // Files made in the folder the export page shows join its list.
+    if (folderIndex_ >= 0 && folderIndex_ < folders_.size() &&
+        platform::IsSameFolder(importFolder_, folders_[folderIndex_]))
+        relist();
 }
 
 bool TImpExpController::ImportCsv(const QString &fileName, const QString &folder)

@@ -75,7 +75,8 @@ public:
     TImpExpController(TImpExpView &view, TImpExpContext context = {});
 
     // First show: the favourite folders, the listed folder, the export folder
-    // and a new export file name. Every activation: the tab's caption.
+    // and a new export file name; each later show (the tab activated) lists
+    // the folder again. Every activation: the tab's caption.
     void FormShow();
     void FormActivate();
 
@@ -98,7 +99,9 @@ public:
     // The part files of the folder (".nvf" in any case), each read as the
     // saved-parts screens read it; files that do not read are left out.
     void ListExportFolder(const QString &folder);
-    // The checked rows in list order, with the header, into fileName.
+    // The checked rows in list order, with the header, into fileName, each
+    // from its file read again: a file gone, unreadable or no longer within
+    // the standard is left out and named in the log.
     bool WriteExportCsv(const QString &fileName);
     // Each line of fileName after its header becomes a part file in folder;
     // the first line that fails ends the import, the files made before it stay.
@@ -128,6 +131,11 @@ private:
                                  platform::MessageButtons buttons = platform::MessageButtons::Ok) const;
     void logImport(const QString &text);
     void logExport(const QString &text);
+    // The rows of the folder's part files, unchecked.
+    QList<impexp::TImpExpRow> readRows(const QString &folder) const;
+    // Lists the chosen folder again, keeping the checks of the files still
+    // listed and the log; nothing while an export or import runs.
+    void relist();
     // Adds the folder when it is not in the combo yet, selects and lists it.
     void selectFolder(const QString &folder);
     void setChecked(int row, bool checked);

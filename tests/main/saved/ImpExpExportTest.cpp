@@ -1,8 +1,11 @@
 // The export page: the folder list, the rows, the export's rules and file,
 // the round trip through an import, the logs, the error report.
+#include "shared/records/BrixoRWFile.h"
 #include "shared/status/ErrorReport.h"
 #include "shared/text/CsvCodec.h"
 #include "tests/main/saved/ImpExpFixture.h"
+
+#include <QFile>
 
 using impexptest::ImpExpFixture;
 using impexptest::PartValues;
@@ -100,12 +103,14 @@ TEST_F(ImpExpExportFixture, FirstShowTakesTheFavouritesAndNamesTheFile)
     EXPECT_EQ(view.exportFileName, "EXPORT_BRIXO_PARTS_260102030405.csv");
     EXPECT_EQ(view.tabCaption, "インポート／エクスポート");
 
-    // Later activations keep what the user did.
+    // Later activations keep what the user did; they list the folder again.
     view.exportFileName = QStringLiteral("mine.csv");
     view.tabCaption.clear();
     controller().FormShow();
     EXPECT_EQ(view.exportFileName, "mine.csv");
-    EXPECT_EQ(view.shows, 1);
+    EXPECT_EQ(view.folderIndex, 1);
+    EXPECT_EQ(view.shows, 2);
+    EXPECT_EQ(view.rows.size(), 1);
     EXPECT_EQ(view.tabCaption, "インポート／エクスポート");
 }
 
@@ -211,6 +216,57 @@ TEST_F(ImpExpExportFixture, CheckedPartOutsideTheStandardIsUncheckedWithAWarning
     EXPECT_FALSE(view.rows[3].Checked);
     EXPECT_FALSE(view.rows[0].Checked) << "a row the user left unchecked stays so";
     EXPECT_EQ(exportedCodes(out + "/out.csv"), QStringList{"IN-3"});
+}
+
+// The list was read before the files changed: one in another tab, one
+// deleted, one saved outside the standard. The export writes each checked
+// file as it is now and names in its log those it leaves out.
+TEST_F(ImpExpExportFixture, TheExportWritesEachCheckedFileAsItIsNow)
+{
+    writePart(parts, "1.nvf", {"IN-1"});
+    const QString gone = writePart(parts, "2.nvf", {"IN-2"});
+    const QString outside = writePart(parts, "3.nvf", {"IN-3"});
+    controller().FormShow();
+    controller().sbtnSelAllClick();
+    writePart(parts, "1.nvf", {"IN-1", "", "", '1', "changed behind"});
+    ASSERT_TRUE(QFile::remove(gone));
+    writePart(parts, "3.nvf", {"IN-3", "", "", '2'});
+    exportAs();
+    const QList<QStringList> rows = csvRows(out + "/out.csv");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1], impexp::ExportFields(readPart(parts + "/1.nvf")));
+    EXPECT_EQ(rows[1][10], "changed behind");
+    EXPECT_EQ(messageTexts(), QStringList{"1件を出力しました。"});
+    const QStringList log = view.exportLog.texts();
+    EXPECT_TRUE(log.contains(brixo::fileMissingText(gone))) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains("「規格内」では無いので出力しませんでした：" + outside)) << log.join(u'\n').toStdString();
+}
+
+// Each later show of the tab (it was activated) lists the folder again:
+// what another tab saved, moved or deleted meanwhile shows; the checks of
+// the files still there and the log stay.
+TEST_F(ImpExpExportFixture, TheFolderIsListedAgainEachTimeTheTabShows)
+{
+    writePart(parts, "a.nvf", {"IN-A"});
+    const QString b = writePart(parts, "b.nvf", {"IN-B"});
+    controller().FormShow();
+    controller().RowChecked(0, true);
+    controller().RowChecked(1, true);
+    exportAs();
+    const QStringList log = view.exportLog.texts();
+    ASSERT_FALSE(log.isEmpty());
+    writePart(parts, "a.nvf", {"IN-A2"});
+    ASSERT_TRUE(QFile::remove(b));
+    writePart(parts, "c.nvf", {"IN-C"});
+    controller().FormShow();
+    ASSERT_EQ(view.rows.size(), 2);
+    EXPECT_EQ(view.rows[0].Caption, "IN-A2");
+    EXPECT_TRUE(view.rows[0].Checked);
+    EXPECT_EQ(view.rows[1].Caption, "IN-C");
+    EXPECT_FALSE(view.rows[1].Checked);
+    EXPECT_EQ(view.partsCount, 2);
+    EXPECT_EQ(view.exportLog.texts(), log);
+    EXPECT_EQ(view.exportFileName, "out.csv") << "the name the user typed stays";
 }
 
 TEST_F(ImpExpExportFixture, NothingToExportIsRefused)

@@ -1,6 +1,7 @@
 // The import and export tab in the work window, offscreen: both pages run
 // with scripted dialogs against a folder of part files.
 #include "main/saved/UnitImpExp.h"
+#include "main/saved/UnitReDesignKapa1.h"
 #include "main/shell/BrixoJobScreens.h"
 #include "main/shell/BrixoTabSet.h"
 #include "main/shell/BrixoWork.h"
@@ -8,6 +9,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -175,6 +177,42 @@ TEST_F(ImpExpTab, AMarkInTheCommentOrFileNameMakesNoPartStandard)
     f.sbtnExp->click();
     EXPECT_EQ(d->checkState(0), Qt::Unchecked);
     EXPECT_TRUE(messageTexts().join(u'|').contains("規格外の部品\r\nPLB-SS41-X")) << messageTexts().join(u'|').toStdString();
+}
+
+// Back on the tab after another: what was saved or deleted meanwhile shows,
+// the checks of the files still there kept.
+TEST_F(ImpExpTab, ItsTabClickedAgainListsTheFolderAsItIsNow)
+{
+    AddReDesignScreen(jobs, [this] {
+        TFileMenteContext c;
+        c.Ui = &ui;
+        c.Status = &status();
+        c.Ini = &ini;
+        c.ProgramFolder = catalogue.base;
+        c.CheckInternet = [] { return false; };
+        return c;
+    });
+    TfrmImpExp *form = open();
+    ASSERT_TRUE(form);
+    const Controls f(form);
+    f.PartsListView->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_NE(window->Open(TBrixoScreen::ReDesignKapa1, {}), nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(form->isVisible());
+    writePart(parts, "d.nvf", {"SFD-1"});
+    ASSERT_TRUE(QFile::remove(parts + "/b.nvf"));
+
+    window->TabSet()->Activate(window->TabSet()->IndexOfForm(form));
+    QCoreApplication::processEvents();
+    QTreeWidget *list = f.PartsListView;
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "SFA-D20-L100");
+    EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "SFB-D10");
+    EXPECT_EQ(list->topLevelItem(2)->text(0), "SFD-1");
+    EXPECT_EQ(list->topLevelItem(2)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(f.lbPartsCnt->text(), "3点");
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
 }
 
 TEST_F(ImpExpTab, ImportPageMakesTheFilesOfTheChosenFile)

@@ -440,6 +440,33 @@ TEST_F(ImpExpFixture, ImportButtonRunsTheChosenFileIntoTheChosenFolder)
     EXPECT_EQ(files(dest), QStringList{"IMPORT_SFA-D20-L100.nvf"});
 }
 
+// An import into the folder the export page shows joins its list, the
+// checks kept; one into another folder leaves the list as it was.
+TEST_F(ImpExpFixture, AnImportIntoTheShownFolderJoinsItsList)
+{
+    const QString parts = root + QStringLiteral("/parts");
+    const QString other = root + QStringLiteral("/other");
+    writePart(parts, "a.nvf", {"SFA-D20"});
+    QDir().mkpath(other);
+    controller().FormShow();
+    controller().RowChecked(0, true);
+    dialogs.answers = {writeCsv({csvLine(csvLineFields())}), other, parts};
+    controller().openImpButtonClick();
+    controller().sbtnSelIDirClick();
+    const int shows = view.shows;
+    controller().sbtnImpClick();
+    ASSERT_EQ(files(other), QStringList{"IMPORT_SFA-D20-L100.nvf"});
+    EXPECT_EQ(view.shows, shows);
+    controller().sbtnSelIDirClick();
+    controller().sbtnImpClick();
+    ASSERT_EQ(view.rows.size(), 2);
+    EXPECT_EQ(QFileInfo(view.rows[0].Path).fileName(), "IMPORT_SFA-D20-L100.nvf");
+    EXPECT_FALSE(view.rows[0].Checked);
+    EXPECT_EQ(QFileInfo(view.rows[1].Path).fileName(), "a.nvf");
+    EXPECT_TRUE(view.rows[1].Checked);
+    EXPECT_EQ(view.partsCount, 2);
+}
+
 TEST_F(ImpExpFixture, CancelledDialogsKeepWhatWasChosen)
 {
     dialogs.answers = {root + QStringLiteral("/a.csv"), root + QStringLiteral("/d")};
