@@ -1,9 +1,11 @@
 // The saved-parts road: three saved parts on the short code and price
-// screen, sorted, priced and one of them reset; the redesign screen's update
-// after another tab rewrote the file; a new folder named in the tree; and a
-// folder exported and imported again.
+// screen, sorted, priced and one of them reset; a part file rewritten behind
+// the list, priced; the redesign screen's update after another tab rewrote
+// the file; a new folder named in the tree; and a folder exported and
+// imported again.
 #include "main/saved/UnitImpExp.h"
 #include "main/saved/UnitNaviCalcExp.h"
+#include "main/saved/SavedPartRows.h"
 #include "main/saved/UnitReDesignKapa1.h"
 #include "shared/records/OrunParts.h"
 #include "shared/text/CsvCodec.h"
@@ -11,6 +13,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 namespace roads {
 namespace {
@@ -149,6 +153,73 @@ TEST_F(SavedPartsRoad, AResetAfterASortWritesOnlyTheSelectedPart)
             EXPECT_TRUE(after.at(file) == before.at(file)) << "another part's file was written";
         }
     }
+}
+
+// A part's row selected; another part's file copied over its file (from
+// another folder, behind the list): 価格計算書表示 prices the part the file
+// now holds, and so does 一括価格算出 after a third part was copied over it.
+// The file carries the prices of the part it holds, and the user is told
+// only of success.
+TEST_F(SavedPartsRoad, APartFileRewrittenBehindItsListIsPricedAsItIsNow)
+{
+    QStringList files;
+    TfrmNaviCalcExp *screen = nullptr;
+    QString chosen;
+    QString sheet;
+    const auto copyOver = [&](const QString &from) {
+        ASSERT_TRUE(QFile::remove(chosen));
+        ASSERT_TRUE(QFile::copy(from, chosen));
+    };
+    // The catalogue code of the part a file holds, and what the stand-in
+    // priced for the estimate row the file names.
+    const auto catalogueOf = [](const QString &file) { return readPartFile(file).Parts.front().catalogcd.text(); };
+    walk({
+        {"three saved parts", [&] { ASSERT_EQ((files = saveParts(kCodes)).size(), 3); }},
+        {"ナビ短コード設定・登録部品一覧",
+         [&] {
+             toolbarItem("tbtnKanri", QStringLiteral("ナビ短コード設定・登録部品一覧"));
+             ASSERT_TRUE(screen = activeTab<TfrmNaviCalcExp>()) << messagesText().toStdString();
+             ASSERT_TRUE(testsupport::waitUntil([&] { return screen->lvPartsList->model()->rowCount() == 3; }));
+         }},
+        {"a click on the first part's row",
+         [&] {
+             chosen = files[0];
+             const int row = partRow(*screen->lvPartsList, QFileInfo(chosen).fileName());
+             ASSERT_GE(row, 0) << listText(*screen->lvPartsList).toStdString();
+             selectPartRow(*screen->lvPartsList, row);
+         }},
+        {"the second part's file copied over it", [&] { copyOver(files[1]); }},
+        {"価格計算書表示", [&] { sheet = documentOpenedBy(*screen, QStringLiteral("価格計算書\n表示")); }},
+        {"the third part's file copied over it", [&] { copyOver(files[2]); }},
+        {"一括価格算出",
+         [&] {
+             ui.queueAnswer(MessageAnswer::Ok);
+             clickButton(*screen, QStringLiteral("一括価格算出"));
+             ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->Busy(); }));
+         }},
+    });
+    if (HasFatalFailure())
+        return;
+    // The sheet priced the second part.
+    expectPriceSheetTiers(sheet, catalogueOf(files[1]));
+    const QStringList told = messageTexts();
+    ASSERT_EQ(told.size(), 2) << messagesText().toStdString();
+    EXPECT_EQ(told[1], QStringLiteral("一括価格算出が終了しました"));
+    // The file holds the third part with the prices the stand-in quoted for it.
+    const brixo::TOrunParts held = readPartFile(chosen).Parts.front();
+    EXPECT_EQ(held.catalogcd.text(), catalogueOf(files[2]));
+    const QList<QStringList> rows = standIn->makerSideQuery(
+        "SELECT SCATALOG, URI1, URI5 FROM BRIXO_CALC_PRICE_TBL WHERE ERNO = ? AND IDX = ?",
+        {held.ERNO.text().toStdString(), std::to_string(held.IDX.get())});
+    ASSERT_EQ(rows.size(), 1) << held.ERNO.text().toStdString();
+    EXPECT_EQ(rows[0][0], catalogueOf(files[2]));
+    EXPECT_EQ(QString::number(held.PriceTiers[0].URI.get()), rows[0][1]);
+    EXPECT_EQ(QString::number(held.PriceTiers[4].URI.get()), rows[0][2]);
+    // The list shows it priced (its row shows the third part's code now).
+    const int row = screen->Controller().RowOfPath(chosen);
+    ASSERT_GE(row, 0) << listText(*screen->lvPartsList).toStdString();
+    EXPECT_EQ(screen->Controller().Row(row).SubItems.value(savedparts::kPriced), QStringLiteral("済"))
+        << listText(*screen->lvPartsList).toStdString();
 }
 
 // The redesign screen's part selected; the short code screen then resets it
