@@ -53,6 +53,15 @@ protected:
         return files;
     }
 
+    // The short code and price screen opened from the toolbar, once it lists
+    // the folder's rows.
+    void openShortCodeScreen(TfrmNaviCalcExp *&screen, int rows)
+    {
+        toolbarItem("tbtnKanri", QStringLiteral("ナビ短コード設定・登録部品一覧"));
+        ASSERT_TRUE(screen = activeTab<TfrmNaviCalcExp>()) << messagesText().toStdString();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return screen->lvPartsList->model()->rowCount() == rows; }));
+    }
+
     // A click on a row where it shows no check box: the row is selected.
     static void selectPartRow(QTableView &list, int row)
     {
@@ -99,12 +108,7 @@ TEST_F(SavedPartsRoad, AResetAfterASortWritesOnlyTheSelectedPart)
     std::map<QString, QByteArray> before;
     walk({
         {"three saved parts", [&] { ASSERT_EQ((files = saveParts(kCodes)).size(), 3); }},
-        {"ナビ短コード設定・登録部品一覧",
-         [&] {
-             toolbarItem("tbtnKanri", QStringLiteral("ナビ短コード設定・登録部品一覧"));
-             ASSERT_TRUE(screen = activeTab<TfrmNaviCalcExp>()) << messagesText().toStdString();
-             ASSERT_TRUE(testsupport::waitUntil([&] { return screen->lvPartsList->model()->rowCount() == 3; }));
-         }},
+        {"ナビ短コード設定・登録部品一覧", [&] { openShortCodeScreen(screen, 3); }},
         {"a click on the first row",
          [&] {
              for (const QString &file : files)
@@ -175,12 +179,7 @@ TEST_F(SavedPartsRoad, APartFileRewrittenBehindItsListIsPricedAsItIsNow)
     const auto catalogueOf = [](const QString &file) { return readPartFile(file).Parts.front().catalogcd.text(); };
     walk({
         {"three saved parts", [&] { ASSERT_EQ((files = saveParts(kCodes)).size(), 3); }},
-        {"ナビ短コード設定・登録部品一覧",
-         [&] {
-             toolbarItem("tbtnKanri", QStringLiteral("ナビ短コード設定・登録部品一覧"));
-             ASSERT_TRUE(screen = activeTab<TfrmNaviCalcExp>()) << messagesText().toStdString();
-             ASSERT_TRUE(testsupport::waitUntil([&] { return screen->lvPartsList->model()->rowCount() == 3; }));
-         }},
+        {"ナビ短コード設定・登録部品一覧", [&] { openShortCodeScreen(screen, 3); }},
         {"a click on the first part's row",
          [&] {
              chosen = files[0];
@@ -249,9 +248,9 @@ TEST_F(SavedPartsRoad, TheDrawingUpdateKeepsWhatAnotherTabWrote)
          }},
         {"ナビ短コード設定・登録部品一覧: the part reset",
          [&] {
-             toolbarItem("tbtnKanri", QStringLiteral("ナビ短コード設定・登録部品一覧"));
-             ASSERT_TRUE(codes = activeTab<TfrmNaviCalcExp>()) << messagesText().toStdString();
-             ASSERT_TRUE(testsupport::waitUntil([&] { return codes->lvPartsList->model()->rowCount() == 1; }));
+             openShortCodeScreen(codes, 1);
+             if (HasFatalFailure())
+                 return;
              selectPartRow(*codes->lvPartsList, 0);
              ui.expectBox(QStringLiteral("を発行前のコードに戻します。よろしいですか？"), MessageAnswer::Ok);
              clickButton(*codes, QStringLiteral("ナビ短コード\n発行前に戻す"));
