@@ -192,7 +192,9 @@ TEST_F(SavedPartsRoad, APartFileRewrittenBehindItsListIsPricedAsItIsNow)
         {"the third part's file copied over it", [&] { copyOver(files[2]); }},
         {"一括価格算出",
          [&] {
-             ui.queueAnswer(MessageAnswer::Ok);
+             // The user is told only of success.
+             ui.expectBox(QStringLiteral("選択チェックした部品の単価算出を行います。"), MessageAnswer::Ok);
+             ui.expectBox(QStringLiteral("一括価格算出が終了しました"));
              clickButton(*screen, QStringLiteral("一括価格算出"));
              ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->Busy(); }));
          }},
@@ -201,9 +203,6 @@ TEST_F(SavedPartsRoad, APartFileRewrittenBehindItsListIsPricedAsItIsNow)
         return;
     // The sheet priced the second part.
     expectPriceSheetTiers(sheet, catalogueOf(files[1]));
-    const QStringList told = messageTexts();
-    ASSERT_EQ(told.size(), 2) << messagesText().toStdString();
-    EXPECT_EQ(told[1], QStringLiteral("一括価格算出が終了しました"));
     // The file holds the third part with the prices the stand-in quoted for it.
     const brixo::TOrunParts held = readPartFile(chosen).Parts.front();
     EXPECT_EQ(held.catalogcd.text(), catalogueOf(files[2]));
