@@ -9,6 +9,7 @@
 #include "shared/text/CommMessages.h"
 #include "shared/text/CommWait.h"
 #include "shared/web/WebProfile.h"
+#include "shared/widgets/AnsiWidthEdits.h"
 #include "shared/widgets/DialogKeys.h"
 #include "ui_ZorLogin.h"
 
@@ -66,6 +67,7 @@ TfrmZORLogin::TfrmZORLogin(QWidget *Owner, TWorkStatus *Status)
     btnReset = ui_->btnReset;
     lblSignUp = ui_->lblSignUp;
     lblSingleLogin = ui_->lblSingleLogin;
+    LimitToAnsiWidth(edtID, 50); // the login ID of the profile block
 
     // Out of sight: only a 4-pixel corner lies inside the form.
     WebBrowser = new QWebEngineView(this);

@@ -77,7 +77,8 @@ struct TOrunTitleFields {
     bool operator==(const TOrunTitleFields &) const = default;
 };
 
-// The limits of the title edits.
+// The limits of the title edits: the CP932 bytes of the part's fields, the
+// quantity's digits.
 struct TOrunTitleLimits {
     static constexpr int UserPartName = 60;
     static constexpr int UserPartCode = 74;

@@ -2,6 +2,7 @@
 // the parts design screen.
 #include "main/design/OrunController.h"
 
+#include "platform/AnsiQt.h"
 #include "platform/Formats.h"
 #include "platform/Registry.h"
 #include "shared/catalogue/CommKapa1.h"
@@ -48,37 +49,41 @@ void TOrunController::FillDrawingTitle(TQexPrintData &printData)
 {
     const TOrunTitleFields fields = view_.TitleFields();
     const int version = Status() ? Status()->GetSysVersionNo() : 0;
-    printData.VER = platform::FormatFloat(QStringLiteral("0.00#"), version / 1000.0).left(15);
-    printData.SINANAME = view_.PartNameLabel().left(160);
-    printData.USER_SINANM = fields.UserPartName.left(80);
-    printData.USER_SINACD = fields.UserPartCode.left(74);
-    printData.TOKUNAME = fields.Company.left(30);
-    printData.DRAFT = fields.Drafter.left(10);
-    printData.DESIGN = fields.Designer.left(10);
-    printData.CHECK = fields.Checker.left(10);
-    printData.SURYO = fields.Quantity.left(5);
-    printData.BUBAN = fields.PartNo.left(4);
-    printData.COMMENT = fields.Comment.left(200);
+    // The drawing's title block holds CP932 bytes.
+    const auto cut = [](const QString &text, qsizetype bytes) { return platform::ansi::cutToAnsiWidth(text, bytes); };
+    printData.VER = cut(platform::FormatFloat(QStringLiteral("0.00#"), version / 1000.0), 15);
+    printData.SINANAME = cut(view_.PartNameLabel(), 160);
+    printData.USER_SINANM = cut(fields.UserPartName, 80);
+    printData.USER_SINACD = cut(fields.UserPartCode, 74);
+    printData.TOKUNAME = cut(fields.Company, 30);
+    printData.DRAFT = cut(fields.Drafter, 10);
+    printData.DESIGN = cut(fields.Designer, 10);
+    printData.CHECK = cut(fields.Checker, 10);
+    printData.SURYO = cut(fields.Quantity, 5);
+    printData.BUBAN = cut(fields.PartNo, 4);
+    printData.COMMENT = cut(fields.Comment, 200);
 }
 
 void TOrunController::StoreTitleFields(brixo::TOrunParts &part) const
 {
+    // The edits keep within the fields' bytes; an untouched stored text keeps
+    // its own.
     const TOrunTitleFields fields = view_.TitleFields();
-    part.USER_SINANM.setText(fields.UserPartName.left(TOrunTitleLimits::UserPartName));
-    part.USER_SINACD.setText(fields.UserPartCode.toUpper().left(TOrunTitleLimits::UserPartCode));
-    part.DRAW_PART_NO.setText(fields.PartNo);
+    part.USER_SINANM.setTextUnlessSame(fields.UserPartName);
+    part.USER_SINACD.setTextUnlessSame(fields.UserPartCode.toUpper());
+    part.DRAW_PART_NO.setTextUnlessSame(fields.PartNo);
     bool number = false;
     const int quantity = fields.Quantity.trimmed().toInt(&number);
     if (!number || !part.AMOUNT.trySet(quantity))
         part.AMOUNT.set(0);
-    part.COMPANY_NAME.setText(fields.Company);
-    part.DRAWING_CHECK.setText(fields.Checker);
-    part.DESIGN.setText(fields.Designer);
-    part.DRAFTING.setText(fields.Drafter);
+    part.COMPANY_NAME.setTextUnlessSame(fields.Company);
+    part.DRAWING_CHECK.setTextUnlessSame(fields.Checker);
+    part.DESIGN.setTextUnlessSame(fields.Designer);
+    part.DRAFTING.setTextUnlessSame(fields.Drafter);
     QString comment = fields.Comment;
     comment.remove(u'\r');
     comment.remove(u'\n');
-    part.MEMO.setText(comment);
+    part.MEMO.setTextUnlessSame(comment);
 }
 
 void TOrunController::ShowTitleFields(const brixo::TOrunParts &part, bool companyDefault)

@@ -8,6 +8,7 @@
 #include "main/design/UnitPriceCalc.h"
 #include "main/shell/BrixoWork.h"
 #include "main/special/KikakugaiDialog.h"
+#include "shared/widgets/AnsiWidthEdits.h"
 #include "shared/widgets/EditValidators.h"
 #include "shared/web/DesignPage.h"
 #include "shared/web/WebProfile.h"
@@ -95,16 +96,18 @@ void TfrmOrun::setTitleFieldRules()
     using L = TOrunTitleLimits;
     const int limits[] = {L::UserPartName, L::UserPartCode, L::PartNo,   L::Quantity, L::Company,
                           L::Checker,      L::Designer,     L::Drafter, L::Comment};
-    const QList<QLineEdit *> edits = TitleEdits();
-    for (int i = 0; i < edits.size(); ++i) {
-        edits[i]->setMaxLength(limits[i]);
-        edits[i]->installEventFilter(this);
-    }
     ui_->edtUSinacd->setValidator(new UpperCaseValidator(ui_->edtUSinacd));
     // The quantity is a 16-bit count in the part record; the comment is one line.
     ui_->edtSuryo->setValidator(
         new TCountValidator(TOrunTitleLimits::Quantity, TOrunTitleLimits::MaxQuantity, ui_->edtSuryo));
     ui_->memBikou->setValidator(new TOneLineValidator(ui_->memBikou));
+    // The texts fill fields of CP932 bytes.
+    const QList<QLineEdit *> edits = TitleEdits();
+    for (int i = 0; i < edits.size(); ++i) {
+        if (edits[i] != ui_->edtSuryo)
+            LimitToAnsiWidth(edits[i], limits[i]);
+        edits[i]->installEventFilter(this);
+    }
 }
 
 void TfrmOrun::buildBrowsers()

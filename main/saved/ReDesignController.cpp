@@ -311,17 +311,19 @@ void TReDesignController::sbtnZuKousinClick()
             return;
         const TReDesignFields f = view_.Fields();
         brixo::TOrunParts &p = image.Parts.front();
-        p.USER_SINANM.setText(f.UserPartName.left(TReDesignLimits::UserPartName));
-        p.USER_SINACD.setText(f.UserPartCode.left(TReDesignLimits::UserPartCode));
-        p.DRAW_PART_NO.setText(f.PartNo.left(TReDesignLimits::PartNo));
+        // The edits keep within the fields' bytes; an untouched stored text
+        // keeps its own.
+        p.USER_SINANM.setTextUnlessSame(f.UserPartName);
+        p.USER_SINACD.setTextUnlessSame(f.UserPartCode);
+        p.DRAW_PART_NO.setTextUnlessSame(f.PartNo);
         p.AMOUNT.set(std::uint16_t(redesign::countOf(f.Quantity)));
-        p.DRAWING_CHECK.setText(f.Checker.left(TReDesignLimits::Checker));
-        p.DESIGN.setText(f.Designer.left(TReDesignLimits::Designer));
-        p.DRAFTING.setText(f.Drafter.left(TReDesignLimits::Drafter));
-        p.COMPANY_NAME.setText(f.Company.left(TReDesignLimits::Company));
+        p.DRAWING_CHECK.setTextUnlessSame(f.Checker);
+        p.DESIGN.setTextUnlessSame(f.Designer);
+        p.DRAFTING.setTextUnlessSame(f.Drafter);
+        p.COMPANY_NAME.setTextUnlessSame(f.Company);
         QString comment = f.Comment;
         comment.remove(u'\r').remove(u'\n');
-        p.MEMO.setText(comment.left(TReDesignLimits::Comment));
+        p.MEMO.setTextUnlessSame(comment);
         p.weight.set(std::uint16_t(redesign::countOf(f.Weight)));
         p.UpdatedStamp.setText(platform::FormatDateTime(QStringLiteral("yymmddhhnnss"), Clock().now()));
         if (SavePartFile(image, path) && Alive()) {

@@ -44,6 +44,7 @@ struct TReDesignFields {
     bool operator==(const TReDesignFields &) const = default;
 };
 
+// The CP932 bytes of the part's fields, the digits of the counts.
 struct TReDesignLimits {
     static constexpr int UserPartName = 60;
     static constexpr int UserPartCode = 74;

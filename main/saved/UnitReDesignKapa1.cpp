@@ -2,6 +2,7 @@
 #include "ui_UnitReDesignKapa1.h"
 
 #include "main/core/BrixowMain.h"
+#include "shared/widgets/AnsiWidthEdits.h"
 #include "shared/widgets/EditValidators.h"
 
 #include <QApplication>
@@ -62,20 +63,21 @@ QList<QLineEdit *> TfrmReDesignKapa1::FieldEdits() const
 void TfrmReDesignKapa1::setFieldRules()
 {
     using L = TReDesignLimits;
-    sheet_->edtUserSinaname->setMaxLength(L::UserPartName);
-    sheet_->edtUserSinacd->setMaxLength(L::UserPartCode);
-    sheet_->edtBuban->setMaxLength(L::PartNo);
     sheet_->edtSuryo->setMaxLength(L::Quantity);
-    sheet_->edtKenzu->setMaxLength(L::Checker);
-    sheet_->edtSekkei->setMaxLength(L::Designer);
-    sheet_->edtSeizu->setMaxLength(L::Drafter);
-    sheet_->edtShamei->setMaxLength(L::Company);
-    sheet_->memZuBikou->setMaxLength(L::Comment);
     sheet_->edtWeight->setMaxLength(L::Quantity);
     // Quantity and weight are 16-bit counts in the part record.
     sheet_->edtSuryo->setValidator(new TCountValidator(L::Quantity, L::MaxCount, sheet_->edtSuryo));
     sheet_->edtWeight->setValidator(new TCountValidator(L::Quantity, L::MaxCount, sheet_->edtWeight));
     sheet_->memZuBikou->setValidator(new TOneLineValidator(sheet_->memZuBikou));
+    // The texts fill fields of CP932 bytes.
+    LimitToAnsiWidth(sheet_->edtUserSinaname, L::UserPartName);
+    LimitToAnsiWidth(sheet_->edtUserSinacd, L::UserPartCode);
+    LimitToAnsiWidth(sheet_->edtBuban, L::PartNo);
+    LimitToAnsiWidth(sheet_->edtKenzu, L::Checker);
+    LimitToAnsiWidth(sheet_->edtSekkei, L::Designer);
+    LimitToAnsiWidth(sheet_->edtSeizu, L::Drafter);
+    LimitToAnsiWidth(sheet_->edtShamei, L::Company);
+    LimitToAnsiWidth(sheet_->memZuBikou, L::Comment);
 }
 
 void TfrmReDesignKapa1::buildListMenu()

@@ -1,5 +1,6 @@
 #include "main/settings/UnitKaiinTouroku.h"
 
+#include "shared/widgets/AnsiWidthEdits.h"
 #include "shared/widgets/CommKeyFilter.h"
 
 #include <QButtonGroup>
@@ -99,7 +100,7 @@ QWidget *TfrmKaiinTouroku::buildLoginPage()
     auto *form = new QFormLayout(group);
     edtLoginID = new QLineEdit(group);
     edtLoginID->setObjectName(QStringLiteral("edtLoginID"));
-    edtLoginID->setMaxLength(50);
+    LimitToAnsiWidth(edtLoginID, 50); // the login ID of the profile block
     form->addRow(QStringLiteral("ログインID"), edtLoginID);
     edtPW = new QLineEdit(group);
     edtPW->setObjectName(QStringLiteral("edtPW"));
@@ -151,7 +152,7 @@ QWidget *TfrmKaiinTouroku::buildProfile1Page()
     auto *form = new QFormLayout;
     edtTokucd = new QLineEdit(page);
     edtTokucd->setObjectName(QStringLiteral("edtTokucd"));
-    edtTokucd->setMaxLength(6);
+    LimitToAnsiWidth(edtTokucd, 6);
     KeyCharFilter::install(edtTokucd, KeyCharKind::Number);
     auto *codeRow = new QHBoxLayout;
     codeRow->addWidget(edtTokucd);

@@ -1,5 +1,6 @@
 #include "main/settings/UnitSetting.h"
 
+#include "shared/widgets/AnsiWidthEdits.h"
 #include "shared/widgets/CommKeyFilter.h"
 
 #include <QCheckBox>
@@ -30,6 +31,16 @@ QLineEdit *settingEdit(const char *name, int maxLength, QWidget *parent)
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setMaxLength(maxLength);
+    return edit;
+}
+
+// An edit whose text fills a field of CP932 bytes: the user's profile block,
+// a part's title fields.
+QLineEdit *fieldEdit(const char *name, int maxBytes, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    LimitToAnsiWidth(edit, maxBytes);
     return edit;
 }
 
@@ -111,7 +122,7 @@ QWidget *TfrmSetting::buildProfilePage()
     plCheck->setObjectName(QStringLiteral("plCheck"));
     auto *check = new QGridLayout(plCheck);
     check->addWidget(new QLabel(QStringLiteral("ログインID"), plCheck), 0, 0);
-    edtLoginID = settingEdit("edtLoginID", 50, plCheck);
+    edtLoginID = fieldEdit("edtLoginID", 50, plCheck);
     check->addWidget(edtLoginID, 0, 1);
     check->addWidget(new QLabel(QStringLiteral("パスワード"), plCheck), 1, 0);
     edtPW = settingEdit("edtPW", 15, plCheck);
@@ -130,26 +141,26 @@ QWidget *TfrmSetting::buildProfilePage()
 
     auto *group = new QGroupBox(QStringLiteral("登録内容（表示されている項目は編集できません）"), page);
     auto *form = new QFormLayout(group);
-    edtTokucd = settingEdit("edtTokucd", 6, group);
+    edtTokucd = fieldEdit("edtTokucd", 6, group);
     KeyCharFilter::install(edtTokucd, KeyCharKind::Number);
     auto *codeRow = new QHBoxLayout;
     codeRow->addWidget(edtTokucd);
     codeRow->addWidget(new QLabel(QStringLiteral("（数字６桁）"), group));
     codeRow->addStretch(1);
     form->addRow(QStringLiteral("お客様コード"), codeRow);
-    edtTokuName = settingEdit("edtTokuName", 50, group);
+    edtTokuName = fieldEdit("edtTokuName", 50, group);
     form->addRow(QStringLiteral("会社名"), edtTokuName);
-    edtTel = settingEdit("edtTel", 20, group);
+    edtTel = fieldEdit("edtTel", 20, group);
     form->addRow(QStringLiteral("TEL"), edtTel);
-    edtFax = settingEdit("edtFax", 20, group);
+    edtFax = fieldEdit("edtFax", 20, group);
     form->addRow(QStringLiteral("FAX"), edtFax);
     edtKoujou = settingEdit("edtKoujou", 50, group);
     form->addRow(QStringLiteral("事業所・工場名"), edtKoujou);
-    edtBusho = settingEdit("edtBusho", 30, group);
+    edtBusho = fieldEdit("edtBusho", 30, group);
     form->addRow(QStringLiteral("部署名"), edtBusho);
-    edtTantou = settingEdit("edtTantou", 30, group);
+    edtTantou = fieldEdit("edtTantou", 30, group);
     form->addRow(QStringLiteral("氏名"), edtTantou);
-    edtEMail = settingEdit("edtEMail", 30, group);
+    edtEMail = fieldEdit("edtEMail", 30, group);
     form->addRow(QStringLiteral("EMail"), edtEMail);
     sbtnApply = settingApplyButton("sbtnApply", group);
     form->addRow(QString(), sbtnApply);
@@ -189,16 +200,16 @@ QWidget *TfrmSetting::buildInitialPage()
     auto *frameGrid = new QGridLayout(frame);
     auto *companyRow = new QHBoxLayout;
     companyRow->addWidget(new QLabel(QStringLiteral("ＰＤＦ図面枠の社名部に"), frame));
-    edtCompany = settingEdit("edtCompany", 30, frame);
+    edtCompany = fieldEdit("edtCompany", 30, frame);
     companyRow->addWidget(edtCompany, 1);
     companyRow->addWidget(new QLabel(QStringLiteral("と表示する"), frame));
     companyRow->addWidget(new QLabel(QStringLiteral("(半角30文字以内)"), frame));
     frameGrid->addLayout(companyRow, 0, 0);
     frameGrid->addWidget(new QLabel(QStringLiteral("※空欄の場合「株式会社 ノヴァリ」と記載されます。"), frame), 1, 0);
     auto *namesRow = new QHBoxLayout;
-    edtKenzu = settingEdit("edtKenzu", 10, frame);
-    edtSekkei = settingEdit("edtSekkei", 10, frame);
-    edtSeizu = settingEdit("edtSeizu", 10, frame);
+    edtKenzu = fieldEdit("edtKenzu", 10, frame);
+    edtSekkei = fieldEdit("edtSekkei", 10, frame);
+    edtSeizu = fieldEdit("edtSeizu", 10, frame);
     for (const auto &[caption, edit] :
          {std::pair{QStringLiteral("検図："), edtKenzu}, std::pair{QStringLiteral("設計："), edtSekkei},
           std::pair{QStringLiteral("製図："), edtSeizu}}) {

@@ -292,7 +292,8 @@ void TKikakugaiInputController::commonTail()
     const brixo::TBrixoMitumori &r = *Request;
     Controls.rbtnOnline.Checked = r.FAXFLG == u"0";
     Controls.rbtnFax.Checked = r.FAXFLG == u"1";
-    Controls.memTokki.Text = kikakugai::FromStoredBreaks(platform::ansi::cutToAnsiWidth(r.BIKOU, 500));
+    Controls.memTokki.Text = kikakugai::FromStoredBreaks(r.BIKOU);
+    shownNotes_ = Controls.memTokki.Text;
     Controls.lbKeta.Text = QString::number(platform::ansi::ansiLength(Controls.memTokki.Text)) + QStringLiteral(" 桁");
     setRangeEdits();
     Controls.etdQueNo.Text = r.QUENO;
@@ -484,7 +485,8 @@ void TKikakugaiInputController::StoreInput()
         r.Ranges[std::size_t(i)].MIN = Controls.edtMin[std::size_t(i)].Text.toInt();
         r.Ranges[std::size_t(i)].MAX = Controls.edtMax[std::size_t(i)].Text.toInt();
     }
-    r.BIKOU = kikakugai::ToStoredBreaks(Controls.memTokki.Text);
+    if (Mode == TInputMode::NewRequest || Controls.memTokki.Text != shownNotes_)
+        r.BIKOU = kikakugai::ToStoredBreaks(Controls.memTokki.Text);
     if (Mode == TInputMode::NewRequest) {
         r.DRAW_KIND = QStringLiteral("3");
         r.DRAWNM = DrawingPdfPath;

@@ -224,6 +224,9 @@ private:
     bool ensurePdf(const char *madeLog);
     QString loginId() const;
     bool uploadFailed_ = false;
+    // The notes as the set-up showed them: untouched, the stored BIKOU goes
+    // back byte for byte.
+    QString shownNotes_;
 
     TKikakugaiInputContext ctx_;
     TKikakugaiInputView &view_;

@@ -87,6 +87,10 @@ TDiscardReason DiscardReason(int choice, const QString &comment);
 
 // Line breaks of a memo as the server stores them (byte 1), and back.
 QString ToStoredBreaks(const QString &text);
+// What the notes edit takes of the user's typing (BIKOU, a break one byte);
+// a longer stored note is shown and sent back whole.
+inline constexpr int kNotesBytes = 500;
+inline constexpr int kNotesChars = 320;
 QString FromStoredBreaks(const QString &text);
 
 } // namespace kikakugai

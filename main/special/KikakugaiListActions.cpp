@@ -213,9 +213,9 @@ void TKikakugaiListController::btnCancelClick()
         tell(MessageKind::Error, QStringLiteral("取消対象となる見積依頼が選択されていません"));
         return;
     }
-    const std::optional<QString> answer =
-        view_.InputBox(QStringLiteral("見積依頼取消のコメント入力"),
-                       QStringLiteral("取消の理由、コメントを簡単にご記入ください\r\n(半角100文字以内）"));
+    const std::optional<QString> answer = view_.InputBox(
+        QStringLiteral("見積依頼取消のコメント入力"),
+        QStringLiteral("取消の理由、コメントを簡単にご記入ください\r\n(半角100文字以内）"), kikakugai::kUserMemoBytes);
     if (!self)
         return;
     if (!answer || answer->trimmed().isEmpty()) {

@@ -112,8 +112,9 @@ public:
     virtual std::vector<int> ColumnWidths() const = 0;
 
     virtual ILogSink &Log() = 0;
-    // A one-line input box; none when it was cancelled.
-    virtual std::optional<QString> InputBox(const QString &caption, const QString &prompt) = 0;
+    // A one-line input box whose typing fills maxBytes CP932 bytes; none when
+    // it was cancelled.
+    virtual std::optional<QString> InputBox(const QString &caption, const QString &prompt, int maxBytes) = 0;
     // The name dialog "部品名称登録保存" on an order code: the name typed,
     // whichever way it was closed.
     virtual QString AskPartName(const QString &orderCode) = 0;

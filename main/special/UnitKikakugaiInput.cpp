@@ -1,11 +1,13 @@
 #include "main/special/UnitKikakugaiInput.h"
 
+#include "main/special/KikakugaiInputRules.h"
 #include "main/special/KikakugaiSheets.h"
 #include "main/special/KikakugaiSql.h"
-#include "platform/AnsiQt.h"
 #include "platform/UserInterface.h"
 #include "shared/pdf/MakerContacts.h"
+#include "shared/status/ProfileBlock.h"
 #include "shared/status/WorkStatus.h"
+#include "shared/widgets/AnsiWidthEdits.h"
 #include "shared/widgets/CommKeyFilter.h"
 #include "shared/widgets/DialogKeys.h"
 
@@ -25,7 +27,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <utility>
 
 namespace kikakugaiinputform {
 
@@ -266,7 +268,10 @@ QWidget *TfrmKikakugaiInput::buildRequestPage()
 
     gboxT3 = new QGroupBox(QStringLiteral("手順③　特記事項があれば入力します（任意）"), page);
     auto *t3 = new QGridLayout(gboxT3);
-    memTokki = new QPlainTextEdit(gboxT3);
+    auto *notes = new TAnsiWidthMemo(gboxT3);
+    notes->SetAnsiLimit(kikakugai::kNotesBytes, kikakugai::kNotesChars);
+    memTokki = notes;
+    memTokki->setObjectName(QStringLiteral("memTokki"));
     memTokki->setMaximumHeight(80);
     lbKeta = new QLabel(gboxT3);
     sbtnClearTokki = new QPushButton(QStringLiteral("クリア"), gboxT3);
@@ -278,9 +283,13 @@ QWidget *TfrmKikakugaiInput::buildRequestPage()
     gboxT4 = new QGroupBox(QStringLiteral("手順④　（任意）"), page);
     auto *t4 = new QGridLayout(gboxT4);
     cbxMailAdd = new QCheckBox(QStringLiteral("　アドレス"), gboxT4);
+    cbxMailAdd->setObjectName(QStringLiteral("cbxMailAdd"));
     lbMailAdd = new QLabel(gboxT4);
     edtMailAdd = new QLineEdit(gboxT4);
+    edtMailAdd->setObjectName(QStringLiteral("edtMailAdd"));
     KeyCharFilter::install(edtMailAdd, KeyCharKind::MailAddress);
+    // The second address of the customer's block holds 75 bytes.
+    LimitToAnsiWidth(edtMailAdd, qsizetype(TProfileBlock::width(TProfileBlock::Field::EMail2)) - 1);
     t4->addWidget(lbMailAdd, 0, 0, 1, 2);
     t4->addWidget(cbxMailAdd, 1, 0);
     t4->addWidget(edtMailAdd, 1, 1);
@@ -407,7 +416,7 @@ QWidget *TfrmKikakugaiInput::buildAnswerPage()
     }
     edtComment = new QLineEdit(plMiokuri);
     edtComment->setObjectName(QStringLiteral("edtComment"));
-    edtComment->setMaxLength(100);
+    LimitToAnsiWidth(edtComment, kikakugai::kUserMemoBytes);
     pm->addWidget(edtComment, 1);
     pm->addWidget(label("(半角100文字以内）", plMiokuri));
     btnMiokuri = new QPushButton(QStringLiteral("見積結果破棄"), gboxAns2);
@@ -455,27 +464,10 @@ void TfrmKikakugaiInput::connectControls()
             connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     }
     connect(memTokki, &QPlainTextEdit::textChanged, this, [this, c] {
-        if (refreshing_)
-            return;
-        QString text = memTokki->toPlainText();
-        if (text.size() > 320) {
-            text.truncate(320);
-            const QSignalBlocker block(memTokki);
-            memTokki->setPlainText(text);
-            memTokki->moveCursor(QTextCursor::End);
-        }
-        c->memTokkiChange(text);
+        if (!refreshing_)
+            c->memTokkiChange(memTokki->toPlainText());
     });
     connect(edtMailAdd, &QLineEdit::textChanged, this, [c](const QString &t) { c->Controls.edtMailAdd.Text = t; });
-    connect(edtComment, &QLineEdit::textEdited, this, [this](const QString &t) {
-        // The server's column holds 100 bytes: what does not fit is not taken.
-        const QString fits = platform::ansi::cutToAnsiWidth(t, kikakugai::kUserMemoBytes);
-        if (fits != t) {
-            const int cursor = std::min(edtComment->cursorPosition(), int(fits.size()));
-            edtComment->setText(fits);
-            edtComment->setCursorPosition(cursor);
-        }
-    });
     connect(edtComment, &QLineEdit::textChanged, this, [c](const QString &t) { c->Controls.edtComment.Text = t; });
     connect(rbtnOnline, &QRadioButton::clicked, c, &TKikakugaiInputController::rbtnOnlineClick);
     connect(rbtnFax, &QRadioButton::clicked, c, &TKikakugaiInputController::rbtnFaxClick);

@@ -5,6 +5,7 @@
 #include "main/special/UnitSavePartsName.h"
 #include "shared/records/BrixoRWFile.h"
 #include "shared/status/WorkStatus.h"
+#include "shared/widgets/AnsiWidthEdits.h"
 #include "shared/widgets/CommDialogs.h"
 #include "shared/widgets/HeaderLayout.h"
 #include "shared/widgets/ZorLogMemo.h"
@@ -547,13 +548,15 @@ ILogSink &TfrmKikakugaiList::Log()
     return *log_;
 }
 
-std::optional<QString> TfrmKikakugaiList::InputBox(const QString &caption, const QString &prompt)
+std::optional<QString> TfrmKikakugaiList::InputBox(const QString &caption, const QString &prompt, int maxBytes)
 {
     QInputDialog box(this);
     box.setObjectName(QStringLiteral("InputBox"));
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setInputMode(QInputDialog::TextInput);
+    if (auto *edit = box.findChild<QLineEdit *>())
+        LimitToAnsiWidth(edit, maxBytes);
     if (platform::UserInterface::current().runDialog(box) != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();

@@ -60,7 +60,7 @@ public:
     std::vector<int> ColumnOrder() const override;
     std::vector<int> ColumnWidths() const override;
     ILogSink &Log() override;
-    std::optional<QString> InputBox(const QString &caption, const QString &prompt) override;
+    std::optional<QString> InputBox(const QString &caption, const QString &prompt, int maxBytes) override;
     QString AskPartName(const QString &orderCode) override;
 
     // TKikakugaiWorkLink

@@ -1,6 +1,8 @@
 #include "main/special/UnitSavePartsName.h"
 #include "ui_UnitSavePartsName.h"
 
+#include "shared/records/OrunParts.h"
+#include "shared/widgets/AnsiWidthEdits.h"
 #include "shared/widgets/DialogKeys.h"
 
 TfrmSavePartsName::TfrmSavePartsName(QWidget *owner)
@@ -12,6 +14,8 @@ TfrmSavePartsName::TfrmSavePartsName(QWidget *owner)
     setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
     ui_->edtSinacd->clear();
     ui_->edtSinaName->clear();
+    // The name becomes the part's user part name.
+    LimitToAnsiWidth(ui_->edtSinaName, decltype(brixo::TOrunParts::USER_SINANM)::capacity);
     ui_->edtSinaName->setFocus();
     connect(ui_->btnSave, &QPushButton::clicked, this, &TfrmSavePartsName::btnSaveClick);
     NoAutoDefaultButtons(*this);

@@ -104,6 +104,13 @@ template <std::size_t N> struct FixedText {
 
     QString text() const { return QString::fromStdString(utf8()); }
     void setText(const QString &text) { setUtf8(text.toStdString()); }
+    // A text the field already holds leaves its bytes alone: one another
+    // program stored over the whole field, without a terminator, stays whole.
+    void setTextUnlessSame(const QString &text)
+    {
+        if (text != this->text())
+            setText(text);
+    }
 };
 
 template <class R>

@@ -2,8 +2,11 @@
 // check, the page requests that change the screen, the title fields, the log
 // and the screen's settings.
 #include "main/shell/BrixoTabRegistry.h"
+#include "platform/AnsiQt.h"
 #include "shared/drawing/DrawingWindow.h"
 #include "tests/main/design/OrunScreenFixture.h"
+
+#include <algorithm>
 
 using namespace orunscreen;
 using platform::MessageAnswer;
@@ -214,7 +217,7 @@ TEST_F(OrunScreen, DrawingOpensWithItsProgramAndTitleBlockIsFilled)
     qex.pdf = root + "/drawing.pdf";
     check(0, '1');
     EXPECT_EQ(opened, QStringList{qex.pdf});
-    EXPECT_EQ(qex.job.USER_SINANM, QString(80, u'名'));
+    EXPECT_EQ(qex.job.USER_SINANM, QString(40, u'名')); // the title block's 80 bytes
     EXPECT_EQ(qex.job.TOKUNAME, QStringLiteral("社"));
     EXPECT_EQ(qex.job.SURYO, QStringLiteral("12"));
     EXPECT_EQ(qex.job.SINANAME, QStringLiteral("ストレートシャフト"));
@@ -423,6 +426,25 @@ TEST_F(OrunScreen, TitleFieldsStoredAndShown)
         c->ShowTitleFields(part, false);
         EXPECT_TRUE(view.fields.Company.isEmpty());
     }
+}
+
+// A text another program stored over a whole field, without its
+// terminator, is shown whole and saved byte for byte while the user leaves
+// it; an edited field takes the edit.
+TEST_F(OrunScreen, AnUntouchedStoredTextKeepsItsBytes)
+{
+    brixo::TOrunParts part;
+    const QByteArray company = platform::ansi::fromUnicode(QString(15, u'社') + u'A'); // 31 bytes
+    ASSERT_EQ(company.size(), qsizetype(sizeof part.COMPANY_NAME.b));
+    std::copy(company.begin(), company.end(), part.COMPANY_NAME.b);
+    part.DRAWING_CHECK.setText(QStringLiteral("検"));
+    c->ShowTitleFields(part, false);
+    EXPECT_EQ(view.fields.Company, QString(15, u'社') + u'A');
+
+    view.fields.Checker = QStringLiteral("検図者");
+    c->StoreTitleFields(part);
+    EXPECT_EQ(QByteArray(part.COMPANY_NAME.b, sizeof part.COMPANY_NAME.b), company);
+    EXPECT_EQ(part.DRAWING_CHECK.text(), QStringLiteral("検図者"));
 }
 
 TEST_F(OrunScreen, ClearMenuEmptiesOneOrAll)

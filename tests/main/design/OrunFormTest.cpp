@@ -7,6 +7,7 @@
 #include "tests/main/core/FakeScreens.h"
 #include "tests/main/design/OrunScreenFixture.h"
 #include "tests/main/design/OrunTabFixture.h"
+#include "tests/support/FieldEdits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -102,16 +103,26 @@ protected:
     QPointer<TfrmOrun> form;
 };
 
-TEST_F(OrunForm, TitleEditsTakeNoMoreThanTheirFields)
+// Each title text takes what the user types, pastes or commits up to the
+// CP932 bytes of the part's field it fills; a longer stored text shows whole.
+TEST_F(OrunForm, TitleEditsTakeTheBytesOfTheirFields)
 {
-    const int limits[] = {60, 74, 4, 5, 30, 10, 10, 10, 200};
-    for (int i = 0; i < kTitleEdits.size(); ++i) {
-        auto *edit = control<QLineEdit>(kTitleEdits[i]);
-        edit->setFocus();
-        // Nines: the quantity takes digits only, and 99999 is above its range.
-        QTest::keyClicks(edit, QString(limits[i] + 3, u'9'));
-        EXPECT_EQ(edit->text().size(), kTitleEdits[i] == u"edtSuryo"_qs ? 4 : limits[i]) << kTitleEdits[i].toStdString();
-    }
+    using P = brixo::TOrunParts;
+    const struct {
+        const char *edit;
+        qsizetype bytes;
+    } rows[] = {
+        {"edtUSinanm", decltype(P::USER_SINANM)::capacity}, {"edtUSinacd", decltype(P::USER_SINACD)::capacity},
+        {"edtBuban", decltype(P::DRAW_PART_NO)::capacity},  {"edtCompany", decltype(P::COMPANY_NAME)::capacity},
+        {"edtKenzu", decltype(P::DRAWING_CHECK)::capacity}, {"edtSekkei", decltype(P::DESIGN)::capacity},
+        {"edtSeizu", decltype(P::DRAFTING)::capacity},      {"memBikou", decltype(P::MEMO)::capacity},
+    };
+    for (const auto &row : rows)
+        testsupport::ExpectEditTakesItsBytes(*form, row.edit, row.bytes);
+    // The quantity takes digits only, and 99999 is above its range.
+    auto *quantity = control<QLineEdit>("edtSuryo");
+    QTest::keyClicks(quantity, QStringLiteral("99999999"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("9999"));
 }
 
 TEST_F(OrunForm, TypedTextFollowsTheFieldsRules)

@@ -4,8 +4,11 @@
 #include "tests/main/saved/SavedPartsFixture.h"
 
 #include "main/saved/ReDesignController.h"
+#include "platform/AnsiQt.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace redesigntest {
 
@@ -204,6 +207,25 @@ TEST_F(RedesignScreen, TheDrawingInformationIsSavedAndReadsBack)
     view.fields.Quantity = QStringLiteral("70000");
     screen->sbtnZuKousinClick();
     EXPECT_EQ(readPart(path).AMOUNT.get(), 0);
+}
+
+// A text another program stored over a whole field, without its
+// terminator, is shown whole and goes back byte for byte while the user
+// leaves it; the field the user edited takes the edit.
+TEST_F(RedesignScreen, AnUntouchedStoredTextKeepsItsBytes)
+{
+    brixo::TOrunParts p = part("SFA-S45C-D20-L150");
+    const QByteArray company = platform::ansi::fromUnicode(QString(15, u'社') + u'A'); // 31 bytes
+    ASSERT_EQ(company.size(), qsizetype(sizeof p.COMPANY_NAME.b));
+    std::copy(company.begin(), company.end(), p.COMPANY_NAME.b);
+    with(p);
+    EXPECT_EQ(view.fields.Company, QString(15, u'社') + u'A');
+    view.fields.Checker = u8("検図者");
+    screen->FieldEdited();
+    screen->sbtnZuKousinClick();
+    const brixo::TOrunParts saved = readPart(path);
+    EXPECT_EQ(QByteArray(saved.COMPANY_NAME.b, sizeof saved.COMPANY_NAME.b), company);
+    EXPECT_EQ(saved.DRAWING_CHECK.text(), u8("検図者"));
 }
 
 TEST_F(RedesignScreen, AFailedSaveKeepsTheEditsToSaveAgain)

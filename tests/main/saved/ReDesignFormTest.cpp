@@ -6,6 +6,7 @@
 #include "shared/widgets/ElidedLabel.h"
 #include "tests/main/design/OrunTabFixture.h"
 #include "tests/main/saved/SavedPartsFixture.h"
+#include "tests/support/FieldEdits.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -177,6 +178,8 @@ TEST_F(RedesignTab, TypedDrawingInformationIsSavedByTheUpdateButton)
     QTest::keyClicks(weight, QStringLiteral("65535"));
     EXPECT_EQ(weight->text(), QStringLiteral("65535"));
     child<QLineEdit>(*form, "memZuBikou")->insert(QStringLiteral("a\r\nb"));
+    // Full-width text keeps what the field's 30 bytes hold.
+    testsupport::typeText(child<QLineEdit>(*form, "edtShamei"), QString(20, u'社'));
 
     update->click();
     EXPECT_FALSE(update->isEnabled());
@@ -186,6 +189,38 @@ TEST_F(RedesignTab, TypedDrawingInformationIsSavedByTheUpdateButton)
     EXPECT_EQ(saved.AMOUNT.get(), 7000);
     EXPECT_EQ(saved.weight.get(), 65535);
     EXPECT_EQ(saved.MEMO.text(), QStringLiteral("ab"));
+    EXPECT_EQ(saved.COMPANY_NAME.text(), QString(15, u'社'));
+    EXPECT_EQ(text(*form, "edtShamei"), QString(15, u'社'));
+}
+
+// Each drawing text takes what the user types, pastes or commits up to the
+// CP932 bytes of the part's field it fills; a longer stored text shows whole.
+// The comment's label keeps its text.
+TEST_F(RedesignTab, TheDrawingInformationTakesTheBytesOfThePartsFields)
+{
+    writePart(parts + "/a.nvf", part("SFA-S45C-D20-L150"));
+    TfrmReDesignKapa1 *form = openOn(parts);
+    ASSERT_NE(form, nullptr);
+    using P = brixo::TOrunParts;
+    const struct {
+        const char *edit;
+        qsizetype bytes;
+    } rows[] = {
+        {"edtUserSinaname", decltype(P::USER_SINANM)::capacity},
+        {"edtUserSinacd", decltype(P::USER_SINACD)::capacity},
+        {"edtBuban", decltype(P::DRAW_PART_NO)::capacity},
+        {"edtKenzu", decltype(P::DRAWING_CHECK)::capacity},
+        {"edtSekkei", decltype(P::DESIGN)::capacity},
+        {"edtSeizu", decltype(P::DRAFTING)::capacity},
+        {"edtShamei", decltype(P::COMPANY_NAME)::capacity},
+        {"memZuBikou", decltype(P::MEMO)::capacity},
+    };
+    for (const auto &row : rows)
+        testsupport::ExpectEditTakesItsBytes(*form, row.edit, row.bytes);
+    bool label = false;
+    for (const QLabel *l : form->findChildren<QLabel *>())
+        label = label || l->text() == u8("(半角200文字以内。改行はできません)");
+    EXPECT_TRUE(label);
 }
 
 TEST_F(RedesignTab, ThePartFileOfTheCommandLineIsSelected)

@@ -123,7 +123,6 @@ TEST_F(SettingForms, TheProfileFieldsFollowTheMemberTypeAndEnterMovesOn)
     EXPECT_TRUE(f->plCheck->isVisible());
     EXPECT_EQ(f->edtLoginID->text(), "user1");
     EXPECT_EQ(f->edtPW->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(f->edtLoginID->maxLength(), 50);
     EXPECT_EQ(f->edtPW->maxLength(), 15);
     f->edtLoginID->setFocus();
     QTest::keyClick(f->edtLoginID, Qt::Key_Return);

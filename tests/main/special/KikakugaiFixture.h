@@ -97,7 +97,7 @@ public:
     std::vector<int> ColumnOrder() const override { return order; }
     std::vector<int> ColumnWidths() const override { return widths; }
     ILogSink &Log() override { return log; }
-    std::optional<QString> InputBox(const QString &, const QString &prompt) override
+    std::optional<QString> InputBox(const QString &, const QString &prompt, int) override
     {
         inputPrompts << prompt;
         if (inputs.empty())

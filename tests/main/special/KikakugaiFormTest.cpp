@@ -1,9 +1,10 @@
 // The special-estimate list's form: what a user and an administrator see,
-// the rows in their colours with the selected row's box checked, and a press
-// on a box selecting or clearing its row.
+// the rows in their colours with the selected row's box checked, a press on
+// a box selecting or clearing its row, and the cancellation's comment box.
 #include "main/special/KikakugaiListModel.h"
 #include "main/special/UnitKikakugaiList.h"
 #include "tests/main/special/KikakugaiFixture.h"
+#include "tests/support/FieldEdits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -109,6 +110,30 @@ TEST_F(KikakugaiForm, AnAdministratorGetsHisPanelsAndTheDialogsButtons)
     // Every status box is checked for an administrator.
     for (const char *name : {"cbxUke", "cbxMiokuri", "cbxCancel", "cbxSaveDone"})
         EXPECT_TRUE(child<QCheckBox>(name)->isChecked()) << name;
+}
+
+// The cancellation's comment goes into a column of 100 bytes: its box takes
+// no more as it is typed, and the cancellation sends what the box showed.
+TEST_F(KikakugaiForm, TheCancelCommentTakesAHundredBytes)
+{
+    setAdmin(true);
+    shown({request("2603-0001", "2", "11")});
+    ASSERT_EQ(form->Controller().SelectedIndex(), 0);
+    const platform::ScopedUserInterface scope(ui);
+    QString typed;
+    ui.queueDialogAnswer([&](QDialog &box) {
+        auto *edit = box.findChild<QLineEdit *>();
+        ASSERT_NE(edit, nullptr);
+        testsupport::typeText(edit, QString(60, u'あ'));
+        typed = edit->text();
+        box.accept();
+    });
+    sql.requests.clear();
+    child<QToolButton>("sbtnCancel")->click();
+    EXPECT_EQ(typed, QString(50, u'あ')) << messageTexts().join(" | ").toStdString();
+    ASSERT_FALSE(sql.requests.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(sql.requests.front().join(' ').contains("USER_MEMO = '" + QString(50, u'あ') + "'"))
+        << sql.requests.front().join(' ').toStdString();
 }
 
 } // namespace

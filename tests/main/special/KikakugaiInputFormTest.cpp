@@ -1,15 +1,18 @@
 // The request dialog's form offscreen: the confirmation is read-only, an
 // edit counts as a change only after the set-up tick, a re-estimate that
-// changes nothing is refused, Enter starts nothing, Escape is the close box,
+// changes nothing is refused, the notes take 500 bytes and a longer stored
+// note goes back as it was, Enter starts nothing, Escape is the close box,
 // the fixed captions stay, the administrator's dialog fits in 800 and the
 // discard comment in 100 bytes.
 #include "main/special/UnitKikakugaiInput.h"
+#include "platform/AnsiQt.h"
 #include "tests/main/special/KikakugaiInputFixture.h"
 #include "tests/support/EnterButtons.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -102,6 +105,61 @@ TEST_F(KikakugaiInputForm, AReEstimateThatChangesNothingIsRefused)
     ASSERT_FALSE(sql.requests.empty());
     EXPECT_TRUE(sql.requests.back()[0].contains("R2_MAX = 19"));
     EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+// The notes take 320 characters and 500 bytes, whichever comes first, as
+// they are typed or pasted: what the user sees is what the request stores.
+TEST_F(KikakugaiInputForm, TheNotesTakeWhatTheRequestStores)
+{
+    newRequest();
+    auto form = shown(TInputMode::NewRequest);
+    TKikakugaiInputController &c = form->Controller();
+    type(form->memTokki, QString(320, u'注'));
+    EXPECT_EQ(form->memTokki->toPlainText(), QString(250, u'注'));
+    EXPECT_EQ(c.Controls.lbKeta.Text, QStringLiteral("500 桁"));
+    c.StoreInput();
+    EXPECT_EQ(request.BIKOU.text(), QString(250, u'注'));
+
+    form->memTokki->clear();
+    type(form->memTokki, QString(330, u'a'));
+    EXPECT_EQ(form->memTokki->toPlainText(), QString(320, u'a'));
+    form->memTokki->clear();
+    type(form->memTokki, QStringLiteral("一行目"));
+    QTest::keyClick(form->memTokki, Qt::Key_Return);
+    QApplication::clipboard()->setText(QString(300, u'二'));
+    QTest::keyClick(form->memTokki, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->memTokki->toPlainText(), QStringLiteral("一行目\n") + QString(246, u'二')); // 7 + 492 bytes
+    c.StoreInput();
+    EXPECT_EQ(request.BIKOU.text(), QStringLiteral("一行目\x01") + QString(246, u'二'));
+}
+
+// A stored note longer than the edit takes (another program's) shows whole,
+// takes no more typing, and goes back as it was with a changed range.
+TEST_F(KikakugaiInputForm, ALongerStoredNoteGoesBackAsItWasWithAChangedRange)
+{
+    answered("5");
+    const QString note = QString(290, u'注') + QChar(1) + QStringLiteral("ｶﾀｶﾅ0123456789ABCDE");
+    ASSERT_EQ(platform::ansi::ansiLength(note), 600);
+    request.BIKOU = note;
+    auto form = shown(TInputMode::Answer);
+    QTest::mouseClick(form->rbtnHenkou, Qt::LeftButton);
+    ui.queueAnswer(MessageAnswer::Ok);
+    QTest::mouseClick(form->btnHenkou, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !form->Controller().EditTimer.isActive(); }));
+    const QString shown = QString(290, u'注') + QStringLiteral("\nｶﾀｶﾅ0123456789ABCDE");
+    EXPECT_EQ(form->memTokki->toPlainText(), shown);
+    EXPECT_EQ(form->Controller().Controls.lbKeta.Text, QStringLiteral("600 桁"));
+    type(form->memTokki, QStringLiteral("追記"));
+    EXPECT_EQ(form->memTokki->toPlainText(), shown);
+
+    form->edtMax[1]->clear();
+    QTest::keyClicks(form->edtMax[1], "19");
+    ui.queueAnswer(MessageAnswer::Ok);
+    QTest::mouseClick(form->btnExecute, Qt::LeftButton);
+    ASSERT_FALSE(sql.requests.empty());
+    const QString update = sql.requests.back()[0];
+    EXPECT_TRUE(update.contains("R2_MAX = 19"));
+    EXPECT_TRUE(update.contains("BIKOU = '" + note + "'")) << update.toStdString();
 }
 
 // Enter starts nothing in either page: no button is the dialog's default, a

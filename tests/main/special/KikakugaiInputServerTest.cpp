@@ -1,8 +1,10 @@
 // The special-order road against the stand-in server with the real list:
 // a request sent online, answered by the maker's staff command, shown on
-// the answer page and saved as a part file; a discard.
+// the answer page and saved as a part file; a re-estimate that keeps a
+// longer stored note; a discard.
 #include "tests/main/special/KikakugaiInputFixture.h"
 
+#include "platform/AnsiQt.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/sql/RemdbSql.h"
 #include "tests/support/MakerStandIn.h"
@@ -182,6 +184,42 @@ TEST_F(KikakugaiInputRoad, ASentRequestIsListedWithItsDrawingAndHistoryThenAnswe
     EXPECT_EQ(p.PriceTiers[1].NUMMAX.get(), 9);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(p.Blob.data()), qsizetype(p.Blob.size())),
               testsupport::readFile(pdf));
+}
+
+// Notes longer than the dialog's edit takes, stored by another program,
+// come back from a re-estimate that changes one range byte for byte.
+TEST_F(KikakugaiInputRoad, ALongerStoredNoteSurvivesAReEstimateByteForByte)
+{
+    const QString number = sendNewRequest();
+    ASSERT_FALSE(number.isEmpty()) << messageTexts().join(" | ").toStdString();
+    const QString note = QString(290, u'注') + QChar(1) + QStringLiteral("ｶﾀｶﾅ0123456789ABCDE");
+    ASSERT_EQ(platform::ansi::fromUnicode(note).size(), 600);
+    answerAndRegister(number);
+    standIn.makerSideExec("UPDATE BRIXO_ER_DETAIL SET BIKOU = ?1 WHERE UKE_NO = ?2 AND DELFLG = '0'",
+                          {note.toStdString(), number.toStdString()});
+    ctrl->sbtnKensakuClick();
+    ctrl->lvERListSelectItem(indexOf(number));
+    ASSERT_EQ(ctrl->SelectedRow()->STATUS, "6");
+    QString shown;
+    inputDialog.script = [&](TKikakugaiInputController &c) {
+        c.rbtnChoiceClick(kikakugai::TAnswerChoice::Henkou);
+        ui.queueAnswer(MessageAnswer::Ok);
+        c.btnHenkouClick();
+        c.EditTimerTick();
+        shown = c.Controls.memTokki.Text;
+        c.Controls.edtMax[1].Text = QStringLiteral("8");
+        c.EditChanged();
+        ui.queueAnswer(MessageAnswer::Ok);
+        c.btnExecuteClick();
+    };
+    ctrl->sbtnERAnsClick();
+    EXPECT_EQ(inputDialog.closed, std::optional<bool>(true)) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(shown, kikakugai::FromStoredBreaks(note)) << messageTexts().join(" | ").toStdString();
+    const QList<QStringList> rows = standIn.makerSideQuery(
+        "SELECT BIKOU, R2_MAX FROM BRIXO_ER_DETAIL WHERE UKE_NO = ?1 AND DELFLG = '0'", {number.toStdString()});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0], note);
+    EXPECT_EQ(rows[0][1], "8");
 }
 
 TEST_F(KikakugaiInputRoad, ADiscardIsKeptWithItsReasonAndHistory)
