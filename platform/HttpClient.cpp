@@ -1,11 +1,9 @@
 #include "platform/HttpClient.h"
 
-#include "platform/FileStamp.h"
+#include "platform/HttpTrust.h"
 
 #include <curl/curl.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -13,7 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -100,8 +97,8 @@ bool validHeaderText(std::string_view text)
 struct Transfer {
     HttpResult *result = nullptr;
     const HttpRequest *request = nullptr;
-    std::string caFile;
-    std::string bundle;     // the system bundle, added with caFile
+    TrustedFiles trusted;
+    std::shared_ptr<X509_STORE> store;
     std::string unreadable; // the CA file that could not be read
 };
 
@@ -149,107 +146,17 @@ int onProgress(void *user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTo
     }
 }
 
-// The certificates and revocation lists of a PEM file, as X509_STORE_load_file
-// would add them.
-class PemItems {
-public:
-    PemItems() = default;
-    PemItems(const PemItems &) = delete;
-    PemItems &operator=(const PemItems &) = delete;
-    ~PemItems()
-    {
-        for (X509 *c : certs_)
-            X509_free(c);
-        for (X509_CRL *c : crls_)
-            X509_CRL_free(c);
-    }
-
-    // Nothing when the file cannot be read or holds no item.
-    static std::shared_ptr<const PemItems> read(const std::string &path)
-    {
-        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(path.c_str(), "r"), &BIO_free);
-        if (!bio)
-            return nullptr;
-        STACK_OF(X509_INFO) *infos = PEM_X509_INFO_read_bio(bio.get(), nullptr, nullptr, nullptr);
-        if (!infos)
-            return nullptr;
-        auto items = std::make_shared<PemItems>();
-        for (int i = 0; i < sk_X509_INFO_num(infos); ++i) {
-            X509_INFO *info = sk_X509_INFO_value(infos, i);
-            if (info->x509 && X509_up_ref(info->x509) == 1)
-                items->certs_.push_back(info->x509);
-            if (info->crl && X509_CRL_up_ref(info->crl) == 1)
-                items->crls_.push_back(info->crl);
-        }
-        sk_X509_INFO_pop_free(infos, X509_INFO_free);
-        if (items->certs_.empty() && items->crls_.empty())
-            return nullptr;
-        return items;
-    }
-
-    bool addTo(X509_STORE *store) const
-    {
-        for (X509 *c : certs_)
-            if (X509_STORE_add_cert(store, c) != 1)
-                return false;
-        for (X509_CRL *c : crls_)
-            if (X509_STORE_add_crl(store, c) != 1)
-                return false;
-        return true;
-    }
-
-private:
-    std::vector<X509 *> certs_;
-    std::vector<X509_CRL *> crls_;
-};
-
-// A PEM file parsed once and again only when it changes: the system bundle
-// takes tens of milliseconds to parse, and every https transfer with an
-// extra CA file needs it.
-std::shared_ptr<const PemItems> pemItems(const std::string &path)
-{
-    struct Kept {
-        FileStamp stamp;
-        std::shared_ptr<const PemItems> items;
-    };
-    static std::mutex mutex;
-    static std::map<std::string, Kept> kept;
-    const FileStamp stamp = stampOf(path.c_str());
-    if (!stamp.exists)
-        return nullptr;
-    {
-        std::lock_guard lock(mutex);
-        if (const auto it = kept.find(path); it != kept.end() && it->second.stamp == stamp)
-            return it->second.items;
-    }
-    auto items = PemItems::read(path);
-    std::lock_guard lock(mutex);
-    if (items) {
-        if (kept.size() >= 16)
-            kept.clear();
-        kept[path] = Kept{stamp, items};
-    } else {
-        kept.erase(path);
-    }
-    return items;
-}
-
-// Fills the store with the system bundle and the extra CA file.
+// Gives the transfer's TLS context the shared store of its trusted
+// certificates; a transfer that began on http makes it here, at its first
+// https hop.
 CURLcode onSslContext(CURL *, void *sslContext, void *user)
 {
     auto *transfer = static_cast<Transfer *>(user);
-    X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(sslContext));
-    if (!store)
+    if (!transfer->store)
+        transfer->store = trustStore(transfer->trusted, transfer->unreadable);
+    if (!transfer->store)
         return CURLE_SSL_CACERT_BADFILE;
-    for (const std::string *file : {&transfer->bundle, &transfer->caFile}) {
-        if (file->empty())
-            continue;
-        const auto items = pemItems(*file);
-        if (!items || !items->addTo(store)) {
-            transfer->unreadable = *file;
-            return CURLE_SSL_CACERT_BADFILE;
-        }
-    }
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX *>(sslContext), transfer->store.get());
     return CURLE_OK;
 }
 
@@ -445,7 +352,8 @@ HttpResult httpSend(const HttpRequest &request)
     CURL *h = curl.get();
 
     HttpResult result;
-    Transfer transfer{&result, &request, request.caFile ? *request.caFile : defaultCaFile(), {}, {}};
+    Transfer transfer{&result, &request, {}, {}, {}};
+    transfer.trusted.extraCa = request.caFile ? *request.caFile : defaultCaFile();
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -467,19 +375,25 @@ HttpResult httpSend(const HttpRequest &request)
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(h, CURLOPT_PROXY_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    if (!transfer.caFile.empty()) {
-        // The system bundle comes from its parsed copy, with the extra file,
-        // rather than from curl parsing it again for every transfer.
-        const char *bundle = nullptr;
-        if (curl_easy_getinfo(h, CURLINFO_CAINFO, &bundle) == CURLE_OK && bundle) {
-            transfer.bundle = bundle;
-            curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
-        }
-        // A cached CA store from an earlier transfer would lack the extra file.
-        curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    // The trusted certificates come from the shared store rather than from
+    // curl reading the files for every transfer; for https it is made before
+    // the transfer starts, so that reading them never counts against the
+    // time-outs, which are the network's.
+    for (auto [info, target] :
+         {std::pair{CURLINFO_CAINFO, &transfer.trusted.bundle}, std::pair{CURLINFO_CAPATH, &transfer.trusted.folder}}) {
+        const char *path = nullptr;
+        if (curl_easy_getinfo(h, info, &path) == CURLE_OK && path)
+            *target = path;
+    }
+    if (curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, onSslContext) == CURLE_OK) {
         curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &transfer);
-        if (curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, onSslContext) != CURLE_OK)
-            return failed(HttpFailure::Tls, "an extra CA file needs curl with OpenSSL" + where);
+        curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+        curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        if (https && !(transfer.store = trustStore(transfer.trusted, transfer.unreadable)))
+            return failed(HttpFailure::Tls, "CA file cannot be read: " + transfer.unreadable + where);
+    } else if (!transfer.trusted.extraCa.empty()) {
+        return failed(HttpFailure::Tls, "an extra CA file needs curl with OpenSSL" + where);
     }
 
     // The proxy is chosen here (settings, environment, no_proxy, loopback);
@@ -529,10 +443,8 @@ HttpResult httpSend(const HttpRequest &request)
             detail = (https ? "redirect from https to a less safe address refused: "
                             : "redirect to an unsupported scheme refused: ") +
                      detail;
-        else if (code == CURLE_SSL_CACERT_BADFILE && !transfer.caFile.empty())
-            detail =
-                "CA file cannot be read: " + (transfer.unreadable.empty() ? transfer.caFile : transfer.unreadable) +
-                ": " + detail;
+        else if (code == CURLE_SSL_CACERT_BADFILE && !transfer.unreadable.empty())
+            detail = "CA file cannot be read: " + transfer.unreadable + ": " + detail;
         result.errorText = detail + where;
         result.status = 0;
         result.statusLine.clear();

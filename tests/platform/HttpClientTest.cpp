@@ -8,9 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using platform::HttpFailure;
 using platform::HttpMethod;
@@ -187,6 +193,41 @@ TEST_F(HttpClientTest, AReplacedCaFileCountsFromTheNextTransfer)
     EXPECT_EQ(refused.failure, HttpFailure::Tls) << refused.errorText;
     copyTo(certs_->caCertFile);
     EXPECT_EQ(send().failure, HttpFailure::None);
+}
+
+// Reading the trusted certificates is the program's own work, however long
+// a busy machine takes for it: it never counts against the connect time-out,
+// which is the network's. Here the CA file is a pipe that takes longer to
+// read than the whole time-out.
+TEST_F(HttpClientTest, ReadingTheCaFileNeverCountsAgainstTheConnectTimeOut)
+{
+    const std::string pipe = testsupport::freshFolder("slow-ca").toStdString() + "/ca.pem";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const QByteArray pem = testsupport::readFile(QString::fromStdString(certs_->caCertFile));
+    std::atomic<bool> sent{false};
+    std::thread writer([&] {
+        // The pipe opens for writing once the client opens it to read.
+        int fd = -1;
+        while (fd < 0 && !sent) {
+            fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (fd < 0)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+        ::fcntl(fd, F_SETFL, 0);
+        [[maybe_unused]] const ssize_t n = ::write(fd, pem.constData(), static_cast<size_t>(pem.size()));
+        ::close(fd);
+    });
+    HttpRequest request = get(https_->url("/hello"), false);
+    request.caFile = pipe;
+    request.connectTimeoutMs = 2000;
+    const HttpResult result = platform::httpSend(request);
+    sent = true;
+    writer.join();
+    EXPECT_TRUE(result.isSuccess()) << result.errorText;
+    EXPECT_EQ(result.body, "hello");
 }
 
 TEST_F(HttpClientTest, NotFoundIsAResponseButNoSuccess)
@@ -503,11 +544,13 @@ TEST_F(HttpClientTest, ReachabilityNeedsAWorkingConnection)
         {"server never answers", silent.url("/"), "", false},
         {"not a URL", "nothing", "", false},
     };
-    platform::ReachabilityOptions options;
-    options.timeoutMs = 3000; // TLS set-up under the sanitizers takes a while
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         platform::setDefaultCaFile(c.defaultCa);
+        // The check's own time limit, but where the case is about it.
+        platform::ReachabilityOptions options;
+        if (c.url == silent.url("/"))
+            options.timeoutMs = 300;
         EXPECT_EQ(platform::isReachable(c.url, options), c.expected);
     }
     platform::setDefaultCaFile("");
