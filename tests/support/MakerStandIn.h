@@ -49,14 +49,13 @@ public:
         return {host(), host(), QStringLiteral("https://") + host() + QStringLiteral("/BRIXOW/BRIXOWVerInfoV3.dat"),
                 caFile()};
     }
-    // A client session on the stand-in over HTTPS, with short waits.
+    // A client session on the stand-in over HTTPS, with the program's own
+    // time limits.
     TRemoteSessionSettings sessionSettings() const
     {
         TRemoteSessionSettings s;
         s.Host = host();
         s.CAFile = caFile();
-        s.ConnectTimeoutMs = 2000;
-        s.TimeoutMs = 20000;
         return s;
     }
 

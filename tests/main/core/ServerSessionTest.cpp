@@ -29,8 +29,6 @@ protected:
         TRemoteSessionSettings s;
         s.Host = QStringLiteral("127.0.0.1:%1").arg(port);
         s.CAFile = QString::fromStdString(server->certificates().caCert);
-        s.ConnectTimeoutMs = 2000;
-        s.TimeoutMs = 5000;
         return s;
     }
 

@@ -17,8 +17,7 @@ protected:
     void SetUp() override
     {
         SettingsFixture::SetUp();
-        controlIni = "IP=" + standIn.host().toUtf8() + "\r\nCAFile=" + standIn.caFile().toUtf8() +
-                     "\r\nConnectTimeout=3000\r\nTimeout=20000\r\n";
+        controlIni = "IP=" + standIn.host().toUtf8() + "\r\nCAFile=" + standIn.caFile().toUtf8() + "\r\n";
         userValues({{"MemberType", "NOHAVE"}});
         // The start-up read the server's control table, which asks for ASSY_AUTH.
         EC70Flag = true;

@@ -203,8 +203,6 @@ TEST_F(ZorServer, AFailingServerIsReportedAndNothingIsWritten)
     TRemoteSessionSettings s;
     s.Host = QStringLiteral("127.0.0.1:%1").arg(failing.port());
     s.UseSSL = false;
-    s.ConnectTimeoutMs = 2000;
-    s.TimeoutMs = 2000;
     session.open(s);
     QString msg;
     EXPECT_EQ(manager()->CalcPriceAtWeb(10, files, msg), -1);

@@ -66,7 +66,6 @@ protected:
         c.Switches = &switches;
         c.Sql = &sql;
         c.ProgramFolder = root + "/program";
-        c.InternetCheckTimeoutMs = 3000;
         c.MountFacts = mountFacts;
         c.LoginDialog = [this](const QString &title) {
             dialogTitles << title;
