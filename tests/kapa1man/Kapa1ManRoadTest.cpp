@@ -8,6 +8,7 @@
 #include "shared/records/BrixoNVF.h"
 #include "shared/sql/RemdbSql.h"
 #include "shared/status/NowUserInfo.h"
+#include "tests/kapa1man/DesignerLoaded.h"
 #include "tests/support/MakerStandIn.h"
 #include "tests/support/TestSupport.h"
 
@@ -56,6 +57,7 @@ TEST(Kapa1ManRoad, ADesignSavedOnTheSiteArrivesAsAPartFile)
         return NewZorDBMan(z);
     };
     context.Timings = {0, 0, 0, 100, 4000, 0};
+    context.Schedule = kapa1test::AfterDesignerLoaded(designer, &designer);
     TfrmKapa1ManMain form(context);
     ASSERT_TRUE(form.created());
     bool closed = false;

@@ -11,6 +11,7 @@
 #include "shared/sql/RemdbSql.h"
 #include "shared/status/CommData.h"
 #include "shared/status/WorkStatus.h"
+#include "tests/kapa1man/DesignerLoaded.h"
 #include "tests/roads/RoadFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -61,6 +62,7 @@ TEST_F(AddOnRoad, ADesignOfTheAddOnManagerArrivesInTheUsersPartFolder)
              TKapa1ManContext context =
                  Kapa1ManContextOf(*CommDataM, *WorkStatus, session, start.arguments, designer);
              context.Timings = {0, 0, 0, 100, 4000, 0};
+             context.Schedule = kapa1test::AfterDesignerLoaded(designer, &designer);
              TfrmKapa1ManMain form(context);
              ASSERT_TRUE(form.created());
              bool closed = false;
