@@ -168,7 +168,7 @@ int ShownDialogsUserInterface::runDialog(QDialog &dialog)
         --dialogAnswers_;
     }
     dialog.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << dialog.objectName().toStdString();
+    EXPECT_TRUE(testsupport::waitUntilExposed(&dialog)) << dialog.objectName().toStdString();
     const int result = ScriptedUserInterface::runDialog(dialog);
     dialog.hide();
     return result;

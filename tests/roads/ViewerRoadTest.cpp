@@ -65,7 +65,7 @@ TEST_F(ViewerRoad, TheSpecialDrawingIsTurnedSavedAndPrintedInPagelens)
              options.args = start.arguments;
              viewer = std::make_unique<TfrmMain>(options);
              viewer->show();
-             ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
+             ASSERT_TRUE(testsupport::waitUntilExposed(viewer.get()));
              ASSERT_TRUE(testsupport::waitUntil([&] { return viewer->SaveBtn->isEnabled(); }))
                  << messagesText().toStdString();
          }},

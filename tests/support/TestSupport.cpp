@@ -1,11 +1,15 @@
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
+#include <QTimer>
 #include <QUuid>
+#include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -40,14 +44,48 @@ QByteArray readFile(const QString &path)
 
 bool waitUntil(const std::function<bool()> &condition, int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(50);
+    if (condition())
+        return true;
+    // The thread waits in its event loop, woken by each event and at least
+    // every 20 ms for what no event tells. A sleep between looks (as in
+    // QTest::qWait and qWaitFor) holds every event back meanwhile, the
+    // browser engine's too, whose browser side runs on this thread; on a busy
+    // machine each sleep lasts longer, and a page takes many such rounds.
+    const QDeadlineTimer deadline(ms);
+    QTimer tick;
+    tick.start(20);
+    QEventLoop loop;
+    while (!deadline.hasExpired()) {
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (condition())
+            return true;
     }
-    return true;
+    return condition();
+}
+
+namespace {
+
+bool waitForWindow(const QWidget *widget, bool (QWindow::*state)() const, int ms)
+{
+    return waitUntil(
+        [widget, state] {
+            const QWindow *window = widget->window()->windowHandle();
+            return window && (window->*state)();
+        },
+        ms);
+}
+
+} // namespace
+
+bool waitUntilExposed(const QWidget *widget, int ms)
+{
+    return waitForWindow(widget, &QWindow::isExposed, ms);
+}
+
+bool waitUntilActive(const QWidget *widget, int ms)
+{
+    return waitForWindow(widget, &QWindow::isActive, ms);
 }
 
 QString testDataDir()

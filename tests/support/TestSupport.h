@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace testsupport {
 
 // Root of this test run's private folders; XDG_CONFIG_HOME, XDG_DATA_HOME,
@@ -20,8 +22,12 @@ void writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
 
 // Waits, handling the events meanwhile, until the condition holds (true)
-// or the milliseconds have passed (false).
+// or the milliseconds have passed (false). In place of QTest::qWait and
+// qWaitFor, which sleep between their looks.
 bool waitUntil(const std::function<bool()> &condition, int ms = 60000);
+// The same until the widget's window is shown on the screen, or active.
+bool waitUntilExposed(const QWidget *widget, int ms = 60000);
+bool waitUntilActive(const QWidget *widget, int ms = 60000);
 
 // Folder of the source tree's test data (tests/data).
 QString testDataDir();

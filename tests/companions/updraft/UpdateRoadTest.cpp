@@ -7,8 +7,7 @@
 #include "platform/Folders.h"
 #include "tests/main/core/TopWindowFixture.h"
 #include "tests/support/MakerStandIn.h"
-
-#include <QTest>
+#include "tests/support/TestSupport.h"
 
 #include <csignal>
 
@@ -55,7 +54,7 @@ TEST_F(UpdateRoad, TopWindowStartsUpdraftWhichInstallsOnceTheWindowIsGone)
     ASSERT_EQ(started, QStringList{options.ProgramFolder + "/Updraft|" + QString::fromStdString(updateUrl) +
                                    "|TfrmBrixowMain"});
     ASSERT_GT(updraftPid_, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closedCount == 1; }, 20000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return closedCount == 1; }, 20000));
     EXPECT_FALSE(QFileInfo::exists(record)) << "the installer ran while the window was there";
     window.reset();
 
@@ -63,7 +62,7 @@ TEST_F(UpdateRoad, TopWindowStartsUpdraftWhichInstallsOnceTheWindowIsGone)
         QFile file(record);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorded().endsWith('\n'); }, 60000))
+    ASSERT_TRUE(testsupport::waitUntil([&] { return recorded().endsWith('\n'); }, 60000))
         << "the stand-in installer did not run";
     EXPECT_EQ(recorded(),
               QByteArray("version=") + maker::site::kStandInInstallerVersion + " program=" + downloaded.toUtf8() +

@@ -2,6 +2,7 @@
 // it forwards, and the road run from its first showing.
 #include "companions/updraft/UpdraftMain.h"
 #include "tests/companions/updraft/UpdraftFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -56,7 +57,7 @@ TEST_F(UpdraftFixture, ShownWindowRunsTheRoadAndCloses)
     TfrmMain window(context({QString::fromStdString(http.url("/setup.exe")), "TfrmBrixowMain"}));
     QSignalSpy closed(&window, &TfrmMain::closed);
     window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.size() == 1; }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return closed.size() == 1; }, 30000));
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(startedFiles, QStringList{target()});
     EXPECT_EQ(child<QLabel>(window, "plProgress")->text(), QStringLiteral("ダウンロード終了"));
@@ -70,7 +71,7 @@ TEST_F(UpdraftFixture, FailedTransferLeavesTheWindowOpenWithItsCloseButton)
     TfrmMain window(context({QString::fromStdString(http.url("/setup.exe")), "TfrmBrixowMain"}));
     QSignalSpy closed(&window, &TfrmMain::closed);
     window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.messages().size() == 1; }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ui.messages().size() == 1; }, 30000));
     QTest::qWait(0);
     EXPECT_TRUE(window.isVisible());
     auto *close = child<QPushButton>(window, "btnClose");

@@ -1,8 +1,7 @@
 // The navigator's controller over the fixture's tables: category selection
 // and breadcrumb, the back history, the searches and the design link.
 #include "tests/main/catalogue/GuideFixture.h"
-
-#include <QTest>
+#include "tests/support/TestSupport.h"
 
 namespace guidetest {
 namespace {
@@ -47,7 +46,7 @@ TEST_F(Guide, SelectNodeWaitsForItsTimerAndRunsTheFirstShowWhenItComesFirst)
     guide->SelectNode(3);
     EXPECT_EQ(view.nodes, 10);
     EXPECT_EQ(guide->SelectedCategory(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guide->SelectedCategory() == 3; }, 2000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return guide->SelectedCategory() == 3; }, 2000));
     EXPECT_TRUE(view.breadcrumb.contains(QStringLiteral("溝付き")));
 }
 
@@ -125,7 +124,7 @@ TEST_F(Guide, TheClearButtonEndsTheMatchListAndASearchFromOutsideStartsAfresh)
     start();
     guide->FindNaviCode(QStringLiteral("SFC*"));
     ASSERT_EQ(view.matchList.size(), 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.dropDowns == 1; }, 2000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return view.dropDowns == 1; }, 2000));
     guide->MatchListChoose(QStringLiteral("SFC-2"));
     EXPECT_EQ(page.cell, std::make_pair(1, 2));
     guide->FindNaviCode(QStringLiteral("PLA-1"));

@@ -12,6 +12,7 @@
 #include "tests/main/shell/FakeJobScreens.h"
 #include "tests/main/catalogue/GuideWindowFixture.h"
 #include "SampleCatalogue.h"
+#include "tests/support/TestSupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,8 +48,8 @@ TEST_F(GuideForm, ANaviCodeShowsItsPageAndTheDesignLinkOpensADesignTab)
     navigator->SelectNode(0);
     auto *guide = qobject_cast<TfrmBrixoGuide *>(window->TabSet()->FormAt(0));
     ASSERT_TRUE(guide);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !guide->Controller().SelTimer().isActive(); }, 2000));
+    ASSERT_TRUE(testsupport::waitUntilExposed(guide));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !guide->Controller().SelTimer().isActive(); }, 2000));
     EXPECT_EQ(guide->tvBunrui->topLevelItem(0)->text(0), QStringLiteral("取扱商品一覧"));
     EXPECT_EQ(window->TabSet()->TabCaption(0), QStringLiteral("商品検索"));
 
@@ -90,14 +91,14 @@ TEST_F(GuideForm, ANaviCodeShowsItsPageAndTheDesignLinkOpensADesignTab)
 TEST_F(GuideForm, AtTheWindowsOwnSizeTheDesignLinkScrollsIntoViewAndOpensADesignTab)
 {
     // The window opens maximised; its own place is 900 by 600.
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(testsupport::waitUntilExposed(window));
     QCoreApplication::processEvents();
     window->showNormal();
     window->resize(900, 600);
     window->Open(TBrixoScreen::BrixoGuide, {});
     auto *guide = qobject_cast<TfrmBrixoGuide *>(window->TabSet()->FormAt(0));
     ASSERT_TRUE(guide);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
+    ASSERT_TRUE(testsupport::waitUntilExposed(guide));
     window->Navigator()->FindNaviCode(QStringLiteral("SFA-S45C"));
     THtmlGrid *grid = guide->PartsDisp()->sgdDetail;
     QTest::qWait(50);
@@ -131,7 +132,7 @@ TEST_F(GuideForm, AClickOnTheNodeChosenByKeyboardRerunsItsSelection)
     window->Open(TBrixoScreen::BrixoGuide, {});
     auto *guide = qobject_cast<TfrmBrixoGuide *>(window->TabSet()->FormAt(0));
     ASSERT_TRUE(guide);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
+    ASSERT_TRUE(testsupport::waitUntilExposed(guide));
     QTreeWidget *tree = guide->tvBunrui;
     tree->setFocus();
     // The last node shown is the bearing units, the one above it the
@@ -166,7 +167,7 @@ TEST_F(GuideForm, FavouritesSurviveTheTabAndAreShownAgain)
     EXPECT_EQ(guide->tvFavorite->topLevelItem(0)->child(0)->text(0),
               QStringLiteral("GRA-POM-M1: 平歯車 [GRA 樹脂平歯車(POM)]"));
     window->CloseTabLater(guide);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull() || window->TabSet()->Count() == 0; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window.isNull() || window->TabSet()->Count() == 0; }, 2000));
     EXPECT_EQ(testsupport::readFile(folder + QStringLiteral("/BRIXOW_Tree.dat")),
               platform::ansi::fromUnicode(QStringLiteral("お気に入り\r\n\tGRA-POM-M1: 平歯車 [GRA 樹脂平歯車(POM)]\r\n")));
 }

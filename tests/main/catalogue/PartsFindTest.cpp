@@ -7,6 +7,7 @@
 #include "shared/widgets/HtmlGrid.h"
 #include "tests/main/catalogue/GuideFixture.h"
 #include "tests/main/catalogue/GuideWindowFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -202,7 +203,7 @@ TEST_F(PartsFind, APageClickOpensThePageWithABackEntryAndSelectsTheFirstCell)
     EXPECT_EQ(guide->History().back().Kind, 0);
     EXPECT_FALSE(guide->Navigating());
     page.cell = {0, 0};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page.cell == std::pair<int, int>{1, 1}; }, 2000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return page.cell == std::pair<int, int>{1, 1}; }, 2000));
     // Back: the finder's category again.
     guide->sbtnBackClick();
     EXPECT_EQ(view.display, TGuideDisplay::Finder);
@@ -226,7 +227,7 @@ TEST_F(PartsFind, AStripClickSelectsItsNodeAndARightClickOutsideGoesBack)
     startFinder();
     guide->tvBunruiSelect(5);
     finder->sgdTopAnchorClick(QStringLiteral("7"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guide->SelectedCategory() == 7; }, 2000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return guide->SelectedCategory() == 7; }, 2000));
     finder->RightClickOutside();
     EXPECT_EQ(guide->SelectedCategory(), 5);
     finder->sgdTopAnchorClick(QStringLiteral("x"));

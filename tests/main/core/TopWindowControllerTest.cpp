@@ -1,9 +1,9 @@
 #include "shared/records/BrixoNVF.h"
 #include "shared/text/CommWait.h"
 #include "tests/main/core/TopWindowFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
-#include <QTest>
 
 #include <optional>
 
@@ -360,7 +360,7 @@ TEST_F(TopWindowFixture, DownloadGoesToTheUpdaterThenTheWindowCloses)
     starterWorks = false;
     controller->DownloadPath = installer;
     controller->StartDownloadAndClose();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !started.isEmpty(); }, 2000));
     EXPECT_EQ(started, QStringList{options.ProgramFolder + "/Updraft|" + installer + "|TfrmBrixowMain"});
     EXPECT_EQ(texts(ui), QStringList{"起動に失敗しました"});
     EXPECT_EQ(view.closed, 0);
@@ -370,12 +370,12 @@ TEST_F(TopWindowFixture, DownloadGoesToTheUpdaterThenTheWindowCloses)
     starterWorks = true;
     controller->DownloadPath = installer;
     controller->StartDownloadAndClose();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.closed == 1; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view.closed == 1; }, 2000));
     EXPECT_EQ(started.size(), 2);
 
     // Nothing to hand over: told, the window stays.
     controller->StartDownloadAndClose();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return texts(ui).size() == 2; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return texts(ui).size() == 2; }, 2000));
     EXPECT_EQ(texts(ui).last(), "ダウンロードパスがセットされていません");
     EXPECT_EQ(view.closed, 1);
 }

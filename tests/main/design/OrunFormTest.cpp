@@ -8,6 +8,7 @@
 #include "tests/main/design/OrunScreenFixture.h"
 #include "tests/main/design/OrunTabFixture.h"
 #include "tests/support/FieldEdits.h"
+#include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,7 +69,7 @@ protected:
         form = open(request);
         ASSERT_NE(form, nullptr);
         QApplication::setActiveWindow(window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(testsupport::waitUntilActive(window));
     }
 
     TOrunScreenContext context() override
@@ -260,7 +261,7 @@ TEST_F(OrunForm, BothCloseButtonsCloseTheTab)
         ASSERT_EQ(window->TabSet()->Count(), 2);
         QPointer<TfrmOrun> second = qobject_cast<TfrmOrun *>(window->TabSet()->FormAt(1));
         second->findChild<QAbstractButton *>(QString::fromLatin1(name))->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->TabSet()->Count() == 1; }, 5000)) << name;
+        EXPECT_TRUE(testsupport::waitUntil([&] { return window->TabSet()->Count() == 1; }, 5000)) << name;
         EXPECT_EQ(window->TabSet()->FormAt(0), form.data());
     }
 }

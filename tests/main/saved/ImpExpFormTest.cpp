@@ -6,6 +6,7 @@
 #include "main/shell/BrixoTabSet.h"
 #include "main/shell/BrixoWork.h"
 #include "tests/main/saved/ImpExpFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -260,7 +260,7 @@ TEST_F(ImpExpTab, CloseButtonClosesTheTab)
     ASSERT_TRUE(form);
     Controls(form).sbtnClose->click();
     // The last tab's close may take the window with it.
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(testsupport::waitUntil(
         [&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return !form && (!window || window->TabSet()->Count() == 0);

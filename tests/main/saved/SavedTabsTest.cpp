@@ -7,6 +7,7 @@
 #include "shared/widgets/ElidedLabel.h"
 #include "shared/widgets/ShellFolderTree.h"
 #include "tests/main/saved/SavedTabsFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QFileSystemModel>
@@ -177,7 +178,7 @@ protected:
     static QLineEdit *editorOf(TShellFolderTree *tree)
     {
         QLineEdit *editor = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (editor = tree->viewport()->findChild<QLineEdit *>()) != nullptr; },
+        EXPECT_TRUE(testsupport::waitUntil([&] { return (editor = tree->viewport()->findChild<QLineEdit *>()) != nullptr; },
                                     5000));
         return editor;
     }
@@ -211,7 +212,7 @@ TEST_F(SavedTree, ANewFolderIsNamedAsTypedAndTheListFollows)
     ASSERT_TRUE(QFileInfo(parts + u8("/新しいフォルダー")).isDir());
     rename(form->PTShellTree, u8("図面A"));
     const QString named = parts + u8("/図面A");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return child<TElidedLabel>(*form, "lbFilePath")->FullText() == named; }, 5000))
+    EXPECT_TRUE(testsupport::waitUntil([&] { return child<TElidedLabel>(*form, "lbFilePath")->FullText() == named; }, 5000))
         << child<TElidedLabel>(*form, "lbFilePath")->FullText().toStdString();
     EXPECT_TRUE(QFileInfo(named).isDir());
     EXPECT_FALSE(QFileInfo::exists(parts + u8("/新しいフォルダー")));
@@ -239,7 +240,7 @@ TEST_F(SavedTree, TheShownFolderRenamedWithF2KeepsTheSelectedPart)
     QTest::keyClick(form->PTShellTree, Qt::Key_F2);
     rename(form->PTShellTree, QStringLiteral("renamed"));
     const QString renamed = parts + "/renamed";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->Controller().CurrentFolder() == renamed; }, 5000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return form->Controller().CurrentFolder() == renamed; }, 5000));
     EXPECT_EQ(form->Controller().PartPath(), renamed + "/b.nvf");
     EXPECT_EQ(child<QLineEdit>(*form, "edtSinacd")->text(), QStringLiteral("SFA-B"));
 }
@@ -272,7 +273,7 @@ TEST_P(RefusedNames, AreToldAndRenameNothing)
     }
     ASSERT_TRUE(QFileInfo(folder).isDir());
     rename(form->PTShellTree, typed);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !ui.messages().isEmpty(); }, 5000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !ui.messages().isEmpty(); }, 5000));
     ASSERT_EQ(messageTexts().size(), 1) << messageTexts().join(u'|').toStdString();
     EXPECT_TRUE(messageTexts().front().startsWith(u8(GetParam().told))) << messageTexts().front().toStdString();
     EXPECT_EQ(ui.messages().front().kind, platform::MessageKind::Error);

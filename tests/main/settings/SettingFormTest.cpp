@@ -7,6 +7,7 @@
 #include "main/settings/UnitSetting.h"
 #include "tests/main/core/TopWindowFixture.h"
 #include "tests/main/settings/SettingsFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -116,7 +117,7 @@ TEST_F(SettingForms, TheProfileFieldsFollowTheMemberTypeAndEnterMovesOn)
     auto f = form(0);
     f->show();
     f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    ASSERT_TRUE(testsupport::waitUntilActive(f.get()));
     EXPECT_TRUE(f->edtTokuName->isReadOnly());
     EXPECT_FALSE(f->edtTokucd->isReadOnly());
     EXPECT_FALSE(f->btnTouroku->isVisible());

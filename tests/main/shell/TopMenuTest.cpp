@@ -23,7 +23,6 @@
 
 #include <BuildConfig.h>
 
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -345,7 +344,7 @@ TEST_F(TopMenuFixture, FullViewBlinksFiveTimesAndTogglesBack)
     controller->btnZengamenClick();
     EXPECT_TRUE(controller->FullView());
     EXPECT_EQ(view.calls, QStringList{"FullView:1"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->BlinkTimer.isActive(); }, 3000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !controller->BlinkTimer.isActive(); }, 3000));
     // The first style, then five times the second and back, left on the first.
     EXPECT_EQ(view.styles, (QList<int>{0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0}));
     controller->btnZengamenClick();
@@ -471,7 +470,7 @@ TEST_F(TopMenuFixture, GuideAndReturnPagesSwitchToTheFullView)
     view.calls.clear();
     EXPECT_FALSE(controller->NewsNavigation(QUrl("https://parts.brixo.example/campaign/cd/20091216/return.html")));
     EXPECT_TRUE(controller->NaviTimer.isActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.calls.size() == 2; }, 3000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view.calls.size() == 2; }, 3000));
     EXPECT_EQ(view.calls, (QStringList{"FullView:1", "News:https://news.example/n.html"}));
 }
 

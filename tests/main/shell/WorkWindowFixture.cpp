@@ -1,5 +1,7 @@
 #include "tests/main/shell/WorkWindowFixture.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QTest>
@@ -41,7 +43,7 @@ void WorkWindowFixture::waitForDeferredClose()
 {
     // Until the close timer has run, however slow the machine.
     QTest::qWait(150);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !work || !work->CloseTabPending(); }, 10000));
+    EXPECT_TRUE(testsupport::waitUntil([this] { return !work || !work->CloseTabPending(); }, 10000));
     flushDeletes();
 }
 

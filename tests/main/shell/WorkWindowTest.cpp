@@ -1,5 +1,7 @@
 #include "tests/main/shell/WorkWindowFixture.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -46,7 +48,7 @@ TEST_F(WorkWindow, BalloonOverTheTopPanelUntilTheUserHasSwitchedOnce)
     EXPECT_EQ(QToolTip::text(), "このボタンをクリックするとTOP画面へ切替出来ます");
     // A click anywhere closes it.
     QTest::mouseClick(work, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    EXPECT_TRUE(testsupport::waitUntil([] { return !QToolTip::isVisible(); }, 2000));
 
     work->sbtnGotoTopClick();
     QCoreApplication::sendEvent(plTop, &enter);

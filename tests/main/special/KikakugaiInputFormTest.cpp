@@ -179,7 +179,7 @@ TEST_F(KikakugaiInputForm, EnterInAnyEditOrRadioButtonStartsNothing)
         ASSERT_TRUE(close);
         EXPECT_EQ(form->focusWidget(), close);
         QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(testsupport::waitUntilActive(form.get()));
         ui.clear();
         sql.requests.clear(); // the revision history of the set-up
 
@@ -217,7 +217,7 @@ TEST_F(KikakugaiInputForm, EscapeClosesOnlyWhenTheCloseBoxWould)
     newRequest();
     auto form = shown(TInputMode::NewRequest);
     QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(testsupport::waitUntilActive(form.get()));
     TKikakugaiInputController &c = form->Controller();
     c.Controls.btnClose.Enabled = false;
     for (QWidget *w : {static_cast<QWidget *>(form->edtMin[0]), static_cast<QWidget *>(form->btnClose)}) {
@@ -240,7 +240,7 @@ TEST_F(KikakugaiInputForm, EnterInAQuantityEditMovesOnAsTab)
     newRequest();
     auto form = shown(TInputMode::NewRequest);
     QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(testsupport::waitUntilActive(form.get()));
     for (int i = 0; i < 5; ++i) {
         form->edtMin[i]->setFocus();
         QTest::keyClick(form->edtMin[i], Qt::Key_Return);

@@ -98,7 +98,7 @@ TEST_F(DirDlg, ANewFolderNamedInPlaceIsChosenUnderItsName)
     dialog.show();
     ASSERT_TRUE(nameNewFolder(dialog, root + "/parts", "2025"));
     // The editor hands its name in after the key.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(root + "/parts/2025").isDir(); }, 5000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QFileInfo(root + "/parts/2025").isDir(); }, 5000));
     EXPECT_EQ(dialog.SelectedFolder(), root + "/parts/2025");
     EXPECT_EQ(dialog.lbPath->text(), "フォルダー名：" + root + "/parts/2025");
     dialog.btnOK->click();
@@ -120,7 +120,7 @@ TEST_F(DirDlg, AFolderNamedWithALeadingColonStaysInItsParent)
     dialog.show();
     ASSERT_TRUE(nameNewFolder(dialog, root + "/parts", ":x"));
     const QString renamed = root + "/parts/:x";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(renamed).isDir(); }, 5000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QFileInfo(renamed).isDir(); }, 5000));
     EXPECT_FALSE(QFileInfo::exists(root + "/parts/新しいフォルダー"));
     EXPECT_TRUE(QDir(working).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     EXPECT_EQ(dialog.SelectedFolder(), renamed);
@@ -134,7 +134,7 @@ TEST_F(DirDlg, AFolderNamedWithALeadingColonStaysInItsParent)
         names.sort();
         return names;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == QStringList{"2024", ":x"}; }, 5000))
+    EXPECT_TRUE(testsupport::waitUntil([&] { return listed() == QStringList{"2024", ":x"}; }, 5000))
         << listed().join('|').toStdString();
     EXPECT_TRUE(ui.messages().isEmpty());
 }
@@ -151,7 +151,7 @@ TEST_F(DirDlg, ThePickersProgramFolderCannotBeRenamed)
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "moved");
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !ui.messages().isEmpty(); }, 5000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !ui.messages().isEmpty(); }, 5000));
     EXPECT_TRUE(messageTexts().value(0).startsWith("システムのフォルダーは名前を変更できません。"))
         << messageTexts().join('|').toStdString();
     EXPECT_TRUE(QFileInfo(root + "/program").isDir());

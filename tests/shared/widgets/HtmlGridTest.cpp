@@ -1,6 +1,7 @@
 // The HTML grid offscreen: links found on the rendered cell with their titles
 // as tooltips, right clicks outside the cells, Enter wrapping round the rows.
 #include "shared/widgets/HtmlGrid.h"
+#include "tests/support/TestSupport.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -23,7 +24,7 @@ protected:
                                     "<A href=\"CT:X-1\">カタログ</A></P>"),
                      QStringLiteral("0;1;X-1;0"));
         grid.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        ASSERT_TRUE(testsupport::waitUntilExposed(&grid));
     }
     THtmlGrid grid;
 };
