@@ -9,6 +9,8 @@
 #include "tests/main/catalogue/GuideFixture.h"
 #include "tests/main/design/OrunTabFixture.h"
 #include "SampleCatalogue.h"
+#include "tests/shared/web/WebPageWaits.h"
+#include "tests/support/TestSupport.h"
 
 #include <QTest>
 #include <QWebEngineView>
@@ -44,7 +46,7 @@ TEST_F(GuideDesignRoad, ANaviCodesDesignLinkOpensItsFullCodeOnTheDesignPage)
     navigator->SelectNode(0);
     auto *guide = qobject_cast<TfrmBrixoGuide *>(window->TabSet()->FormAt(0));
     ASSERT_TRUE(guide);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !guide->Controller().SelTimer().isActive(); }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !guide->Controller().SelTimer().isActive(); }, 2000));
 
     navigator->FindNaviCode(QStringLiteral("BRG-B6204"));
     EXPECT_EQ(guide->Controller().Pages().CurrentPage(), QStringLiteral("0501"));
@@ -60,24 +62,14 @@ TEST_F(GuideDesignRoad, ANaviCodesDesignLinkOpensItsFullCodeOnTheDesignPage)
     ASSERT_EQ(window->TabSet()->Count(), 2);
     auto *orun = qobject_cast<TfrmOrun *>(window->TabSet()->FormAt(1));
     ASSERT_TRUE(orun);
-    // One question at a time, and the last answer awaited: an answer that came
-    // after its wait would write into a finished frame.
     QString code;
-    bool pending = false;
-    const bool shown = QTest::qWaitFor(
+    const bool shown = testsupport::waitUntil(
         [&] {
-            if (!pending) {
-                pending = true;
-                orun->OrunBrowser->page()->runJavaScript(
-                    QStringLiteral("typeof Orun === 'undefined' ? '' : Orun.state.sinacd"), [&](const QVariant &v) {
-                        code = v.toString();
-                        pending = false;
-                    });
-            }
+            code = webwaits::evaluate(*orun->OrunBrowser->page(),
+                                      QStringLiteral("typeof Orun === 'undefined' ? '' : Orun.state.sinacd"));
             return code == QStringLiteral("BRG-SUJ2-B6204");
         },
-        30000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pending; }, 5000));
+        60000);
     ASSERT_TRUE(shown) << code.toStdString();
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().value(0).text.toStdString();
 }

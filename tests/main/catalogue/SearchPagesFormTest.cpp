@@ -7,8 +7,8 @@
 #include "main/shell/BrixoTabSet.h"
 #include "shared/web/LinkCatchPage.h"
 #include "tests/main/catalogue/GuideWindowFixture.h"
-
-#include <QTest>
+#include "tests/shared/web/WebPageWaits.h"
+#include "tests/support/TestSupport.h"
 
 namespace guidetest {
 namespace {
@@ -28,31 +28,22 @@ protected:
     {
         if (!search->Page->url().toString().endsWith(QStringLiteral("/products/index.html")))
             return false;
-        QString state;
-        bool answered = false;
-        search->Page->runJavaScript(QStringLiteral("document.readyState"), [&](const QVariant &v) {
-            state = v.toString();
-            answered = true;
-        });
-        return QTest::qWaitFor([&] { return answered; }, 10000) && state == QStringLiteral("complete");
+        return webwaits::evaluate(*search->Page, QStringLiteral("document.readyState")) == QStringLiteral("complete");
     }
 
     // Clicks the first link whose address (or content) holds the text, as
     // the user would: a click event the page's listeners see.
     void click(TfrmOnlineKensaku *search, const char *part, const char *property = "getAttribute('href')")
     {
-        bool done = false;
-        search->Page->runJavaScript(
-            QStringLiteral("(function(){var a=[].find.call(document.links,function(l){return "
-                           "l.%1.indexOf('%2')>=0;});if(!a)return false;"
-                           "a.dispatchEvent(new MouseEvent('click',{bubbles:true,cancelable:true,view:window}));"
-                           "return true;})()")
-                .arg(QLatin1String(property), QLatin1String(part)),
-            [&](const QVariant &v) {
-                EXPECT_TRUE(v.toBool()) << part;
-                done = true;
-            });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+        EXPECT_EQ(webwaits::evaluate(
+                      *search->Page,
+                      QStringLiteral("(function(){var a=[].find.call(document.links,function(l){return "
+                                     "l.%1.indexOf('%2')>=0;});if(!a)return false;"
+                                     "a.dispatchEvent(new MouseEvent('click',{bubbles:true,cancelable:true,view:window}));"
+                                     "return true;})()")
+                          .arg(QLatin1String(property), QLatin1String(part))),
+                  QStringLiteral("true"))
+            << part;
     }
 
     int pelts = 0;
@@ -63,37 +54,37 @@ TEST_F(SearchPagesForm, LocalLinksDriveTheNavigatorAndARightClickGoesBack)
     window->Open(TBrixoScreen::BrixoGuide, {});
     auto *guide = qobject_cast<TfrmBrixoGuide *>(window->TabSet()->FormAt(0));
     ASSERT_TRUE(guide);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
+    ASSERT_TRUE(testsupport::waitUntilExposed(guide));
     TfrmOnlineKensaku *search = guide->OnlineKensaku();
     ASSERT_TRUE(search);
     EXPECT_EQ(guide->Display(), TGuideDisplay::Online);
     bool loaded = false;
     QObject::connect(search->Page, &QWebEnginePage::loadFinished, search, [&](bool ok) { loaded = ok; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return loaded; }, 30000));
     EXPECT_TRUE(search->Page->url().toString().endsWith(QStringLiteral("/products/index.html")))
         << search->Page->url().toString().toStdString();
 
     // プレート ＞ フラットプレート ＞ 標準 (02101-0).
     click(search, "#BRIXO:idxnameid=02");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return guide->Display() == TGuideDisplay::Finder; }, 10000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return guide->Display() == TGuideDisplay::Finder; }, 10000));
     const int plate = guide->Controller().Tree().FindByCode(QStringLiteral("02101-0"));
     EXPECT_EQ(guide->Controller().SelectedCategory(), plate);
 
     guide->Controller().tvBunruiSelect(0);
     ASSERT_EQ(guide->Display(), TGuideDisplay::Online);
     loaded = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return loaded; }, 30000));
     click(search, "itemId=0201");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return guide->Display() == TGuideDisplay::Page; }, 10000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return guide->Display() == TGuideDisplay::Page; }, 10000));
     EXPECT_EQ(guide->Controller().Pages().CurrentPage(), QStringLiteral("0201"));
 
     guide->Controller().sbtnBackClick();
     ASSERT_EQ(guide->Display(), TGuideDisplay::Online);
     // Back may find the search page still loaded (no new load to wait for).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(search); }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ready(search); }, 30000));
     // The link around the bracket button asks for a window of its own.
     click(search, "btn_braket.gif", "innerHTML");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pelts == 1; }, 10000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pelts == 1; }, 10000));
 
     // From the root back to the category selected before it.
     guide->Controller().tvBunruiSelect(plate);

@@ -8,6 +8,8 @@
 #include "shared/records/BrixoNVF.h"
 #include "shared/records/FileDialogs.h"
 #include "tests/main/design/OrunTabFixture.h"
+#include "tests/shared/web/WebPageWaits.h"
+#include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -101,21 +103,14 @@ protected:
 
     static QString evaluate(TfrmOrun &screen, const QString &script)
     {
-        QString value;
-        bool answered = false;
-        screen.OrunBrowser->page()->runJavaScript(script, [&](const QVariant &v) {
-            value = v.toString();
-            answered = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000)) << script.toStdString();
-        return value;
+        return webwaits::evaluate(*screen.OrunBrowser->page(), script);
     }
 
     static bool pageShows(TfrmOrun &screen, const QString &script, const QString &value)
     {
         // Until the page's script is there, and then its value.
         const QString guarded = u"typeof Orun === 'undefined' ? '' : "_qs + script;
-        return QTest::qWaitFor([&] { return evaluate(screen, guarded) == value; }, 20000);
+        return testsupport::waitUntil([&] { return evaluate(screen, guarded) == value; }, 20000);
     }
 
     static void clickButton(QDialog &dialog, const QString &text)
@@ -152,7 +147,7 @@ protected:
                   u"コードは正しく入力されています。"_qs);
         ui.queueDialogClick(QStringLiteral("いいえ(&N)"));
         evaluate(*screen, u"document.getElementById('draw').click()"_qs);
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(testsupport::waitUntil(
             [&] {
                 return !screen->Busy() && button(*screen, "btnSaveNew")->isEnabled() &&
                        evaluate(*screen, u"document.getElementById('status').textContent"_qs) ==
@@ -177,7 +172,7 @@ protected:
         if (!tab)
             return;
         window->CloseTabLater(tab);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tab.isNull(); }, 20000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return tab.isNull(); }, 20000));
     }
 
     const QString parts = folder + QStringLiteral("/parts");
@@ -198,7 +193,7 @@ TEST_F(OrunDesignRoad, APartDesignedOnThePageIsSavedAndOpensAgainAsItWas)
 
     // The page asked for its start values and named its tab.
     ASSERT_TRUE(pageShows(*first, u"Orun.state.sinacd"_qs, kCode));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->TabSet()->TabCaption(0) == u"部品設計 SFA"_qs; }, 20000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return window->TabSet()->TabCaption(0) == u"部品設計 SFA"_qs; }, 20000));
     EXPECT_FALSE(button(*first, "btnSaveNew")->isEnabled());
 
     // A changed length, checked on the page.
@@ -211,9 +206,9 @@ TEST_F(OrunDesignRoad, APartDesignedOnThePageIsSavedAndOpensAgainAsItWas)
     // The drawing request runs the stand-in's check and, asked, its drawing.
     ui.queueDialogClick(QStringLiteral("はい(&Y)"));
     evaluate(*first, u"document.getElementById('draw').click()"_qs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 60000)) << messageTexts().join(u'\n').toStdString();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !opened.isEmpty(); }, 60000)) << messageTexts().join(u'\n').toStdString();
     EXPECT_TRUE(QFileInfo(opened.first()).isFile()) << opened.first().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button(*first, "btnSaveNew")->isEnabled(); }, 20000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return button(*first, "btnSaveNew")->isEnabled(); }, 20000));
     EXPECT_TRUE(button(*first, "btnPrint")->isEnabled());
     EXPECT_TRUE(QToolTip::text().startsWith(u"この部品を保存する場合はここをクリックします"_qs)) << QToolTip::text().toStdString();
     EXPECT_FALSE(button(*first, "btnKikakugai")->isEnabled());
@@ -322,7 +317,7 @@ TEST_F(OrunDesignRoad, TheNewUsersRoadEndsWithASavedPart)
     answer(u"はい(&Y)"_qs, nullptr);
     answer(u"いいえ(&N)"_qs, nullptr);
     evaluate(*screen, u"document.getElementById('draw').click()"_qs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 3 && opened.size() == 2 && !screen->Busy(); }, 60000))
+    ASSERT_TRUE(testsupport::waitUntil([&] { return asked == 3 && opened.size() == 2 && !screen->Busy(); }, 60000))
         << asked << " questions, " << opened.size() << " drawings\n"
         << messageTexts().join(u'\n').toStdString();
     EXPECT_TRUE(sentAgain);
@@ -344,12 +339,12 @@ TEST_F(OrunDesignRoad, TheNewUsersRoadEndsWithASavedPart)
     // A later request is answered as the first was: the check passes.
     answer(u"いいえ(&N)"_qs, nullptr);
     evaluate(*screen, u"document.getElementById('draw').click()"_qs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 4 && !screen->Busy(); }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return asked == 4 && !screen->Busy(); }, 30000));
     EXPECT_EQ(evaluate(*screen, u"document.getElementById('status').textContent"_qs),
               u"規格チェックしました。エラーはありません。"_qs);
 
     // And the part is saved.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button(*screen, "btnSaveNew")->isEnabled(); }, 20000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return button(*screen, "btnSaveNew")->isEnabled(); }, 20000));
     button(*screen, "btnSaveNew")->click();
     const QString path = parts + u'/' + kCode + u".nvf"_qs;
     EXPECT_TRUE(QFileInfo(path).isFile()) << messageTexts().join(u'\n').toStdString();

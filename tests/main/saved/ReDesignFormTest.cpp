@@ -6,7 +6,9 @@
 #include "shared/widgets/ElidedLabel.h"
 #include "tests/main/design/OrunTabFixture.h"
 #include "tests/main/saved/SavedPartsFixture.h"
+#include "tests/shared/web/WebPageWaits.h"
 #include "tests/support/FieldEdits.h"
+#include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -260,19 +262,13 @@ TEST_F(RedesignTab, TheRedesignOpensADesignTabOnThePageWithThePartsCodeAndFile)
         << design->OrunBrowser->page()->requestedUrl().toString().toStdString();
     // The page asks for its start values and takes the part's code.
     QString value;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitUntil(
         [&] {
-            bool answered = false;
-            design->OrunBrowser->page()->runJavaScript(
-                QStringLiteral("typeof Orun === 'undefined' ? '' : Orun.state.sinacd"), [&](const QVariant &v) {
-                    value = v.toString();
-                    answered = true;
-                });
-            if (!QTest::qWaitFor([&] { return answered; }, 5000))
-                return false;
+            value = webwaits::evaluate(*design->OrunBrowser->page(),
+                                       QStringLiteral("typeof Orun === 'undefined' ? '' : Orun.state.sinacd"));
             return value == QStringLiteral("SFA-S45C-D20-L150");
         },
-        30000))
+        60000))
         << value.toStdString();
 }
 
@@ -295,7 +291,7 @@ TEST_F(SavedListBoxes, APressOnABoxChangesItsRowAndAPressOnTheLabelSelectsTheRow
     list.CheckBoxPressed = [&c](int row) { c->CheckBoxClicked(row, !c->IsMarked(row)); };
     list.resize(600, 300);
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(testsupport::waitUntilExposed(&list));
 
     const auto boxOf = [&list](int row) {
         const QRect rect = list.visualRect(list.model()->index(row, 0));

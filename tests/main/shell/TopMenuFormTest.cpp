@@ -9,6 +9,7 @@
 #include "shared/status/WorkStatus.h"
 #include "shared/web/LinkCatchPage.h"
 #include "tests/main/core/FakeScreens.h"
+#include "tests/shared/web/WebPageWaits.h"
 #include "tests/support/DataModuleFolders.h"
 #include "tests/support/TestSupport.h"
 #include "SampleCatalogue.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -64,17 +64,13 @@ protected:
     // Clicks the first link whose text holds the words, as the user would.
     void click(QWebEnginePage *page, const QString &words)
     {
-        bool done = false;
-        page->runJavaScript(QStringLiteral("(function(){var a=[].find.call(document.links,function(l){return "
-                                           "l.textContent.indexOf('%1')>=0;});if(!a)return false;"
-                                           "a.dispatchEvent(new MouseEvent('click',{bubbles:true,cancelable:true,"
-                                           "view:window}));return true;})()")
-                                .arg(words),
-                            [&](const QVariant &v) {
-                                EXPECT_TRUE(v.toBool()) << words.toStdString();
-                                done = true;
-                            });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+        EXPECT_EQ(webwaits::evaluate(*page, QStringLiteral("(function(){var a=[].find.call(document.links,function(l){"
+                                                           "return l.textContent.indexOf('%1')>=0;});if(!a)return false;"
+                                                           "a.dispatchEvent(new MouseEvent('click',{bubbles:true,"
+                                                           "cancelable:true,view:window}));return true;})()")
+                                                .arg(words)),
+                  QStringLiteral("true"))
+            << words.toStdString();
     }
 
     QStringList workCalls() const { return screens.work ? screens.work->calls : QStringList(); }
@@ -94,30 +90,25 @@ protected:
 
 TEST_F(TopMenuForm, LocalPageLinksReachTheWorkWindow)
 {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return partsListLoaded && newsLoaded; }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return partsListLoaded && newsLoaded; }, 30000));
     EXPECT_TRUE(form->NewsBrowser->url().toString().endsWith(QStringLiteral("/doc/news/index.html")))
         << form->NewsBrowser->url().toString().toStdString();
 
     // The product list's category link: the navigator at that node.
     const QStringList links = {QStringLiteral("ShowWorkWindow"), QStringLiteral("Open:TfrmBrixoGuide")};
     // The script's answer and the caught link arrive in either order.
-    bool answered = false;
-    bool found = false;
-    form->PartsListPage->runJavaScript(QStringLiteral("document.links[1].dispatchEvent(new MouseEvent('click',"
-                                                      "{bubbles:true,cancelable:true,view:window}));true"),
-                                       [&](const QVariant &v) {
-                                           found = v.toBool();
-                                           answered = true;
-                                       });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answered && workCalls().size() == 3; }, 10000))
+    EXPECT_EQ(webwaits::evaluate(*form->PartsListPage,
+                                 QStringLiteral("document.links[1].dispatchEvent(new MouseEvent('click',"
+                                                "{bubbles:true,cancelable:true,view:window}));true")),
+              QStringLiteral("true"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return workCalls().size() == 3; }, 10000))
         << workCalls().join(u'|').toStdString();
-    EXPECT_TRUE(found);
     EXPECT_EQ(workCalls(), links + QStringList{QStringLiteral("SelectNode:2")});
 
     // The news page's bracket link, in place and in a window of its own.
     screens.work->calls.clear();
     click(form->NewsPage, QStringLiteral("ブラケット設計（新しいウィンドウ）"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return workCalls().size() == 2; }, 10000)) << workCalls().join(u'|').toStdString();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return workCalls().size() == 2; }, 10000)) << workCalls().join(u'|').toStdString();
     EXPECT_EQ(workCalls(), (QStringList{QStringLiteral("ShowWorkWindow"), QStringLiteral("Open:TfrmPelt")}));
     EXPECT_TRUE(form->NewsBrowser->url().toString().endsWith(QStringLiteral("/doc/news/index.html")));
     EXPECT_TRUE(opened.isEmpty()) << opened.join(u'|').toStdString();

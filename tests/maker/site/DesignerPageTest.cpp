@@ -3,10 +3,9 @@
 #include "maker/site/DesignerPage.h"
 #include "maker/site/HtmlText.h"
 #include "tests/maker/site/SiteFixture.h"
+#include "tests/support/TestSupport.h"
 
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 #include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -16,7 +15,7 @@
 #include <openssl/x509v3.h>
 
 #include <filesystem>
-#include <functional>
+#include <memory>
 
 namespace {
 
@@ -125,26 +124,14 @@ public:
     }
 };
 
-bool waitUntil(const std::function<bool()> &done, int ms = 30000)
-{
-    QEventLoop loop;
-    QTimer tick;
-    tick.start(50);
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    if (!done())
-        loop.exec();
-    return done();
-}
+using testsupport::waitUntil;
 
 void runScript(QWebEnginePage &page, const QString &script)
 {
-    bool ran = false;
-    page.runJavaScript(script, [&ran](const QVariant &) { ran = true; });
-    waitUntil([&] { return ran; });
+    // An answer after the wait gave up must not write into a finished frame.
+    const auto ran = std::make_shared<bool>(false);
+    page.runJavaScript(script, [ran](const QVariant &) { *ran = true; });
+    waitUntil([&] { return *ran; });
 }
 
 TEST_F(SiteTest, BrowserSavesADesignAndTheTitleGainsTheMarker)

@@ -5,21 +5,26 @@
 #include <QVariant>
 #include <QWebEnginePage>
 
-#include <functional>
+#include <memory>
 
 namespace webwaits {
 
-// The value of a script run in the page, as text.
-inline QString evaluate(QWebEnginePage &page, const QString &script)
+// The value of a script run in the page, as text, once it came (or empty
+// after ms). An answer that comes after the wait gave up writes into state
+// of its own, never into a finished frame.
+inline QString evaluate(QWebEnginePage &page, const QString &script, int ms = 60000)
 {
-    QString value;
-    bool answered = false;
-    page.runJavaScript(script, [&](const QVariant &v) {
-        value = v.toString();
-        answered = true;
+    struct Answer {
+        QString value;
+        bool done = false;
+    };
+    const auto answer = std::make_shared<Answer>();
+    page.runJavaScript(script, [answer](const QVariant &v) {
+        answer->value = v.toString();
+        answer->done = true;
     });
-    testsupport::waitUntil([&] { return answered; });
-    return value;
+    testsupport::waitUntil([&] { return answer->done; }, ms);
+    return answer->value;
 }
 
 } // namespace webwaits

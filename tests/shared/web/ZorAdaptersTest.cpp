@@ -2,6 +2,7 @@
 #include "shared/web/WebWindow.h"
 #include "shared/web/ZorBrowserHost.h"
 #include "shared/widgets/ZorLogMemo.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -91,8 +92,7 @@ TEST(ZorAdapters, ALoadedPageTellsTheManagerItsResult)
         QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
         page.setHtml(QString::fromUtf8(c.html));
         ASSERT_TRUE(loaded.wait(30000)) << c.html;
-        for (int i = 0; i < 300 && answers == 0; ++i)
-            QTest::qWait(100);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return answers > 0; }, 30000)) << c.html;
         EXPECT_EQ(answers, 1) << c.html;
         EXPECT_EQ(man.BrowserResult, c.result) << c.html;
     }
@@ -129,8 +129,7 @@ TEST(ZorAdapters, TheOrderWindowOpensOnceThePageHasLoaded)
     ASSERT_TRUE(man.OpenOrderWindow("data:text/html,<title>two</title>"));
     ASSERT_EQ(orderWindows().size(), 1);
     EXPECT_EQ(orderWindows().front(), window);
-    for (int i = 0; i < 300 && window->windowTitle() != u"two"; ++i)
-        QTest::qWait(100);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return window->windowTitle() == u"two"; }, 30000));
     EXPECT_EQ(window->windowTitle(), "two");
     // A closed window goes, and the next address gets a new one.
     window->close();
