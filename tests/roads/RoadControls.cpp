@@ -1,5 +1,6 @@
 #include "tests/roads/RoadFixture.h"
 
+#include "main/core/ZorLogin.h"
 #include "shared/widgets/BrixoCustomForm.h"
 #include "shared/widgets/HtmlGrid.h"
 #include "shared/widgets/UnitDirDlg.h"
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -163,15 +165,17 @@ platform::ScriptedUserInterface::DialogAnswer RoadFixture::folderDialogAnswer(co
 platform::ScriptedUserInterface::DialogAnswer RoadFixture::loginDialogAnswer()
 {
     return [](QDialog &dialog) {
+        auto *form = qobject_cast<TfrmZORLogin *>(&dialog);
+        ASSERT_TRUE(form) << dialog.metaObject()->className();
         bool finished = false;
         const QMetaObject::Connection done =
             QObject::connect(&dialog, &QDialog::finished, [&finished] { finished = true; });
-        auto *id = dialog.findChild<QLineEdit *>(QStringLiteral("edtID"));
-        auto *password = dialog.findChild<QLineEdit *>(QStringLiteral("edtPW"));
-        ASSERT_TRUE(id && password) << dialog.metaObject()->className();
-        // The form starts by itself a moment after it shows, when it may.
-        QTest::qWait(300);
-        if (!finished) {
+        QLineEdit *id = form->edtID;
+        QLineEdit *password = form->edtPW;
+        // The form starts by itself a moment after it shows, when it may;
+        // the user types only when that moment has passed without a start.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return finished || !form->GoTimer->isActive(); }));
+        if (!finished && form->btnLogin->isEnabled()) {
             if (id->text().isEmpty())
                 typeText(id, QStringLiteral("user1"));
             if (password->text().isEmpty())
@@ -270,7 +274,7 @@ QString RoadFixture::evaluate(QWebEnginePage &page, const QString &script)
         answer->value = v.toString();
         answer->done = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answer->done; }, 20000)) << script.toStdString();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return answer->done; }, 20000)) << script.toStdString();
     return answer->value;
 }
 
@@ -305,7 +309,7 @@ bool RoadFixture::pageShows(QWebEngineView &view, const QString &script, const Q
 bool RoadFixture::pageShows(QWebEnginePage &page, const QString &script, const QString &value, int ms)
 {
     const QString guarded = QStringLiteral("typeof Orun === 'undefined' && typeof Pelt === 'undefined' ? '' : ") + script;
-    return QTest::qWaitFor([&] { return evaluate(page, guarded) == value; }, ms);
+    return testsupport::waitUntil([&] { return evaluate(page, guarded) == value; }, ms);
 }
 
 } // namespace roads

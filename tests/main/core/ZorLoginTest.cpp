@@ -15,6 +15,7 @@
 #include "shared/status/WorkStatus.h"
 #include "shared/web/WebProfile.h"
 #include "tests/shared/sql/FakeRemoteSql.h"
+#include "tests/shared/web/WebPageWaits.h"
 #include "tests/support/RecordSets.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestHttpServer.h"
@@ -22,8 +23,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineCookieStore>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -50,21 +50,9 @@ const QString kTimedOut = QStringLiteral("処理がタイムアウトしまし�
                                          "ExplorerでＺＯＲに先にログインしてください。");
 const QString kRefused = QStringLiteral("ユーザー認証に失敗しました。\r\nログインID、パスワードをお確かめください");
 
-bool zorLoginWaitUntil(const std::function<bool()> &done, int ms = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 void pause(int ms)
 {
-    zorLoginWaitUntil([] { return false; }, ms);
+    (void)testsupport::waitUntil([] { return false; }, ms);
 }
 
 const QStringList kUserFields{"TOKUCD", "TANTOUCD",   "ID_NAME_KANJ", "NAME_KANJ", "TEL",
@@ -189,16 +177,9 @@ protected:
     // The value of the page's input named name, "" when there is none.
     static QString pageValue(TfrmZORLogin &form, const QString &name)
     {
-        QString value;
-        bool answered = false;
-        form.WebBrowser->page()->runJavaScript(
-            QStringLiteral("(function(){var e=document.getElementsByName('%1')[0];return e?e.value:'';})()").arg(name),
-            [&](const QVariant &v) {
-                value = v.toString();
-                answered = true;
-            });
-        zorLoginWaitUntil([&] { return answered; }, 10000);
-        return value;
+        return webwaits::evaluate(
+            *form.WebBrowser->page(),
+            QStringLiteral("(function(){var e=document.getElementsByName('%1')[0];return e?e.value:'';})()").arg(name));
     }
 
     static inline std::string dataDir;
@@ -238,13 +219,26 @@ TEST_P(ZorLoginWrongPassword, EndsAtTheTimeOutWithTheStoredLoginUnchanged)
         status->Ini.QexWebUrl += "#start";
     }
     answerWrongPassword();
-    // Long enough for the failure page to come back on a loaded machine.
-    timings.TimeoutMs = 15000;
     auto form = showForm();
     QSignalSpy finished(form.get(), &QDialog::finished);
     form->edtPW->setText("wrong");
     form->btnLogin->click();
-    ASSERT_TRUE(zorLoginWaitUntil([&] { return finished.count() > 0; }));
+    // The failure page first, however long a busy machine takes for it and
+    // for the form to read it; then the attempt's time-out, at once.
+    QWebEnginePage *page = form->WebBrowser->page();
+    if (c.adminAnswer) {
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return !form->browserLoading() && page->url() == QUrl(status->Ini.QexAdminUrl); }));
+        // Answered after the form's own reading of the page, asked before.
+        const auto read = std::make_shared<bool>(false);
+        page->toPlainText([read](const QString &) { *read = true; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return *read; }));
+    } else {
+        ASSERT_TRUE(testsupport::waitUntil([&] { return form->edtPW->text().isEmpty(); }));
+    }
+    EXPECT_EQ(finished.count(), 0) << "no time-out before the program's own";
+    form->Timer2->start(0);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return finished.count() > 0; }));
 
     EXPECT_EQ(form->LoginResult, 0);
     EXPECT_FALSE(form->CheckResult);
@@ -277,11 +271,11 @@ TEST_F(ZorLoginTest, QuotesAndBackslashesReachTheServerDoubledAndThePageLiterall
     form->edtID->setText(id);
     form->edtPW->setText(password);
     form->btnLogin->click();
-    ASSERT_TRUE(zorLoginWaitUntil([&] { return pageValue(*form, "TOKUCD") == id; }))
+    ASSERT_TRUE(testsupport::waitUntil([&] { return pageValue(*form, "TOKUCD") == id; }))
         << pageValue(*form, "TOKUCD").toStdString();
     EXPECT_EQ(pageValue(*form, "PASSWORD"), password);
 
-    ASSERT_TRUE(zorLoginWaitUntil([&] { return sql.requests.size() >= 2; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return sql.requests.size() >= 2; }));
     EXPECT_TRUE(sql.requests[0][0].contains(QStringLiteral("ZOR_ENCRYPT('p\"w''\\</script>')")))
         << sql.requests[0][0].toStdString();
     for (const QString &statement : sql.requests[1])
@@ -316,10 +310,10 @@ TEST_P(ZorLoginCertificate, APageOfAnotherAuthorityIsRefused)
     form->edtID->setText("user1");
     form->edtPW->setText("pass1");
     form->btnLogin->click();
-    ASSERT_TRUE(zorLoginWaitUntil([&] { return !form->browserLoading(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !form->browserLoading(); }));
     if (GetParam().trustServer) {
         EXPECT_GE(served.load(), 1);
-        EXPECT_TRUE(zorLoginWaitUntil([&] { return pageValue(*form, "TOKUCD") == "user1"; }, 10000));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return pageValue(*form, "TOKUCD") == "user1"; }, 10000));
     } else {
         EXPECT_EQ(served.load(), 0);
         EXPECT_EQ(pageValue(*form, "TOKUCD"), "");
@@ -447,7 +441,7 @@ TEST_F(ZorLoginTest, EnterMovesOnAndEscapeCancels)
     auto form = showForm();
     QSignalSpy finished(form.get(), &QDialog::finished);
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(testsupport::waitUntilActive(form.get()));
     form->edtID->setText("user1");
     form->edtID->setFocus();
     QTest::keyClick(form->edtID, Qt::Key_Return);
@@ -511,7 +505,7 @@ TEST_F(ZorLoginTest, SuccessLogsTheBrowserInBeforeTheFormCloses)
     form->edtID->setText("user1");
     form->edtPW->setText("pass1");
     form->btnLogin->click();
-    ASSERT_TRUE(zorLoginWaitUntil([&] { return finished.count() > 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return finished.count() > 0; }));
 
     EXPECT_EQ(form->LoginResult, 1);
     EXPECT_TRUE(form->CheckResult);
@@ -546,7 +540,7 @@ TEST_F(ZorLoginTest, LogsInAgainstTheServerThroughTheLibrary)
     form->edtID->setText("user1");
     form->edtPW->setText("pass1");
     form->btnLogin->click();
-    ASSERT_TRUE(zorLoginWaitUntil([&] { return finished.count() > 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return finished.count() > 0; }));
     EXPECT_EQ(form->LoginResult, 1);
     EXPECT_TRUE(cookies.contains(maker::site::SiteSessions::kCookie));
     EXPECT_EQ(status->UserInfo.TantouName, "山田 太郎");
@@ -574,7 +568,7 @@ TEST_F(ZorLoginTest, StatusLoginShowsTheForm)
         form.edtPW->setText("pass1");
         QSignalSpy finished(&form, &QDialog::finished);
         form.btnLogin->click();
-        zorLoginWaitUntil([&] { return finished.count() > 0; }, 60000);
+        testsupport::waitUntil([&] { return finished.count() > 0; }, 60000);
     });
     answerGoodLogin();
 

@@ -11,6 +11,7 @@
 #include "tests/main/design/OrunTabFixture.h"
 #include "tests/shared/records/PartFileFixtures.h"
 #include "tests/shared/web/WebPageWaits.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,9 +119,13 @@ TEST_F(PeltRoad, OnlyTheUsersInputMarksTheTabModified)
 
     // The thickness one step down, with the keyboard.
     QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(testsupport::waitUntilActive(window));
     pelt->PeltBrowser->setFocus();
-    evaluate(*pelt->PeltPage, u"document.getElementById('tval').focus()"_qs);
+    // The key goes where the page's focus is, once the page has the view's.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return evaluate(*pelt->PeltPage, u"document.getElementById('tval').focus();"
+                                         "String(document.hasFocus() && document.activeElement.id)"_qs) == u"tval"_qs;
+    }));
     QWidget *input = pelt->PeltBrowser->focusProxy();
     ASSERT_NE(input, nullptr);
     QTest::keyClick(input, Qt::Key_Up);
