@@ -4,6 +4,7 @@
 #include "shared/widgets/BrixoCustomForm.h"
 #include "shared/widgets/HtmlGrid.h"
 #include "shared/widgets/UnitDirDlg.h"
+#include "tests/shared/web/WebPageWaits.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -263,19 +264,7 @@ QString RoadFixture::evaluate(QWebEngineView &view, const QString &script)
 
 QString RoadFixture::evaluate(QWebEnginePage &page, const QString &script)
 {
-    // The answer may come after a wait that gave up: it writes into its own
-    // shared state, never into a finished frame.
-    struct Answer {
-        QString value;
-        bool done = false;
-    };
-    auto answer = std::make_shared<Answer>();
-    page.runJavaScript(script, [answer](const QVariant &v) {
-        answer->value = v.toString();
-        answer->done = true;
-    });
-    EXPECT_TRUE(testsupport::waitUntil([&] { return answer->done; }, 20000)) << script.toStdString();
-    return answer->value;
+    return webwaits::evaluate(page, script, 20000);
 }
 
 

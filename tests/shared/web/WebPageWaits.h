@@ -4,14 +4,15 @@
 
 #include <QVariant>
 #include <QWebEnginePage>
+#include <gtest/gtest.h>
 
 #include <memory>
 
 namespace webwaits {
 
-// The value of a script run in the page, as text, once it came (or empty
-// after ms). An answer that comes after the wait gave up writes into state
-// of its own, never into a finished frame.
+// The value of a script run in the page, as text, once it came (a failure
+// and empty after ms). An answer that comes after the wait gave up writes
+// into state of its own, never into a finished frame.
 inline QString evaluate(QWebEnginePage &page, const QString &script, int ms = 60000)
 {
     struct Answer {
@@ -23,7 +24,7 @@ inline QString evaluate(QWebEnginePage &page, const QString &script, int ms = 60
         answer->value = v.toString();
         answer->done = true;
     });
-    testsupport::waitUntil([&] { return answer->done; }, ms);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return answer->done; }, ms)) << script.toStdString();
     return answer->value;
 }
 
