@@ -8,6 +8,10 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <signal.h>
+#include <sys/types.h>
+
 namespace testsupport {
 
 QString runRoot()
@@ -48,6 +52,11 @@ bool waitUntil(const std::function<bool()> &condition, int ms)
         QTest::qWait(50);
     }
     return true;
+}
+
+bool processGone(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
 }
 
 QString testDataDir()

@@ -23,6 +23,10 @@ QByteArray readFile(const QString &path);
 // or the milliseconds have passed (false).
 bool waitUntil(const std::function<bool()> &condition, int ms = 60000);
 
+// The process has ended and its parent has reaped it (a child of QProcess:
+// the program has seen its end).
+bool processGone(qint64 pid);
+
 // Folder of the source tree's test data (tests/data).
 QString testDataDir();
 
