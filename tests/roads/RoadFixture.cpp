@@ -197,8 +197,13 @@ void RoadFixture::SetUp()
         writeProgram(programFolder + u'/' + name, recorder(folder + QStringLiteral("/started"), name));
 
     // The associated program of every document: it records what it was given.
+    // PDF files have a program of the user's, so that the opener is asked.
     const QString bin = folder + QStringLiteral("/bin");
     writeProgram(bin + QStringLiteral("/xdg-open"), recorder(folder + QStringLiteral("/opened"), QStringLiteral("xdg-open")));
+    writeProgram(bin + QStringLiteral("/pdf-viewer"), "#!/bin/sh\nexit 0\n");
+    testsupport::writeFile(platform::folders::dataHome() + QStringLiteral("/applications/brixo-road-viewer.desktop"),
+                           "[Desktop Entry]\nType=Application\nName=Viewer\nExec=\"" + bin.toUtf8() +
+                               "/pdf-viewer\" %f\nMimeType=application/pdf;\n");
     path_ = std::make_unique<testsupport::ScopedEnv>(
         "PATH", (bin + u':' + qEnvironmentVariable("PATH")).toStdString());
     noProxy1_ = std::make_unique<testsupport::ScopedEnv>("http_proxy", std::nullopt);
