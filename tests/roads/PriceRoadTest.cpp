@@ -128,15 +128,10 @@ protected:
         const QString bin = folder + QStringLiteral("/bin");
         ASSERT_TRUE(QFile::rename(bin + QStringLiteral("/xdg-open"), bin + QStringLiteral("/xdg-open-recorder")));
         gate = folder + QStringLiteral("/opener-fails");
-        testsupport::writeFile(bin + QStringLiteral("/xdg-open"), "#!/bin/sh\n\"" + bin.toUtf8() +
-                                                                      "/xdg-open-recorder\" \"$@\"\n"
-                                                                      "until [ -s '" +
-                                                                      gate.toUtf8() +
-                                                                      "' ]; do sleep 0.05; done\n"
-                                                                      "exit $(cat '" +
-                                                                      gate.toUtf8() + "')\n");
-        QFile::setPermissions(bin + QStringLiteral("/xdg-open"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray g = gate.toUtf8();
+        testsupport::writeProgram(bin + QStringLiteral("/xdg-open"),
+                                  "#!/bin/sh\n\"" + bin.toUtf8() + "/xdg-open-recorder\" \"$@\"\n" + "until [ -s '" +
+                                      g + "' ]; do sleep 0.05; done\n" + "exit $(cat '" + g + "')\n");
     }
     // A road that stopped early lets the opener succeed, which shows nothing.
     void TearDown() override
@@ -153,7 +148,6 @@ protected:
 TEST_F(PriceRoadLateOpener, ThePriceSheetShowsInTheDocumentWindowWhenThePdfProgramFailsLate)
 {
     TfrmOrun *design = nullptr;
-    QString handed;
     walk({
         {"a saved part",
          [&] {
@@ -162,8 +156,7 @@ TEST_F(PriceRoadLateOpener, ThePriceSheetShowsInTheDocumentWindowWhenThePdfProgr
          }},
         {"価格を確認: the PDF program takes the sheet",
          [&] {
-             handed = documentOpenedBy(*design, QStringLiteral("価格を確認"));
-             ASSERT_FALSE(handed.isEmpty());
+             ASSERT_FALSE(documentOpenedBy(*design, QStringLiteral("価格を確認")).isEmpty());
              EXPECT_TRUE(program().DocumentWindows().Windows().isEmpty());
          }},
         {"the PDF program fails: the sheet in the document window",

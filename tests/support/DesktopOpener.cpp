@@ -11,24 +11,13 @@
 namespace testsupport {
 namespace {
 
-// Each call takes the first free number by mkdir, so that calls at the same
-// time keep apart; it writes its pid before anything else, each file whole
-// (written aside, then renamed), and reads its end from the plan's line of
-// its file's name, else from the line "*".
+// Each call, in a numbered folder of its own, writes its pid before anything
+// else, each file whole (written aside, then renamed), and reads its end
+// from the plan's line of its file's name, else from the line "*".
 QByteArray openerScript(const QString &root)
 {
     const QByteArray r = root.toUtf8();
-    return "#!/bin/sh\n"
-           "dir='" +
-           r +
-           "/calls'\n"
-           "mkdir -p \"$dir\" || exit 1\n"
-           "n=0\n"
-           "until mkdir \"$dir/$n\" 2>/dev/null; do\n"
-           "  [ -d \"$dir/$n\" ] || exit 1\n"
-           "  n=$((n+1))\n"
-           "done\n"
-           "c=\"$dir/$n\"\n"
+    return "#!/bin/sh\n" + numberedCallFolderScript(root + QStringLiteral("/calls"), "c") +
            "echo $$ > \"$c/pid.new\" && mv \"$c/pid.new\" \"$c/pid\"\n"
            "printf '%s\\n' \"$@\" > \"$c/arguments.new\" && mv \"$c/arguments.new\" \"$c/arguments\"\n"
            "name=$(basename -- \"$1\")\n"
@@ -49,12 +38,6 @@ QByteArray openerScript(const QString &root)
            "fi\n"
            "[ \"$end\" = crash ] && kill -s SEGV $$\n"
            "exit \"$end\"\n";
-}
-
-void writeProgram(const QString &path, const QByteArray &script)
-{
-    writeFile(path, script);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // The machine's MIME database, so that a file's type is still known.

@@ -42,6 +42,25 @@ QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
+void writeProgram(const QString &path, const QByteArray &script)
+{
+    writeFile(path, script);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QByteArray numberedCallFolderScript(const QString &records, const char *variable)
+{
+    return "dir='" + records.toUtf8() +
+           "'\n"
+           "mkdir -p \"$dir\" || exit 1\n"
+           "n=0\n"
+           "until mkdir \"$dir/$n\" 2>/dev/null; do\n"
+           "  [ -d \"$dir/$n\" ] || exit 1\n"
+           "  n=$((n+1))\n"
+           "done\n" +
+           QByteArray(variable) + "=\"$dir/$n\"\n";
+}
+
 bool waitUntil(const std::function<bool()> &condition, int ms)
 {
     QElapsedTimer timer;
