@@ -453,6 +453,11 @@ QString FileAssociations::defaultApplication(const QString &mimeType) const
     return findDesktopFile(id).isEmpty() ? QString() : id;
 }
 
+QString FileAssociations::defaultApplicationOfFile(const QString &path) const
+{
+    return defaultApplication(mimeTypeFor(QFileInfo(path).suffix()));
+}
+
 QString FileAssociations::defaultExec(const QString &extension) const
 {
     return execOf(findDesktopFile(defaultApplication(mimeTypeFor(extension))));

@@ -43,6 +43,9 @@ public:
     // The desktop entry id that opens the MIME type by default; empty when
     // there is none or its entry no longer exists.
     QString defaultApplication(const QString &mimeType) const;
+    // The desktop entry id that opens the file by default, by the type of its
+    // extension (the lookup xdg-open makes first); empty when none.
+    QString defaultApplicationOfFile(const QString &path) const;
     // The command of the default program for the extension, cut after the
     // quoted program path as the Windows association query gave it; empty
     // when the extension has no association.

@@ -1,6 +1,7 @@
 #include "platform/ProgramStarter.h"
 
 #include "platform/StopSignals.h"
+#include "platform/UserInterface.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -15,8 +16,6 @@ namespace platform {
 namespace {
 
 constexpr int kPollMs = 100;
-// How long an opener may take to say that it cannot open a document.
-int openerFailureMs = 1500;
 
 // xdg-open's exit codes in words.
 QString openerFailure(int exitCode)
@@ -108,12 +107,15 @@ StartResult startProgram(const QString &program, const QStringList &arguments, c
     return result;
 }
 
-void setOpenerFailureWindowMs(int ms)
+QString failedStartText(const QString &target, const StartResult &result)
 {
-    openerFailureMs = ms;
+    QString text = QStringLiteral("起動に失敗しました：") + target;
+    if (!result.error.isEmpty())
+        text += QStringLiteral("\r\n") + result.error;
+    return text;
 }
 
-StartResult openDocument(const QString &fileOrUrl)
+StartResult openDocument(const QString &fileOrUrl, OpenerFailed failed)
 {
     StartResult result;
     if (fileOrUrl.isEmpty()) {
@@ -144,16 +146,35 @@ StartResult openDocument(const QString &fileOrUrl)
         result.error = QStringLiteral("関連付けされたプログラムを起動できません（xdg-open がありません）");
         return result;
     }
-    // The opener ends at once when no program is associated; a failure is
-    // told only when it comes within the first moments. An opener still
-    // running then (it may wait for the program it started) is left to run.
+    // The application owns the opener, so that its end is seen whoever asked
+    // for it and whenever it comes.
     auto *process = new QProcess(QCoreApplication::instance());
     process->setProgram(opener);
     process->setArguments({target});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, fileOrUrl, failed = std::move(failed)](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         // An application going down, or a program that stops, shows nothing more.
+                         if (QCoreApplication::closingDown() || stopRequested())
+                             return;
+                         if (status == QProcess::NormalExit && exitCode == 0)
+                             return;
+                         StartResult failure;
+                         failure.error = status == QProcess::CrashExit
+                                             ? QStringLiteral("関連付けされたプログラムが異常終了しました")
+                                             : openerFailure(exitCode);
+                         if (failed) {
+                             failed(failure);
+                             return;
+                         }
+                         MessageRequest request;
+                         request.kind = MessageKind::Error;
+                         request.text = failedStartText(fileOrUrl, failure);
+                         UserInterface::current().showMessage(request);
+                     });
     process->start();
     if (!process->waitForStarted()) {
         result.error = QStringLiteral("プログラムを起動できませんでした：") + opener;
@@ -161,13 +182,6 @@ StartResult openDocument(const QString &fileOrUrl)
         return result;
     }
     result.pid = process->processId();
-    const QDeadlineTimer deadline(openerFailureMs);
-    waitWithEvents(*process, deadline);
-    if (process->state() == QProcess::NotRunning &&
-        (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)) {
-        result.error = openerFailure(process->exitCode());
-        return result;
-    }
     result.started = true;
     return result;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 struct StartResult {
@@ -17,14 +19,21 @@ struct StartResult {
 StartResult startProgram(const QString &program, const QStringList &arguments,
                          const QString &workingFolder = QString());
 
+// Called once, from the event loop, when an opener that started ends with an
+// error or crashes, however long after its start.
+using OpenerFailed = std::function<void(const StartResult &failure)>;
+
 // Opens a file or an address with the user's associated program (xdg-open).
-// A missing local file, a missing opener, or an opener that soon ends with an
-// error (no program associated) is a failure; events are processed while it
-// is waited for.
-StartResult openDocument(const QString &fileOrUrl);
-// How long openDocument waits for the opener to fail (1500 ms). Tests make it
-// long, so that a slow machine cannot take a failure for a start.
-void setOpenerFailureWindowMs(int ms);
+// A missing local file or a missing opener is a failure at once. A started
+// opener is not waited for: it may run as long as the program it started.
+// When it fails later, failed is called (unset: the failure is told through
+// the current user interface); a success calls nothing; while the program
+// stops nothing is told.
+StartResult openDocument(const QString &fileOrUrl, OpenerFailed failed = {});
+
+// What the user is told when a file, address or program did not start:
+// "起動に失敗しました：" + target, and the reason on a line of its own.
+QString failedStartText(const QString &target, const StartResult &result);
 
 struct WaitResult {
     // Stopped: the program is stopping (platform::stopRequested): the child

@@ -45,6 +45,7 @@ public:
     TfrmBrixowMain &MainForm() const { return *mainForm_; }
     TBrixoProgramScreens &Screens() const { return *screens_; }
     TDrawingWindowHost &DrawingWindow() const { return *drawingWindow_; }
+    TDocumentWindowHost &DocumentWindows() const { return *documentWindows_; }
 
 signals:
     void closed();

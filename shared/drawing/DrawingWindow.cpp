@@ -1,5 +1,6 @@
 #include "shared/drawing/DrawingWindow.h"
 
+#include "shared/drawing/DocumentWindow.h"
 #include "shared/status/CommData.h"
 
 namespace brixo {
@@ -41,7 +42,8 @@ platform::StartResult ShowDrawingPdf(const QString &pdfPath, const QString &orde
         how.UseAssociatedProgram ? how.UseAssociatedProgram() : (CommDataM && CommDataM->OpenPDFViewer);
     if (installedWindow && !associated && installedWindow->ShowDrawing(pdfPath, orderCode))
         return platform::StartResult{true, QString()};
-    return how.OpenDocument ? how.OpenDocument(pdfPath) : platform::openDocument(pdfPath);
+    // Where the associated program cannot show it, the document window does.
+    return OpenOrShowDocument(pdfPath, how.OpenDocument);
 }
 
 } // namespace brixo

@@ -2,7 +2,8 @@
 // Where a drawing PDF is shown. Every "show this drawing" of the programs goes
 // through ShowDrawingPdf: into the program's drawing window when one is
 // installed and the user's PDF-viewer switch does not choose the associated
-// program, else with the PDF's associated program.
+// program, else with the PDF's associated program, and where that is none or
+// fails, in a document window (brixo::OpenOrShowDocument).
 #include "platform/ProgramStarter.h"
 
 #include <QString>
@@ -41,8 +42,9 @@ struct TDrawingShow {
     std::function<bool()> UseAssociatedProgram;
 };
 
-// started is false, with the error, when neither the window nor the
-// associated program could show it; the caller tells the user.
+// started is false, with the error, when no window and no associated
+// program could show it; the caller tells the user. A later failure of the
+// program still shows the document window.
 platform::StartResult ShowDrawingPdf(const QString &pdfPath, const QString &orderCode, const TDrawingShow &how = {});
 
 } // namespace brixo

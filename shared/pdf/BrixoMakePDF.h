@@ -1,8 +1,8 @@
 #pragma once
 // The price sheet of one part and the rough estimate of an estimate
 // document, written as A4 PDF files into the per-user "pdfs" folder and
-// shown through brixo::ShowDocument (the associated program, else the
-// program's document window).
+// shown through brixo::ShowDocument (the associated program, else, also
+// when it fails later, the program's document window).
 #include "platform/ProgramStarter.h"
 #include "shared/records/OrderRecords.h"
 #include "shared/records/OrunParts.h"
@@ -22,8 +22,8 @@ struct TMakePdfContext {
     const TClock *Clock = &TClock::system();
     // A number from 0 to bound - 1; the system's generator when not set.
     std::function<int(int bound)> Random;
-    // Opens the written file with its associated program;
-    // platform::openDocument when not set.
+    // Opens the written file with its associated program; the system's when
+    // not set (brixo::ShowDocument).
     std::function<platform::StartResult(const QString &)> OpenDocument;
     QStringList PriceSheetAddress; // four lines; the build's when empty
     QStringList EstimateAddress;   // five lines; the build's when empty

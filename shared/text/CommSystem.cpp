@@ -13,10 +13,7 @@ bool RunProgram(const QString &FileName, const QStringList &Params)
 
 QString FailedStartText(const QString &target, const platform::StartResult &result)
 {
-    QString text = QStringLiteral("起動に失敗しました：") + target;
-    if (!result.error.isEmpty())
-        text += QStringLiteral("\r\n") + result.error;
-    return text;
+    return platform::failedStartText(target, result);
 }
 
 QString GetSpecialFolderPath(platform::SpecialFolder Csidl, const QString &ProgramFolder)

@@ -1,4 +1,5 @@
 #include "platform/FileAssociations.h"
+#include "tests/support/DesktopOpener.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -154,4 +155,19 @@ TEST(FileAssociationTypes, PartFilesHaveTheirOwnTypesOthersTheSharedDatabases)
     EXPECT_EQ(FileAssociations::mimeTypeFor("BKT"), "application/x-brixo-bkt");
     EXPECT_EQ(FileAssociations::mimeTypeFor(".pdf"), "application/pdf");
     EXPECT_EQ(FileAssociations::mimeTypeFor(".zz-no-such-type"), QString());
+}
+
+// A file's program is its type's default, its type read from its name; the
+// desktop of the test's own, with PDF files associated or not.
+TEST(FileAssociationTypes, AFilesProgramIsTheDefaultOfItsType)
+{
+    const QString pdf = testsupport::freshFolder("doc") + "/SFA_260315102030_7.pdf";
+    testsupport::writeFile(pdf, "%PDF-1.4\n");
+    {
+        const testsupport::DesktopOpener desktop(true);
+        EXPECT_EQ(FileAssociations().defaultApplicationOfFile(pdf), "brixo-test-viewer.desktop");
+        EXPECT_EQ(FileAssociations().defaultApplicationOfFile(pdf.chopped(4) + ".zz-no-such-type"), QString());
+    }
+    const testsupport::DesktopOpener desktop(false);
+    EXPECT_EQ(FileAssociations().defaultApplicationOfFile(pdf), QString());
 }

@@ -1,4 +1,5 @@
 #include "platform/ProgramStarter.h"
+#include "platform/ScriptedUserInterface.h"
 #include "platform/StopSignals.h"
 #include "tests/support/StopReset.h"
 #include "tests/support/TestSupport.h"
@@ -86,16 +87,12 @@ protected:
         savedPath_ = qgetenv("PATH");
         qputenv("PATH", bin.toLocal8Bit() + ":" + savedPath_);
         qputenv("BRIXO_HELPER_OUT", out_.toLocal8Bit());
-        // The stand-in opener ends at once, so a long window costs nothing
-        // and a loaded machine cannot turn its failure into a start.
-        setOpenerFailureWindowMs(60000);
     }
     void TearDown() override
     {
         qputenv("PATH", savedPath_);
         qunsetenv("BRIXO_HELPER_OUT");
         qunsetenv("BRIXO_HELPER_EXIT");
-        setOpenerFailureWindowMs(1500);
     }
     QString out_;
     QByteArray savedPath_;
@@ -126,20 +123,74 @@ TEST_F(OpenDocument, MissingFileIsAFailureAndStartsNothing)
     EXPECT_FALSE(QFileInfo::exists(out_));
 }
 
-// The opener's own failure (no program associated, exit code 3 or 4) comes
-// back as a failed start with the reason.
-TEST_F(OpenDocument, OpenerThatFindsNoProgramIsAFailure)
+// The opener's end is seen whenever it comes, never inside the call: a
+// failure (no program associated, exit code 3 or 4; any other code; a
+// crash) is handed on once with the reason, a success hands on nothing.
+struct OpenerEnd {
+    const char *name;
+    const char *exit; // BRIXO_HELPER_EXIT
+    const char *told; // the reason handed on; none: nothing
+};
+
+class OpenerEnds : public OpenDocument, public ::testing::WithParamInterface<OpenerEnd> {};
+
+TEST_P(OpenerEnds, AreHandedOnOnceAfterTheStart)
+{
+    const OpenerEnd &c = GetParam();
+    const QString file = testsupport::freshFolder("doc") + "/menu.pdf";
+    testsupport::writeFile(file, "%PDF-1.4\n");
+    qputenv("BRIXO_HELPER_EXIT", c.exit);
+    QStringList told;
+    const StartResult r = openDocument(file, [&told](const StartResult &failure) {
+        EXPECT_FALSE(failure.started);
+        told << failure.error;
+    });
+    ASSERT_TRUE(r.started) << r.error.toStdString();
+    EXPECT_TRUE(told.isEmpty());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::processGone(r.pid); }));
+    EXPECT_EQ(told, c.told ? QStringList{QString::fromUtf8(c.told)} : QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OpenerEnds,
+                         ::testing::Values(OpenerEnd{"Opened", "0", nullptr},
+                                           OpenerEnd{"NoProgram3", "3", "関連付けされたプログラムがありません"},
+                                           OpenerEnd{"NoProgram4", "4", "関連付けされたプログラムがありません"},
+                                           OpenerEnd{"OtherCode", "1",
+                                                     "関連付けされたプログラムを起動できませんでした（終了コード 1）"},
+                                           OpenerEnd{"Crashed", "crash", "関連付けされたプログラムが異常終了しました"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Whoever asked without saying what to do with a failure: the user is told
+// which file did not open and why.
+TEST_F(OpenDocument, AFailureNobodyTakesIsToldToTheUser)
 {
     const QString file = testsupport::freshFolder("doc") + "/menu.pdf";
     testsupport::writeFile(file, "%PDF-1.4\n");
-    for (const char *code : {"3", "4"}) {
-        qputenv("BRIXO_HELPER_EXIT", code);
-        const StartResult r = openDocument(file);
-        EXPECT_FALSE(r.started) << code;
-        EXPECT_EQ(r.error, "関連付けされたプログラムがありません") << code;
-    }
-    qputenv("BRIXO_HELPER_EXIT", "0");
-    EXPECT_TRUE(openDocument("https://127.0.0.1/").started);
+    qputenv("BRIXO_HELPER_EXIT", "3");
+    platform::ScriptedUserInterface ui;
+    const platform::ScopedUserInterface scope(ui);
+    const StartResult r = openDocument(file);
+    ASSERT_TRUE(r.started);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::processGone(r.pid); }));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].kind, MessageKind::Error);
+    EXPECT_EQ(ui.messages()[0].text,
+              QStringLiteral("起動に失敗しました：") + file + "\r\n関連付けされたプログラムがありません");
+}
+
+// A failure that ends after the program began to stop is told to no one.
+TEST_F(OpenDocument, AFailureAfterTheStopIsNotTold)
+{
+    const testsupport::ForgetStopAtEnd forgetStop;
+    const QString file = testsupport::freshFolder("doc") + "/menu.pdf";
+    testsupport::writeFile(file, "%PDF-1.4\n");
+    qputenv("BRIXO_HELPER_EXIT", "3");
+    int told = 0;
+    const StartResult r = openDocument(file, [&told](const StartResult &) { ++told; });
+    ASSERT_TRUE(r.started);
+    platform::requestStop();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::processGone(r.pid); }));
+    EXPECT_EQ(told, 0);
 }
 
 TEST(RunAndWait, ReturnsTheExitCode)

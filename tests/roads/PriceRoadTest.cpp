@@ -1,7 +1,12 @@
 // The price and estimate road: a saved part's price sheet from the design
 // screen, then the part put on the estimate and order screen's list with a
 // quantity of three, its rough estimate and the cart. The sheets are read as
-// the associated program got them; the cart as the stand-in stored it.
+// the associated program got them; the cart as the stand-in stored it. And
+// the price sheet where the PDF program fails only after it took the sheet:
+// read in the program's document window.
+#include "main/core/BrixoProgram.h"
+#include "main/design/PdfPane.h"
+#include "main/design/UnitDispDoc.h"
 #include "main/design/UnitOrun.h"
 #include "main/orders/EsteOrderLines.h"
 #include "main/orders/UnitEsteOrder.h"
@@ -10,8 +15,10 @@
 #include "tests/support/SheetReadBack.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPdfDocument>
 #include <QStringList>
 #include <QTest>
 
@@ -106,6 +113,68 @@ TEST_F(PriceRoad, TheSheetsShowTheStandInsPricesAndTheCartHoldsTheQuantity)
              for (QStringList &r : added)
                  r.removeFirst();
              EXPECT_EQ(added, (QList<QStringList>{{kPricedCode, QStringLiteral("3")}})) << messagesText().toStdString();
+         }},
+    });
+}
+
+// The PDF program takes the sheet, and fails once the screen is done with
+// it, as xdg-open does on a machine without a desktop after trying one
+// browser after another.
+class PriceRoadLateOpener : public RoadFixture {
+protected:
+    void SetUp() override
+    {
+        RoadFixture::SetUp();
+        const QString bin = folder + QStringLiteral("/bin");
+        ASSERT_TRUE(QFile::rename(bin + QStringLiteral("/xdg-open"), bin + QStringLiteral("/xdg-open-recorder")));
+        gate = folder + QStringLiteral("/opener-fails");
+        const QByteArray g = gate.toUtf8();
+        testsupport::writeProgram(bin + QStringLiteral("/xdg-open"),
+                                  "#!/bin/sh\n\"" + bin.toUtf8() + "/xdg-open-recorder\" \"$@\"\n" + "until [ -s '" +
+                                      g + "' ]; do sleep 0.05; done\n" + "exit $(cat '" + g + "')\n");
+    }
+    // A road that stopped early lets the opener succeed, which shows nothing.
+    void TearDown() override
+    {
+        if (!QFileInfo::exists(gate))
+            endOpener("0");
+        RoadFixture::TearDown();
+    }
+    void endOpener(const QByteArray &exitCode) const { testsupport::writeFile(gate, exitCode); }
+
+    QString gate;
+};
+
+TEST_F(PriceRoadLateOpener, ThePriceSheetShowsInTheDocumentWindowWhenThePdfProgramFailsLate)
+{
+    TfrmOrun *design = nullptr;
+    walk({
+        {"a saved part",
+         [&] {
+             ASSERT_FALSE(designAndSave(kPricedCode).isEmpty());
+             ASSERT_TRUE(design = activeTab<TfrmOrun>());
+         }},
+        {"価格を確認: the PDF program takes the sheet",
+         [&] {
+             ASSERT_FALSE(documentOpenedBy(*design, QStringLiteral("価格を確認")).isEmpty());
+             EXPECT_TRUE(program().DocumentWindows().Windows().isEmpty());
+         }},
+        {"the PDF program fails: the sheet in the document window",
+         [&] {
+             endOpener("3");
+             TDocumentWindowHost &documents = program().DocumentWindows();
+             ASSERT_TRUE(testsupport::waitUntil([&] { return !documents.Windows().isEmpty(); }))
+                 << messagesText().toStdString();
+             ASSERT_EQ(documents.Windows().size(), 1);
+             const TfrmDispDoc &window = *documents.Windows().front();
+             const QFileInfo sheet(window.FilePath());
+             EXPECT_EQ(sheet.absoluteFilePath(), QFileInfo(openedDocuments().last().target).absoluteFilePath());
+             EXPECT_EQ(window.windowTitle(), sheet.fileName());
+             EXPECT_TRUE(window.isVisible());
+             EXPECT_EQ(window.PdfView->Document()->pageCount(), 1);
+             expectPriceSheetTiers(sheet.absoluteFilePath(), kPricedCode);
+             EXPECT_EQ(openedDocuments().size(), 1);
+             EXPECT_TRUE(messageTexts().isEmpty()) << messagesText().toStdString();
          }},
     });
 }

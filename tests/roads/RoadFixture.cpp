@@ -41,23 +41,12 @@ const QString kRegistered = QStringLiteral("ブリクソ会員登録済\n（認�
 
 // A script that keeps each call in a numbered folder of its own below the
 // record folder: what it was called as, its arguments one a line, and a
-// copy of each argument that names a file. The number is taken by mkdir, so
-// calls that overlap each get their own (a number is passed over only when
-// its folder exists, so a folder that cannot be made ends the call); the
-// record is written into it and "done" last, so a reader never takes a
-// record still being written.
+// copy of each argument that names a file; the record is written into it
+// and "done" last, so a reader never takes a record still being written.
 QByteArray recorder(const QString &records, const QString &name)
 {
-    return "#!/bin/sh\n"
-           "dir='" + records.toUtf8() + "'\n"
-           "mkdir -p \"$dir\" || exit 1\n"
-           "n=0\n"
-           "until mkdir \"$dir/$n\" 2>/dev/null; do\n"
-           "  [ -d \"$dir/$n\" ] || exit 1\n"
-           "  n=$((n+1))\n"
-           "done\n"
-           "r=\"$dir/$n\"\n"
-           "printf '%s\\n' '" + name.toUtf8() + "' > \"$r/program\"\n"
+    return "#!/bin/sh\n" + testsupport::numberedCallFolderScript(records, "r") + "printf '%s\\n' '" + name.toUtf8() +
+           "' > \"$r/program\"\n"
            ": > \"$r/arguments\"\n"
            "i=0\n"
            "for a in \"$@\"; do\n"
@@ -67,12 +56,6 @@ QByteArray recorder(const QString &records, const QString &name)
            "done\n"
            ": > \"$r/done\"\n"
            "exit 0\n";
-}
-
-void writeProgram(const QString &path, const QByteArray &script)
-{
-    testsupport::writeFile(path, script);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 struct Record {
@@ -194,11 +177,17 @@ void RoadFixture::SetUp()
     programFolder = testsupport::makeInstalledCopy(folder, kRunDir, standIn->addresses(),
                                                    {QStringLiteral("Pagelens"), QStringLiteral("Kapa1Man")});
     for (const QString &name : {QStringLiteral("Pagelens"), QStringLiteral("Kapa1Man")})
-        writeProgram(programFolder + u'/' + name, recorder(folder + QStringLiteral("/started"), name));
+        testsupport::writeProgram(programFolder + u'/' + name, recorder(folder + QStringLiteral("/started"), name));
 
     // The associated program of every document: it records what it was given.
+    // PDF files have a program of the user's, so that the opener is asked.
     const QString bin = folder + QStringLiteral("/bin");
-    writeProgram(bin + QStringLiteral("/xdg-open"), recorder(folder + QStringLiteral("/opened"), QStringLiteral("xdg-open")));
+    testsupport::writeProgram(bin + QStringLiteral("/xdg-open"),
+                              recorder(folder + QStringLiteral("/opened"), QStringLiteral("xdg-open")));
+    testsupport::writeProgram(bin + QStringLiteral("/pdf-viewer"), "#!/bin/sh\nexit 0\n");
+    testsupport::writeFile(platform::folders::dataHome() + QStringLiteral("/applications/brixo-road-viewer.desktop"),
+                           "[Desktop Entry]\nType=Application\nName=Viewer\nExec=\"" + bin.toUtf8() +
+                               "/pdf-viewer\" %f\nMimeType=application/pdf;\n");
     path_ = std::make_unique<testsupport::ScopedEnv>(
         "PATH", (bin + u':' + qEnvironmentVariable("PATH")).toStdString());
     noProxy1_ = std::make_unique<testsupport::ScopedEnv>("http_proxy", std::nullopt);

@@ -12,6 +12,10 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <signal.h>
+#include <sys/types.h>
+
 namespace testsupport {
 
 QString runRoot()
@@ -40,6 +44,25 @@ QByteArray readFile(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+void writeProgram(const QString &path, const QByteArray &script)
+{
+    writeFile(path, script);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QByteArray numberedCallFolderScript(const QString &records, const char *variable)
+{
+    return "dir='" + records.toUtf8() +
+           "'\n"
+           "mkdir -p \"$dir\" || exit 1\n"
+           "n=0\n"
+           "until mkdir \"$dir/$n\" 2>/dev/null; do\n"
+           "  [ -d \"$dir/$n\" ] || exit 1\n"
+           "  n=$((n+1))\n"
+           "done\n" +
+           QByteArray(variable) + "=\"$dir/$n\"\n";
 }
 
 bool waitUntil(const std::function<bool()> &condition, int ms)
@@ -86,6 +109,11 @@ bool waitUntilExposed(const QWidget *widget, int ms)
 bool waitUntilActive(const QWidget *widget, int ms)
 {
     return waitForWindow(widget, &QWindow::isActive, ms);
+}
+
+bool processGone(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
 }
 
 QString testDataDir()

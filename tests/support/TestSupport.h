@@ -29,6 +29,19 @@ bool waitUntil(const std::function<bool()> &condition, int ms = 60000);
 bool waitUntilExposed(const QWidget *widget, int ms = 60000);
 bool waitUntilActive(const QWidget *widget, int ms = 60000);
 
+// The process has ended and its parent has reaped it (a child of QProcess:
+// the program has seen its end).
+bool processGone(qint64 pid);
+
+// Writes a script that only its owner may read, write and run.
+void writeProgram(const QString &path, const QByteArray &script);
+// The lines of a recording script that give each call a folder of its own
+// below records, numbered from 0, in the shell variable: the number is taken
+// by mkdir, so that calls at the same time keep apart (a number is passed
+// over only when its folder exists, so a folder that cannot be made ends
+// the call).
+QByteArray numberedCallFolderScript(const QString &records, const char *variable);
+
 // Folder of the source tree's test data (tests/data).
 QString testDataDir();
 

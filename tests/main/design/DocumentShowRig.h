@@ -1,13 +1,16 @@
 #pragma once
 // The program's own windows as a machine without a PDF program meets them: a
 // drawing open in the one drawing window, the document windows installed,
-// and a document window that cannot show anything to put in their place.
+// and a document window that cannot show anything to put in their place;
+// and a command's document as the desktop's opener decides it.
 #include "main/design/PdfPane.h"
 #include "main/design/UnitDispDoc.h"
 #include "main/design/UnitDispDraw.h"
 #include "platform/IniFile.h"
 #include "shared/drawing/DocumentWindow.h"
 #include "shared/drawing/DrawingWindow.h"
+#include "tests/support/DesktopOpener.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace docshow {
@@ -119,5 +123,44 @@ private:
     RefusingDocumentWindow refusing_;
     QString drawing_;
 };
+
+// The command's document with the system's opener, on a desktop of the
+// test's own: a PDF program that fails only after the command is done still
+// shows the document in one document window of the folder; one that
+// succeeds shows nothing more; with no program for PDF files the window
+// shows it at once and no opener starts. The command tells nothing.
+inline void ExpectShownOnTheDesktop(ProgramWindows &windows, const QString &folder,
+                                    const std::function<void()> &command)
+{
+    using testsupport::DesktopOpener;
+    const auto closeDocuments = [&windows] {
+        windows.Documents().CloseAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    {
+        DesktopOpener desktop;
+        desktop.Plan(DesktopOpener::AtGate());
+        command();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.Calls() == 1; })) << "no opener started";
+        EXPECT_TRUE(QFileInfo(desktop.Targets()[0]).absolutePath() == QDir(folder).absolutePath())
+            << desktop.Targets()[0].toStdString();
+        EXPECT_TRUE(windows.Documents().Windows().isEmpty()) << "shown while the program was opening it";
+        desktop.OpenGate(0, 3);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.Ended(0); }));
+        EXPECT_TRUE(windows.ShowOneDocumentOf(folder)) << "after a late failure";
+        closeDocuments();
+
+        command();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.Calls() == 2; }));
+        desktop.OpenGate(1, 0);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.Ended(1); }));
+        EXPECT_TRUE(windows.Documents().Windows().isEmpty()) << "shown although the program opened it";
+    }
+    const DesktopOpener desktop(false);
+    command();
+    EXPECT_TRUE(windows.ShowOneDocumentOf(folder)) << "without a PDF program";
+    EXPECT_EQ(desktop.Calls(), 0);
+    closeDocuments();
+}
 
 } // namespace docshow

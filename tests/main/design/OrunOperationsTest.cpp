@@ -7,6 +7,7 @@
 
 #include "BuildConfig.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrlQuery>
@@ -638,6 +639,38 @@ TEST(OrunOperations, WithoutAPdfProgramThePriceSheetShowsInADocumentWindow)
     EXPECT_EQ(rig.shown(), QStringList{docshow::NotShownText(refusing.asked[0])});
     EXPECT_EQ(rig.ui.messages()[0].kind, MessageKind::Error);
     EXPECT_EQ(made(), 0);
+}
+
+// With the system's opener the price sheet shows once in a document window
+// when the PDF program fails after the sheet was handed over, and at once
+// when there is none.
+TEST(OrunOperations, ThePriceSheetShowsWhateverTheDesktopsPdfProgramDoes)
+{
+    Rig rig;
+    rig.context.OpenDocument = {};
+    rig.start();
+    rig.screen->CurrentPart = rig.described;
+    docshow::ProgramWindows windows(rig.dir);
+    docshow::ExpectShownOnTheDesktop(windows, rig.dir + QStringLiteral("/pdfs"), [&] { rig.ops->btnCalcPriceClick(); });
+    EXPECT_TRUE(rig.shown().isEmpty()) << rig.shown().join(" | ").toStdString();
+}
+
+// 図面表示方法切替 set to the PDF program: the drawing shows in a document
+// window, never in the drawing window, when that program fails late or
+// there is none.
+TEST(OrunOperations, ADrawingForThePdfProgramShowsWhateverTheDesktopsPdfProgramDoes)
+{
+    Rig rig;
+    rig.context.OpenDocument = {};
+    rig.context.OpenPdfViewer = [] { return true; };
+    const QString drawings = rig.dir + QStringLiteral("/qex");
+    QDir().mkpath(drawings);
+    rig.qex.pdf = docshow::WritePdf(drawings + QStringLiteral("/QEX_1.pdf"));
+    rig.start();
+    rig.screen->CurrentPart = rig.described;
+    docshow::ProgramWindows windows(rig.dir);
+    docshow::ExpectShownOnTheDesktop(windows, drawings, [&] { rig.ops->btnPrintClick(); });
+    EXPECT_TRUE(rig.shown().isEmpty()) << rig.shown().join(" | ").toStdString();
 }
 
 TEST(OrunOperations, AProblemDrawingIsAskedAboutAndCancelStopsIt)

@@ -214,10 +214,11 @@ protected:
             env.dialogs = &dialogs;
             return env;
         };
-        c.OpenDocument = [this](const QString &target) {
-            opened << target;
-            return opens ? platform::StartResult{true, QString(), 1} : docshow::NoOpener(target);
-        };
+        if (!systemOpener)
+            c.OpenDocument = [this](const QString &target) {
+                opened << target;
+                return opens ? platform::StartResult{true, QString(), 1} : docshow::NoOpener(target);
+            };
         return c;
     }
 
@@ -244,7 +245,8 @@ protected:
     TNowUserInfo user;
     orderedfakes::SaveDialog dialogs;
     QStringList opened;
-    bool opens = true; // the associated program opens a file
+    bool opens = true;         // the associated program opens a file
+    bool systemOpener = false; // the system's opener in place of the recorder
     std::unique_ptr<TB1K1CheckController> ctrl;
 };
 
@@ -427,6 +429,21 @@ TEST_F(B1K1Road, WithoutAPdfProgramThePriceSheetShowsInADocumentWindow)
     EXPECT_EQ(messages(), QStringList{docshow::NotShownText(refusing.asked[0])});
     EXPECT_TRUE(view.shown[0].ActionsEnabled);
     EXPECT_FALSE(ctrl->Working);
+}
+
+// With the system's opener the price sheet shows once in a document window
+// when the PDF program fails after the sheet was handed over, and at once
+// when there is none.
+TEST_F(B1K1Road, ThePriceSheetShowsWhateverTheDesktopsPdfProgramDoes)
+{
+    systemOpener = true;
+    ctrl = std::make_unique<TB1K1CheckController>(context(), view, view);
+    ctrl->FormCreate();
+    ctrl->FormShow();
+    docshow::ProgramWindows windows(folder);
+    checkCode(0, QStringLiteral("B1-SFA-26000001"));
+    docshow::ExpectShownOnTheDesktop(windows, folder + QStringLiteral("/pdfs"), [&] { ctrl->btnKakakuClick(0); });
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 }
 
 TEST_F(B1K1Road, DrawingAndDxfAskTheDriverForTheRowsCodes)

@@ -206,6 +206,19 @@ TEST_F(EsteOrderCommands, WithoutAPdfProgramTheEstimateShowsInADocumentWindow)
     EXPECT_EQ(manager.calls, (QStringList{"Mitumori 2 2", "Mitumori 2 2"}));
 }
 
+// With the system's opener the rough estimate shows once in a document
+// window when the PDF program fails after it was handed over, and at once
+// when there is none.
+TEST_F(EsteOrderCommands, TheEstimateShowsWhateverTheDesktopsPdfProgramDoes)
+{
+    systemOpener = true;
+    docshow::ProgramWindows windows(root);
+    addLines({"SFA-S45C-D1", "SFA-S45C-D2"});
+    setQuantities(QStringLiteral("5"));
+    docshow::ExpectShownOnTheDesktop(windows, root + "/pdfs", [&] { order->sbtnMitumoriClick(); });
+    EXPECT_TRUE(ui.messages().empty()) << ui.messages().front().text.toStdString();
+}
+
 // SendOrderList's results and what the user is told.
 struct SendCase {
     const char *name;

@@ -569,6 +569,21 @@ TEST_F(NaviCalcFixture, WithoutAPdfProgramThePriceSheetShowsInADocumentWindow)
     EXPECT_EQ(db.calls, (QStringList{"bind", "price 1", "update", "bind", "price 1", "update"}));
 }
 
+// With the system's opener the price sheet shows once in a document window
+// when the PDF program fails after the sheet was handed over, and at once
+// when there is none.
+TEST_F(NaviCalcFixture, ThePriceSheetShowsWhateverTheDesktopsPdfProgramDoes)
+{
+    online = true;
+    systemOpener = true;
+    writePart(parts + "/a.nvf", part("SFA-1"));
+    docshow::ProgramWindows windows(root);
+    navi();
+    select("a.nvf");
+    docshow::ExpectShownOnTheDesktop(windows, root + "/pdfs", [&] { navi_->sbtnKakakuPrevClick(); });
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
+}
+
 // ---------------------------------------------------------------- the CSV
 
 TEST_F(NaviCalcFixture, PartsListCsvHoldsEveryRowWhenNoneIsMarked)

@@ -284,12 +284,13 @@ protected:
             return loginOk;
         };
         c.NewQex = [this] { return std::make_unique<FakeQex>(qex); };
-        c.OpenDocument = [this](const QString &file) {
-            opened << file;
-            platform::StartResult r;
-            r.started = openWorks;
-            return r;
-        };
+        if (!systemOpener)
+            c.OpenDocument = [this](const QString &file) {
+                opened << file;
+                platform::StartResult r;
+                r.started = openWorks;
+                return r;
+            };
         c.StartProgram = [this](const QString &program, const QStringList &arguments) {
             started << QFileInfo(program).fileName() + u' ' + arguments.join(u' ');
             startedArguments << arguments;
@@ -345,6 +346,7 @@ protected:
     bool online = false;
     bool loginOk = true;
     bool openWorks = true;
+    bool systemOpener = false; // the system's opener in place of the recorder
     bool startWorks = true;
     int logins = 0;
     std::unique_ptr<TReDesignController> screen;

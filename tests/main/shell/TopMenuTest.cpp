@@ -337,6 +337,24 @@ TEST_F(TopMenuFixture, WithoutAPdfProgramTheStoredEstimateShowsInADocumentWindow
     EXPECT_EQ(refusing.asked.size(), 1);
 }
 
+// With the system's opener the stored estimate shows once in a document
+// window when the PDF program fails after it was handed over, and at once
+// when there is none.
+TEST_F(TopMenuFixture, TheStoredEstimateShowsWhateverTheDesktopsPdfProgramDoes)
+{
+    QStringList asked;
+    moreContext = [&asked, this](TTopMenuContext &context) {
+        context.NewDBMan = [&asked] { return std::make_unique<StoredEstimateManager>(asked); };
+        context.PdfFolder = root + "/pdfs";
+        context.OpenDocument = {};
+    };
+    start();
+    docshow::ProgramWindows windows(root);
+    docshow::ExpectShownOnTheDesktop(windows, root + "/pdfs",
+                                     [&] { EXPECT_TRUE(controller->sbtnErDispClick(QStringLiteral("BPM26-000042"))); });
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().front().text.toStdString();
+}
+
 TEST_F(TopMenuFixture, FullViewBlinksFiveTimesAndTogglesBack)
 {
     start();

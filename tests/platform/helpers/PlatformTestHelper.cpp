@@ -1,7 +1,7 @@
 // Second process for the platform tests.
 //   argv <file> args...    write the arguments, zero-separated, to <file>
 //   (as "xdg-open")        the same, to $BRIXO_HELPER_OUT; exit code
-//                          $BRIXO_HELPER_EXIT (default 0)
+//                          $BRIXO_HELPER_EXIT (default 0; "crash": abort)
 //   hold <name>            take the single-instance name, say "held", wait
 //   activate <name>        as a second start: ask the first to come to front
 //   send <name> <id> <text>
@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -39,6 +40,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (QFileInfo(args.value(0)).fileName() == QLatin1String("xdg-open")) {
         const int written = writeArguments(qEnvironmentVariable("BRIXO_HELPER_OUT"), args.mid(1));
+        if (qEnvironmentVariable("BRIXO_HELPER_EXIT") == QLatin1String("crash"))
+            std::abort();
         return written != 0 ? written : qEnvironmentVariableIntValue("BRIXO_HELPER_EXIT");
     }
     const QString mode = args.value(1);

@@ -1,23 +1,18 @@
 // The "open this document" seam: the associated program, else the program's
-// document window, else an error box that names the file.
+// document window, else an error box that names the file; with the system's
+// opener decided on what the desktop answers, whenever it answers.
 #include "shared/drawing/DocumentWindow.h"
 
 #include "platform/ScriptedUserInterface.h"
+#include "tests/shared/drawing/ListedDocumentWindow.h"
+#include "tests/support/DesktopOpener.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ListedDocumentWindow : public IDocumentWindow {
-public:
-    bool answer = true;
-    QStringList shown;
-    bool ShowDocument(const QString &path) override
-    {
-        shown << path;
-        return answer;
-    }
-};
+using drawingfakes::ListedDocumentWindow;
 
 struct DocumentCase {
     const char *name;
@@ -69,5 +64,115 @@ INSTANTIATE_TEST_SUITE_P(Table, DocumentSeam,
                                            DocumentCase{"NoProgramWindowFails", false, true, false, false, true, true},
                                            DocumentCase{"NoProgramNoWindow", false, false, true, false, false, true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+class DocumentSeamOnTheDesktop : public ::testing::Test {
+protected:
+    void TearDown() override { brixo::SetDocumentWindow(nullptr); }
+};
+
+// The system's opener for documents made at once, each planned to end
+// otherwise: a failure at once, after 3 s or 6 s, or a crash shows its
+// document in the window exactly once, after the call has returned; a
+// success shows nothing.
+TEST_F(DocumentSeamOnTheDesktop, EachFailureShowsItsDocumentOnceWheneverItComes)
+{
+    using testsupport::DesktopOpener;
+    platform::ScriptedUserInterface ui;
+    const platform::ScopedUserInterface scope(ui);
+    ListedDocumentWindow window;
+    brixo::SetDocumentWindow(&window);
+    DesktopOpener desktop;
+    struct End {
+        QString plan;
+        bool shown;
+    };
+    const QList<End> ends{{DesktopOpener::FailsAfter(0), true},
+                          {DesktopOpener::FailsAfter(3), true},
+                          {DesktopOpener::FailsAfter(6, 4), true},
+                          {DesktopOpener::SucceedsAfter(3), false},
+                          {DesktopOpener::CrashesAfter(3), true}};
+    const QString dir = testsupport::freshFolder(QStringLiteral("pdfs"));
+    QStringList files, failing;
+    for (int i = 0; i < ends.size(); ++i) {
+        const QString name = QStringLiteral("SFA_260315102030_%1.pdf").arg(i);
+        desktop.Plan(name, ends[i].plan);
+        files << dir + u'/' + name;
+        testsupport::writeFile(files.last(), "%PDF-1.4\n");
+        if (ends[i].shown)
+            failing << files.last();
+    }
+    for (const QString &file : files)
+        EXPECT_TRUE(brixo::ShowDocument(file));
+    EXPECT_TRUE(window.shown.isEmpty());
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.Calls() == 5 && desktop.AllEnded(); }));
+    QStringList targets = desktop.Targets();
+    targets.sort();
+    EXPECT_EQ(targets, files);
+    QStringList shown = window.shown;
+    shown.sort();
+    EXPECT_EQ(shown, failing);
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// No program for the type: the window shows the document at once and no
+// opener starts; one the window cannot show is told, naming the file.
+TEST_F(DocumentSeamOnTheDesktop, WithoutAProgramTheWindowShowsItAtOnce)
+{
+    platform::ScriptedUserInterface ui;
+    const platform::ScopedUserInterface scope(ui);
+    ListedDocumentWindow window;
+    brixo::SetDocumentWindow(&window);
+    const testsupport::DesktopOpener desktop(false);
+    const QString file = testsupport::freshFolder(QStringLiteral("pdfs")) + QStringLiteral("/BPM26-000042_12.pdf");
+    testsupport::writeFile(file, "%PDF-1.4\n");
+    EXPECT_TRUE(brixo::ShowDocument(file));
+    EXPECT_EQ(window.shown, QStringList{file});
+    window.answer = false;
+    EXPECT_FALSE(brixo::ShowDocument(file, {{}, &ui}));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].text, QStringLiteral("起動に失敗しました：") + file +
+                                         QStringLiteral("\r\n関連付けされたプログラムがありません"));
+    EXPECT_EQ(desktop.Calls(), 0);
+}
+
+// A late failure belongs to the document, not to who asked: the same file
+// asked for twice is two requests, each shown once when its opener fails;
+// with no window to show it, the user then in place is told.
+TEST_F(DocumentSeamOnTheDesktop, ALateFailureIsOneRequestsOwn)
+{
+    using testsupport::DesktopOpener;
+    ListedDocumentWindow window;
+    brixo::SetDocumentWindow(&window);
+    platform::ScriptedUserInterface ui;
+    const platform::ScopedUserInterface scope(ui);
+    DesktopOpener desktop;
+    desktop.Plan(DesktopOpener::AtGate());
+    const QString file = testsupport::freshFolder(QStringLiteral("pdfs")) + QStringLiteral("/SFA_260315102030_7.pdf");
+    testsupport::writeFile(file, "%PDF-1.4\n");
+    {
+        // Whoever asked is gone before the opener ends.
+        platform::ScriptedUserInterface caller;
+        EXPECT_TRUE(brixo::ShowDocument(file, {{}, &caller}));
+        EXPECT_TRUE(brixo::ShowDocument(file, {{}, &caller}));
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.Calls() == 2; }));
+    for (int call : {0, 1}) {
+        desktop.OpenGate(call, 3);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.Ended(call); }));
+        EXPECT_EQ(window.shown.size(), call + 1);
+    }
+    EXPECT_EQ(window.shown, (QStringList{file, file}));
+
+    brixo::SetDocumentWindow(nullptr);
+    EXPECT_TRUE(brixo::ShowDocument(file));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.Calls() == 3; }));
+    desktop.OpenGate(2, 4);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.Ended(2); }));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.messages()[0].kind, platform::MessageKind::Error);
+    EXPECT_EQ(ui.messages()[0].text, QStringLiteral("起動に失敗しました：") + file +
+                                         QStringLiteral("\r\n関連付けされたプログラムがありません"));
+}
 
 } // namespace
