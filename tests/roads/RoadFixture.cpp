@@ -9,6 +9,7 @@
 #include "maker/server/PriceRule.h"
 #include "platform/Folders.h"
 #include "platform/StopSignals.h"
+#include "shared/pages/FlashSession.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/widgets/BrixoCustomForm.h"
@@ -18,6 +19,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -379,6 +381,24 @@ QString RoadFixture::designAndSave(const QString &code)
     EXPECT_EQ(checkCode(*screen), u"コードは正しく入力されています。"_qs);
     makeDrawing(*screen);
     return savePart(*screen);
+}
+
+void RoadFixture::waitUntilSettled(TfrmOrun &screen)
+{
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return evaluate(*screen.OrunBrowser, QStringLiteral("typeof Flash === 'undefined' ? '' : String(Flash.pending())")) ==
+                   QStringLiteral("0") &&
+               !screen.Busy() && screen.Controller().Session().HeldCount() == 0;
+    }));
+}
+
+void RoadFixture::typeIntoPage(QWebEngineView &view, const QString &selector, const QString &text) const
+{
+    QWidget *window = view.window();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(clickInPage(view, selector)) << selector.toStdString();
+    typeText(view.focusProxy(), text);
 }
 
 void RoadFixture::closeActiveTab()

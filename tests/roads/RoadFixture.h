@@ -127,6 +127,12 @@ protected:
     QString designAndSave(const QString &code);
     // Closes the active tab with its close button, answering no question.
     void closeActiveTab();
+    // Waits until the parts page has sent all it sends by itself: nothing
+    // left to send, none held, none being answered.
+    static void waitUntilSettled(TfrmOrun &screen);
+    // A click on the page's element (a CSS selector), then the keys typed
+    // there, in the work window made the active one as a user's click does.
+    void typeIntoPage(QWebEngineView &view, const QString &selector, const QString &text) const;
 
     // The saved-parts list of a screen: the row that shows the file's name
     // (-1: none), and a click on a row's check box.
