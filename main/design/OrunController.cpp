@@ -300,8 +300,10 @@ void TOrunController::applyEffects(TOrunXML &handler, int functionNo)
     default:
         break;
     }
+    // The drawing is of the code the page asked for, not of the code the
+    // screen was opened with.
     if (!handler.DrawingFile.isEmpty())
-        OpenDrawing(handler.DrawingFile);
+        OpenDrawing(handler.DrawingFile, handler.CheckedCode);
     if (!Alive())
         return;
     if (functionNo == kGetTypeInfo) {
@@ -364,10 +366,10 @@ void TOrunController::BlankDrawWindow()
     brixo::BlankDrawingWindow();
 }
 
-void TOrunController::OpenDrawing(const QString &file)
+void TOrunController::OpenDrawing(const QString &file, const QString &orderCode)
 {
     const platform::StartResult result =
-        brixo::ShowDrawingPdf(file, Code, {ctx_.OpenDocument, [this] { return OpenPdfViewer(); }});
+        brixo::ShowDrawingPdf(file, orderCode, {ctx_.OpenDocument, [this] { return OpenPdfViewer(); }});
     if (result.started)
         return;
     Tell(MessageKind::Error, FailedStartText(file, result));

@@ -279,9 +279,9 @@ public:
     std::unique_ptr<IZorDBMan> NewDBMan();
     bool OpenPdfViewer() const;
     QString ControlPageUrl() const;
-    // Shows a made drawing: with its associated program by the user's switch,
-    // else in the drawing window.
-    void OpenDrawing(const QString &file);
+    // Shows a made drawing of the order code: with its associated program by
+    // the user's switch, else in the drawing window under that code.
+    void OpenDrawing(const QString &file, const QString &orderCode);
 
 signals:
     // The title edits' state changed (tests and the view may follow it).

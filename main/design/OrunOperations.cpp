@@ -297,7 +297,7 @@ void TOrunOperations::btnPrintClick()
                 if (pdf.isEmpty())
                     tell(MessageKind::Error, driver->LastMessage());
                 else
-                    s.OpenDrawing(pdf);
+                    s.OpenDrawing(pdf, data.SINACD);
             }
         }
     } catch (const std::exception &e) {

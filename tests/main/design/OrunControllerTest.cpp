@@ -592,14 +592,17 @@ public:
 } // namespace
 
 // A drawing goes into the one drawing window unless the user chose the
-// associated program; the page's reset blanks it, closing the screen closes
-// it, and the save hint stays away while it covers the screen.
+// associated program, under the code drawn (not the code the screen was
+// opened with); the page's reset blanks it, closing the screen closes it,
+// and the save hint stays away while it covers the screen.
 TEST_F(OrunScreen, DrawingsGoToTheDrawingWindowWhichResetAndCloseFollow)
 {
     OrunDrawingWindowFake window;
     brixo::SetDrawingWindow(&window);
     qex.pdf = root + "/drawing.pdf";
     prompt.answers = {IUserPrompt::Answer::Yes, IUserPrompt::Answer::Yes};
+    make(QStringLiteral("SFA-S45C"));
+    c->CurrentPart.sinacd.setText(QStringLiteral("SFA-S45C-D20-L150"));
     check(0, '1');
     EXPECT_EQ(window.shown, QStringList{qex.pdf + QStringLiteral("|SFA-S45C-D20-L150")});
     EXPECT_TRUE(opened.isEmpty());
