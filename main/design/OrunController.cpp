@@ -195,6 +195,7 @@ void TOrunController::FormShow()
         }
         CurrentPart = FileImage.Parts.front();
         SavedPart = CurrentPart;
+        PricedCodes = orunprices::CodesOf(CurrentPart);
         ShowTitleFields(CurrentPart, true);
         const QString shortCode = CurrentPart.NaviTanCode.text();
         ShowShortCode(shortCode);
@@ -324,6 +325,7 @@ void TOrunController::resetDesign()
     view_.SetFilePath(QString());
     CurrentPart = brixo::TOrunParts();
     SavedPart = brixo::TOrunParts();
+    PricedCodes.reset();
     Code.clear();
     view_.SetButtonVisible(TOrunButton::Kapa1, false);
     view_.SetShortCodeVisible(false);

@@ -5,6 +5,7 @@
 // screen's settings. The form (TOrunView) shows what it is told and forwards
 // its clicks; the work window is reached through TOrunWorkLink.
 #include "main/design/DesignScreenController.h"
+#include "main/design/OrunPrices.h"
 #include "shared/orders/ZorDBManInterface.h"
 #include "shared/pages/OrunXML.h"
 #include "shared/records/OrunParts.h"
@@ -197,6 +198,9 @@ public:
     bool SkipFirstCheck = false;
     IZorDBMan *ShortCodeManager = nullptr; // while a short code is issued
     brixo::TOrunParts SavedPart;
+    // The codes the prices of CurrentPart were got for (by a price, or with
+    // the file it was read from or saved to); none: it holds none of its own.
+    std::optional<orunprices::TPricedCodes> PricedCodes;
     QString Code;
     QString inputParts; // InputParts
     QString stackPanel; // StackPanel
