@@ -19,7 +19,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -390,15 +389,6 @@ void RoadFixture::waitUntilSettled(TfrmOrun &screen)
                    QStringLiteral("0") &&
                !screen.Busy() && screen.Controller().Session().HeldCount() == 0;
     }));
-}
-
-void RoadFixture::typeIntoPage(QWebEngineView &view, const QString &selector, const QString &text) const
-{
-    QWidget *window = view.window();
-    QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    ASSERT_TRUE(clickInPage(view, selector)) << selector.toStdString();
-    typeText(view.focusProxy(), text);
 }
 
 void RoadFixture::closeActiveTab()

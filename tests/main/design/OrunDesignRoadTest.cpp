@@ -191,8 +191,13 @@ protected:
         QApplication::setActiveWindow(window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         screen.OrunBrowser->setFocus();
-        evaluate(screen, u"var i = document.querySelector('#items input[data-index=\"%1\"]'); i.focus(); i.select();"_qs
-                             .arg(index));
+        const QString item = u"document.querySelector('#items input[data-index=\"%1\"]')"_qs.arg(index);
+        evaluate(screen, u"var i = %1; i.focus(); i.select();"_qs.arg(item));
+        // The page takes its focus after the widget's: keys before it go nowhere.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return evaluate(screen, u"String(document.hasFocus() && document.activeElement === %1)"_qs.arg(item)) ==
+                         u"true"_qs; },
+            20000));
         QWidget *input = screen.OrunBrowser->focusProxy();
         ASSERT_NE(input, nullptr);
         QTest::keyClicks(input, text);
