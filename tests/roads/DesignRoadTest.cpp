@@ -185,7 +185,7 @@ TEST_F(PricedDesignRoad, APartChangedAfterItsPriceIsSavedWithoutIt)
              expectPricesOf(readPartFile(repriced).Parts.front(), d30);
          }},
         {"部品読込 of the D25 file, 図面作成: the drawing of D25", [&] {
-             ui.queueAnswer(platform::MessageAnswer::Yes);
+             ui.expectBox(QStringLiteral("設計途中のデータは破棄されます。部品を読込みますか？"), platform::MessageAnswer::Yes);
              ui.queueDialogAnswer(fileDialogAnswer(priced));
              clickButton(*screen, QStringLiteral("sbtnReadParts"));
              ASSERT_TRUE(pageShows(*screen->OrunBrowser, QStringLiteral("Orun.state.sinacd"), d25))
@@ -223,19 +223,18 @@ TEST_F(UntouchedDesignRoad, AnUntouchedTabClosesWithoutAQuestionAndOneKeyMakesIt
              waitUntilSettled(*screen);
              typeIntoPage(*screen->OrunBrowser, QStringLiteral("#items input[data-index=\"1\"]"), QStringLiteral("5"));
              ASSERT_TRUE(testsupport::waitUntil([&] { return screen->Modified; }));
-             ui.queueAnswer(platform::MessageAnswer::No);
+             ui.expectBox(discard, platform::MessageAnswer::No);
              clickButton(*screen, QStringLiteral("sbtnClose"));
              ASSERT_TRUE(testsupport::waitUntil([&] { return !ui.messages().isEmpty(); }));
              EXPECT_EQ(messageTexts(), QStringList{discard});
              EXPECT_EQ(activeTab<TfrmOrun>(), screen);
-             ui.queueAnswer(platform::MessageAnswer::Yes);
+             ui.expectBox(discard, platform::MessageAnswer::Yes);
              closeActiveTab();
              EXPECT_EQ(messageTexts(), (QStringList{discard, discard}));
          }},
         {"a saved part", [&] {
              ASSERT_FALSE(designAndSave(kDesignCode).isEmpty());
              closeActiveTab();
-             ui.clear();
          }},
         {"登録部品の再設計, the part selected", [&] {
              toolbarItem("tbtnDesign", QStringLiteral("登録部品の再設計"));
@@ -266,7 +265,8 @@ TEST_F(UntouchedDesignRoad, AnUntouchedTabClosesWithoutAQuestionAndOneKeyMakesIt
     });
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(messageTexts().isEmpty()) << messagesText().toStdString();
+    // Only the changed tab asked, twice.
+    EXPECT_EQ(messageTexts(), (QStringList{discard, discard})) << messagesText().toStdString();
 }
 
 } // namespace
