@@ -175,9 +175,26 @@ std::shared_ptr<void> TDesignScreenController::BeginBusy()
     return std::make_shared<TBrixoBusyMark>(*form_, Ui());
 }
 
-void TDesignScreenController::MarkModified()
+void TDesignScreenController::PageInput()
+{
+    userInput_ = true;
+}
+
+void TDesignScreenController::PageTyped()
+{
+    PageInput();
+    UserChanged();
+}
+
+void TDesignScreenController::UserChanged()
 {
     if (form_)
+        form_->Modified = true;
+}
+
+void TDesignScreenController::MarkModified()
+{
+    if (userInput_ && form_)
         form_->Modified = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the two design screens (parts and bracket) share without their
-// widgets: the page session with its busy mark and modified flag, waits that
+// widgets: the page session with its busy mark, the modified flag that
+// follows the user's own input to the page, waits that
 // notice the screen going, the tab caption, closing, the maintenance gate and
 // the error report. Each screen's controller derives from it and adds the
 // requests and buttons of its own page.
@@ -112,12 +113,22 @@ public:
     // "閉じる": the work window closes the tab.
     void sbtnCloseClick();
 
+    // The user pressed a key or a button on the page: from then on its
+    // requests are the user's work.
+    void PageInput();
+    // The user typed into the page: the design is changed.
+    void PageTyped();
+    // The user changed something of the screen's own (its title fields).
+    void UserChanged();
+
     // "エラーを報告": the maker's form for the page group and code online,
     // the communication card offline.
     void ReportError(const QString &page, const QString &code);
 
     // IFlashOwner
     std::shared_ptr<void> BeginBusy() override;
+    // The page sends requests by itself while it loads and after; only
+    // those that follow the user's input mark the screen.
     void MarkModified() override;
 
 protected:
@@ -138,4 +149,5 @@ private:
     QString caption_;
     QPointer<TBrixoCustomForm> form_;
     std::unique_ptr<TFlashSession> session_;
+    bool userInput_ = false;
 };

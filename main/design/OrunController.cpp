@@ -195,6 +195,7 @@ void TOrunController::FormShow()
         }
         CurrentPart = FileImage.Parts.front();
         SavedPart = CurrentPart;
+        PricedCodes = orunprices::CodesOf(CurrentPart);
         ShowTitleFields(CurrentPart, true);
         const QString shortCode = CurrentPart.NaviTanCode.text();
         ShowShortCode(shortCode);
@@ -300,8 +301,10 @@ void TOrunController::applyEffects(TOrunXML &handler, int functionNo)
     default:
         break;
     }
+    // The drawing is of the code the page asked for, not of the code the
+    // screen was opened with.
     if (!handler.DrawingFile.isEmpty())
-        OpenDrawing(handler.DrawingFile);
+        OpenDrawing(handler.DrawingFile, handler.CheckedCode);
     if (!Alive())
         return;
     if (functionNo == kGetTypeInfo) {
@@ -322,6 +325,7 @@ void TOrunController::resetDesign()
     view_.SetFilePath(QString());
     CurrentPart = brixo::TOrunParts();
     SavedPart = brixo::TOrunParts();
+    PricedCodes.reset();
     Code.clear();
     view_.SetButtonVisible(TOrunButton::Kapa1, false);
     view_.SetShortCodeVisible(false);
@@ -364,10 +368,10 @@ void TOrunController::BlankDrawWindow()
     brixo::BlankDrawingWindow();
 }
 
-void TOrunController::OpenDrawing(const QString &file)
+void TOrunController::OpenDrawing(const QString &file, const QString &orderCode)
 {
     const platform::StartResult result =
-        brixo::ShowDrawingPdf(file, Code, {ctx_.OpenDocument, [this] { return OpenPdfViewer(); }});
+        brixo::ShowDrawingPdf(file, orderCode, {ctx_.OpenDocument, [this] { return OpenPdfViewer(); }});
     if (result.started)
         return;
     Tell(MessageKind::Error, FailedStartText(file, result));

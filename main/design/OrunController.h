@@ -5,6 +5,7 @@
 // screen's settings. The form (TOrunView) shows what it is told and forwards
 // its clicks; the work window is reached through TOrunWorkLink.
 #include "main/design/DesignScreenController.h"
+#include "main/design/OrunPrices.h"
 #include "shared/orders/ZorDBManInterface.h"
 #include "shared/pages/OrunXML.h"
 #include "shared/records/OrunParts.h"
@@ -197,6 +198,9 @@ public:
     bool SkipFirstCheck = false;
     IZorDBMan *ShortCodeManager = nullptr; // while a short code is issued
     brixo::TOrunParts SavedPart;
+    // The codes the prices of CurrentPart were got for (by a price, or with
+    // the file it was read from or saved to); none: it holds none of its own.
+    std::optional<orunprices::TPricedCodes> PricedCodes;
     QString Code;
     QString inputParts; // InputParts
     QString stackPanel; // StackPanel
@@ -279,9 +283,9 @@ public:
     std::unique_ptr<IZorDBMan> NewDBMan();
     bool OpenPdfViewer() const;
     QString ControlPageUrl() const;
-    // Shows a made drawing: with its associated program by the user's switch,
-    // else in the drawing window.
-    void OpenDrawing(const QString &file);
+    // Shows a made drawing of the order code: with its associated program by
+    // the user's switch, else in the drawing window under that code.
+    void OpenDrawing(const QString &file, const QString &orderCode);
 
 signals:
     // The title edits' state changed (tests and the view may follow it).

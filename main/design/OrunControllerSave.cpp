@@ -2,9 +2,11 @@
 // fetched from the server or queued for a FAX request, the part file written.
 #include "main/design/OrunController.h"
 
+#include "main/design/OrunPrices.h"
 #include "shared/orders/NaviTanQueue.h"
 #include "shared/orders/ZorDBMan.h"
 #include "shared/records/BrixoNVF.h"
+#include "shared/status/WorkStatus.h"
 #include "shared/text/BrixoError.h"
 #include "shared/text/Clock.h"
 #include "shared/widgets/BrixoCustomForm.h"
@@ -110,11 +112,16 @@ void TOrunController::saveSteps()
     }
 
     StoreTitleFields(p);
+    p.SysVersionNo.set(std::uint16_t(Status() ? Status()->GetSysVersionNo() : 0));
     FileImage.Version.set(kFileVersion);
+    // Prices got before the code changed are another part's: saved, they
+    // would count as this part's price and no batch would price it again.
+    orunprices::KeepOwnPrices(p, PricedCodes);
 
     const bool needs = NeedsShortCode(p.sinacd.text(), naviTanKeta());
     const bool hadShortCode = !p.NaviTanCode.empty();
     CurrentPart = p;
+    PricedCodes = orunprices::CodesOf(p);
     if (hadShortCode && needs) {
         if (!HasSavedCodes()) {
             Tell(MessageKind::Information, QStringLiteral("ナビ短コード発行済みの部品ですが、違う商品コードに変更されました。"

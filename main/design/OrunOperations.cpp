@@ -1,6 +1,7 @@
 #include "main/design/OrunOperations.h"
 
 #include "main/design/OrunOperationSteps.h"
+#include "main/design/OrunPrices.h"
 
 #include "platform/IniFile.h"
 #include "shared/catalogue/BrixoCalcMan.h"
@@ -35,19 +36,6 @@ const QString kCodeInputFailed = QStringLiteral("入力に失敗しました:ORU
 char checkStatus(const brixo::TOrunParts &part)
 {
     return part.checkstatus.ch();
-}
-
-// What a price gives a part: the estimate, its tiers, the error and the
-// stock and customer-price marks; the part's codes stay as they are.
-void takePrices(const brixo::OrunPartsRecord &from, brixo::OrunPartsRecord &to)
-{
-    to.ERNO = from.ERNO;
-    to.IDX = from.IDX;
-    std::copy(std::begin(from.PriceTiers), std::end(from.PriceTiers), std::begin(to.PriceTiers));
-    std::copy(std::begin(from.NbkPriceTiers), std::end(from.NbkPriceTiers), std::begin(to.NbkPriceTiers));
-    to.ERRMES = from.ERRMES;
-    to.STOK_V3 = from.STOK_V3;
-    to.NBK_FLG = from.NBK_FLG;
 }
 
 // The text of a part file that could not be read.
@@ -208,7 +196,8 @@ int TOrunOperations::CalcAndDispKakaku(const QString &code, QString &msg)
     // The part in hand keeps its codes: the server priced it under the short
     // code, which must not become its order code.
     const brixo::TOrunParts &priced = files.front().Parts.front();
-    takePrices(priced, s.CurrentPart);
+    orunprices::TakePrices(priced, s.CurrentPart);
+    s.PricedCodes = orunprices::CodesOf(s.CurrentPart);
 
     brixo::TMakePdfContext pdf;
     pdf.PdfFolder = screencontext::PdfFolderOr(ctx_.PdfFolder);
@@ -297,7 +286,7 @@ void TOrunOperations::btnPrintClick()
                 if (pdf.isEmpty())
                     tell(MessageKind::Error, driver->LastMessage());
                 else
-                    s.OpenDrawing(pdf);
+                    s.OpenDrawing(pdf, data.SINACD);
             }
         }
     } catch (const std::exception &e) {
@@ -560,6 +549,7 @@ void TOrunOperations::sbtnReadPartsClick()
         s.PartLoaded = true;
         s.CurrentPart = part;
         s.SavedPart = part;
+        s.PricedCodes = orunprices::CodesOf(part);
     } catch (const std::exception &e) {
         if (alive())
             s.PendingFilePath.clear();
@@ -645,6 +635,7 @@ void TOrunOperations::btnDebugInputClick()
         s.EnableResultButtons(false);
         s.View().SetFilePath(QString());
         s.CurrentPart = brixo::TOrunParts();
+        s.PricedCodes.reset();
         s.FSaveClick = true;
         const auto handler = s.NewHandler();
         if (!s.Wait(50))

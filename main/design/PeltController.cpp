@@ -125,20 +125,6 @@ void TPeltController::clearModifiedWhenStarted()
     ClearModified();
 }
 
-void TPeltController::PageInput()
-{
-    userInput_ = true;
-}
-
-void TPeltController::MarkModified()
-{
-    // After its start the page goes on asking by itself (the targets, the
-    // choices of the state it was given); only requests that follow the
-    // user's input change the design.
-    if (userInput_)
-        TDesignScreenController::MarkModified();
-}
-
 bool TPeltController::FormCloseQuery()
 {
     BlankAndWait(300);

@@ -73,13 +73,9 @@ public:
     // maintenance tools show.
     void sbtnGoClick(const QString &requestXml);
     void btnMemClearClick();
-    // The user pressed a key or a mouse button on the page: from then on
-    // its requests are the user's work.
-    void PageInput();
 
     // IFlashOwner
     std::unique_ptr<TFlashXML> CreateHandler() override;
-    void MarkModified() override;
 
     // IPeltOwner
     QString InputParts() const override { return inputParts_; }
@@ -106,7 +102,6 @@ private:
     bool pageLoaded_ = false;
     bool startAnswered_ = false;
     bool started_ = false;
-    bool userInput_ = false;
 };
 
 // The last bracket design screen made; none once it is gone.

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -116,6 +117,7 @@ void TfrmOrun::buildBrowsers()
         AddDesignBrowser(ui_->shtBrowser, ui_->layBrowser, QStringLiteral("OrunBrowser"));
     OrunBrowser = browser.Browser;
     OrunPage = browser.Page;
+    inputWatch_ = browser.InputWatch;
 
     CalcBrowserView = new QWebEngineView(this);
     CalcBrowserView->setObjectName(QStringLiteral("CalcBrowser"));
@@ -153,8 +155,16 @@ void TfrmOrun::connectControls()
     connect(ui_->btnSaveNew, &QPushButton::clicked, c, &TOrunController::btnSaveNewClick);
     connect(ui_->sbtnClose, &QToolButton::clicked, c, &TOrunController::sbtnCloseClick);
     connect(ui_->LMDButton1, &QPushButton::clicked, c, &TOrunController::sbtnCloseClick);
-    connect(pmClear, &QMenu::triggered, c, [c](QAction *action) { c->pmClear(action->data().toString()); });
+    connect(pmClear, &QMenu::triggered, c, [c](QAction *action) {
+        c->pmClear(action->data().toString());
+        c->UserChanged();
+    });
     connect(OrunPage, &QWebEnginePage::titleChanged, c, &TOrunController::OrunBrowserTitleChange);
+    connect(inputWatch_, &TPageInputWatch::pressed, c, &TOrunController::PageInput);
+    connect(inputWatch_, &TPageInputWatch::typed, c, &TOrunController::PageTyped);
+    // Only the user's edits: the screen fills these fields itself when it reads a part.
+    for (QLineEdit *edit : TitleEdits())
+        connect(edit, &QLineEdit::textEdited, c, &TOrunController::UserChanged);
 
     // The bridge log, which starts afresh above its line limit.
     TFlashLog &log = c->Session().Log();

@@ -20,6 +20,7 @@ class QMenu;
 class QWebEngineView;
 class TBrixoWebPage;
 class TDesignWebPage;
+class TPageInputWatch;
 class TZorBrowserHost;
 
 namespace Ui {
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<Ui::TfrmOrun> ui_;
     std::unique_ptr<TZorBrowserHost> calcHost_;
     std::unique_ptr<TZorLogMemo> serverLog_;
+    TPageInputWatch *inputWatch_ = nullptr;
     TOrunMessagePrompt prompt_;
     brixo::QtFileDialogs fileDialogs_;
     std::unique_ptr<TOrunWorkLink> work_;

@@ -5,7 +5,6 @@
 #include "main/shell/BrixoWork.h"
 #include "shared/web/DesignPage.h"
 
-#include <QChildEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -40,6 +39,8 @@ TfrmPelt::TfrmPelt(QWidget *Owner, const QString &InputParts, TPeltContext conte
     connect(LMDSpeedButton1, &QToolButton::clicked, c, &TPeltController::sbtnCloseClick);
     connect(sbtnGo, &QPushButton::clicked, c, [this] { ctrl_->sbtnGoClick(cmbURL->currentText()); });
     connect(btnMemClear, &QPushButton::clicked, c, &TPeltController::btnMemClearClick);
+    connect(inputWatch_, &TPageInputWatch::pressed, c, &TPeltController::PageInput);
+    connect(inputWatch_, &TPageInputWatch::typed, c, &TPeltController::PageTyped);
     auto *toggle = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Shift+L")), this);
     toggle->setContext(Qt::WidgetWithChildrenShortcut);
     connect(toggle, &QShortcut::activated, c, &TPeltController::ToggleMaintenanceTools);
@@ -93,8 +94,7 @@ void TfrmPelt::buildControls()
     const TDesignBrowserParts browser = AddDesignBrowser(sheet, sheetLayout, QStringLiteral("PeltBrowser"));
     PeltBrowser = browser.Browser;
     PeltPage = browser.Page;
-    // The page's input goes to the widgets the browser makes inside itself.
-    PeltBrowser->installEventFilter(this);
+    inputWatch_ = browser.InputWatch;
     PageControl->addTab(sheet, QStringLiteral("ブラケット設計支援"));
 
     auto *logSheet = new QWidget(PageControl);
@@ -116,21 +116,6 @@ bool TfrmPelt::eventFilter(QObject *watched, QEvent *event)
     if (watched == plTop && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         ctrl_->plTopMouseDown(mouse->button() == Qt::LeftButton, mouse->modifiers());
-    }
-    if (watched == PeltBrowser && event->type() == QEvent::ChildAdded) {
-        if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
-            child->installEventFilter(this);
-    } else if (watched != plTop && ctrl_) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::KeyPress:
-        case QEvent::InputMethod:
-        case QEvent::TouchBegin:
-            ctrl_->PageInput();
-            break;
-        default:
-            break;
-        }
     }
     return TBrixoDesignScreen::eventFilter(watched, event);
 }

@@ -17,6 +17,7 @@ class QToolButton;
 class QWebEngineView;
 class QWidget;
 class TDesignWebPage;
+class TPageInputWatch;
 class TOrunWorkWindowLink;
 
 class TfrmPelt : public TBrixoDesignScreen, public TPeltView {
@@ -60,6 +61,7 @@ private:
     QTabWidget *PageControl = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     QPushButton *btnMemClear = nullptr;
+    TPageInputWatch *inputWatch_ = nullptr;
     brixo::QtFileDialogs fileDialogs_;
     std::unique_ptr<TOrunWorkWindowLink> work_;
     // Last: it goes first, while the controls it speaks to still exist.

@@ -312,7 +312,8 @@ bool TB1K1CheckController::lookupCode(int index, const QString &code, b1k1check:
             if (found.SCATALOG.isEmpty())
                 return false;
             b1k1check::FillPart(rows_[std::size_t(index)].File.Parts.front(), code, found, seams_.clock().now(),
-                                QDir(seams_.programFolder()).filePath(QStringLiteral("brixodb")));
+                                QDir(seams_.programFolder()).filePath(QStringLiteral("brixodb")),
+                                std::uint16_t(seams_.status() ? seams_.status()->GetSysVersionNo() : 0));
             return true;
         }
     return false;

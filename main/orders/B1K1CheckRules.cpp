@@ -33,9 +33,10 @@ QStringList PasteCodes(const QString &clipboard)
 }
 
 void FillPart(brixo::TOrunParts &part, const QString &code, const TShortCodeRow &row, const QDateTime &now,
-              const QString &brixodbDir)
+              const QString &brixodbDir, std::uint16_t sysVersionNo)
 {
     part = brixo::TOrunParts();
+    part.SysVersionNo.set(sysVersionNo);
     const QString &full = row.SCATALOG;
     part.navicode.setText(full.section(u'-', 0, 0));
     if (code.startsWith(u"B1-")) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace b1k1check {
 
 inline constexpr int kRowCount = 5;
@@ -27,9 +29,10 @@ struct TShortCodeRow {
     QString SINANM;   // the product name
 };
 
-// The part of a found code. brixodbDir: for the add-on options' start.
+// The part of a found code. brixodbDir: for the add-on options' start;
+// sysVersionNo: the program's version.
 void FillPart(brixo::TOrunParts &part, const QString &code, const TShortCodeRow &row, const QDateTime &now,
-              const QString &brixodbDir);
+              const QString &brixodbDir, std::uint16_t sysVersionNo);
 
 // The name field: name + "  (" + page + "ページ)", the web-only page "999"
 // shown as "HP掲載品" without "ページ"; a missing name as "該当データ無し".

@@ -429,13 +429,14 @@ void TOrderedGetController::sbtnImportClick()
         file.Version.set(brixo::kNvfVersion);
         file.PartCount.set(1);
         file.Parts.resize(1);
+        const std::uint16_t version = std::uint16_t(seams_.status() ? seams_.status()->GetSysVersionNo() : 0);
         for (int index : rows) {
             const orderedget::TOrderRow &row = rows_[std::size_t(index)];
             const QDateTime now = seams_.clock().now();
             QString name = pageanswers::GetTypeInfo(seams_.programFolder(), row.SCATALOG).Name;
             if (name.isEmpty())
                 name = QString::fromUtf8(kNoTypeName);
-            orderedget::FillPart(file.Parts.front(), row, name, now);
+            orderedget::FillPart(file.Parts.front(), row, name, now, version);
             QString path;
             try {
                 path = orderedget::PartFilePath(folder, row.SINACD, now);

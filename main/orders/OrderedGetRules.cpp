@@ -133,9 +133,11 @@ QByteArray CsvBytes(const QList<QStringList> &rows)
     return brixo::csv::WriteRows(all);
 }
 
-void FillPart(brixo::TOrunParts &part, const TOrderRow &row, const QString &typeName, const QDateTime &now)
+void FillPart(brixo::TOrunParts &part, const TOrderRow &row, const QString &typeName, const QDateTime &now,
+              std::uint16_t sysVersionNo)
 {
     part = brixo::TOrunParts();
+    part.SysVersionNo.set(sysVersionNo);
     const QString &code = row.SINACD;
     if (code.startsWith(u"B1-") || code.startsWith(u"QEX-")) {
         part.NaviTanCode.setText(code);

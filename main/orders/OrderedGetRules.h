@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 namespace orderedget {
@@ -54,8 +55,9 @@ QStringList ColumnCaptions();
 QByteArray CsvBytes(const QList<QStringList> &rows);
 
 // The part an order line becomes. typeName: the name of its internal code's
-// type; now: the stamps.
-void FillPart(brixo::TOrunParts &part, const TOrderRow &row, const QString &typeName, const QDateTime &now);
+// type; now: the stamps; sysVersionNo: the program's version.
+void FillPart(brixo::TOrunParts &part, const TOrderRow &row, const QString &typeName, const QDateTime &now,
+              std::uint16_t sysVersionNo);
 
 // The free path for the line's part file in folder: "IMPORT_" + code + ".nvf",
 // then the stamped name, then a counter.

@@ -1,7 +1,8 @@
 // The catalogue road: a product name searched from the toolbar's search
 // pop-up, a page of the matches opened in the navigator, the design link of
 // a product cell clicked where the user sees it, and the design tab on its
-// code; and the navigator's way back after two pages.
+// code, which closes untouched without a question; and the navigator's way
+// back after two pages.
 #include "main/catalogue/UnitBrixoGuide.h"
 #include "main/catalogue/UnitPartsDisp.h"
 #include "main/catalogue/UnitPartsFind.h"
@@ -91,6 +92,14 @@ TEST_F(CatalogueRoad, AFoundPagesDesignLinkOpensADesignTabOnItsCode)
              EXPECT_TRUE(pageShows(*design->OrunBrowser, QStringLiteral("Orun.state.sinacd.slice(0, 8)"),
                                    QStringLiteral("SFA-S45C")))
                  << evaluate(*design->OrunBrowser, QStringLiteral("Orun.state.sinacd")).toStdString();
+         }},
+        {"the page settled, the untouched tab closed",
+         [&] {
+             waitUntilSettled(*design);
+             EXPECT_FALSE(design->Modified);
+             const int before = tabCount();
+             closeActiveTab();
+             EXPECT_EQ(tabCount(), before - 1);
          }},
     });
     EXPECT_TRUE(messageTexts().isEmpty()) << messagesText().toStdString();

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -268,16 +269,27 @@ QString RoadFixture::evaluate(QWebEnginePage &page, const QString &script)
 }
 
 
-bool RoadFixture::clickInPage(QWebEngineView &view, const QString &selector)
+namespace {
+
+// The script that finds the page's element by its CSS selector.
+QString elementOf(const QString &selector)
 {
     QString quoted = selector;
     quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return QStringLiteral("document.querySelector('%1')").arg(quoted);
+}
+
+} // namespace
+
+
+bool RoadFixture::clickInPage(QWebEngineView &view, const QString &selector)
+{
     const QStringList at =
-        evaluate(view, QStringLiteral("(function () { var e = document.querySelector('%1'); if (!e) return '';"
+        evaluate(view, QStringLiteral("(function () { var e = %1; if (!e) return '';"
                                       " e.scrollIntoView({block: 'center'}); var r = e.getBoundingClientRect();"
                                       " return Math.round(r.left + r.width / 2) + ',' + Math.round(r.top + r.height / 2);"
                                       " })()")
-                           .arg(quoted))
+                           .arg(elementOf(selector)))
             .split(u',');
     QWidget *input = view.focusProxy();
     if (at.size() != 2 || !input)
@@ -286,6 +298,21 @@ bool RoadFixture::clickInPage(QWebEngineView &view, const QString &selector)
     QTest::mouseMove(input, point);
     QTest::mouseClick(input, Qt::LeftButton, {}, point);
     return true;
+}
+
+
+void RoadFixture::typeIntoPage(QWebEngineView &view, const QString &selector, const QString &text)
+{
+    QWidget *window = view.window();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(clickInPage(view, selector)) << selector.toStdString();
+    // The page takes its focus after the click: keys before it go nowhere.
+    const QString focused =
+        QStringLiteral("String(document.hasFocus() && document.activeElement === %1)").arg(elementOf(selector));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return evaluate(view, focused) == QStringLiteral("true"); }))
+        << selector.toStdString();
+    typeText(view.focusProxy(), text);
 }
 
 

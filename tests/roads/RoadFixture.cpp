@@ -9,6 +9,7 @@
 #include "maker/server/PriceRule.h"
 #include "platform/Folders.h"
 #include "platform/StopSignals.h"
+#include "shared/pages/FlashSession.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/widgets/BrixoCustomForm.h"
@@ -368,6 +369,15 @@ QString RoadFixture::designAndSave(const QString &code)
     EXPECT_EQ(checkCode(*screen), u"コードは正しく入力されています。"_qs);
     makeDrawing(*screen);
     return savePart(*screen);
+}
+
+void RoadFixture::waitUntilSettled(TfrmOrun &screen)
+{
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return evaluate(*screen.OrunBrowser, QStringLiteral("typeof Flash === 'undefined' ? '' : String(Flash.pending())")) ==
+                   QStringLiteral("0") &&
+               !screen.Busy() && screen.Controller().Session().HeldCount() == 0;
+    }));
 }
 
 void RoadFixture::closeActiveTab()

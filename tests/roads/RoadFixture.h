@@ -127,6 +127,9 @@ protected:
     QString designAndSave(const QString &code);
     // Closes the active tab with its close button, answering no question.
     void closeActiveTab();
+    // Waits until the parts page has sent all it sends by itself: nothing
+    // left to send, none held, none being answered.
+    static void waitUntilSettled(TfrmOrun &screen);
 
     // The saved-parts list of a screen: the row that shows the file's name
     // (-1: none), and a click on a row's check box.
@@ -183,6 +186,9 @@ protected:
     // The page's element (a CSS selector) clicked with the mouse where the
     // user sees it, scrolled into view first; false when there is none.
     static bool clickInPage(QWebEngineView &view, const QString &selector);
+    // A click on the page's element (a CSS selector), then the keys typed
+    // there, in the page's window made the active one as a user's click does.
+    static void typeIntoPage(QWebEngineView &view, const QString &selector, const QString &text);
 
     // What the user got -------------------------------------------------------
     // The documents handed to the associated program, in order, each with a

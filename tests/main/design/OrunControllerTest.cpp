@@ -263,7 +263,8 @@ TEST_F(OrunScreen, TypeInfoShowsAddOnAndPartName)
         EXPECT_EQ(view.shown(TOrunButton::Kapa1), r.addOn) << r.navicd;
         EXPECT_EQ(c->CurrentPart.Kapa1Flag.get(), r.addOn ? 1 : 0) << r.navicd;
         EXPECT_EQ(view.partName, QString::fromUtf8(r.name)) << r.navicd;
-        EXPECT_TRUE(view.form->Modified);
+        // The page asks this by itself: no work of the user's.
+        EXPECT_FALSE(view.form->Modified);
     }
 }
 
@@ -287,8 +288,8 @@ TEST_F(OrunScreen, AddOnAllowedByTheTypeTable)
     }
 }
 
-// "別の画面で開きますか？" and, replacing the screen (modified by the request
-// itself), the discard question.
+// "別の画面で開きますか？" and, replacing the screen (modified: the user's
+// click on the page sent the request), the discard question.
 TEST_F(OrunScreen, BracketCallByTheAnswers)
 {
     const struct {
@@ -312,6 +313,7 @@ TEST_F(OrunScreen, BracketCallByTheAnswers)
         ui.clear();
         for (MessageAnswer a : r.answers)
             ui.queueAnswer(a);
+        c->PageInput();
         send(QStringLiteral("ORUN_CallPELT"), {{QStringLiteral("inputparts"), QStringLiteral("A=1")}});
         EXPECT_EQ(work.peltOpened.size(), r.opened);
         if (r.opened) {
@@ -590,14 +592,17 @@ public:
 } // namespace
 
 // A drawing goes into the one drawing window unless the user chose the
-// associated program; the page's reset blanks it, closing the screen closes
-// it, and the save hint stays away while it covers the screen.
+// associated program, under the code drawn (not the code the screen was
+// opened with); the page's reset blanks it, closing the screen closes it,
+// and the save hint stays away while it covers the screen.
 TEST_F(OrunScreen, DrawingsGoToTheDrawingWindowWhichResetAndCloseFollow)
 {
     OrunDrawingWindowFake window;
     brixo::SetDrawingWindow(&window);
     qex.pdf = root + "/drawing.pdf";
     prompt.answers = {IUserPrompt::Answer::Yes, IUserPrompt::Answer::Yes};
+    make(QStringLiteral("SFA-S45C"));
+    c->CurrentPart.sinacd.setText(QStringLiteral("SFA-S45C-D20-L150"));
     check(0, '1');
     EXPECT_EQ(window.shown, QStringList{qex.pdf + QStringLiteral("|SFA-S45C-D20-L150")});
     EXPECT_TRUE(opened.isEmpty());

@@ -5,6 +5,7 @@
 #include "SampleCatalogue.h"
 #include "main/catalogue/UnitSTDChg.h"
 #include "shared/drawing/QexInterface.h"
+#include "shared/pages/FlashSession.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/records/FileDialogs.h"
 #include "tests/main/design/OrunTabFixture.h"
@@ -12,6 +13,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -166,6 +168,37 @@ protected:
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     }
 
+    // Waits until the page has sent all it sends by itself.
+    static void waitUntilSettled(TfrmOrun &screen)
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return evaluate(screen, u"typeof Flash === 'undefined' ? '' : String(Flash.pending())"_qs) == u"0"_qs &&
+                       !screen.Busy() && screen.Controller().Session().HeldCount() == 0;
+            },
+            20000));
+    }
+
+    // The item's input on the page, its text replaced with the keyboard and
+    // left with Tab.
+    void typeIntoItem(TfrmOrun &screen, int index, const QString &text)
+    {
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        screen.OrunBrowser->setFocus();
+        const QString item = u"document.querySelector('#items input[data-index=\"%1\"]')"_qs.arg(index);
+        evaluate(screen, u"var i = %1; i.focus(); i.select();"_qs.arg(item));
+        // The page takes its focus after the widget's: keys before it go nowhere.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return evaluate(screen, u"String(document.hasFocus() && document.activeElement === %1)"_qs.arg(item)) ==
+                         u"true"_qs; },
+            20000));
+        QWidget *input = screen.OrunBrowser->focusProxy();
+        ASSERT_NE(input, nullptr);
+        QTest::keyClicks(input, text);
+        QTest::keyClick(input, Qt::Key_Tab);
+    }
+
     // Closes the tab and waits until it is gone.
     void closeTab(QPointer<TfrmOrun> tab)
     {
@@ -196,9 +229,13 @@ TEST_F(OrunDesignRoad, APartDesignedOnThePageIsSavedAndOpensAgainAsItWas)
     EXPECT_TRUE(testsupport::waitUntil([&] { return window->TabSet()->TabCaption(0) == u"部品設計 SFA"_qs; }, 20000));
     EXPECT_FALSE(button(*first, "btnSaveNew")->isEnabled());
 
-    // A changed length, checked on the page.
-    evaluate(*first, u"var i = document.querySelector('input[data-index=\"2\"]'); i.value = '200';"
-                     u"i.dispatchEvent(new Event('change')); document.getElementById('check').click();"_qs);
+    // A changed length, typed on the page; nothing was changed before.
+    waitUntilSettled(*first);
+    EXPECT_FALSE(first->Modified);
+    typeIntoItem(*first, 2, u"200"_qs);
+    ASSERT_TRUE(pageShows(*first, u"Orun.state.sinacd"_qs, u"SFA-S45C-D20-L200"_qs));
+    EXPECT_TRUE(first->Modified);
+    evaluate(*first, u"document.getElementById('check').click()"_qs);
     ASSERT_TRUE(pageShows(*first, u"Orun.state.checkstatus"_qs, u"1"_qs))
         << evaluate(*first, u"document.getElementById('status').textContent"_qs).toStdString();
     const QString code = u"SFA-S45C-D20-L200"_qs;
@@ -212,7 +249,6 @@ TEST_F(OrunDesignRoad, APartDesignedOnThePageIsSavedAndOpensAgainAsItWas)
     EXPECT_TRUE(button(*first, "btnPrint")->isEnabled());
     EXPECT_TRUE(QToolTip::text().startsWith(u"この部品を保存する場合はここをクリックします"_qs)) << QToolTip::text().toStdString();
     EXPECT_FALSE(button(*first, "btnKikakugai")->isEnabled());
-    EXPECT_TRUE(first->Modified);
 
     edit(*first, "edtUSinanm")->setText(u"シャフト"_qs);
     edit(*first, "edtUSinacd")->setText(u"ZU-100"_qs);

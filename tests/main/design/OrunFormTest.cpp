@@ -287,6 +287,20 @@ TEST_F(OrunForm, TheClearMenuEmptiesItsFields)
     }
 }
 
+TEST_F(OrunForm, OnlyTheUsersTitleEditsMarkTheTabChanged)
+{
+    auto *name = control<QLineEdit>("edtUSinanm");
+    name->setText(QStringLiteral("シャフト")); // as a part read from a file fills it
+    EXPECT_FALSE(form->Modified);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("A"));
+    EXPECT_TRUE(form->Modified) << "typed";
+
+    form->Modified = false;
+    control<QToolButton>("btnClear")->menu()->actions().first()->trigger();
+    EXPECT_TRUE(form->Modified) << "cleared";
+}
+
 TEST_F(OrunForm, OperationButtonsRunTheirOperations)
 {
     // No page answers here: each operation asks the page for the part with

@@ -120,6 +120,7 @@ struct DBManLog {
     QString message;
     QString shortCode; // what a short-code call gives; empty: it fails
     int shortCodeCalls = 0;
+    std::int32_t unitPrice = 1200; // the first tier's price the next price gives
 };
 
 class FakeDBMan : public IZorDBMan {
@@ -148,9 +149,10 @@ public:
             p.ERNO.setText(QStringLiteral("BPM26-000042"));
             p.PriceTiers[0].NUMMIN.set(1);
             p.PriceTiers[0].NUMMAX.set(9);
-            p.PriceTiers[0].URI.set(1200);
+            p.PriceTiers[0].URI.set(log_.unitPrice);
             p.PriceTiers[0].NOUKI.set(3);
             p.STOK_V3.setText(QStringLiteral("在庫"));
+            p.NBK_FLG.setCh('0');
         }
         return 0;
     }

@@ -422,7 +422,9 @@ TEST_F(OrunSave, BusyCountsNestedMarks)
         c->OrunBrowserBeforeNavigate2(address(partsInfo(QString::fromLatin1(kLongCode), '1')));
     };
     db.during = [&] {
-        // Inside the server call: a page message comes and goes.
+        // Inside the server call: the user's click on the page sends a
+        // message, which comes and goes.
+        c->PageInput();
         c->HandlePageMessage(QStringLiteral("$FLASH:") +
                              QString::fromLatin1(QUrl::toPercentEncoding(request(
                                  QStringLiteral("ORUN_CallPELT"), {{QStringLiteral("inputparts"), QStringLiteral("X")}}))));

@@ -194,10 +194,10 @@ TEST_F(PeltScreen, HandOverClosesTheTabOnlyWhenAPartsTabOpened)
 
 // Neither the page's start request (whichever comes first, the load or its
 // answer) nor the requests the page sends by itself change the design: only
-// a request after the user's input on the page does.
+// a request after the user's input on the page does, or text typed into it.
 TEST_F(PeltScreen, ModifiedFollowsTheRequestsAfterTheUsersInput)
 {
-    enum Step { Load, Start, Input, Other };
+    enum Step { Load, Start, Input, Typed, Other };
     const struct {
         const char *name;
         QList<Step> steps;
@@ -208,6 +208,7 @@ TEST_F(PeltScreen, ModifiedFollowsTheRequestsAfterTheUsersInput)
         {"the page's own request after the start", {Start, Load, Other}, false},
         {"a request without a start", {Load, Other}, false},
         {"the user's input alone", {Start, Load, Input}, false},
+        {"text typed into the page", {Start, Load, Typed}, true},
         {"a request after the user's input", {Start, Load, Input, Other}, true},
         {"input before the start, a request after it", {Input, Load, Start, Other}, true},
     };
@@ -223,6 +224,8 @@ TEST_F(PeltScreen, ModifiedFollowsTheRequestsAfterTheUsersInput)
                 send(QStringLiteral("PELT_GetInitParam"));
             else if (s == Input)
                 c->PageInput();
+            else if (s == Typed)
+                c->PageTyped();
             else
                 send(QStringLiteral("PELT_T_AT_Height"), {{QStringLiteral("t_val"), QStringLiteral("5")}});
         }

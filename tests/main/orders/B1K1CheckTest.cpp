@@ -15,6 +15,7 @@
 #include "tests/shared/pages/OrunFixtures.h"
 #include "tests/support/MakerStandIn.h"
 #include "tests/support/SheetReadBack.h"
+#include "tests/support/StatusFolder.h"
 
 #include <QFile>
 
@@ -190,6 +191,7 @@ protected:
         c.Ui = &ui;
         c.Clock = &clock;
         c.Sql = &session;
+        c.Status = statusFolder.status.get();
         c.CheckInternet = [this] { return online; };
         c.ProgramFolder = catalogue.base;
         c.PdfFolder = folder + QStringLiteral("/pdfs");
@@ -237,6 +239,7 @@ protected:
     TFixedClock clock;
     orunfixtures::Folder catalogue;
     QString folder;
+    testsupport::StatusFolder statusFolder{testsupport::freshFolder("b1k1-status")};
     bool online = true;
     BkFakeView view;
     BkDriverScript drivers;
@@ -468,6 +471,7 @@ TEST_F(B1K1Road, SavingWritesThePartUnderItsShortCode)
     ASSERT_TRUE(nvf.LoadFromFile(dialogs.answer)) << messages().join('\n').toStdString();
     EXPECT_EQ(nvf.fileData().Parts.front().NaviTanCode.text(), "B1-SFA-26000001");
     EXPECT_EQ(nvf.fileData().Parts.front().catalogcd.text(), "SFA-S45C-D20-L150");
+    EXPECT_EQ(nvf.fileData().Parts.front().SysVersionNo.get(), statusFolder.status->GetSysVersionNo());
 }
 
 TEST_F(B1K1Road, ClosingStopsTheHandlers)

@@ -12,6 +12,7 @@
 #include "tests/main/orders/OrderedFakes.h"
 #include "tests/shared/pages/OrunFixtures.h"
 #include "tests/support/MakerStandIn.h"
+#include "tests/support/StatusFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,7 @@ protected:
         c.Ui = &ui;
         c.Clock = &clock;
         c.Sql = &session;
+        c.Status = statusFolder.status.get();
         c.AccountCheck = &account;
         c.Dialogs = &dialogs;
         c.CheckInternet = [] { return true; };
@@ -167,6 +169,7 @@ protected:
     orderedfakes::SaveDialog dialogs;
     orunfixtures::Folder catalogue;
     QString partFolder, exportFolder, adminPassword;
+    testsupport::StatusFolder statusFolder{testsupport::freshFolder("ordered-status")};
     std::unique_ptr<TOrderedGetController> ctrl;
 };
 
@@ -257,6 +260,7 @@ TEST_F(OrderedGetRoad, PartFilesAreMadeOfTheSelectedLinesAndATakenNameIsLogged)
     EXPECT_EQ(p.sinacd.text(), "SFJ25-200");
     EXPECT_EQ(p.AMOUNT.get(), 4);
     EXPECT_EQ(p.partsname.text(), QStringLiteral("ストレートシャフト"));
+    EXPECT_EQ(p.SysVersionNo.get(), statusFolder.status->GetSysVersionNo());
     ASSERT_TRUE(nvf.LoadFromFile(partFolder + QStringLiteral("/IMPORT_SFJ20-100.nvf")));
     EXPECT_EQ(nvf.fileData().Parts.front().partsname.text(), QStringLiteral("該当データ無し"));
     EXPECT_EQ(messages().last(), QStringLiteral("2件の部品データを保存しました。\r\n部品保存先：") + partFolder);

@@ -119,7 +119,7 @@ TEST_P(OrderedGetPart, TakesItsFieldsByTheKindOfCode)
     row.SURYO = c.suryo;
     brixo::TOrunParts part;
     part.MEMO.setText("stale");
-    orderedget::FillPart(part, row, u8("名前"), QDateTime(QDate(2026, 12, 16), QTime(9, 8, 7)));
+    orderedget::FillPart(part, row, u8("名前"), QDateTime(QDate(2026, 12, 16), QTime(9, 8, 7)), 2000);
     EXPECT_EQ(part.NaviTanCode.text(), c.naviTanCode);
     EXPECT_EQ(part.sinacd.text(), c.sinacdField);
     EXPECT_EQ(part.navicode.text(), c.navicode);
@@ -130,6 +130,7 @@ TEST_P(OrderedGetPart, TakesItsFieldsByTheKindOfCode)
     EXPECT_EQ(part.checkstatus.get(), '1');
     EXPECT_EQ(part.CreatedStamp.text(), "261216090807");
     EXPECT_EQ(part.UpdatedStamp.text(), "261216090807");
+    EXPECT_EQ(part.SysVersionNo.get(), 2000);
     EXPECT_TRUE(part.MEMO.empty());
 }
 
