@@ -157,7 +157,7 @@ TEST_F(GuideForm, AClickOnTheNodeChosenByKeyboardRerunsItsSelection)
 
 // The favourites' height and the left area's width come back as the user
 // left them, session after session, through the real splitters of the
-// maximised work window.
+// work window.
 TEST_F(GuideForm, TheFavouritesHeightAndTheLeftWidthComeBackUnchangedEverySession)
 {
     const auto splitter = [](TfrmBrixoGuide *guide, Qt::Orientation orientation) -> QSplitter * {
