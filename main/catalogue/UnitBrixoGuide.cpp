@@ -30,6 +30,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 int TFavoriteTreeWidget::targetAt(const QPoint &pos) const
@@ -255,6 +256,8 @@ void TfrmBrixoGuide::buildControls()
     frmDisplay->addWidget(frmPartsDisp);
     rightLayout->addWidget(frmDisplay, 1);
     leftSplit_->setStretchFactor(1, 1);
+    // A new height goes to the categories: the favourites keep theirs.
+    treeSplit_->setStretchFactor(0, 1);
 }
 
 void TfrmBrixoGuide::connectControls()
@@ -609,11 +612,14 @@ int TfrmBrixoGuide::FavoritesHeight() const
 void TfrmBrixoGuide::SetLayout(int leftWidth, int favoritesHeight)
 {
     // Once the splitters have their sizes (the first show lays them out).
+    // The panes share what the handle leaves: sizes summing to the whole
+    // splitter would be scaled down, both panes losing part of the handle,
+    // and the smaller value would be written back at the close.
     const auto apply = [this, leftWidth, favoritesHeight] {
-        const int total = std::max(leftSplit_->width(), leftWidth + 400);
-        leftSplit_->setSizes({leftWidth, total - leftWidth});
-        const int height = std::max(treeSplit_->height(), favoritesHeight + 200);
-        treeSplit_->setSizes({height - favoritesHeight, favoritesHeight});
+        const int width = leftSplit_->width() - leftSplit_->handleWidth();
+        leftSplit_->setSizes({leftWidth, std::max(width - leftWidth, 400)});
+        const int height = treeSplit_->height() - treeSplit_->handleWidth();
+        treeSplit_->setSizes({std::max(height - favoritesHeight, 200), favoritesHeight});
     };
     apply();
     QTimer::singleShot(0, this, apply);

@@ -516,8 +516,9 @@ void TfrmBrixowMain::BringToFront()
 
 void TfrmBrixowMain::ShowTopWindow()
 {
+    // Restored to the state it had before it was minimised (maximised, say).
     if (isMinimized())
-        showNormal();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -3,7 +3,9 @@
 #include "platform/IniFile.h"
 #include "shared/text/CommMessages.h"
 
+#include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -15,6 +17,43 @@ const QString kLeft = QStringLiteral("Left");
 const QString kWidth = QStringLiteral("Width");
 const QString kHeight = QStringLiteral("Height");
 const QString kMaxMized = QStringLiteral("MaxMized");
+const QString kKeeperName = QStringLiteral("formPlaceStateKeeper");
+
+// The first web view a shown form takes makes Qt replace the form's native
+// window by one for the view's surface; that one would come up normal at
+// the maximised size. It gets the form's state again, with the normal place
+// underneath for the window manager to restore to.
+class TWindowStateKeeper : public QObject {
+public:
+    explicit TWindowStateKeeper(QWidget &form) : QObject(&form), form_(form)
+    {
+        setObjectName(kKeeperName);
+        form.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Only a shown form's native window is replaced; the first one takes
+        // the state from the form as it is shown.
+        if (watched == &form_ && event->type() == QEvent::WinIdChange && form_.isVisible() && form_.internalWinId())
+            keepState();
+        return false;
+    }
+
+private:
+    void keepState()
+    {
+        QWindow *window = form_.windowHandle();
+        const Qt::WindowStates states = form_.windowState() & ~Qt::WindowActive;
+        if (!window || window->windowStates() == states)
+            return;
+        window->setGeometry(form_.normalGeometry());
+        window->setWindowStates(states);
+    }
+
+    QWidget &form_;
+};
 
 } // namespace
 
@@ -45,6 +84,8 @@ void ReadFormPlace(QWidget &form, const platform::IniFile *ini, const TFormPlace
     form.resize(rect.size());
     if (maximized)
         form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    if (!form.findChild<QObject *>(kKeeperName, Qt::FindDirectChildrenOnly))
+        new TWindowStateKeeper(form);
 }
 
 void SaveFormPlace(const QWidget &form, platform::IniFile &ini, const TFormPlace &place)

@@ -22,7 +22,7 @@ struct TFormPlace {
 TFormPlace FormPlaceOf(const settings::PlaceKey &key);
 
 // Places the form as the section says; without an INI file, as the defaults
-// say.
+// say. The form keeps that state when a web view replaces its native window.
 void ReadFormPlace(QWidget &form, const platform::IniFile *ini, const TFormPlace &place);
 // Maximised: only MaxMized = 1; otherwise the place and MaxMized = 0. A failed
 // write is shown and the form goes on closing.

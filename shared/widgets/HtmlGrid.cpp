@@ -9,11 +9,14 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStandardItemModel>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +80,49 @@ void TUprightHeader::paintSection(QPainter *painter, const QRect &rect, int logi
     painter->restore();
 }
 
+// The column labels, or one caption over them all: drawn as one section from
+// the first column to the end of the grid, never cut at a column's edge.
+class TMergedHeader : public QHeaderView {
+public:
+    explicit TMergedHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    void SetCaption(const QString &caption)
+    {
+        merged_ = true;
+        caption_ = caption;
+        viewport()->update();
+    }
+    void ClearCaption()
+    {
+        merged_ = false;
+        caption_.clear();
+        viewport()->update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!merged_ || count() == 0) {
+            QHeaderView::paintEvent(event);
+            return;
+        }
+        QPainter painter(viewport());
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        const int left = sectionViewportPosition(logicalIndex(0));
+        option.rect = QRect(left, 0, std::max(length(), viewport()->width() - left), viewport()->height());
+        option.section = 0;
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        option.text = caption_;
+        option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+    }
+
+private:
+    bool merged_ = false;
+    QString caption_;
+};
+
 class THtmlGrid::Delegate : public QStyledItemDelegate {
 public:
     explicit Delegate(THtmlGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -106,6 +152,8 @@ private:
 THtmlGrid::THtmlGrid(QWidget *parent) : QTableView(parent), model_(new QStandardItemModel(this))
 {
     setModel(model_);
+    header_ = new TMergedHeader(this);
+    setHorizontalHeader(header_);
     delegate_ = new Delegate(this);
     setItemDelegate(delegate_);
     setVerticalHeader(new TUprightHeader(this));
@@ -139,6 +187,7 @@ void THtmlGrid::Reset(int cols, int rows, bool headerRow, bool headerCol)
     model_->clear();
     headerRow_ = headerRow;
     headerCol_ = headerCol;
+    header_->ClearCaption();
     model_->setColumnCount(std::max(cols, 0));
     model_->setRowCount(std::max(rows, 0));
     horizontalHeader()->setVisible(headerRow);
@@ -160,6 +209,7 @@ void THtmlGrid::SetDefaultSizes(int colWidth, int rowHeight, int fixedSize)
 
 void THtmlGrid::SetColumnLabels(const QStringList &labels)
 {
+    header_->ClearCaption();
     if (model_->columnCount() < labels.size())
         model_->setColumnCount(int(labels.size()));
     for (int c = 0; c < labels.size(); ++c)
@@ -177,9 +227,7 @@ void THtmlGrid::SetRowLabels(const QStringList &labels)
 void THtmlGrid::SetMergedHeader(const QString &caption)
 {
     horizontalHeader()->setVisible(true);
-    for (int c = 0; c < model_->columnCount(); ++c)
-        model_->setHorizontalHeaderItem(c, new QStandardItem(c == 0 ? caption : QString()));
-    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header_->SetCaption(caption);
 }
 
 void THtmlGrid::SetRowHeightAt(int row, int height)

@@ -14,6 +14,7 @@
 
 class QStandardItemModel;
 class QTextDocument;
+class TMergedHeader;
 
 // The header of row labels: each label written upright, one full-width
 // character under the other, bold, in a Japanese Gothic face.
@@ -91,6 +92,7 @@ private:
     QPoint inDocument(const QModelIndex &index, const QPoint &pos) const;
 
     QStandardItemModel *model_;
+    TMergedHeader *header_;
     Delegate *delegate_;
     bool headerRow_ = false;
     bool headerCol_ = false;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -153,6 +154,56 @@ TEST_F(GuideForm, AClickOnTheNodeChosenByKeyboardRerunsItsSelection)
         EXPECT_EQ(guide->frmDisplay->currentWidget(), finder) << round;
     }
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().value(0).text.toStdString();
+}
+
+// The favourites' height and the left area's width come back as the user
+// left them, session after session, through the real splitters of the
+// work window.
+TEST_F(GuideForm, TheFavouritesHeightAndTheLeftWidthComeBackUnchangedEverySession)
+{
+    const auto splitter = [](TfrmBrixoGuide *guide, Qt::Orientation orientation) -> QSplitter * {
+        for (QSplitter *s : guide->findChildren<QSplitter *>())
+            if (s->orientation() == orientation)
+                return s;
+        return nullptr;
+    };
+    QSize expected; // the left width and the favourites' height
+    for (int session = 0; session < 4; ++session) {
+        if (session > 0)
+            openWindow();
+        window->Open(TBrixoScreen::BrixoGuide, {});
+        auto *guide = qobject_cast<TfrmBrixoGuide *>(window->TabSet()->FormAt(0));
+        ASSERT_TRUE(guide);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
+        // The place is set once more after the first layout.
+        QCoreApplication::processEvents();
+        const QSize shown(guide->LeftWidth(), guide->FavoritesHeight());
+        if (session == 0) {
+            // The defaults; the left area is never narrower than its controls.
+            EXPECT_GE(shown.width(), 220);
+            EXPECT_EQ(shown.height(), 200);
+            expected = shown;
+        }
+        EXPECT_EQ(shown, expected) << session;
+        if (session == 1) {
+            // The user moves both handles.
+            QSplitter *left = splitter(guide, Qt::Horizontal);
+            QSplitter *trees = splitter(guide, Qt::Vertical);
+            ASSERT_TRUE(left && trees);
+            const QList<int> across = left->sizes();
+            left->setSizes({across[0] + 30, across[1] - 30});
+            const QList<int> down = trees->sizes();
+            trees->setSizes({down[0] - 40, down[1] + 40});
+            expected += QSize(30, 40);
+            ASSERT_EQ(QSize(guide->LeftWidth(), guide->FavoritesHeight()), expected);
+        }
+        window->CloseTabLater(guide);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 30000)) << session;
+        EXPECT_EQ(QSize(ini.readInteger(QStringLiteral("BrixoGuide"), QStringLiteral("tvFavoriteWidth"), 0),
+                        ini.readInteger(QStringLiteral("BrixoGuide"), QStringLiteral("tvFavoHeight"), 0)),
+                  expected)
+            << session;
+    }
 }
 
 TEST_F(GuideForm, FavouritesSurviveTheTabAndAreShownAgain)

@@ -22,6 +22,12 @@ protected:
             return guidetest::SampleGuideContext(ini, mru, folder, QString::fromUtf8(samplecatalogue::kRunDir));
         });
         addScreens();
+        openWindow();
+    }
+    // A work window as a new session of the program opens it, on the same
+    // settings.
+    void openWindow()
+    {
         TBrixoWorkContext work;
         work.Jobs = &jobs;
         work.Ini = &ini;

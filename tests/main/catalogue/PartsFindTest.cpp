@@ -9,11 +9,17 @@
 #include "tests/main/catalogue/GuideWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFont>
+#include <QHeaderView>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 #include <QUrl>
+
+#include <algorithm>
+#include <utility>
 
 namespace guidetest {
 namespace {
@@ -323,6 +329,85 @@ TEST_F(SampleFinder, EveryPictureOfEveryCategoryLiesInTheRunFolder)
     // What stands for a picture the catalogue lacks.
     EXPECT_FALSE(QImage(QString::fromUtf8(samplecatalogue::kRunDir) + QStringLiteral("/Doc/no_data120.jpg")).isNull());
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().value(0).text.toStdString();
+}
+
+// The first and last columns where two renderings of the same widget
+// differ; {-1, -1} when they do not.
+std::pair<int, int> differingColumns(const QImage &a, const QImage &b)
+{
+    std::pair<int, int> columns{-1, -1};
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                if (columns.first < 0)
+                    columns.first = x;
+                columns.second = x;
+                break;
+            }
+    return columns;
+}
+
+// The width of the caption's own pixels in the font.
+int textWidth(const QString &caption, const QFont &font)
+{
+    QImage blank(1200, 40, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QImage text = blank;
+    QPainter painter(&text);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(10, 30), caption);
+    painter.end();
+    const auto [first, last] = differingColumns(text, blank);
+    return last - first;
+}
+
+// Twelve pages in the plates: the strip of フラット shows its two
+// sub-categories, its page grid twenty-four pages (その他 lists every "021"
+// page as well).
+class PartsFindForm : public PartsFind {
+protected:
+    void writeTables() override
+    {
+        PartsFind::writeTables();
+        QStringList pages{QStringLiteral("[PAGE_NAME]"), QStringLiteral("CNT=12")};
+        for (int i = 1; i <= 12; ++i)
+            pages << QStringLiteral("%1=\"02%2\",\"02101-0\",\"プレート%1\",,,0,0,PL,").arg(i).arg(i, 2, 10, QChar(u'0'));
+        table("PARTS_PAGE_TBL.ini", pages);
+    }
+};
+
+// The strip's and the page grid's merged header rows show their whole
+// captions, over several columns, within the grid.
+TEST_F(PartsFindForm, TheMergedHeadersShowTheirWholeCaptionsWithinTheGrid)
+{
+    start();
+    places = std::make_unique<TGuidePlaces>(*guide, view);
+    TfrmPartsFind form(nullptr, *places, TPartsFindContext{&ui});
+    guide->SetFinder(&form.Controller());
+    form.resize(900, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    guide->tvBunruiSelect(5);
+    ASSERT_EQ(form.Controller().Pages().size(), 24u);
+    const std::pair<THtmlGrid *, QString> headers[] = {
+        {form.sgdTop, QStringLiteral("■カテゴリーの一覧 （2件一致）")},
+        {form.sgdDetail, QStringLiteral("■ページの一覧 （24件一致） ")}};
+    for (const auto &[grid, caption] : headers) {
+        QHeaderView *header = grid->horizontalHeader();
+        ASSERT_GT(grid->DataCols(), 1) << caption.toStdString();
+        const QImage shown = header->grab().toImage();
+        grid->SetMergedHeader(QString());
+        const QImage empty = header->grab().toImage();
+        grid->SetMergedHeader(caption);
+        const int width = textWidth(caption, header->font());
+        // Wider than the first column, which alone held it before.
+        ASSERT_GT(width, grid->columnWidth(0)) << caption.toStdString();
+        const auto [first, last] = differingColumns(shown, empty);
+        ASSERT_GE(first, 0) << caption.toStdString();
+        EXPECT_NEAR(last - first, width, 2) << caption.toStdString();
+        EXPECT_LT(last, grid->viewport()->width()) << caption.toStdString();
+    }
 }
 
 class GuideRuiji : public GuideFixture {};

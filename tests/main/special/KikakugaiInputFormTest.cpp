@@ -276,11 +276,12 @@ TEST_F(KikakugaiInputForm, TheDiscardCommentTakesAHundredBytes)
 }
 
 // The administrator's dialog, with its status and customer boxes, is at most
-// 800 high, on both pages, without squeezing its contents.
+// 800 high in every mode, without squeezing its contents.
 TEST_F(KikakugaiInputForm, TheAdministratorsDialogIsAtMost800High)
 {
     admin = true;
-    for (const TInputMode mode : {TInputMode::NewRequest, TInputMode::Answer}) {
+    for (const TInputMode mode :
+         {TInputMode::NewRequest, TInputMode::Change, TInputMode::Answer, TInputMode::Confirmation}) {
         if (mode == TInputMode::NewRequest)
             newRequest();
         else
