@@ -29,11 +29,14 @@ var Orun = (function () {
   }
 
   // The families of the sample catalogue with the items of their sample
-  // codes. A code with fewer items (a navi code such as "BRG-B6204") takes
-  // the sample's items for those it lacks: an item replaces the sample item
-  // of its letters ("B6204" the "B" item), any other the material.
+  // codes, and the types whose items differ from their family's (a slotted
+  // plate also has its slot's width and length). A code with fewer items (a
+  // navi code such as "BRG-B6204", a converted plate without its slot)
+  // takes the sample's items for those it lacks: an item stands for the
+  // sample item of its letters ("B6204" the "B" item), any other for the
+  // material. The code's own items keep their order; the sample's follow.
   var FAMILIES = { SF: 'S45C-D20-L150', PL: 'SS400-W50-L100-T9', BK: 'S50C-W40-L60-H30', GR: 'S45C-M1-Z30-T10',
-                   BR: 'SUJ2-B6204' };
+                   BR: 'SUJ2-B6204', PLB: 'SS400-W50-L100-T9-S5-E20' };
 
   function letters(item) {
     var m = /^([A-Z]+)\d/.exec(item);
@@ -42,27 +45,30 @@ var Orun = (function () {
 
   function complete(code) {
     var parts = String(code || '').toUpperCase().split('-');
-    var family = FAMILIES[parts[0].slice(0, 2)];
+    var family = FAMILIES[parts[0]] || FAMILIES[parts[0].slice(0, 2)];
     if (!family)
       return code;
     var sample = family.split('-');
     var items = parts.slice(1);
     if (!items.length || items.length >= sample.length)
       return code;
-    var out = sample.slice(), used = {};
+    var material = null, named = [], used = {};
     items.forEach(function (item) {
       var at = -1;
       for (var i = 1; i < sample.length && at < 0; i++)
         if (!used[i] && letters(sample[i]) && letters(sample[i]) === letters(item))
           at = i;
-      if (at < 0 && !used[0])
-        at = 0;
       if (at >= 0) {
-        out[at] = item;
+        named.push(item);
         used[at] = true;
+      } else if (material === null) {
+        material = item;
       }
     });
-    return [parts[0]].concat(out).join('-');
+    for (var i = 1; i < sample.length; i++)
+      if (!used[i])
+        named.push(sample[i]);
+    return [parts[0], material === null ? sample[0] : material].concat(named).join('-');
   }
 
   function joinCode() {
