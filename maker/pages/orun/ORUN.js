@@ -7,7 +7,10 @@ var Orun = (function () {
   var LIMITS = { inputparts: 512, stackpanel: 512, position: 2000 };
   var PATTERNS = { '1': 'orun_getpattern_sensor', '2': 'orun_getpattern_moter', '3': 'orun_getpattern_center_cyl',
                    '4': 'orun_getpattern_tanmen_cyl', '5': 'orun_getpattern_tanmen_cyl' };
-  var state = { sinacd: '', catalogcd: '', navicode: '', items: [], checkstatus: '0', weight: 0, panel: 'items',
+  // weight: the last weight answered, for the code weighed; weighing: the
+  // weight requests not yet answered, in their order.
+  var state = { sinacd: '', catalogcd: '', navicode: '', items: [], checkstatus: '0', weight: 0, weighed: '',
+                weighing: [], panel: 'items',
                 materials: [], page: '', kind: '1', seq: '', mount: '', design: '', peltcode: '', peltinput: '',
                 lastconv: '', tvalcheck: false };
   // The bracket page's state keys of the bracket code's material and sizes.
@@ -131,9 +134,36 @@ var Orun = (function () {
 
   function show(message) { $('status').textContent = message || ''; }
 
+  // shown: the answer goes to the status line (the user's 重量計算).
+  function weigh(shown) {
+    state.weighing.push({ code: state.sinacd, shown: shown });
+    Flash.request('ORUN_CalcWeight', [['sinacd', state.sinacd]], true);
+  }
+
+  // Before a check or a drawing, which a save needs after every change: the
+  // part data the save asks for carries the weight of its code, and the
+  // program answers no request of the page while it waits for that data.
+  // The page's requests are answered in their order, so this one is
+  // answered before the check is.
+  function weighFirst() {
+    var asked = state.weighing.some(function (w) { return w.code === state.sinacd; });
+    if (state.sinacd && state.weighed !== state.sinacd && !asked)
+      weigh(false);
+  }
+
+  function onWeight(answer) {
+    var ask = state.weighing.shift() || { code: state.sinacd, shown: true };
+    var weight = answer.status === '0' ? parseInt(answer.fields.weight, 10) || 0 : 0;
+    if (ask.code === state.sinacd) {
+      state.weight = weight;
+      state.weighed = ask.code;
+    }
+    if (ask.shown)
+      show(answer.status === '0' ? '重量 ' + weight + ' g' : answer.message);
+  }
+
   function changed() {
     state.checkstatus = '0';
-    state.weight = 0;
     render();
     // A bracket's code follows its changed standard code.
     if (state.peltcode)
@@ -430,8 +460,7 @@ var Orun = (function () {
            answer.message || '該当するデータがありません。');
       break;
     case 'ORUN_CalcWeight':
-      state.weight = answer.status === '0' ? parseInt(answer.fields.weight, 10) || 0 : 0;
-      show(answer.status === '0' ? '重量 ' + state.weight + ' g' : answer.message);
+      onWeight(answer);
       break;
     case 'ORUN_MakeDrawing':
     case 'ORUN_CheckCode':
@@ -446,16 +475,18 @@ var Orun = (function () {
   function start() {
     $('check').addEventListener('click', function () {
       state.tvalcheck = false;
+      weighFirst();
       Flash.request('ORUN_ValidCheck', [['sinacd', state.sinacd]], true);
     });
     $('weigh').addEventListener('click', function () {
-      Flash.request('ORUN_CalcWeight', [['sinacd', state.sinacd]], true);
+      weigh(true);
     });
     $('to-pelt').addEventListener('click', function () {
       if (state.peltcode)
         Flash.request('ORUN_CallPELT', [['inputparts', state.peltinput]], true);
     });
     $('draw').addEventListener('click', function () {
+      weighFirst();
       Flash.request('ORUN_MakeDrawing', [['sinacd', state.sinacd]], true);
     });
     $('target-get').addEventListener('click', function () {
@@ -511,7 +542,7 @@ function ORUN_GetPartsInfo(typeid) {
     ['partsname', document.getElementById('partsname').value || document.getElementById('sinaname').textContent],
     ['page', s.page],
     ['checkstatus', s.checkstatus], ['inputparts', texts.inputparts], ['stackpanel', texts.stackpanel],
-    ['position', texts.position], ['weight', String(s.weight)]
+    ['position', texts.position], ['weight', String(s.weighed === s.sinacd ? s.weight : 0)]
   ], true);
 }
 
