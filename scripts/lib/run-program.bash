@@ -3,25 +3,44 @@
 #   run_folder     the folder BrixoW starts from
 #   instance_tool  brixo-instance (which program holds a single-instance name)
 #   run_mark       a text that marks the programs of this run
-# and stops waiter_pid with the rest when it is stopped.
+# and, when it is stopped, stops waiter_pid with the rest and removes
+# waiter_list.
 
 program_pid=""
+program_started=""
 waiter_pid=""
+waiter_list=""
 
 # BrixoW's name for its single start.
 brixow_instance='ブリクソ（配布版）'
 
+# When a process started, in clock ticks since boot (field 22 of its stat,
+# counted after the name, which may hold blanks and parentheses).
+start_time_of() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  # shellcheck disable=SC2086
+  set -- $stat
+  echo "${20}"
+}
+
 # BrixoW in a session of its own; what it starts carries the run's mark.
 start_program() {
+  # The start of a subshell just now: BrixoW itself may be gone (and
+  # reaped) before its own could be read.
+  program_started=$(start_time_of "$BASHPID") || program_started=""
   BRIXO_RUN_MARK="$run_mark" setsid "$run_folder/BrixoW" &
   program_pid=$!
 }
 
-# After BrixoW's end: a BrixoW of this user that holds the name now is the
-# one this start brought to the front before it ended.
+# After BrixoW's end: a BrixoW of this user that holds the name now and ran
+# before this one started is the one this start brought to the front.
 tell_handover() {
-  local pid program
+  local pid program started
   pid=$("$instance_tool" "$brixow_instance" 2>/dev/null) || return 0
+  started=$(start_time_of "$pid") || return 0
+  [ -n "$program_started" ] && [ "$started" -le "$program_started" ] || return 0
   program=$(readlink "/proc/$pid/exe" 2>/dev/null) || program="?"
   echo "run: BrixoW ended at once: another BrixoW of this user runs (process $pid, $program);" \
     "it was brought to the front, and this run stops"
@@ -42,18 +61,19 @@ updrafts_of_run() {
 # An Updraft that BrixoW started for its update downloads from the stand-in
 # and shows on the display: both stay until it ends.
 wait_for_updraft() {
-  local pids pid_list
+  local pids
   pids=$(updrafts_of_run)
   [ -n "$pids" ] || return 0
   echo "run: BrixoW closed for its update; the stand-in stays until Updraft (process" $pids") ends"
-  pid_list=$(mktemp)
-  echo "$pids" >"$pid_list"
+  waiter_list=$(mktemp)
+  echo "$pids" >"$waiter_list"
   # In the background, so that a stop signal does not wait for it.
-  pidwait -F "$pid_list" &
+  pidwait -F "$waiter_list" &
   waiter_pid=$!
   wait "$waiter_pid" || true
   waiter_pid=""
-  rm -f "$pid_list"
+  rm -f "$waiter_list"
+  waiter_list=""
   echo "run: Updraft ended"
 }
 
