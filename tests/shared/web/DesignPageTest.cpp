@@ -113,6 +113,15 @@ TEST(DesignPage, ThePartsPageTalksToTheProgram)
     EXPECT_EQ(evaluate(page, u"Orun.state.sinacd"_qs), QStringLiteral("PLA-SS400-W60-L100-T9"));
 }
 
+// Shown, as on the screen: a hidden page's timers, which space the
+// navigations, run once a second only.
+void showOn(QWebEngineView &view, TDesignWebPage &page)
+{
+    view.setPage(&page);
+    view.resize(600, 400);
+    view.show();
+}
+
 // The page's start values for the real handlers.
 class SampleOwner : public IFlashOwner, public IOrunOwner {
 public:
@@ -264,9 +273,7 @@ TEST(DesignPage, ThePartDataCarriesTheWeightOfItsCodeUnasked)
     TFlashSession session(page, owner, 0, kRunDir, true);
     page.SetSession(&session);
     QWebEngineView view;
-    view.setPage(&page);
-    view.resize(600, 400);
-    view.show();
+    showOn(view, page);
     const auto log = [&] { return session.Log().Lines().join(u'\n').toStdString(); };
     const auto shown = [&](const QString &script) { return evaluate(page, script); };
     const auto type = [&](int index, const QString &value) {
@@ -326,12 +333,8 @@ TEST(DesignPage, ASplitMessageArrivesWholeWhereverItsPiecesAreCut)
     QStringList &codes = owner.events;
     TFlashSession session(page, owner, 0, kRunDir, true);
     page.SetSession(&session);
-    // Shown, as on the screen: a hidden page's timers, which space the
-    // navigations, run once a second only.
     QWebEngineView view;
-    view.setPage(&page);
-    view.resize(400, 300);
-    view.show();
+    showOn(view, page);
     page.load(QUrl::fromLocalFile(kRunDir + QStringLiteral("/orun/ORUN.html")));
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return page.HasDocument() && evaluate(page, u"typeof Flash"_qs) == u"object"_qs; }));
