@@ -1,6 +1,12 @@
 #include "platform/CodeSignature.h"
 
+#include "platform/PemItems.h"
+
+#include <QFile>
+
 #include <memory>
+#include <string>
+
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/err.h>
@@ -39,6 +45,27 @@ QString subjectOf(X509 *cert)
     return QString::fromUtf8(data, size);
 }
 
+// The error that ended the last chain check of this thread.
+thread_local int t_chainError = X509_V_OK;
+
+// Revocation is checked where a list of the certificate's issuer is at hand;
+// without one the certificate stands. Every other error ends the check.
+int onChainError(int ok, X509_STORE_CTX *ctx)
+{
+    if (ok)
+        return 1;
+    const int error = X509_STORE_CTX_get_error(ctx);
+    if (error == X509_V_ERR_UNABLE_TO_GET_CRL)
+        return 1;
+    t_chainError = error;
+    return 0;
+}
+
+std::string encodedPath(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
 // The code-signing purpose: the extended key usage names it and, when the
 // key usage is restricted, digital signatures are among its uses. (OpenSSL
 // 3.0 has no verification purpose for it.)
@@ -64,16 +91,29 @@ SignatureCheck verifyCodeSignature(const QString &file, const QByteArray &signat
     Store store(X509_STORE_new());
     if (!store || X509_STORE_set_default_paths(store.get()) != 1)
         return invalid(QStringLiteral("証明書ストアを読み込めません"));
-    if (!trust.caFile.isEmpty() && X509_STORE_load_file(store.get(), trust.caFile.toLocal8Bit().constData()) != 1)
-        return invalid(QStringLiteral("CA ファイルを読み込めません：") + trust.caFile);
-    // The chain is checked here; the signer's purpose below.
+    if (!trust.caFile.isEmpty()) {
+        const auto items = pemItems(encodedPath(trust.caFile));
+        if (!items || !items->addTo(store.get()))
+            return invalid(QStringLiteral("CA ファイルを読み込めません：") + trust.caFile);
+    }
+    if (!trust.crlFile.isEmpty()) {
+        const auto items = pemItems(encodedPath(trust.crlFile));
+        if (!items || !items->hasCrls() || !items->addCrlsTo(store.get()))
+            return invalid(QStringLiteral("CRL ファイルを読み込めません：") + trust.crlFile);
+    }
+    // The chain is checked here, each certificate against the lists of its
+    // issuer; the signer's purpose below.
     X509_STORE_set_purpose(store.get(), X509_PURPOSE_ANY);
+    X509_STORE_set_flags(store.get(), X509_V_FLAG_CRL_CHECK | X509_V_FLAG_CRL_CHECK_ALL);
+    X509_STORE_set_verify_cb(store.get(), onChainError);
 
     Bio content(BIO_new_file(file.toLocal8Bit().constData(), "rb"));
     if (!content)
         return invalid(QStringLiteral("ファイルを読み込めません：") + file);
+    t_chainError = X509_V_OK;
     if (CMS_verify(cms.get(), nullptr, store.get(), content.get(), nullptr, CMS_BINARY) != 1)
-        return invalid(QStringLiteral("署名が正しくありません：") + file);
+        return invalid(t_chainError == X509_V_ERR_CERT_REVOKED ? QStringLiteral("証明書が失効しています：") + file
+                                                               : QStringLiteral("署名が正しくありません：") + file);
 
     Signers signers(CMS_get0_signers(cms.get()));
     const int count = signers ? sk_X509_num(signers.get()) : 0;

@@ -82,6 +82,15 @@ QString hashedName(const QString &name)
     return QString::fromLatin1(digest.toHex().left(32));
 }
 
+// The peer of a connected socket, as the kernel knows it: the process that
+// connected, or for a connecting socket the one that listens.
+bool peerCredentials(const QLocalSocket &socket, struct ucred &cred)
+{
+    socklen_t size = sizeof cred;
+    const int fd = int(socket.socketDescriptor());
+    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && size == sizeof cred;
+}
+
 bool deliver(const QString &name, const QByteArray &bytes, QString *error)
 {
     const QString folder = LocalChannel::channelFolder(error);
@@ -210,10 +219,7 @@ void LocalChannel::setConnectionHandler(std::function<void(QLocalSocket *)> hand
 bool LocalChannel::peerIsThisUser(const QLocalSocket &socket)
 {
     struct ucred cred {};
-    socklen_t size = sizeof cred;
-    const int fd = int(socket.socketDescriptor());
-    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && size == sizeof cred &&
-           cred.uid == ::geteuid();
+    return peerCredentials(socket, cred) && cred.uid == ::geteuid();
 }
 
 void LocalChannel::acceptConnections()
@@ -282,6 +288,21 @@ bool LocalChannel::isRunning(const QString &name)
     const bool running = socket.waitForConnected(kConnectMs);
     socket.abort();
     return running;
+}
+
+qint64 LocalChannel::ownerProcess(const QString &name)
+{
+    const QString folder = channelFolder();
+    if (folder.isEmpty())
+        return 0;
+    QLocalSocket socket;
+    socket.connectToServer(socketPath(folder, name));
+    if (!socket.waitForConnected(kConnectMs))
+        return 0;
+    struct ucred cred {};
+    const bool known = peerCredentials(socket, cred) && cred.uid == ::geteuid();
+    socket.abort();
+    return known ? qint64(cred.pid) : 0;
 }
 
 bool LocalChannel::requestActivation(const QString &name, QString *error)

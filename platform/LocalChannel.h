@@ -43,6 +43,9 @@ public:
 
     // True when a program of this user owns the name and answers.
     static bool isRunning(const QString &name);
+    // The process id of this user's program that owns the name and answers;
+    // 0 when there is none.
+    static qint64 ownerProcess(const QString &name);
     // Asks the owner of the name to come to the front. Retries for a moment,
     // since the owner may hold the lock but not listen yet.
     static bool requestActivation(const QString &name, QString *error = nullptr);

@@ -257,7 +257,8 @@ bool TUpdraftController::VerifyInstaller()
     const TSignatureResult signature = GetSignature(DownloadUrl + QStringLiteral(".p7s"), connection_);
     const platform::SignatureCheck check =
         signature.Ok ? platform::verifyCodeSignature(TargetFile, signature.Signature,
-                                                     {ctx_.Settings.CaFile, ctx_.Settings.PublisherSubject})
+                                                     {ctx_.Settings.CaFile, ctx_.Settings.PublisherSubject,
+                                                      ctx_.Settings.CrlFile})
                      : platform::SignatureCheck{false, signature.Error};
     if (!check.valid) {
         QFile::remove(TargetFile);

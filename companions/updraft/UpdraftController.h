@@ -35,6 +35,7 @@ struct TUpdraftSettings {
     QString PublisherSubject; // the installers' signer
     QString ProxyUserName;    // for a proxy that asks
     QString ProxyPassWord;
+    QString CrlFile;          // revocation lists besides the system store's
 };
 
 struct TUpdraftContext {

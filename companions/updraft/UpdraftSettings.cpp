@@ -11,6 +11,7 @@ TUpdraftSettings ReadUpdraftSettings(const QString &brixowFolder)
     try {
         const platform::IniFile control(brixowFolder + QStringLiteral("/Control.ini"));
         s.CaFile = settings::read(control, settings::CaFile);
+        s.CrlFile = settings::read(control, settings::CrlFile);
         s.PublisherSubject =
             settings::read(control, settings::UpdatePublisher, QString::fromUtf8(buildconfig::kUpdatePublisher));
     } catch (const platform::IniFileError &) {

@@ -7,7 +7,10 @@
 #include <istream>
 #include <ostream>
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <optional>
 #include <regex>
 #include <set>
@@ -127,7 +130,8 @@ int usage(std::ostream &err)
            "  status UKE_NO CODE            (2 見積中, 4 回答済, 5 登録中, 6 登録済, 7 不可)\n"
            "  answer UKE_NO NAME=VALUE...   (SINACD, SIIRECD, SINANM, NVR_MEMO, MUKOU, R1_URI ... R5_MEMO)\n"
            "  add-customer CODE NAME [PLANT]\n"
-           "  add-user LOGINID CUSTOMER_CODE USER_CODE NAME [DEPT [TEL [FAX [EMAIL]]]]  (password on stdin)\n";
+           "  add-user LOGINID CUSTOMER_CODE USER_CODE NAME [DEPT [TEL [FAX [EMAIL]]]]  (password on stdin)\n"
+           "  offer-version NUMBER          (the version the site's version file offers; 2.01 is 2010)\n";
     return 2;
 }
 
@@ -296,6 +300,54 @@ int answer(MakerDatabase &db, const std::vector<std::string> &args, std::ostream
     return 0;
 }
 
+// The version file's first line is the version offered; the lines after it
+// (the message, the switches, the installer addresses the site wrote for its
+// port) stay as they are.
+int offerVersion(const std::string &versionFile, const std::string &number, std::ostream &out, std::ostream &err)
+{
+    if (!allDigits(number) || number.size() > 5 || std::stol(number) < 1 || std::stol(number) > 65535) {
+        err << "the version must be a number of 1 to 65535, as the version file writes it (2.01 is 2010)\n";
+        return 1;
+    }
+    std::ifstream in(versionFile, std::ios::binary);
+    if (versionFile.empty() || !in) {
+        err << "there is no version file " << versionFile << " yet: the stand-in writes it when it starts\n";
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::string rest = text.str();
+    const std::size_t firstEnd = rest.find("\r\n");
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = rest.find("\r\n", at)) != std::string::npos; at += 2)
+        ++lines;
+    if (firstEnd == std::string::npos || lines < 5) {
+        err << versionFile << " is not a version file (it has fewer than five lines); nothing written\n";
+        return 1;
+    }
+    rest.erase(0, firstEnd);
+    // A new file, then the old one replaced: the site may read it meanwhile.
+    const std::string written = versionFile + ".new";
+    {
+        std::ofstream file(written, std::ios::binary | std::ios::trunc);
+        file << number << rest;
+        file.close();
+        if (!file) {
+            err << "cannot write " << written << "\n";
+            std::remove(written.c_str());
+            return 1;
+        }
+    }
+    if (std::rename(written.c_str(), versionFile.c_str()) != 0) {
+        err << "cannot replace " << versionFile << "\n";
+        std::remove(written.c_str());
+        return 1;
+    }
+    out << "the version file offers version " << number << " (" << versionFile << ")\n";
+    return 0;
+}
+
 int addUser(MakerDatabase &db, const std::vector<std::string> &args, std::istream &in, std::ostream &out,
             std::ostream &err)
 {
@@ -330,7 +382,7 @@ int addUser(MakerDatabase &db, const std::vector<std::string> &args, std::istrea
 } // namespace
 
 int runAdminCommand(MakerDatabase &db, const std::vector<std::string> &args, std::istream &in, std::ostream &out,
-                    std::ostream &err)
+                    std::ostream &err, const std::string &versionFile)
 {
     try {
         const std::string cmd = args.empty() ? std::string() : args[0];
@@ -351,6 +403,8 @@ int runAdminCommand(MakerDatabase &db, const std::vector<std::string> &args, std
         }
         if (cmd == "add-user" && args.size() >= 5 && args.size() <= 9)
             return addUser(db, args, in, out, err);
+        if (cmd == "offer-version" && args.size() == 2)
+            return offerVersion(versionFile, args[1], out, err);
         return usage(err);
     } catch (const std::exception &e) {
         err << "admin: " << e.what() << "\n";

@@ -13,6 +13,9 @@
 //   add-customer CODE NAME [PLANT]
 //   add-user LOGINID CUSTOMER_CODE USER_CODE NAME [DEPT [TEL [FAX [EMAIL]]]]
 //                                     (the password is read from standard input)
+//   offer-version NUMBER              the version file the site serves offers this
+//                                     version (its first line; 2.01 is 2010); its
+//                                     installer addresses stay
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -21,8 +24,9 @@ namespace maker {
 
 class MakerDatabase;
 
-// Returns the exit code; messages go to out and err.
+// Returns the exit code; messages go to out and err. versionFile: the file
+// the site serves as the maker's version file.
 int runAdminCommand(MakerDatabase &db, const std::vector<std::string> &args, std::istream &in, std::ostream &out,
-                    std::ostream &err);
+                    std::ostream &err, const std::string &versionFile = {});
 
 } // namespace maker

@@ -144,13 +144,41 @@ CertPtr readCert(const std::string &path)
     return cert;
 }
 
+// The CA's revocation list, naming the revoked certificate.
+void writeRevocationList(const std::string &path, X509 *ca, EVP_PKEY *caKey, X509 *revoked)
+{
+    std::unique_ptr<X509_CRL, Deleter<X509_CRL, X509_CRL_free>> crl(X509_CRL_new());
+    std::unique_ptr<X509_REVOKED, Deleter<X509_REVOKED, X509_REVOKED_free>> entry(X509_REVOKED_new());
+    std::unique_ptr<ASN1_TIME, Deleter<ASN1_TIME, ASN1_TIME_free>> when(X509_gmtime_adj(nullptr, -3600));
+    std::unique_ptr<ASN1_TIME, Deleter<ASN1_TIME, ASN1_TIME_free>> next(X509_gmtime_adj(nullptr, 825L * 24 * 3600));
+    if (!crl || !entry || !when || !next || !X509_CRL_set_version(crl.get(), X509_CRL_VERSION_2) ||
+        !X509_CRL_set_issuer_name(crl.get(), X509_get_subject_name(ca)) || !X509_CRL_set1_lastUpdate(crl.get(), when.get()) ||
+        !X509_CRL_set1_nextUpdate(crl.get(), next.get()) ||
+        !X509_REVOKED_set_serialNumber(entry.get(), X509_get_serialNumber(revoked)) ||
+        !X509_REVOKED_set_revocationDate(entry.get(), when.get()) || !X509_CRL_add0_revoked(crl.get(), entry.get()))
+        fail("cannot make the revocation list");
+    (void)entry.release(); // the list owns it now
+    if (!X509_CRL_sort(crl.get()) || !X509_CRL_sign(crl.get(), caKey, EVP_sha256()))
+        fail("cannot sign the revocation list");
+    std::FILE *f = openForWriting(path, false);
+    const bool ok = PEM_write_X509_CRL(f, crl.get()) == 1;
+    if (std::fclose(f) != 0 || !ok)
+        fail("cannot write " + path);
+}
+
 } // namespace
 
 CertificateFiles ensureCertificates(const std::string &dataDir)
 {
     namespace fs = std::filesystem;
-    const CertificateFiles files{dataDir + "/ca.pem", dataDir + "/server.pem", dataDir + "/server.key",
-                                 dataDir + "/publisher.pem", dataDir + "/publisher.key"};
+    const CertificateFiles files{dataDir + "/ca.pem",
+                                 dataDir + "/server.pem",
+                                 dataDir + "/server.key",
+                                 dataDir + "/publisher.pem",
+                                 dataDir + "/publisher.key",
+                                 dataDir + "/publisher-revoked.pem",
+                                 dataDir + "/publisher-revoked.key",
+                                 dataDir + "/crl.pem"};
     const std::string caKeyPath = dataDir + "/ca.key";
     if (!fs::exists(files.caCert) || !fs::exists(caKeyPath)) {
         KeyPtr caKey = newKey();
@@ -159,23 +187,27 @@ CertificateFiles ensureCertificates(const std::string &dataDir)
         writeCert(files.caCert, ca.get());
         fs::remove(files.serverCert);
         fs::remove(files.publisherCert);
+        fs::remove(files.revokedPublisherCert);
     }
-    if (!fs::exists(files.serverCert) || !fs::exists(files.serverKey)) {
+    // A certificate of the CA, unless it is there with its key; true when made.
+    const auto issue = [&](const std::string &certPath, const std::string &keyPath, const char *name, CertKind kind) {
+        if (fs::exists(certPath) && fs::exists(keyPath))
+            return false;
         KeyPtr caKey = readKey(caKeyPath);
         CertPtr ca = readCert(files.caCert);
         KeyPtr key = newKey();
-        CertPtr cert = newCertificate(key.get(), "localhost", ca.get(), caKey.get(), 825, CertKind::Server);
-        writeKey(files.serverKey, key.get());
-        writeCert(files.serverCert, cert.get());
-    }
-    if (!fs::exists(files.publisherCert) || !fs::exists(files.publisherKey)) {
-        KeyPtr caKey = readKey(caKeyPath);
-        CertPtr ca = readCert(files.caCert);
-        KeyPtr key = newKey();
-        CertPtr cert = newCertificate(key.get(), kPublisherName, ca.get(), caKey.get(), 825, CertKind::Publisher);
-        writeKey(files.publisherKey, key.get());
-        writeCert(files.publisherCert, cert.get());
-    }
+        CertPtr cert = newCertificate(key.get(), name, ca.get(), caKey.get(), 825, kind);
+        writeKey(keyPath, key.get());
+        writeCert(certPath, cert.get());
+        return true;
+    };
+    issue(files.serverCert, files.serverKey, "localhost", CertKind::Server);
+    issue(files.publisherCert, files.publisherKey, kPublisherName, CertKind::Publisher);
+    if (issue(files.revokedPublisherCert, files.revokedPublisherKey, kPublisherName, CertKind::Publisher))
+        fs::remove(files.crl);
+    if (!fs::exists(files.crl))
+        writeRevocationList(files.crl, readCert(files.caCert).get(), readKey(caKeyPath).get(),
+                            readCert(files.revokedPublisherCert).get());
     return files;
 }
 

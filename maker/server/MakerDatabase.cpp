@@ -95,7 +95,24 @@ void bindTexts(sqlite3_stmt *st, const std::vector<std::string> &params)
                           SQLITE_TRANSIENT);
 }
 
-enum class Prepared { Ok, Failed, MoreThanOne };
+enum class Prepared { Ok, Failed, MoreThanOne, AnswersPassword };
+
+const char *const kPasswordRefused = "the password column of NV_ACCOUNT_MST is not handed out; a statement may "
+                                     "compare it in its condition only";
+
+// Whether a column of the answer is the account table's password, however
+// the statement reaches it: "*", its name or an alias, through a view or a
+// subquery in FROM.
+bool answersPassword(sqlite3_stmt *st)
+{
+    for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        const char *table = sqlite3_column_table_name(st, c);
+        const char *column = sqlite3_column_origin_name(st, c);
+        if (table && column && upper(table) == "NV_ACCOUNT_MST" && upper(column) == "PASSWORD")
+            return true;
+    }
+    return false;
+}
 
 // One statement of a request, in SQLite's dialect; past it the line may hold
 // only blanks and ";".
@@ -109,6 +126,8 @@ Prepared prepareOne(sqlite3 *db, const std::string &statement, Statement &s)
         if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';')
             return Prepared::MoreThanOne;
     }
+    if (s.st && answersPassword(s.st))
+        return Prepared::AnswersPassword;
     return Prepared::Ok;
 }
 
@@ -403,6 +422,8 @@ std::vector<RecordSet> MakerDatabase::runStatements(const std::vector<std::strin
                         throw RequestError(errorText());
                     case Prepared::MoreThanOne:
                         throw RequestError("one line holds more than one statement");
+                    case Prepared::AnswersPassword:
+                        throw RequestError(kPasswordRefused);
                     }
                 }
                 if (!s.st)

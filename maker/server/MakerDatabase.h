@@ -4,7 +4,9 @@
 // authorizer (no ATTACH, PRAGMA, schema change, transaction control, table
 // outside the maker's schema, or write the programs do not make), each
 // request in one transaction that is rolled back whole when any statement
-// fails, under a time limit and a limit on the size of any one value.
+// fails, under a time limit and a limit on the size of any one value. No
+// client statement answers with the account table's password column (the
+// account check compares it in its condition).
 #include "remdb/DrawCommand.h"
 #include "remdb/RowStream.h"
 

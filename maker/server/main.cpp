@@ -5,6 +5,7 @@
 #include "maker/server/AdminCommand.h"
 #include "maker/server/MakerServer.h"
 #include "maker/site/MakerSite.h"
+#include "maker/site/VersionFile.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -91,9 +92,11 @@ int main(int argc, char **argv)
         return usage();
 
     try {
+        siteOptions.dataDir = options.dataDir;
         if (adminMode) {
             maker::MakerDatabase db(options.dataDir + "/maker.sqlite3");
-            return maker::runAdminCommand(db, admin, std::cin, std::cout, std::cerr);
+            return maker::runAdminCommand(db, admin, std::cin, std::cout, std::cerr,
+                                          maker::site::servedVersionFile(siteOptions));
         }
         // Signals wait for the main thread; every other thread is born with
         // them blocked.
@@ -104,7 +107,6 @@ int main(int argc, char **argv)
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
         maker::MakerServer server(options);
-        siteOptions.dataDir = options.dataDir;
         maker::site::MakerSite site(server, siteOptions);
         server.start();
         std::cout << "maker-server: listening on 127.0.0.1:" << server.port() << " (HTTP and HTTPS); CA "

@@ -42,7 +42,7 @@ MakerSite::MakerSite(MakerServer &server, const SiteOptions &options)
                         server.databaseMutex(),
                         server.certificates(),
                         dataDir,
-                        options.versionFile.empty() ? dataDir + "/BRIXOWVerInfoV3.dat" : options.versionFile,
+                        servedVersionFile(options),
                         server.port(),
                         {}});
     if (!std::filesystem::exists(dataDir + "/administrators.txt"))

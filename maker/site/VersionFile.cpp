@@ -15,6 +15,11 @@ std::string defaultVersionText(int port)
            std::to_string(port) + "/BRIXOW/Brixo_Upd1xx_243.exe\r\n";
 }
 
+std::string servedVersionFile(const SiteOptions &options)
+{
+    return options.versionFile.empty() ? options.dataDir + "/BRIXOWVerInfoV3.dat" : options.versionFile;
+}
+
 void addVersionFile(HttpRouter &router, SiteContext &site)
 {
     if (!std::filesystem::exists(site.versionFile))

@@ -10,6 +10,10 @@ namespace maker::site {
 // Lines of the default file (UTF-8); the installer address names this port.
 std::string defaultVersionText(int port);
 
+// The file the site serves: the options' own, else BRIXOWVerInfoV3.dat in
+// the data folder.
+std::string servedVersionFile(const SiteOptions &options);
+
 void addVersionFile(HttpRouter &router, SiteContext &site);
 
 } // namespace maker::site

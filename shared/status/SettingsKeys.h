@@ -167,6 +167,9 @@ inline constexpr BoolKey KensakuSetUp{Store::ControlIni, "SETTING", "KensakuSetU
 inline constexpr TextKey InternetCheckUrl1{Store::ControlIni, "SETTING", "InternetCheckUrl1", nullptr}; // the site
 inline constexpr TextKey InternetCheckUrl2{Store::ControlIni, "SETTING", "InternetCheckUrl2", nullptr}; // its page
 inline constexpr TextKey CaFile{Store::ControlIni, "SETTING", "CAFile", ""};
+// Revocation lists (PEM) the updater checks an installer's signer against,
+// besides the system store's; empty: none.
+inline constexpr TextKey CrlFile{Store::ControlIni, "SETTING", "CRLFile", ""};
 // Subject of the publisher whose signature a downloaded installer must carry
 // (default: the build's).
 inline constexpr TextKey UpdatePublisher{Store::ControlIni, "SETTING", "UpdatePublisher", nullptr};

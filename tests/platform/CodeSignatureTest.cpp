@@ -32,7 +32,7 @@ protected:
         dir_ = testsupport::freshFolder("sig");
         testsupport::writeFile(file(), installer_);
         signature_ = sign(ours_.publisherCert, ours_.publisherKey);
-        trust_ = {QString::fromStdString(ours_.caCert), kPublisher};
+        trust_ = {QString::fromStdString(ours_.caCert), kPublisher, {}};
     }
     QByteArray sign(const std::string &cert, const std::string &key, const QByteArray &data = {}) const
     {
@@ -85,6 +85,8 @@ TEST_F(CodeSignature, AnythingElseIsRefusedWithAReason)
         {"signature cut short", [&] { signature_.chop(40); }},
         {"oversized signature", [&] { signature_ += QByteArray(platform::kMaxSignatureBytes, '\0'); }},
         {"file missing", [&] { QFile::remove(file()); }},
+        {"CRL file missing", [&] { trust_.crlFile = dir_ + "/none.pem"; }},
+        {"CRL file without a list", [&] { trust_.crlFile = QString::fromStdString(ours_.caCert); }},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -92,6 +94,41 @@ TEST_F(CodeSignature, AnythingElseIsRefusedWithAReason)
         const auto check = verifyCodeSignature(file(), signature_, trust_);
         EXPECT_FALSE(check.valid) << c.label;
         EXPECT_FALSE(check.reason.isEmpty()) << c.label;
+    }
+}
+
+// The CA revoked the publisher's second certificate: where its list is at
+// hand (the CRL file, or in the CA file) a signature of that certificate is
+// refused; without the list it is taken, since no list is fetched. The list
+// names no other certificate.
+TEST_F(CodeSignature, ARevokedSignerIsRefusedWhereTheListIsAtHand)
+{
+    const QString crl = QString::fromStdString(ours_.crl);
+    const QString caWithList = dir_ + "/ca-and-list.pem";
+    testsupport::writeFile(caWithList, testsupport::readFile(QString::fromStdString(ours_.caCert)) +
+                                           testsupport::readFile(crl));
+    struct Case {
+        const char *label;
+        bool revokedSigner;
+        QString caFile, crlFile;
+        bool valid;
+    };
+    const QString ca = QString::fromStdString(ours_.caCert);
+    const std::vector<Case> cases{
+        {"revoked, the CRL file", true, ca, crl, false},
+        {"revoked, the list in the CA file", true, caWithList, {}, false},
+        {"revoked, no list at hand", true, ca, {}, true},
+        {"not revoked, the CRL file", false, ca, crl, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QByteArray signature = c.revokedSigner ? sign(ours_.revokedPublisherCert, ours_.revokedPublisherKey)
+                                                     : signature_;
+        const auto check = verifyCodeSignature(file(), signature, {c.caFile, kPublisher, c.crlFile});
+        EXPECT_EQ(check.valid, c.valid) << check.reason.toStdString();
+        if (!c.valid) {
+            EXPECT_TRUE(check.reason.startsWith(u"証明書が失効しています："_qs)) << check.reason.toStdString();
+        }
     }
 }
 

@@ -7,7 +7,10 @@ var Orun = (function () {
   var LIMITS = { inputparts: 512, stackpanel: 512, position: 2000 };
   var PATTERNS = { '1': 'orun_getpattern_sensor', '2': 'orun_getpattern_moter', '3': 'orun_getpattern_center_cyl',
                    '4': 'orun_getpattern_tanmen_cyl', '5': 'orun_getpattern_tanmen_cyl' };
-  var state = { sinacd: '', catalogcd: '', navicode: '', items: [], checkstatus: '0', weight: 0, panel: 'items',
+  // weight: the last weight answered, for the code weighed; weighing: the
+  // weight requests not yet answered, in their order.
+  var state = { sinacd: '', catalogcd: '', navicode: '', items: [], checkstatus: '0', weight: 0, weighed: '',
+                weighing: [], panel: 'items',
                 materials: [], page: '', kind: '1', seq: '', mount: '', design: '', peltcode: '', peltinput: '',
                 lastconv: '', tvalcheck: false };
   // The bracket page's state keys of the bracket code's material and sizes.
@@ -29,11 +32,14 @@ var Orun = (function () {
   }
 
   // The families of the sample catalogue with the items of their sample
-  // codes. A code with fewer items (a navi code such as "BRG-B6204") takes
-  // the sample's items for those it lacks: an item replaces the sample item
-  // of its letters ("B6204" the "B" item), any other the material.
+  // codes, and the types whose items differ from their family's (a slotted
+  // plate also has its slot's width and length). A code with fewer items (a
+  // navi code such as "BRG-B6204", a converted plate without its slot)
+  // takes the sample's items for those it lacks: an item stands for the
+  // sample item of its letters ("B6204" the "B" item), any other for the
+  // material. The code's own items keep their order; the sample's follow.
   var FAMILIES = { SF: 'S45C-D20-L150', PL: 'SS400-W50-L100-T9', BK: 'S50C-W40-L60-H30', GR: 'S45C-M1-Z30-T10',
-                   BR: 'SUJ2-B6204' };
+                   BR: 'SUJ2-B6204', PLB: 'SS400-W50-L100-T9-S5-E20' };
 
   function letters(item) {
     var m = /^([A-Z]+)\d/.exec(item);
@@ -42,27 +48,30 @@ var Orun = (function () {
 
   function complete(code) {
     var parts = String(code || '').toUpperCase().split('-');
-    var family = FAMILIES[parts[0].slice(0, 2)];
+    var family = FAMILIES[parts[0]] || FAMILIES[parts[0].slice(0, 2)];
     if (!family)
       return code;
     var sample = family.split('-');
     var items = parts.slice(1);
     if (!items.length || items.length >= sample.length)
       return code;
-    var out = sample.slice(), used = {};
+    var material = null, named = [], used = {};
     items.forEach(function (item) {
       var at = -1;
       for (var i = 1; i < sample.length && at < 0; i++)
         if (!used[i] && letters(sample[i]) && letters(sample[i]) === letters(item))
           at = i;
-      if (at < 0 && !used[0])
-        at = 0;
       if (at >= 0) {
-        out[at] = item;
+        named.push(item);
         used[at] = true;
+      } else if (material === null) {
+        material = item;
       }
     });
-    return [parts[0]].concat(out).join('-');
+    for (var i = 1; i < sample.length; i++)
+      if (!used[i])
+        named.push(sample[i]);
+    return [parts[0], material === null ? sample[0] : material].concat(named).join('-');
   }
 
   function joinCode() {
@@ -125,9 +134,36 @@ var Orun = (function () {
 
   function show(message) { $('status').textContent = message || ''; }
 
+  // shown: the answer goes to the status line (the user's 重量計算).
+  function weigh(shown) {
+    state.weighing.push({ code: state.sinacd, shown: shown });
+    Flash.request('ORUN_CalcWeight', [['sinacd', state.sinacd]], true);
+  }
+
+  // Before a check or a drawing, which a save needs after every change: the
+  // part data the save asks for carries the weight of its code, and the
+  // program answers no request of the page while it waits for that data.
+  // The page's requests are answered in their order, so this one is
+  // answered before the check is.
+  function weighFirst() {
+    var asked = state.weighing.some(function (w) { return w.code === state.sinacd; });
+    if (state.sinacd && state.weighed !== state.sinacd && !asked)
+      weigh(false);
+  }
+
+  function onWeight(answer) {
+    var ask = state.weighing.shift() || { code: state.sinacd, shown: true };
+    var weight = answer.status === '0' ? parseInt(answer.fields.weight, 10) || 0 : 0;
+    if (ask.code === state.sinacd) {
+      state.weight = weight;
+      state.weighed = ask.code;
+    }
+    if (ask.shown)
+      show(answer.status === '0' ? '重量 ' + weight + ' g' : answer.message);
+  }
+
   function changed() {
     state.checkstatus = '0';
-    state.weight = 0;
     render();
     // A bracket's code follows its changed standard code.
     if (state.peltcode)
@@ -424,8 +460,7 @@ var Orun = (function () {
            answer.message || '該当するデータがありません。');
       break;
     case 'ORUN_CalcWeight':
-      state.weight = answer.status === '0' ? parseInt(answer.fields.weight, 10) || 0 : 0;
-      show(answer.status === '0' ? '重量 ' + state.weight + ' g' : answer.message);
+      onWeight(answer);
       break;
     case 'ORUN_MakeDrawing':
     case 'ORUN_CheckCode':
@@ -440,16 +475,18 @@ var Orun = (function () {
   function start() {
     $('check').addEventListener('click', function () {
       state.tvalcheck = false;
+      weighFirst();
       Flash.request('ORUN_ValidCheck', [['sinacd', state.sinacd]], true);
     });
     $('weigh').addEventListener('click', function () {
-      Flash.request('ORUN_CalcWeight', [['sinacd', state.sinacd]], true);
+      weigh(true);
     });
     $('to-pelt').addEventListener('click', function () {
       if (state.peltcode)
         Flash.request('ORUN_CallPELT', [['inputparts', state.peltinput]], true);
     });
     $('draw').addEventListener('click', function () {
+      weighFirst();
       Flash.request('ORUN_MakeDrawing', [['sinacd', state.sinacd]], true);
     });
     $('target-get').addEventListener('click', function () {
@@ -505,7 +542,7 @@ function ORUN_GetPartsInfo(typeid) {
     ['partsname', document.getElementById('partsname').value || document.getElementById('sinaname').textContent],
     ['page', s.page],
     ['checkstatus', s.checkstatus], ['inputparts', texts.inputparts], ['stackpanel', texts.stackpanel],
-    ['position', texts.position], ['weight', String(s.weight)]
+    ['position', texts.position], ['weight', String(s.weighed === s.sinacd ? s.weight : 0)]
   ], true);
 }
 

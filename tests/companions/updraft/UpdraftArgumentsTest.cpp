@@ -117,19 +117,22 @@ TEST(UpdraftSettings, ReadFromTheMainProgramsFolder)
         SCOPED_TRACE("no files");
         const TUpdraftSettings s = ReadUpdraftSettings(folder + "/missing");
         EXPECT_EQ(s.CaFile, "");
+        EXPECT_EQ(s.CrlFile, "");
         EXPECT_EQ(s.PublisherSubject, build);
         EXPECT_EQ(s.ProxyUserName, "");
         EXPECT_EQ(s.ProxyPassWord, "");
     }
     platform::SecretStore secrets(folder);
     testsupport::writeFile(folder + "/Control.ini",
-                           "[SETTING]\r\nCAFile=/etc/brixo/ca.pem\r\nUpdatePublisher=CN=Maker,O=Novari\r\n");
+                           "[SETTING]\r\nCAFile=/etc/brixo/ca.pem\r\nCRLFile=/etc/brixo/crl.pem\r\n"
+                           "UpdatePublisher=CN=Maker,O=Novari\r\n");
     testsupport::writeFile(folder + "/BrixoW.ini", "[SETTING]\r\nProxyUserName=taro\r\nProxyPassWord=" +
                                                        secrets.protect("s3cret").toUtf8() + "\r\n");
     {
         SCOPED_TRACE("all set");
         const TUpdraftSettings s = ReadUpdraftSettings(folder);
         EXPECT_EQ(s.CaFile, "/etc/brixo/ca.pem");
+        EXPECT_EQ(s.CrlFile, "/etc/brixo/crl.pem");
         EXPECT_EQ(s.PublisherSubject, "CN=Maker,O=Novari");
         EXPECT_EQ(s.ProxyUserName, "taro");
         EXPECT_EQ(s.ProxyPassWord, "s3cret");

@@ -186,6 +186,28 @@ TEST_F(UpdraftFixture, ServerCertificateOfAnUnknownCaIsAFailedDownload)
     EXPECT_EQ(messageTexts(), QStringList{kNotFound + "\r\n" + unknown.url("/setup.exe").c_str()});
 }
 
+// An installer signed by the publisher's revoked certificate: refused and
+// deleted with the CA's list named in CRLFile; taken without it, since the
+// updater fetches no list.
+TEST_F(UpdraftFixture, ARevokedSignerIsRefusedWhereItsListIsNamed)
+{
+    setRoute("/setup.exe.p7s",
+             {200, maker::site::signDetached(installer, certs_.revokedPublisherCert, certs_.revokedPublisherKey)});
+    settings.CrlFile = QString::fromStdString(certs_.crl);
+    run({QString::fromStdString(https.url("/setup.exe")), kClass});
+    EXPECT_TRUE(startedFiles.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(target()));
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts()[0].startsWith(kSignatureFailed + "\r\n証明書が失効しています：")) << messageTexts()[0].toStdString();
+
+    settings.CrlFile.clear();
+    ui.clear();
+    view = FakeUpdraftView();
+    run({QString::fromStdString(https.url("/setup.exe")), kClass});
+    EXPECT_TRUE(ui.messages().isEmpty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(startedFiles, QStringList{target()});
+}
+
 TEST_F(UpdraftFixture, AnOldUpdateIsDeletedBeforeTheDownload)
 {
     testsupport::writeFile(target(), "old installer");

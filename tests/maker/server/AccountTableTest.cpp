@@ -29,10 +29,11 @@ std::string sha256Hex(const std::string &text)
     return maker::hexText(std::string_view(reinterpret_cast<const char *>(digest), length));
 }
 
+// As the maker's side reads it: no client statement answers with it.
 std::string storedForm(maker::MakerDatabase &db)
 {
-    const auto sets = run(db, {"SELECT PASSWORD FROM NV_ACCOUNT_MST@LINK_CHAIN WHERE ID = '10001'"});
-    return sets.empty() ? std::string() : value(sets[0], "PASSWORD");
+    const auto rows = db.queryTrusted("SELECT PASSWORD FROM NV_ACCOUNT_MST WHERE ID = '10001'");
+    return rows.empty() ? std::string() : rows[0].at(0);
 }
 
 std::string loginStatus(maker::MakerDatabase &db, const std::string &password)

@@ -98,6 +98,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "clients may not update the table APCONTROL"},
         Refusal{"open_table_delete", "DELETE FROM BRIXO_ER_LIST",
                 "clients may not delete from the table BRIXO_ER_LIST"},
+        // The account table's password is compared in conditions only
+        // (the programs' account checks, in StatementChecklist), never
+        // handed out, however a statement names it.
+        Refusal{"password_star", "SELECT * FROM NV_ACCOUNT_MST@LINK_CHAIN",
+                "the password column of NV_ACCOUNT_MST is not handed out"},
+        Refusal{"password_named", "SELECT ID, PASSWORD P FROM NV_ACCOUNT_MST WHERE ID = '10001'",
+                "the password column of NV_ACCOUNT_MST is not handed out"},
+        Refusal{"password_through_view", "SELECT LOGINID, PASSWORD FROM ASSY_AUTH_V",
+                "the password column of NV_ACCOUNT_MST is not handed out"},
+        Refusal{"password_through_subquery",
+                "SELECT X.* FROM (SELECT U.LOGINID, A.* FROM NV_USER_MST U, NV_ACCOUNT_MST A WHERE A.ID = "
+                "U.USER_CODE) X",
+                "the password column of NV_ACCOUNT_MST is not handed out"},
         // One value cannot hold the database for long.
         Refusal{"huge_value", "SELECT randomblob(1000000000) B FROM DUAL",
                 "a value is larger than the limit of 67108864 bytes"}),

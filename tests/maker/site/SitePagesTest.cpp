@@ -1,11 +1,15 @@
 // The site's pages over HTTP(S) with the programs' own client: version file,
 // control page, login pages and sessions, the order page's owner check and
 // the error report.
+#include "maker/server/AdminCommand.h"
 #include "maker/site/HtmlText.h"
+#include "maker/site/VersionFile.h"
 #include "platform/AnsiCodec.h"
 #include "tests/maker/site/SiteFixture.h"
 
 #include <fstream>
+#include <mutex>
+#include <sstream>
 
 namespace {
 
@@ -30,6 +34,36 @@ TEST_F(SiteTest, VersionFileIsServedFromTheChosenFile)
     std::ofstream(site->versionFile(), std::ios::binary | std::ios::trunc) << newer;
     res = send("/BRIXOW/BRIXOWVerInfoV3.dat", {}, nullptr, "http");
     EXPECT_EQ(res.body, newer);
+}
+
+// The maker's staff offer a newer version with the administration command:
+// the served file names it on its first line and keeps the installer
+// address of this port; a number the file cannot hold changes nothing.
+TEST_F(SiteTest, TheAdminCommandOffersANewerVersionInTheServedFile)
+{
+    const std::string standing = platform::ansi::encode(maker::site::defaultVersionText(server->port()));
+    std::ofstream(site->versionFile(), std::ios::binary | std::ios::trunc) << standing;
+    const auto admin = [](const std::string &number, std::string *err = nullptr) {
+        std::istringstream in;
+        std::ostringstream out, errors;
+        std::lock_guard lock(server->databaseMutex());
+        const int code = maker::runAdminCommand(server->database(), {"offer-version", number}, in, out, errors,
+                                                site->versionFile());
+        if (err)
+            *err = errors.str();
+        return code;
+    };
+    for (const char *bad : {"2.01", "0", "70000", "20x0", ""}) {
+        std::string err;
+        EXPECT_EQ(admin(bad, &err), 1) << bad;
+        EXPECT_TRUE(contains(err, "the version must be a number of 1 to 65535")) << bad << ": " << err;
+        EXPECT_EQ(send("/BRIXOW/BRIXOWVerInfoV3.dat").body, standing) << bad;
+    }
+
+    ASSERT_EQ(admin("2010"), 0);
+    const auto res = send("/BRIXOW/BRIXOWVerInfoV3.dat");
+    ASSERT_EQ(res.status, 200);
+    EXPECT_EQ(res.body, "2010" + standing.substr(standing.find("\r\n")));
 }
 
 TEST_F(SiteTest, ControlPageSaysOkDoneOverPlainHttp)

@@ -113,6 +113,15 @@ TEST(DesignPage, ThePartsPageTalksToTheProgram)
     EXPECT_EQ(evaluate(page, u"Orun.state.sinacd"_qs), QStringLiteral("PLA-SS400-W60-L100-T9"));
 }
 
+// Shown, as on the screen: a hidden page's timers, which space the
+// navigations, run once a second only.
+void showOn(QWebEngineView &view, TDesignWebPage &page)
+{
+    view.setPage(&page);
+    view.resize(600, 400);
+    view.show();
+}
+
 // The page's start values for the real handlers.
 class SampleOwner : public IFlashOwner, public IOrunOwner {
 public:
@@ -254,6 +263,50 @@ TEST(DesignPage, ThePartsPageTakesNaviAndBracketCodes)
     EXPECT_EQ(functions.size(), 3);
 }
 
+// A user who changes a dimension and saves after the check, without
+// 重量計算, saves the weight of the code in hand; a change after the check
+// leaves no weight of an earlier code in the part.
+TEST(DesignPage, ThePartDataCarriesTheWeightOfItsCodeUnasked)
+{
+    TDesignWebPage page;
+    SampleOwner owner;
+    TFlashSession session(page, owner, 0, kRunDir, true);
+    page.SetSession(&session);
+    QWebEngineView view;
+    showOn(view, page);
+    const auto log = [&] { return session.Log().Lines().join(u'\n').toStdString(); };
+    const auto shown = [&](const QString &script) { return evaluate(page, script); };
+    const auto type = [&](int index, const QString &value) {
+        shown(u"var f = document.querySelector('#items input[data-index=\"%1\"]'); f.value = '%2';"
+              "f.dispatchEvent(new Event('change'))"_qs.arg(index).arg(value));
+    };
+    page.load(QUrl::fromLocalFile(kRunDir + QStringLiteral("/orun/ORUN.html")));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return shown(u"String(document.querySelectorAll('#items input').length)"_qs) == u"2"_qs;
+    })) << log();
+
+    type(1, u"30"_qs); // D
+    ASSERT_EQ(shown(u"Orun.state.sinacd"_qs), u"SFA-S45C-D30-L150"_qs);
+    shown(u"document.getElementById('check').click()"_qs);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return shown(u"document.getElementById('status').textContent"_qs) == u"コードは正しく入力されています。"_qs;
+    })) << log();
+    TFlashXML program;
+    session.Connect(program);
+    brixo::TOrunParts part;
+    QString response;
+    ASSERT_EQ(program.RequestPartsInfo(part, QStringLiteral("4"), response), 0) << log();
+    EXPECT_EQ(part.sinacd.text(), u"SFA-S45C-D30-L150"_qs);
+    // π × 15² × 150 × 7.85 / 1000, rounded up as the weight function does.
+    EXPECT_EQ(part.weight.get(), 833);
+    EXPECT_EQ(shown(u"document.getElementById('status').textContent"_qs), u"コードは正しく入力されています。"_qs);
+
+    type(2, u"200"_qs); // L, after the check
+    ASSERT_EQ(program.RequestPartsInfo(part, QStringLiteral("4"), response), 0) << log();
+    EXPECT_EQ(part.sinacd.text(), u"SFA-S45C-D30-L200"_qs);
+    EXPECT_EQ(part.weight.get(), 0);
+}
+
 // Records the code of every weight request the page sends, as it arrived.
 class CodeRecorder : public TFlashXML {
 public:
@@ -280,12 +333,8 @@ TEST(DesignPage, ASplitMessageArrivesWholeWhereverItsPiecesAreCut)
     QStringList &codes = owner.events;
     TFlashSession session(page, owner, 0, kRunDir, true);
     page.SetSession(&session);
-    // Shown, as on the screen: a hidden page's timers, which space the
-    // navigations, run once a second only.
     QWebEngineView view;
-    view.setPage(&page);
-    view.resize(400, 300);
-    view.show();
+    showOn(view, page);
     page.load(QUrl::fromLocalFile(kRunDir + QStringLiteral("/orun/ORUN.html")));
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return page.HasDocument() && evaluate(page, u"typeof Flash"_qs) == u"object"_qs; }));
