@@ -21,9 +21,7 @@ const QString kHelper = QStringLiteral(BRIXO_PLATFORM_TEST_HELPER);
 // Arguments the helper wrote, once its file appears.
 QStringList waitForArguments(const QString &path)
 {
-    const QDeadlineTimer deadline(10000);
-    while (!QFileInfo::exists(path) && !deadline.hasExpired())
-        QTest::qWait(20);
+    testsupport::waitUntil([&] { return QFileInfo::exists(path); }, 10000);
     QStringList args;
     const QByteArray bytes = testsupport::readFile(path);
     for (const QByteArray &a : bytes.split('\0'))

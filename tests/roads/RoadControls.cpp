@@ -305,7 +305,7 @@ void RoadFixture::typeIntoPage(QWebEngineView &view, const QString &selector, co
 {
     QWidget *window = view.window();
     QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(testsupport::waitUntilActive(window));
     ASSERT_TRUE(clickInPage(view, selector)) << selector.toStdString();
     // The page takes its focus after the click: keys before it go nowhere.
     const QString focused =

@@ -55,9 +55,12 @@ TEST_F(GuideDesignRoad, ANaviCodesDesignLinkOpensItsFullCodeOnTheDesignPage)
     ASSERT_TRUE(grid->SelectedCell(col, row));
     EXPECT_EQ(std::make_pair(col, row), std::make_pair(1, 1));
 
-    QTest::qWait(50);
-    const QPoint design = grid->AnchorPoint(1, 1, QStringLiteral("DE:BRG-B6204"));
-    ASSERT_GE(design.x(), 0);
+    // Once the grid is laid out.
+    QPoint design(-1, -1);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        design = grid->AnchorPoint(1, 1, QStringLiteral("DE:BRG-B6204"));
+        return design.x() >= 0;
+    }));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, design);
     ASSERT_EQ(window->TabSet()->Count(), 2);
     auto *orun = qobject_cast<TfrmOrun *>(window->TabSet()->FormAt(1));

@@ -65,9 +65,12 @@ TEST_F(GuideForm, ANaviCodeShowsItsPageAndTheDesignLinkOpensADesignTab)
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().value(0).text.toStdString();
 
     // The picture's title is its tooltip; the design link opens a tab.
-    QTest::qWait(50);
-    const QPoint picture = page->sgdDetail->AnchorPoint(1, 1, QStringLiteral("クリックして写真／図形の切り替え"));
-    ASSERT_GE(picture.x(), 0);
+    // Once the grid is laid out.
+    QPoint picture(-1, -1);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        picture = page->sgdDetail->AnchorPoint(1, 1, QStringLiteral("クリックして写真／図形の切り替え"));
+        return picture.x() >= 0;
+    }));
     EXPECT_EQ(page->sgdDetail->TitleAt(picture), QStringLiteral("BRG-B6204"));
     const QPoint design = page->sgdDetail->AnchorPoint(1, 1, QStringLiteral("DE:BRG-B6204"));
     ASSERT_GE(design.x(), 0);
@@ -102,7 +105,8 @@ TEST_F(GuideForm, AtTheWindowsOwnSizeTheDesignLinkScrollsIntoViewAndOpensADesign
     ASSERT_TRUE(testsupport::waitUntilExposed(guide));
     window->Navigator()->FindNaviCode(QStringLiteral("SFA-S45C"));
     THtmlGrid *grid = guide->PartsDisp()->sgdDetail;
-    QTest::qWait(50);
+    // Once the grid is laid out.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return grid->AnchorPoint(1, 1, QStringLiteral("DE:SFA-S45C")).x() >= 0; }));
     // A page's long name and the favourites' buttons no longer hold the
     // window wider than its own place.
     QCoreApplication::processEvents();
@@ -174,7 +178,7 @@ TEST_F(GuideForm, TheFavouritesHeightAndTheLeftWidthComeBackUnchangedEverySessio
         window->Open(TBrixoScreen::BrixoGuide, {});
         auto *guide = qobject_cast<TfrmBrixoGuide *>(window->TabSet()->FormAt(0));
         ASSERT_TRUE(guide);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
+        ASSERT_TRUE(testsupport::waitUntilExposed(guide));
         // The place is set once more after the first layout.
         QCoreApplication::processEvents();
         const QSize shown(guide->LeftWidth(), guide->FavoritesHeight());
@@ -198,7 +202,7 @@ TEST_F(GuideForm, TheFavouritesHeightAndTheLeftWidthComeBackUnchangedEverySessio
             ASSERT_EQ(QSize(guide->LeftWidth(), guide->FavoritesHeight()), expected);
         }
         window->CloseTabLater(guide);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 30000)) << session;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window.isNull(); }, 30000)) << session;
         EXPECT_EQ(QSize(ini.readInteger(QStringLiteral("BrixoGuide"), QStringLiteral("tvFavoriteWidth"), 0),
                         ini.readInteger(QStringLiteral("BrixoGuide"), QStringLiteral("tvFavoHeight"), 0)),
                   expected)

@@ -387,7 +387,7 @@ TEST_F(PartsFindForm, TheMergedHeadersShowTheirWholeCaptionsWithinTheGrid)
     guide->SetFinder(&form.Controller());
     form.resize(900, 700);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(testsupport::waitUntilExposed(&form));
     guide->tvBunruiSelect(5);
     ASSERT_EQ(form.Controller().Pages().size(), 24u);
     const std::pair<THtmlGrid *, QString> headers[] = {

@@ -171,7 +171,7 @@ protected:
     // Waits until the page has sent all it sends by itself.
     static void waitUntilSettled(TfrmOrun &screen)
     {
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(testsupport::waitUntil(
             [&] {
                 return evaluate(screen, u"typeof Flash === 'undefined' ? '' : String(Flash.pending())"_qs) == u"0"_qs &&
                        !screen.Busy() && screen.Controller().Session().HeldCount() == 0;
@@ -184,12 +184,12 @@ protected:
     void typeIntoItem(TfrmOrun &screen, int index, const QString &text)
     {
         QApplication::setActiveWindow(window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(testsupport::waitUntilActive(window));
         screen.OrunBrowser->setFocus();
         const QString item = u"document.querySelector('#items input[data-index=\"%1\"]')"_qs.arg(index);
         evaluate(screen, u"var i = %1; i.focus(); i.select();"_qs.arg(item));
         // The page takes its focus after the widget's: keys before it go nowhere.
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(testsupport::waitUntil(
             [&] { return evaluate(screen, u"String(document.hasFocus() && document.activeElement === %1)"_qs.arg(item)) ==
                          u"true"_qs; },
             20000));
@@ -233,7 +233,9 @@ TEST_F(OrunDesignRoad, APartDesignedOnThePageIsSavedAndOpensAgainAsItWas)
     waitUntilSettled(*first);
     EXPECT_FALSE(first->Modified);
     typeIntoItem(*first, 2, u"200"_qs);
-    ASSERT_TRUE(pageShows(*first, u"Orun.state.sinacd"_qs, u"SFA-S45C-D20-L200"_qs));
+    ASSERT_TRUE(pageShows(*first, u"Orun.state.sinacd"_qs, u"SFA-S45C-D20-L200"_qs))
+        << evaluate(*first, u"Orun.state.sinacd + ' ' + document.querySelector('#items input[data-index=\"2\"]').value"_qs)
+               .toStdString();
     EXPECT_TRUE(first->Modified);
     evaluate(*first, u"document.getElementById('check').click()"_qs);
     ASSERT_TRUE(pageShows(*first, u"Orun.state.checkstatus"_qs, u"1"_qs))

@@ -111,8 +111,10 @@ TEST_F(PeltRoad, OnlyTheUsersInputMarksTheTabModified)
 {
     QPointer<TfrmPelt> pelt = openBracket();
     ASSERT_NE(pelt, nullptr);
+    // Settled once the page's own requests filled its thickness list.
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        return evaluate(*pelt->PeltPage, u"String(Flash.pending())"_qs) == u"0"_qs && !pelt->Busy() &&
+        return evaluate(*pelt->PeltPage, u"String(Flash.pending())"_qs) == u"0"_qs &&
+               evaluate(*pelt->PeltPage, u"document.getElementById('tval').value"_qs) == u"6"_qs && !pelt->Busy() &&
                pelt->Controller().Session().HeldCount() == 0;
     }));
     EXPECT_FALSE(pelt->Modified);

@@ -315,7 +315,10 @@ public:
 protected:
     bool RunFunction(int) override
     {
-        codes_ << Data->Param(QStringLiteral("sinacd"));
+        // The weight requests the test sends; the page's own start requests
+        // may come at any time before or after.
+        if (Data->FunctionName.compare(QStringLiteral("ORUN_CalcWeight"), Qt::CaseInsensitive) == 0)
+            codes_ << Data->Param(QStringLiteral("sinacd"));
         return false; // no answer: the page goes on sending
     }
 
@@ -338,7 +341,7 @@ TEST(DesignPage, ASplitMessageArrivesWholeWhereverItsPiecesAreCut)
     page.load(QUrl::fromLocalFile(kRunDir + QStringLiteral("/orun/ORUN.html")));
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return page.HasDocument() && evaluate(page, u"typeof Flash"_qs) == u"object"_qs; }));
-    codes.clear(); // what the page asked at its start
+    codes.clear();
 
     // For each text, one message per position of the first cut in and
     // around its escapes: the text starts so many characters before it.
