@@ -374,8 +374,13 @@ QString RoadFixture::designAndSave(const QString &code)
 void RoadFixture::waitUntilSettled(TfrmOrun &screen)
 {
     ASSERT_TRUE(testsupport::waitUntil([&] {
+        // The page's start ends with the answers about its type, the last of
+        // which redraws the dimensions; a key before it would be lost.
         return evaluate(*screen.OrunBrowser, QStringLiteral("typeof Flash === 'undefined' ? '' : String(Flash.pending())")) ==
                    QStringLiteral("0") &&
+               evaluate(*screen.OrunBrowser,
+                        QStringLiteral("String(Orun.state.navicode !== '' && Orun.state.shownFor === Orun.state.navicode)")) ==
+                   QStringLiteral("true") &&
                !screen.Busy() && screen.Controller().Session().HeldCount() == 0;
     }));
 }

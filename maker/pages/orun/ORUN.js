@@ -10,7 +10,7 @@ var Orun = (function () {
   // weight: the last weight answered, for the code weighed; weighing: the
   // weight requests not yet answered, in their order.
   var state = { sinacd: '', catalogcd: '', navicode: '', items: [], checkstatus: '0', weight: 0, weighed: '',
-                weighing: [], panel: 'items',
+                weighing: [], panel: 'items', shownFor: '',
                 materials: [], page: '', kind: '1', seq: '', mount: '', design: '', peltcode: '', peltinput: '',
                 lastconv: '', tvalcheck: false };
   // The bracket page's state keys of the bracket code's material and sizes.
@@ -445,6 +445,8 @@ var Orun = (function () {
       Flash.request('ORUN_GetHoleInfo', [['sinacd', state.sinacd]], true);
       break;
     case 'ORUN_GetHoleInfo':
+      // The last answer about a new type: its page, materials and holes.
+      state.shownFor = state.navicode;
       if (answer.status === '0')
         showHoles(answer.rows);
       else

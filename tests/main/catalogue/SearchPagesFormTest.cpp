@@ -32,17 +32,18 @@ protected:
     }
 
     // Clicks the first link whose address (or content) holds the text, as
-    // the user would: a click event the page's listeners see.
+    // the user would: a click event the page's listeners see. The page shown
+    // may still be loading: the link is clicked once it is there.
     void click(TfrmOnlineKensaku *search, const char *part, const char *property = "getAttribute('href')")
     {
-        EXPECT_EQ(webwaits::evaluate(
-                      *search->Page,
-                      QStringLiteral("(function(){var a=[].find.call(document.links,function(l){return "
-                                     "l.%1.indexOf('%2')>=0;});if(!a)return false;"
-                                     "a.dispatchEvent(new MouseEvent('click',{bubbles:true,cancelable:true,view:window}));"
-                                     "return true;})()")
-                          .arg(QLatin1String(property), QLatin1String(part))),
-                  QStringLiteral("true"))
+        const QString script =
+            QStringLiteral("(function(){var a=[].find.call(document.links,function(l){return "
+                           "l.%1.indexOf('%2')>=0;});if(!a)return false;"
+                           "a.dispatchEvent(new MouseEvent('click',{bubbles:true,cancelable:true,view:window}));"
+                           "return true;})()")
+                .arg(QLatin1String(property), QLatin1String(part));
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return webwaits::evaluate(*search->Page, script) == QStringLiteral("true"); }, 30000))
             << part;
     }
 

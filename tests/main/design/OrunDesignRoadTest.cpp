@@ -173,10 +173,13 @@ protected:
     {
         ASSERT_TRUE(testsupport::waitUntil(
             [&] {
+                // The page's start ends with the answers about its type, the
+                // last of which redraws the dimensions.
                 return evaluate(screen, u"typeof Flash === 'undefined' ? '' : String(Flash.pending())"_qs) == u"0"_qs &&
+                       evaluate(screen, u"String(Orun.state.navicode !== '' && Orun.state.shownFor === Orun.state.navicode)"_qs) ==
+                           u"true"_qs &&
                        !screen.Busy() && screen.Controller().Session().HeldCount() == 0;
-            },
-            20000));
+            }));
     }
 
     // The item's input on the page, its text replaced with the keyboard and
