@@ -5,8 +5,10 @@
 -- user3/pass3, an EC-service member without a customer code (and so without
 -- a customer record).
 
+-- Every field of user1's account (NV_USER_MST) and of its customer record
+-- differs from the others, so that a test sees which field a program took.
 INSERT INTO EC_CUSTOMER_MST VALUES
-  ('NJP', 'C00001', '01', '株式会社サンプル機械', '設計部', '山田 太郎', '資材課', '鈴木 一郎'),
+  ('NJP', 'C00001', '01', '株式会社サンプル機械', '第二設計課', '高木 健一', '資材課', '鈴木 一郎'),
   ('NJP', 'C00002', '02', '有限会社テスト工業', '購買課', '佐藤 花子', '購買課', '佐藤 花子');
 
 INSERT INTO NV_USER_MST VALUES

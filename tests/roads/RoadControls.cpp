@@ -316,6 +316,20 @@ void RoadFixture::typeIntoPage(QWebEngineView &view, const QString &selector, co
 }
 
 
+QWebEngineView *RoadFixture::webWindow(const QString &name, const QStringList &titles)
+{
+    QWebEngineView *shown = nullptr;
+    testsupport::waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *view = qobject_cast<QWebEngineView *>(w);
+            if (view && view->objectName() == name && view->isVisible() && titles.contains(view->title()))
+                shown = view;
+        }
+        return shown != nullptr;
+    });
+    return shown;
+}
+
 bool RoadFixture::pageShows(QWebEngineView &view, const QString &script, const QString &value, int ms)
 {
     return pageShows(*view.page(), script, value, ms);

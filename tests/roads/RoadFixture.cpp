@@ -19,6 +19,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -469,6 +470,11 @@ brixo::TOrunFILE RoadFixture::readPartFile(const QString &path)
     brixo::TOrunFILE image;
     EXPECT_EQ(nvf.ReadFile(path, image), brixo::kPartFileRead) << path.toStdString();
     return image;
+}
+
+QString RoadFixture::today(const QString &format)
+{
+    return QDate::currentDate().toString(format);
 }
 
 QString RoadFixture::serverLog(QWidget &screen)

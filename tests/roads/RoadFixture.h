@@ -183,6 +183,10 @@ protected:
     // script object first).
     static bool pageShows(QWebEnginePage &page, const QString &script, const QString &value, int ms = 30000);
     static bool pageShows(QWebEngineView &view, const QString &script, const QString &value, int ms = 30000);
+    // The program's top-level browser window of the name (the order page's
+    // "BrixoOrder"), once it shows a page with one of the titles; none when
+    // it never does.
+    static QWebEngineView *webWindow(const QString &name, const QStringList &titles);
     // The page's element (a CSS selector) clicked with the mouse where the
     // user sees it, scrolled into view first; false when there is none.
     static bool clickInPage(QWebEngineView &view, const QString &selector);
@@ -219,6 +223,9 @@ protected:
     QString bracketFolder() const;
     // A part file as the program reads it.
     static brixo::TOrunFILE readPartFile(const QString &path);
+    // Today as the sheets print it, "2026年01月31日", and as stamps
+    // ("yyyymmdd", "yymmddhhnnss") show it.
+    static QString today(const QString &format = QStringLiteral("yyyy年MM月dd日"));
     QStringList messageTexts() const;
     QString messagesText() const { return messageTexts().join(u'\n'); }
     // The dialogs run and the documents opened, one a line, for failures.

@@ -2,8 +2,10 @@
 // The money sheets read back from their PDF files as a reader sees them:
 // each value found by its place on the page (pdftotext's word boxes), so
 // that a test compares what the paper says cell by cell.
+#include "tests/support/PdfText.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -21,15 +23,31 @@ struct EstimateLineRead {
     QString quantity; // as printed, "1,200"; "お見積" where no price is given
     QString unitPrice;
     QString amount;
+    QString chuNo; // the cell's first text line: the customer's order number
+    QString name;  // the lines between: the product name
+    QString stock; // the stock class, "B"
+    QString days;  // "3日間"
 };
 
 struct EstimateRead {
     std::vector<EstimateLineRead> lines; // in the order printed
     QStringList totals;                  // per page: "46,335" or "お見積"
     QStringList subtotals;               // per page
+    // The first page's head and foot, line by line as the reader sees them.
+    QString number;          // after "見積No："
+    QString date;            // after "作成日："
+    QStringList customer;    // the block left of the title
+    QStringList maker;       // the block right of it
+    QStringList pageNumbers; // per page: "1／2"
+    QStringList footer;      // from the terms under the lines down
 };
 
 EstimateRead readRoughEstimate(const QString &file);
+
+// The words of a page that lie in the region (points from the page's top
+// left corner) as lines, top to bottom: each line's words from left to
+// right, a blank between words that stand apart.
+QStringList textLines(const std::vector<PdfWord> &words, int page, const QRectF &region);
 
 // One tier row of the price sheet or of the special-order estimate sheet.
 struct PriceTierRead {
@@ -50,6 +68,18 @@ std::vector<PriceTierRead> readPriceTiers(const QString &file);
 // its columns (NBK_FLG, NUMMIN1, URI1 ...): up to five tiers, to the first
 // without a quantity, from the second price columns when NBK_FLG is not "0".
 std::vector<PriceTierRead> expectedPriceTiers(const std::function<QString(const QString &column)> &column);
+
+// The price sheet as a reader sees it, block by block on its first page.
+struct PriceSheetRead {
+    int pages = 0;
+    QString issued;        // after "発行日："
+    QStringList head;      // under the date: the title, then the maker's block
+    QStringList orderCode; // the lines after "ノヴァリ発注型式："
+    std::vector<PriceTierRead> tiers;
+    QStringList remark;    // the lines under the tier table
+    QString footer;        // the page's lowest line
+};
+PriceSheetRead readPriceSheet(const QString &file);
 
 // A whole amount as the sheets group it: 17547 -> "17,547".
 QString groupedYen(qint64 yen);
