@@ -19,7 +19,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
-#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -472,9 +472,56 @@ brixo::TOrunFILE RoadFixture::readPartFile(const QString &path)
     return image;
 }
 
+QStringList RoadFixture::partFields(const brixo::TOrunParts &p)
+{
+    const auto flag = [](const brixo::Byte &b) { return b.get() ? QString(QChar(b.ch())) : QString(); };
+    const auto tiers = [&](const char *name, const brixo::TPriceTier (&table)[brixo::kPriceTierCount]) {
+        QStringList out;
+        for (std::size_t k = 0; k < brixo::kPriceTierCount; ++k) {
+            const brixo::TPriceTier &t = table[k];
+            if (t.NUMMIN.get() == 0 && t.NUMMAX.get() == 0 && t.URI.get() == 0 && t.SITANKA.get() == 0 &&
+                t.NOUKI.get() == 0 && t.TierStatus.get() == 0 && t.SIIRECD.empty() && t.TierMemo.empty())
+                continue;
+            out << QStringLiteral("%1%2=%3,%4,%5,%6,%7,%8,%9,%10")
+                       .arg(QLatin1String(name))
+                       .arg(k + 1)
+                       .arg(t.NUMMIN.get())
+                       .arg(t.NUMMAX.get())
+                       .arg(t.URI.get())
+                       .arg(t.SITANKA.get())
+                       .arg(t.NOUKI.get())
+                       .arg(flag(t.TierStatus), t.SIIRECD.text(), t.TierMemo.text());
+        }
+        return out;
+    };
+    const auto field = [](const char *name, const QString &value) { return QLatin1String(name) + u'=' + value; };
+    QStringList f;
+    f << field("SysVersionNo", QString::number(p.SysVersionNo.get())) << field("IDX", QString::number(p.IDX.get()))
+      << field("ERNO", p.ERNO.text()) << field("navicode", p.navicode.text())
+      << field("NaviTanCode", p.NaviTanCode.text()) << field("sinacd", p.sinacd.text())
+      << field("catalogcd", p.catalogcd.text()) << field("partsname", p.partsname.text())
+      << field("page", p.page.text()) << field("USER_SINACD", p.USER_SINACD.text())
+      << field("USER_SINANM", p.USER_SINANM.text()) << field("COMPANY_NAME", p.COMPANY_NAME.text())
+      << field("DRAFTING", p.DRAFTING.text()) << field("DESIGN", p.DESIGN.text())
+      << field("DRAWING_CHECK", p.DRAWING_CHECK.text()) << field("AMOUNT", QString::number(p.AMOUNT.get()))
+      << field("DRAW_PART_NO", p.DRAW_PART_NO.text()) << field("MEMO", p.MEMO.text());
+    f << tiers("PriceTiers", p.PriceTiers);
+    f << field("ERRMES", p.ERRMES.text()) << field("DesignCode", p.DesignCode.text())
+      << field("CreatedStamp", p.CreatedStamp.text()) << field("UpdatedStamp", p.UpdatedStamp.text())
+      << field("Kapa1Flag", QString::number(p.Kapa1Flag.get())) << field("mode", flag(p.mode))
+      << field("checkstatus", flag(p.checkstatus)) << field("BlobKind", flag(p.BlobKind))
+      << field("STOK_V3", p.STOK_V3.text()) << field("BlobLength", QString::number(p.BlobLength.get()))
+      << field("inputparts", p.inputparts.text()) << field("stackpanel", p.stackpanel.text())
+      << field("position", p.position.text()) << field("weight", QString::number(p.weight.get()))
+      << field("NBK_FLG", flag(p.NBK_FLG));
+    f << tiers("NbkPriceTiers", p.NbkPriceTiers);
+    f << field("Blob", QString::number(p.Blob.size()));
+    return f;
+}
+
 QString RoadFixture::today(const QString &format)
 {
-    return QDate::currentDate().toString(format);
+    return QDateTime::currentDateTime().toString(format);
 }
 
 QString RoadFixture::serverLog(QWidget &screen)

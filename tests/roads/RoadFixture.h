@@ -223,8 +223,13 @@ protected:
     QString bracketFolder() const;
     // A part file as the program reads it.
     static brixo::TOrunFILE readPartFile(const QString &path);
-    // Today as the sheets print it, "2026年01月31日", and as stamps
-    // ("yyyymmdd", "yymmddhhnnss") show it.
+    // Every field of a part as "name=value", in record order: numbers in
+    // decimal, flag characters as themselves (empty for a zero byte), each
+    // used price tier as "PriceTiers3=min,max,uri,sitanka,nouki,status,
+    // supplier,memo", the blob as its length.
+    static QStringList partFields(const brixo::TOrunParts &part);
+    // Now as the sheets print the day, "2026年01月31日", or in another
+    // format ("yyyyMMdd", the stamps' "yyMMddHHmmss").
     static QString today(const QString &format = QStringLiteral("yyyy年MM月dd日"));
     QStringList messageTexts() const;
     QString messagesText() const { return messageTexts().join(u'\n'); }
