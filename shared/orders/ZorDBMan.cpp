@@ -631,6 +631,10 @@ void TZorDBMan::GetNavitanCode(TOrunFILE &File, QString &Msg, QString &Code)
             const bool second = nbk == u"1" || nbk == u"2";
             for (int k = 1; k <= 5; ++k)
                 fillTier(second ? part.NbkPriceTiers[k - 1] : part.PriceTiers[k - 1], set, 0, k, second);
+            // The short code's price has five tiers: a calculation's sixth
+            // and seventh would stand beside them in the list of prices.
+            for (std::size_t k = 5; k < brixo::kPriceTierCount; ++k)
+                (second ? part.NbkPriceTiers[k] : part.PriceTiers[k]) = brixo::TPriceTier{};
             part.CreatedStamp.setText(now().toString(QStringLiteral("yyMMddHHmmss")));
             part.NBK_FLG.setCh(char(nbk.at(0).toLatin1()));
             part.NaviTanCode.setText(found);

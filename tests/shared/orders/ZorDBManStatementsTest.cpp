@@ -359,13 +359,21 @@ TEST_F(ZorStatements, ShortCodeLookupNumbersOrReusesByCatalogueCode)
         EXPECT_EQ(sql.requests[2][0], "Select *  From KAPA1DRAW Where " + c + " order by SEQ DESC");
     }
 
-    // A code priced for its first tier only: the others stay empty.
+    // A code priced for its first tier only: the others stay empty, also
+    // the sixth and seventh that the price calculation before filled.
     sql.answers.push_back({oneValue("CNT", "1")});
     sql.answers.push_back({});
     sql.answers.push_back({TSqlRecordSet{{"SINACD", "SIIRECD", "NBK_FLG", "NUMMIN1", "NUMMAX1", "URI1", "SITANKA1",
                                           "NOUKI1", "NUMMIN2", "URI2"},
                                          {{"B1-ABC-18000003", "S001", "0", "1", "9999", "1800", "1100", "3", "", ""}}}});
     brixo::TOrunFILE firstTier = partFile("ABC-10-20");
+    for (std::size_t k : {5u, 6u}) {
+        brixo::TPriceTier &calculated = firstTier.Parts.front().PriceTiers[k];
+        calculated.NUMMIN.set(50 * int(k));
+        calculated.NUMMAX.set(50 * int(k) + 49);
+        calculated.URI.set(5000);
+        calculated.SIIRECD.setText(QStringLiteral("S612"));
+    }
     manager().GetNavitanCode(firstTier, msg, code);
     EXPECT_EQ(msg, "既存");
     EXPECT_EQ(code, "B1-ABC-18000003");
@@ -373,6 +381,12 @@ TEST_F(ZorStatements, ShortCodeLookupNumbersOrReusesByCatalogueCode)
     EXPECT_EQ(firstTier.Parts.front().PriceTiers[0].NUMMAX.get(), 9999);
     EXPECT_EQ(firstTier.Parts.front().PriceTiers[1].NUMMIN.get(), 0);
     EXPECT_EQ(firstTier.Parts.front().PriceTiers[1].URI.get(), 0);
+    for (std::size_t k : {5u, 6u}) {
+        const brixo::TPriceTier &left = firstTier.Parts.front().PriceTiers[k];
+        EXPECT_EQ(left.NUMMIN.get(), 0) << k;
+        EXPECT_EQ(left.URI.get(), 0) << k;
+        EXPECT_TRUE(left.SIIRECD.empty()) << k;
+    }
 
     // A row that fails half way leaves no code behind.
     sql.answers.push_back({oneValue("CNT", "1")});
