@@ -146,6 +146,7 @@ void TfrmKikakugaiInput::buildControls()
     pages->addWidget(buildRequestPage());
     pages->addWidget(buildAnswerPage());
     layout->addWidget(pages, 1);
+    nameControls();
     // Tight rows: with the administrator's boxes the dialog stays within 800.
     layout->setContentsMargins(6, 6, 6, 6);
     for (QLayout *l : findChildren<QLayout *>()) {
@@ -153,6 +154,61 @@ void TfrmKikakugaiInput::buildControls()
             grid->setVerticalSpacing(3);
         else if (auto *box = qobject_cast<QBoxLayout *>(l); box && box->direction() == QBoxLayout::TopToBottom)
             box->setSpacing(3);
+    }
+}
+
+// The form's component names, by which the controls that show a value or
+// start a step are found.
+void TfrmKikakugaiInput::nameControls()
+{
+    const std::pair<QObject *, const char *> named[] = {{lbStatus, "lbStatus"},
+                                                        {lbIraiDay, "lbIraiDay"},
+                                                        {lbVer, "lbVer"},
+                                                        {memRev, "memRev"},
+                                                        {edtID, "edtID"},
+                                                        {edtTokucd, "edtTokucd"},
+                                                        {edtCompany, "edtCompany"},
+                                                        {edtTel, "edtTel"},
+                                                        {edtFax, "edtFax"},
+                                                        {edtNoubuka, "edtNoubuka"},
+                                                        {edtNouName, "edtNouName"},
+                                                        {edtEmail, "edtEmail"},
+                                                        {edtCatalogCode, "edtCatalogCode"},
+                                                        {edtSinaNM, "edtSinaNM"},
+                                                        {rbtnFax, "rbtnFax"},
+                                                        {rbtnOnline, "rbtnOnline"},
+                                                        {lbRanges, "lbRanges"},
+                                                        {memTokki, "memTokki"},
+                                                        {lbKeta, "lbKeta"},
+                                                        {cbxMailAdd, "cbxMailAdd"},
+                                                        {lbMailAdd, "lbMailAdd"},
+                                                        {edtMailAdd, "edtMailAdd"},
+                                                        {btnExecute, "btnExecute"},
+                                                        {memLog, "memLog"},
+                                                        {etdQueNo, "etdQueNo"},
+                                                        {edtERKanrikey, "edtERKanrikey"},
+                                                        {lbHint, "lbHint"},
+                                                        {gboxAns1, "gboxAns1"},
+                                                        {gboxAns2, "gboxAns2"},
+                                                        {lbKanriKey, "lbKanriKey"},
+                                                        {lbHakkouday, "lbHakkouday"},
+                                                        {lbYukouKigen, "lbYukouKigen"},
+                                                        {lbKaitou, "lbKaitou"},
+                                                        {lbBikou, "lbBikou"},
+                                                        {memNvrAns, "memNvrAns"},
+                                                        {edtKGCD, "edtKGCD"},
+                                                        {rbtnHenkou, "rbtnHenkou"},
+                                                        {rbtnPartsSave, "rbtnPartsSave"},
+                                                        {btnPartsSave, "btnPartsSave"},
+                                                        {lbAnsHint, "lbAnsHint"}};
+    for (const auto &[object, name] : named)
+        object->setObjectName(QLatin1String(name));
+    const char *const cells[] = {"edtR%1_MIN", "edtR%1_MAX", "edtTanka%1", "edtNouki%1", "edtSCD%1", "edtBikou%1"};
+    for (int r = 0; r < 5; ++r) {
+        edtMin[r]->setObjectName(QStringLiteral("edtMin%1").arg(r + 1));
+        edtMax[r]->setObjectName(QStringLiteral("edtMax%1").arg(r + 1));
+        for (int c = 0; c < 6; ++c)
+            ansRow[r][c]->setObjectName(QString::fromLatin1(cells[c]).arg(r + 1));
     }
 }
 

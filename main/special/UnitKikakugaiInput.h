@@ -53,6 +53,7 @@ public slots:
 
 private:
     void buildControls();
+    void nameControls();
     QWidget *buildTopPanel();
     QWidget *buildPartBox();
     QWidget *buildRequestPage();

@@ -2,22 +2,30 @@
 // pop-up, a page of the matches opened in the navigator, the design link of
 // a product cell clicked where the user sees it, and the design tab on its
 // code, which closes untouched without a question; and the navigator's way
-// back after two pages.
+// back after two pages. The finder's list, the page's title, groups and
+// product cells are read as the grids show them, against the catalogue's
+// tables (maker/brixodb).
 #include "main/catalogue/UnitBrixoGuide.h"
 #include "main/catalogue/UnitPartsDisp.h"
 #include "main/catalogue/UnitPartsFind.h"
 #include "main/design/UnitOrun.h"
+#include "shared/widgets/ElidedLabel.h"
 #include "shared/widgets/HtmlGrid.h"
 #include "tests/roads/RoadFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QTextDocumentFragment>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEngineView>
 
 namespace roads {
 namespace {
+
+// The finder's title of the shaft page: its series, its number, its name.
+const QString kShaftPageTitle = QStringLiteral("SF-(101) - ストレートシャフト・段付きシャフト");
 
 class CatalogueRoad : public RoadFixture {
 protected:
@@ -50,6 +58,31 @@ protected:
             << messagesText().toStdString();
     }
 
+    // A cell of a grid as the user reads it: its lines of text, without
+    // blank ones.
+    static QStringList cellLines(const THtmlGrid &grid, int col, int row)
+    {
+        QStringList lines;
+        for (const QString &line :
+             QTextDocumentFragment::fromHtml(grid.CellHtml(col, row)).toPlainText().split(u'\n'))
+            if (!line.trimmed().isEmpty())
+                lines << line.trimmed();
+        return lines;
+    }
+    // Every cell of the grid that shows something, as "col,row: line|line",
+    // row by row.
+    static QStringList gridShown(const THtmlGrid &grid)
+    {
+        QStringList cells;
+        for (int row = 0; row <= grid.DataRows() + 1; ++row)
+            for (int col = 0; col <= grid.DataCols() + 1; ++col) {
+                const QStringList lines = cellLines(grid, col, row);
+                if (!lines.isEmpty())
+                    cells << QStringLiteral("%1,%2: ").arg(col).arg(row) + lines.join(u'|');
+            }
+        return cells;
+    }
+
     // The back button, pressed while it is enabled: how many presses it took.
     static int backUntilDisabled(TfrmBrixoGuide &guide)
     {
@@ -68,9 +101,46 @@ TEST_F(CatalogueRoad, AFoundPagesDesignLinkOpensADesignTabOnItsCode)
     GridCell product;
     TfrmOrun *design = nullptr;
     walk({
-        {"商品検索, 商品名検索 シャフト", [&] { ASSERT_TRUE(guide = searchName(QStringLiteral("シャフト"))); }},
+        {"商品検索, 商品名検索 シャフト: one page found",
+         [&] {
+             ASSERT_TRUE(guide = searchName(QStringLiteral("シャフト")));
+             THtmlGrid &pages = *guide->frmPartsFind->sgdDetail;
+             ASSERT_TRUE(testsupport::waitUntil([&] { return pages.isVisible(); }));
+             // The page table's one shaft page (series SF, page 0101); the
+             // navi codes that match lie on it too.
+             EXPECT_EQ(gridShown(pages), (QStringList{u"0,0: ■ページの一覧 （1件一致）"_qs,
+                                                      u"0,1: "_qs + kShaftPageTitle.left(18) + u'|' +
+                                                          kShaftPageTitle.mid(18)}));
+             EXPECT_EQ(pages.CellState(0, 1), kShaftPageTitle);
+         }},
         {"the work window at 900 × 600", [&] { resizeWork(900, 600); }},
-        {"the page SF-(101)", [&] { openFoundPage(*guide, QStringLiteral("SF-(101) - "), QStringLiteral("0101")); }},
+        {"the page SF-(101): its title, its three groups, the first group's products",
+         [&] {
+             openFoundPage(*guide, QStringLiteral("SF-(101) - "), QStringLiteral("0101"));
+             TfrmPartsDisp &page = *guide->frmPartsDisp;
+             auto *title = page.findChild<TElidedLabel *>(QStringLiteral("lbPageName"));
+             ASSERT_TRUE(title);
+             EXPECT_EQ(title->FullText(), kShaftPageTitle);
+             // PARTS_GROUP_TBL.ini: SFA, SFB, SFC in their places, the first marked.
+             EXPECT_EQ(gridShown(*page.sgdTop),
+                       (QStringList{u"0,0: ● ストレートシャフト"_qs, u"1,0: ○ 段付きシャフト（おねじ）"_qs,
+                                    u"2,0: ○ 段付きシャフト（めねじ）"_qs}));
+             // PARTS_MATRIX_TBL.ini's MSFA labels, PARTS_NAVICODE_TBL.ini's
+             // SFA rows in their cells: title, code and note, four buttons.
+             QStringList products{u"1,0: S45C"_qs, u"2,0: SUS304"_qs, u"3,0: SUJ2"_qs, u"0,1: 止め輪溝"_qs};
+             const QList<std::pair<QString, QString>> sfa{{u"SFA-S45C"_qs, u"止め輪溝"_qs},
+                                                          {u"SFA-SUS304"_qs, u"ステンレス"_qs},
+                                                          {u"SFA-SUJ2"_qs, u"焼入れ"_qs}};
+             for (int c = 0; c < 3; ++c) {
+                 products << QStringLiteral("%1,1: ストレートシャフト|―――――――――――――|ナビCode|―――――――――――――|%2 （%3）")
+                                 .arg(c + 1)
+                                 .arg(sfa[c].first, sfa[c].second);
+                 EXPECT_EQ(gridLinks(*page.sgdDetail, c + 1, 1).filter(QRegularExpression(u"^(CT|YN|DE|FV):"_qs)),
+                           (QStringList{u"CT:"_qs + sfa[c].first, u"YN:"_qs + sfa[c].first, u"DE:"_qs + sfa[c].first,
+                                        u"FV:"_qs + sfa[c].first}));
+             }
+             EXPECT_EQ(gridShown(*page.sgdDetail), products);
+         }},
         {"the product cell's 設計",
          [&] {
              THtmlGrid &cells = *guide->frmPartsDisp->sgdDetail;
@@ -89,9 +159,16 @@ TEST_F(CatalogueRoad, AFoundPagesDesignLinkOpensADesignTabOnItsCode)
          }},
         {"the design page on the code",
          [&] {
-             EXPECT_TRUE(pageShows(*design->OrunBrowser, QStringLiteral("Orun.state.sinacd.slice(0, 8)"),
-                                   QStringLiteral("SFA-S45C")))
+             // The navi code completed with the sample shaft's diameter and
+             // length, the type's name from TB_TYPE_INFO.ini.
+             EXPECT_TRUE(pageShows(*design->OrunBrowser, QStringLiteral("Orun.state.sinacd"),
+                                   QStringLiteral("SFA-S45C-D20-L150")))
                  << evaluate(*design->OrunBrowser, QStringLiteral("Orun.state.sinacd")).toStdString();
+             EXPECT_TRUE(pageShows(*design->OrunBrowser,
+                                   QStringLiteral("document.getElementById('sinaname').textContent"),
+                                   QStringLiteral("ストレートシャフト 両端止め輪溝")));
+             EXPECT_EQ(evaluate(*design->OrunBrowser, QStringLiteral("Orun.state.navicode")), QStringLiteral("SFA"));
+             EXPECT_EQ(activeTabText(), QStringLiteral("部品設計 SFA"));
          }},
         {"the page settled, the untouched tab closed",
          [&] {

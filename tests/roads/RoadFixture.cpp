@@ -297,6 +297,13 @@ int RoadFixture::tabCount() const
     return work() ? work()->TabSet()->Count() : 0;
 }
 
+QString RoadFixture::activeTabText() const
+{
+    TfrmBrixoWork *w = work();
+    auto *bar = w ? w->findChild<QTabBar *>(QStringLiteral("tabSet")) : nullptr;
+    return bar ? bar->tabText(bar->currentIndex()) : QString();
+}
+
 void RoadFixture::toolbar(const char *name, platform::ScriptedUserInterface::DialogAnswer answer,
                           const DialogAnswers &then)
 {

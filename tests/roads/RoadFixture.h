@@ -100,6 +100,8 @@ protected:
     // The work window's size, as the user drags it.
     void resizeWork(int width, int height) const;
     int tabCount() const;
+    // The shown tab's caption on the tab bar.
+    QString activeTabText() const;
 
     // Steps a user takes -----------------------------------------------------
     // A toolbar button of the top window ("tbtnDesign", ...) whose pop-up is

@@ -1,6 +1,8 @@
 #pragma once
 // The text of a PDF as pdftotext reads it, for tests that check what a
 // written document shows.
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -78,6 +80,23 @@ inline std::vector<PdfWord> pdfWords(const QString &file)
                          text});
     }
     return words;
+}
+
+// The images the file's pages draw, in the order pdfimages finds them, as
+// it writes them out (into a folder of their own beside the file); empty
+// when it cannot read the file.
+inline QList<QImage> pdfImages(const QString &file)
+{
+    const QString folder = file + QStringLiteral(".images");
+    QDir().mkpath(folder);
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), file, folder + QStringLiteral("/image")});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return {};
+    QList<QImage> images;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("image-*.png")}, QDir::Files, QDir::Name))
+        images << QImage(folder + u'/' + name);
+    return images;
 }
 
 } // namespace testsupport
