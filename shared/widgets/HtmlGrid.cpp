@@ -92,6 +92,7 @@ public:
         caption_ = caption;
         viewport()->update();
     }
+    QString Caption() const { return merged_ ? caption_ : QString(); }
     void ClearCaption()
     {
         merged_ = false;
@@ -228,6 +229,11 @@ void THtmlGrid::SetMergedHeader(const QString &caption)
 {
     horizontalHeader()->setVisible(true);
     header_->SetCaption(caption);
+}
+
+QString THtmlGrid::MergedHeader() const
+{
+    return header_->Caption();
 }
 
 void THtmlGrid::SetRowHeightAt(int row, int height)

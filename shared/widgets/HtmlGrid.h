@@ -43,6 +43,8 @@ public:
     void SetRowHeightAt(int row, int height);
     // A caption over all columns in place of the column labels.
     void SetMergedHeader(const QString &caption);
+    // That caption; empty while the columns show their labels.
+    QString MergedHeader() const;
 
     int DataCols() const;
     int DataRows() const;

@@ -14,11 +14,16 @@
 #include "tests/roads/RoadFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextDocumentFragment>
+#include <QStandardItemModel>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QUrl>
 #include <QWebEngineView>
 
 namespace roads {
@@ -59,28 +64,66 @@ protected:
     }
 
     // A cell of a grid as the user reads it: its lines of text, without
-    // blank ones.
+    // blank ones, a picture as its file's name in brackets.
     static QStringList cellLines(const THtmlGrid &grid, int col, int row)
     {
         QStringList lines;
-        for (const QString &line :
-             QTextDocumentFragment::fromHtml(grid.CellHtml(col, row)).toPlainText().split(u'\n'))
-            if (!line.trimmed().isEmpty())
-                lines << line.trimmed();
+        const QTextDocument *document = grid.Document(col, row);
+        for (QTextBlock block = document ? document->begin() : QTextBlock(); block.isValid(); block = block.next()) {
+            QString text;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment part = it.fragment();
+                if (!part.charFormat().isImageFormat()) {
+                    text += part.text();
+                    continue;
+                }
+                const QString name = QFileInfo(QUrl(part.charFormat().toImageFormat().name()).path()).fileName();
+                for (int i = 0; i < part.length(); ++i)
+                    text += u'[' + name + u']';
+            }
+            for (const QString &line : text.split(QChar::LineSeparator))
+                if (!line.trimmed().isEmpty())
+                    lines << line.trimmed();
+        }
         return lines;
     }
-    // Every cell of the grid that shows something, as "col,row: line|line",
-    // row by row.
+    // What the grid shows, as "col,row: line|line": the caption over its
+    // columns or their labels in row 0, the row labels in column 0, then
+    // every cell that shows something, row by row.
     static QStringList gridShown(const THtmlGrid &grid)
     {
         QStringList cells;
-        for (int row = 0; row <= grid.DataRows() + 1; ++row)
-            for (int col = 0; col <= grid.DataCols() + 1; ++col) {
+        const auto *labels = qobject_cast<const QStandardItemModel *>(grid.model());
+        if (!grid.horizontalHeader()->isHidden()) {
+            if (!grid.MergedHeader().isEmpty())
+                cells << u"0,0: "_qs + grid.MergedHeader().trimmed();
+            else
+                for (int c = 0; labels && c < labels->columnCount(); ++c)
+                    if (const QStandardItem *label = labels->horizontalHeaderItem(c))
+                        cells << QStringLiteral("%1,0: ").arg(c + grid.FirstCol()) + label->text();
+        }
+        if (!grid.verticalHeader()->isHidden())
+            for (int r = 0; labels && r < labels->rowCount(); ++r)
+                if (const QStandardItem *label = labels->verticalHeaderItem(r))
+                    cells << QStringLiteral("0,%1: ").arg(r + grid.FirstRow()) + label->text();
+        for (int row = grid.FirstRow(); row < grid.FirstRow() + grid.DataRows(); ++row)
+            for (int col = grid.FirstCol(); col < grid.FirstCol() + grid.DataCols(); ++col) {
                 const QStringList lines = cellLines(grid, col, row);
                 if (!lines.isEmpty())
                     cells << QStringLiteral("%1,%2: ").arg(col).arg(row) + lines.join(u'|');
             }
         return cells;
+    }
+
+    // The shaft page's group strip with the group in that column marked.
+    static QStringList groupsMarked(int marked)
+    {
+        const QStringList groups{u"ストレートシャフト [SFA.jpg]"_qs, u"段付きシャフト（おねじ） [SFB.jpg]"_qs,
+                                 u"段付きシャフト（めねじ） [SFC.jpg]"_qs};
+        QStringList shown;
+        for (int c = 0; c < groups.size(); ++c)
+            shown << QStringLiteral("%1,0: %2 ").arg(c).arg(c == marked ? u"●"_qs : u"○"_qs) + groups[c];
+        return shown;
     }
 
     // The back button, pressed while it is enabled: how many presses it took.
@@ -109,8 +152,8 @@ TEST_F(CatalogueRoad, AFoundPagesDesignLinkOpensADesignTabOnItsCode)
              // The page table's one shaft page (series SF, page 0101); the
              // navi codes that match lie on it too.
              EXPECT_EQ(gridShown(pages), (QStringList{u"0,0: ■ページの一覧 （1件一致）"_qs,
-                                                      u"0,1: "_qs + kShaftPageTitle.left(18) + u'|' +
-                                                          kShaftPageTitle.mid(18)}));
+                                                      u"0,1: [spacer.bmp][0101.jpg][spacer.bmp]|"_qs +
+                                                          kShaftPageTitle.left(18) + u'|' + kShaftPageTitle.mid(18)}));
              EXPECT_EQ(pages.CellState(0, 1), kShaftPageTitle);
          }},
         {"the work window at 900 × 600", [&] { resizeWork(900, 600); }},
@@ -122,22 +165,24 @@ TEST_F(CatalogueRoad, AFoundPagesDesignLinkOpensADesignTabOnItsCode)
              ASSERT_TRUE(title);
              EXPECT_EQ(title->FullText(), kShaftPageTitle);
              // PARTS_GROUP_TBL.ini: SFA, SFB, SFC in their places, the first marked.
-             EXPECT_EQ(gridShown(*page.sgdTop),
-                       (QStringList{u"0,0: ● ストレートシャフト"_qs, u"1,0: ○ 段付きシャフト（おねじ）"_qs,
-                                    u"2,0: ○ 段付きシャフト（めねじ）"_qs}));
+             EXPECT_EQ(gridShown(*page.sgdTop), groupsMarked(0));
              // PARTS_MATRIX_TBL.ini's MSFA labels, PARTS_NAVICODE_TBL.ini's
-             // SFA rows in their cells: title, code and note, four buttons.
+             // SFA rows in their cells: title, event icon, picture, code and
+             // note, four buttons.
              QStringList products{u"1,0: S45C"_qs, u"2,0: SUS304"_qs, u"3,0: SUJ2"_qs, u"0,1: 止め輪溝"_qs};
-             const QList<std::pair<QString, QString>> sfa{{u"SFA-S45C"_qs, u"止め輪溝"_qs},
-                                                          {u"SFA-SUS304"_qs, u"ステンレス"_qs},
-                                                          {u"SFA-SUJ2"_qs, u"焼入れ"_qs}};
+             const struct {
+                 QString code, note, pictures;
+             } sfa[] = {{u"SFA-S45C"_qs, u"止め輪溝"_qs, u"[evt_icon1.jpg][SFA-S45C.jpg][spacer.bmp]"_qs},
+                        {u"SFA-SUS304"_qs, u"ステンレス"_qs, u"[SFA-SUS304.jpg]"_qs},
+                        {u"SFA-SUJ2"_qs, u"焼入れ"_qs, u"[evt_icon2.jpg][SFA-SUJ2.jpg][spacer.bmp]"_qs}};
              for (int c = 0; c < 3; ++c) {
-                 products << QStringLiteral("%1,1: ストレートシャフト|―――――――――――――|ナビCode|―――――――――――――|%2 （%3）")
+                 products << QStringLiteral("%1,1: ストレートシャフト|%2|―――――――――――――|ナビCode|―――――――――――――|%3 （%4）|"
+                                            "[btn_catalog.jpg][btn_price.jpg]|[btn_sekkei.jpg]|[btn_favorite.jpg]")
                                  .arg(c + 1)
-                                 .arg(sfa[c].first, sfa[c].second);
+                                 .arg(sfa[c].pictures, sfa[c].code, sfa[c].note);
                  EXPECT_EQ(gridLinks(*page.sgdDetail, c + 1, 1).filter(QRegularExpression(u"^(CT|YN|DE|FV):"_qs)),
-                           (QStringList{u"CT:"_qs + sfa[c].first, u"YN:"_qs + sfa[c].first, u"DE:"_qs + sfa[c].first,
-                                        u"FV:"_qs + sfa[c].first}));
+                           (QStringList{u"CT:"_qs + sfa[c].code, u"YN:"_qs + sfa[c].code, u"DE:"_qs + sfa[c].code,
+                                        u"FV:"_qs + sfa[c].code}));
              }
              EXPECT_EQ(gridShown(*page.sgdDetail), products);
          }},
@@ -199,6 +244,7 @@ TEST_F(CatalogueRoad, BackLeavesTheWayBackOneEntryShorter)
              });
              ASSERT_GE(group.col, 0);
              ASSERT_TRUE(clickGridLink(strip, group.col, group.row, QStringLiteral("SFB")));
+             EXPECT_EQ(gridShown(strip), groupsMarked(1));
          }},
         {"the navigator's page field with 301",
          [&] {
@@ -218,6 +264,13 @@ TEST_F(CatalogueRoad, BackLeavesTheWayBackOneEntryShorter)
              }
              EXPECT_EQ(presses, 2);
              ASSERT_EQ(guide->Controller().Pages().CurrentPage(), QStringLiteral("0101"));
+             // The page as the way back left it: named as the page table
+             // names it, the group the user left (the first) marked again.
+             TfrmPartsDisp &page = *guide->frmPartsDisp;
+             auto *title = page.findChild<TElidedLabel *>(QStringLiteral("lbPageName"));
+             ASSERT_TRUE(title);
+             EXPECT_EQ(title->FullText(), QStringLiteral("ストレートシャフト・段付きシャフト"));
+             EXPECT_EQ(gridShown(*page.sgdTop), groupsMarked(0));
          }},
     });
     if (HasFatalFailure())

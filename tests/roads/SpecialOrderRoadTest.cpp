@@ -10,6 +10,7 @@
 #include "main/special/UnitKikakugaiInput.h"
 #include "main/special/UnitKikakugaiList.h"
 #include "platform/AnsiQt.h"
+#include "platform/Folders.h"
 #include "tests/roads/RoadFixture.h"
 #include "tests/support/SeededUsers.h"
 #include "tests/support/TestSupport.h"
@@ -272,8 +273,11 @@ TEST_F(SpecialOrderRoad, AnAnsweredRequestIsReadSavedAndOpensOnItsSpecialCode)
              EXPECT_EQ(d[24], QStringLiteral("QEX_") + kSpecialCode + QStringLiteral(".pdf"));
              drawing = d[25];
              EXPECT_TRUE(drawing.startsWith(QString::fromLatin1(QByteArray("%PDF").toHex().toUpper())));
+             // The drawing program works in the user's own folder.
              QStringList made;
-             for (QDirIterator it(folder, {d[24]}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+             for (QDirIterator it(platform::folders::perUserFolder(platform::Product::BrixoW), {d[24]}, QDir::Files,
+                                  QDirIterator::Subdirectories);
+                  it.hasNext();)
                  made << it.next();
              ASSERT_EQ(made.size(), 1) << made.join(u' ').toStdString();
              EXPECT_EQ(drawing, QString::fromLatin1(testsupport::readFile(made.front()).toHex().toUpper()));
@@ -401,7 +405,8 @@ TEST_F(SpecialOrderRoad, AnAnsweredRequestIsReadSavedAndOpensOnItsSpecialCode)
                                          a.memo}
                                  .join(u'|');
                  }
-                 rows << u"|||||"_qs;
+                 // The fifth range, never asked for: no bounds, its price 0.
+                 rows << u"||0|||"_qs;
                  EXPECT_EQ(answerRows(dialog), rows);
                  EXPECT_TRUE(control<QWidget>(dialog, "gboxAns2")->isVisible());
                  EXPECT_FALSE(control<QRadioButton>(dialog, "rbtnHenkou")->isChecked());
