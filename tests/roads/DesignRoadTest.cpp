@@ -273,14 +273,37 @@ INSTANTIATE_TEST_SUITE_P(Digits, DesignRoad,
 // part was read into the page.
 class PricedDesignRoad : public RoadFixture {
 protected:
-    // The stand-in's first tier of the code: the file's first tier.
+    // The part's price fields as the file holds them: the estimate number,
+    // the tiers that hold anything, the stock classes and the priced mark.
+    static QStringList priceFields(const brixo::TOrunParts &part)
+    {
+        QStringList prices;
+        for (const QString &f : partFields(part))
+            for (const QString &name : {u"ERNO="_qs, u"PriceTiers"_qs, u"NbkPriceTiers"_qs, u"STOK_V3="_qs, u"NBK_FLG="_qs})
+                if (f.startsWith(name))
+                    prices << f;
+        return prices;
+    }
+    // The stand-in's quote of the code, tier by tier: the file's prices.
     static void expectPricesOf(const brixo::TOrunParts &part, const QString &code)
     {
         const maker::PriceQuote quote = maker::quotePrice(code.toStdString());
         EXPECT_TRUE(part.ERNO.text().startsWith(QStringLiteral("BPM"))) << part.ERNO.text().toStdString();
-        EXPECT_EQ(part.PriceTiers[0].URI.get(), quote.tiers[0].uri) << code.toStdString();
-        EXPECT_EQ(part.PriceTiers[0].NUMMIN.get(), quote.tiers[0].numMin) << code.toStdString();
-        EXPECT_EQ(part.NBK_FLG.ch(), '0');
+        QStringList expected{u"ERNO="_qs + part.ERNO.text()};
+        for (std::size_t k = 0; k < brixo::kPriceTierCount; ++k) {
+            const maker::PriceTier &t = quote.tiers[k];
+            if (t.numMin || t.numMax || t.uri || t.sitanka || t.nouki)
+                expected << QStringLiteral("PriceTiers%1=%2,%3,%4,%5,%6,0,%7,")
+                                .arg(k + 1)
+                                .arg(t.numMin)
+                                .arg(t.numMax)
+                                .arg(t.uri)
+                                .arg(t.sitanka)
+                                .arg(t.nouki)
+                                .arg(QString::fromStdString(quote.supplier));
+        }
+        expected << u"STOK_V3="_qs + QString::fromStdString(quote.stock) << u"NBK_FLG=0"_qs;
+        EXPECT_EQ(priceFields(part), expected) << code.toStdString();
     }
 
     // 図面作成 once the drawing window shows nothing: the label it shows
@@ -337,10 +360,7 @@ TEST_F(PricedDesignRoad, APartChangedAfterItsPriceIsSavedWithoutIt)
              ASSERT_EQ(QFileInfo(changed).fileName(), d30 + QStringLiteral(".nvf"));
              const brixo::TOrunParts part = readPartFile(changed).Parts.front();
              EXPECT_EQ(part.sinacd.text(), d30);
-             EXPECT_TRUE(part.ERNO.empty()) << part.ERNO.text().toStdString();
-             EXPECT_EQ(part.PriceTiers[0].NUMMIN.get(), 0);
-             EXPECT_EQ(part.PriceTiers[0].URI.get(), 0);
-             EXPECT_EQ(part.NBK_FLG.get(), 0);
+             EXPECT_EQ(priceFields(part), (QStringList{u"ERNO="_qs, u"STOK_V3="_qs, u"NBK_FLG="_qs}));
          }},
         {"価格を確認: D30's sheet",
          [&] { expectPriceSheetTiers(documentOpenedBy(*screen, QStringLiteral("価格を確認")), d30); }},
