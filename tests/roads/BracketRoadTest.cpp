@@ -270,6 +270,11 @@ TEST_F(BracketRoad, AFlatSensorBracketIsSavedOverItselfAndItsPlateCodePassesTheC
                                  QStringLiteral("typeof Orun === 'undefined' ? '' : Orun.state.sinacd"));
                  return plate.match(code).hasMatch();
              })) << code.toStdString();
+             // The plate's type as the catalogue names it (TB_TYPE_INFO.ini).
+             EXPECT_TRUE(pageShows(*parts->OrunBrowser, QStringLiteral("document.getElementById('sinaname').textContent"),
+                                   QStringLiteral("フラットプレート 標準")));
+             EXPECT_EQ(evaluate(*parts->OrunBrowser, QStringLiteral("Orun.state.navicode")), QStringLiteral("PLA"));
+             EXPECT_EQ(activeTabText(), QStringLiteral("部品設計 PLA"));
              // The parts page keeps the bracket's state and opens on its target.
              EXPECT_EQ(evaluate(*parts->OrunBrowser, QStringLiteral("Orun.stateTexts().inputparts")), handedState);
              EXPECT_EQ(evaluate(*parts->OrunBrowser, QStringLiteral("Orun.stateTexts().stackpanel")),
