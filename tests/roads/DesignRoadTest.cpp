@@ -200,7 +200,8 @@ TEST_P(DesignRoad, ACheckedAndDrawnCodeIsSavedWithEveryFieldTheDesignSet)
     QStringList tiers;
     if (shortCode) {
         // The stand-in's short code of the code and its price, whose five
-        // tiers replace those the price calculation before the issue gave.
+        // tiers replace those the price calculation gave before the code was
+        // issued.
         const QList<QStringList> rows = standIn->makerSideQuery(
             "SELECT SINACD, IFNULL(SIIRECD, ''), KOUSINDAY, SEND_TO_DRAW, IFNULL(NUMMIN1, 0), IFNULL(NUMMAX1, 0), "
             "IFNULL(URI1, 0), IFNULL(SITANKA1, 0), IFNULL(NOUKI1, 0), IFNULL(NUMMIN2, 0), IFNULL(NUMMAX2, 0), "
@@ -213,7 +214,7 @@ TEST_P(DesignRoad, ACheckedAndDrawnCodeIsSavedWithEveryFieldTheDesignSet)
         ASSERT_EQ(rows.size(), 1);
         const QStringList &r = rows.front();
         shortCodeText = r[0];
-        // The issue renewed the code's row.
+        // Issuing the short code renewed its row.
         EXPECT_EQ(r[2], today(QStringLiteral("yyyyMMdd")));
         EXPECT_EQ(r[3], QStringLiteral("1"));
         for (int k = 0; k < 5; ++k)
