@@ -93,6 +93,32 @@ protected:
         return row < 0 ? QStringLiteral("(no row)") : form.Controller().Row(row).SubItems.value(subItem);
     }
 
+    // a.nvf's row shown, then b's part saved under a.nvf (another tab's
+    // save or an overwrite from another folder): right now, or while the
+    // server answers. `saved` holds a.nvf as that save left it.
+    TfrmNaviCalcExp *showAThenSaveBOverIt(bool now)
+    {
+        a = writePart(parts + "/a.nvf", part(kCodeA));
+        b = writePart(parts + "/b.nvf", part(kCodeB));
+        TfrmNaviCalcExp *form = naviCalcTab();
+        if (!form)
+            return nullptr;
+        clickRowOf(*form, "a.nvf");
+        EXPECT_EQ(form->edtSinacd->text(), kCodeA);
+        const auto saveBOverA = [this] {
+            QFile::remove(a);
+            QFile::copy(b, a);
+            saved = testsupport::readFile(a);
+        };
+        if (now)
+            saveBOverA();
+        else
+            sql.meanwhile = saveBOverA;
+        return form;
+    }
+
+    QString a, b;
+    QByteArray saved;
     testsupport::MakerStandIn standIn;
     TRemdbSql session;
     WhilePricingSql sql{session};
@@ -117,22 +143,8 @@ class RewrittenFile : public SavedTabsPrices, public ::testing::WithParamInterfa
 TEST_P(RewrittenFile, IsPricedAsItIsAtTheClickAndNeverTakesPricesOfAnotherPart)
 {
     const bool bulk = GetParam().command == Command::BulkPrice;
-    const QString a = writePart(parts + "/a.nvf", part(kCodeA));
-    const QString b = writePart(parts + "/b.nvf", part(kCodeB));
-    TfrmNaviCalcExp *form = naviCalcTab();
+    TfrmNaviCalcExp *form = showAThenSaveBOverIt(GetParam().when == When::BeforeTheClick);
     ASSERT_NE(form, nullptr);
-    clickRowOf(*form, "a.nvf");
-    ASSERT_EQ(form->edtSinacd->text(), kCodeA);
-    QByteArray saved; // a.nvf as the other tab saved it
-    const auto saveBOverA = [&] {
-        QFile::remove(a);
-        QFile::copy(b, a);
-        saved = testsupport::readFile(a);
-    };
-    if (GetParam().when == When::BeforeTheClick)
-        saveBOverA();
-    else
-        sql.meanwhile = saveBOverA;
 
     if (bulk)
         ui.queueAnswer(MessageAnswer::Ok);
@@ -194,22 +206,8 @@ class RewrittenBeforeItsShortCode : public SavedTabsPrices, public ::testing::Wi
 TEST_P(RewrittenBeforeItsShortCode, IsLeftAloneAndNamed)
 {
     const bool before = GetParam().when == When::BeforeTheClick;
-    const QString a = writePart(parts + "/a.nvf", part(kCodeA));
-    const QString b = writePart(parts + "/b.nvf", part(kCodeB));
-    TfrmNaviCalcExp *form = naviCalcTab();
+    TfrmNaviCalcExp *form = showAThenSaveBOverIt(GetParam().when == When::BeforeTheClick);
     ASSERT_NE(form, nullptr);
-    clickRowOf(*form, "a.nvf");
-    ASSERT_EQ(form->edtSinacd->text(), kCodeA);
-    QByteArray saved;
-    const auto saveBOverA = [&] {
-        QFile::remove(a);
-        QFile::copy(b, a);
-        saved = testsupport::readFile(a);
-    };
-    if (before)
-        saveBOverA();
-    else
-        sql.meanwhile = saveBOverA;
 
     ui.queueAnswer(MessageAnswer::Ok);
     form->Button(GetParam().issue == Issue::ThePartShown ? TNaviCalcCommand::GetNaviTan : TNaviCalcCommand::NaviTan)
