@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -199,7 +200,12 @@ void TNaviCalcController::RowSelected(int row, bool loaded)
             PreviewTag = CurrentPart().checkstatus.ch() == '4' ? 100 : 0;
         info_ = {};
         if (!loaded) {
+            // A file gone or unreadable leaves no part to act on; a user's
+            // own click on its row is told why.
             ClearInfo();
+            brixo::TOrunFILE image;
+            if (!reselecting_)
+                ReadPartFresh(Row(row).Path(), image);
             return;
         }
         const savedparts::TSavedPartRow &r = Row(row);
@@ -249,7 +255,12 @@ void TNaviCalcController::reselect(const QString &path)
         return;
     Selection().setCurrentIndex(Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     View().ScrollToRow(row);
+    // The command that reselects has told of a file it could not read.
+    const QPointer<TNaviCalcController> self(this);
+    reselecting_ = true;
     RunSelectHandler();
+    if (self)
+        reselecting_ = false;
 }
 
 // ------------------------------------------------------------ the part shown
@@ -370,10 +381,16 @@ void TNaviCalcController::RequestShortCodes(int index)
     const bool ok = IssueShortCodes(index);
     if (!Alive())
         return;
-    if (ok)
-        reselect(index >= 0 ? path : current);
-    else
+    if (!ok) {
         Tell(MessageKind::Error, QStringLiteral("ナビ短コード発行処理でエラーが発生しました"));
+        if (!Alive())
+            return;
+        // The files written before the failure hold their codes, and a file
+        // refused holds another part: the list shows them as they are.
+        if (index < 0)
+            ListFolder(CurrentFolder());
+    }
+    reselect(index >= 0 ? path : current);
 }
 
 bool TNaviCalcController::IssueShortCodes(int index)
@@ -388,17 +405,27 @@ bool TNaviCalcController::IssueShortCodes(int index)
 
     const QString onePath = index >= 0 && index < RowCount() ? Row(index).Path() : QString();
     brixo::TOrunFILERec files;
-    QStringList missing;
+    QStringList leftOut;
     TWorkStatus *status = Status();
     const int version = status ? status->GetSysVersionNo() : 0;
     const QString now = Clock().now().toString(QStringLiteral("yyMMddHHmmss"));
-    brixo::TBrixoNVF nvf(PartFiles());
     for (const int r : targets) {
-        const QString path = Row(r).Path();
+        const savedparts::TSavedPartRow row = Row(r);
+        const QString path = row.Path();
         brixo::TOrunFILE file;
-        // A file gone meanwhile is left out of the request and named after it.
-        if (!QFileInfo(path).isFile() || nvf.ReadFile(path, file) != brixo::kPartFileRead || file.Parts.empty()) {
-            missing << QDir::toNativeSeparators(path);
+        // A file gone meanwhile, or holding another part than the row the
+        // user chose, is left out of the request and named after it.
+        QString why;
+        if (!ReadPartNow(path, file, why)) {
+            leftOut << (why.isEmpty() ? brixo::fileMissingText(QDir::toNativeSeparators(path)) : why);
+            continue;
+        }
+        const savedparts::TSavedPartRow fresh = savedparts::MakePartRow(path, file.Parts.front());
+        if (codeOf(fresh) != codeOf(row) ||
+            fresh.SubItems.value(savedparts::kCatalogCode) != row.SubItems.value(savedparts::kCatalogCode)) {
+            leftOut << QStringLiteral("一覧を表示した後に別の部品（") + codeOf(fresh) +
+                           QStringLiteral("）が保存されています：") + QDir::toNativeSeparators(path);
+            UpdatePartRow(path, r, file);
             continue;
         }
         brixo::TOrunParts &p = file.Parts.front();
@@ -435,9 +462,9 @@ bool TNaviCalcController::IssueShortCodes(int index)
             UpdatePartRow(onePath, row, files.front());
         }
     }
-    if (!missing.isEmpty() && self)
-        Tell(MessageKind::Warning, QStringLiteral("次の部品ファイルが見つからないため、ナビ短コードを発行しませんでした。\r\n") +
-                                       missing.join(QStringLiteral("\r\n")));
+    if (!leftOut.isEmpty() && self)
+        Tell(MessageKind::Warning, QStringLiteral("次の部品ファイルにはナビ短コードを発行しませんでした。\r\n") +
+                                       leftOut.join(QStringLiteral("\r\n")));
     return ok && self;
 }
 

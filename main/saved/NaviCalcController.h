@@ -151,4 +151,5 @@ private:
     std::function<bool(const brixo::TBrixoMitumori &, const TProfileBlock &, const QString &, int, QString *)>
         showEstimateSheet_;
     TNaviCalcInfo info_;
+    bool reselecting_ = false;
 };

@@ -42,6 +42,8 @@ std::string designForm(const std::string &action, const std::string &catalogCode
         body +=
             std::string("<label><input type=\"checkbox\" name=\"FACE\" value=\"") + face + "\">" + face + "</label> ";
     body += "</p>\n" + field("お客様品番：", "USER_SINACD", "") + field("品名：", "USER_SINANM", "") +
+            field("部番：", "DRAW_PART_NO", "") + field("社名：", "COMPANY_NAME", "") +
+            field("検図：", "DRAWING_CHECK", "") + field("設計：", "DESIGN", "") + field("製図：", "DRAFTING", "") +
             field("メモ：", "MEMO", "") + field("数量：", "AMOUNT", "1") +
             "<p><input type=\"submit\" id=\"save\" value=\"部品保存\"></p>\n</form>";
     return body;
@@ -49,6 +51,8 @@ std::string designForm(const std::string &action, const std::string &catalogCode
 
 struct Design {
     std::string catalogCode, faces, userSinacd, userSinanm, memo;
+    // The drawing's title block.
+    std::string partNo, company, checker, designer, drafter;
     long long amount = 1;
 };
 
@@ -59,9 +63,15 @@ std::string readDesign(const httplib::Request &req, Design &d)
     d.userSinacd = param(req, "USER_SINACD");
     d.userSinanm = param(req, "USER_SINANM");
     d.memo = param(req, "MEMO");
+    d.partNo = param(req, "DRAW_PART_NO");
+    d.company = param(req, "COMPANY_NAME");
+    d.checker = param(req, "DRAWING_CHECK");
+    d.designer = param(req, "DESIGN");
+    d.drafter = param(req, "DRAFTING");
     for (std::size_t i = 0; i < req.get_param_value_count("FACE"); ++i)
         d.faces += (d.faces.empty() ? "" : "・") + req.get_param_value("FACE", i);
-    for (const std::string *s : {&d.catalogCode, &d.userSinacd, &d.userSinanm, &d.memo, &d.faces}) {
+    for (const std::string *s : {&d.catalogCode, &d.userSinacd, &d.userSinanm, &d.memo, &d.faces, &d.partNo,
+                                 &d.company, &d.checker, &d.designer, &d.drafter}) {
         if (s->size() > kMaxField)
             return "入力が長すぎます。";
     }
@@ -87,16 +97,18 @@ std::string saveDesign(SiteContext &site, const SiteAccount &account, const Desi
         std::snprintf(code, sizeof code, "K1-WEB-%06lld", std::stoll(next.at(0).at(0)));
         const std::string sinacd = code;
         const std::string sessionId = randomHex(16, "a design session");
-        const std::string name = d.userSinanm.empty() ? "追加工 " + d.catalogCode : d.userSinanm;
+        // The maker names the part after the code it machines, whatever the
+        // user calls it.
+        const std::string name = "追加工 " + d.catalogCode;
         site.db.execTrusted(
             "INSERT INTO TB_CABINET (PARTSID, REGISTRATIONDATE, SINACD, CATALOGCODE, CST_CD, SESSIONID) "
             "VALUES (?1, julianday('now', 'localtime'), ?2, ?3, ?4, ?5)",
             {"P" + sinacd.substr(7), sinacd, d.catalogCode, account.userCode, sessionId});
         site.db.execTrusted("INSERT INTO TB_CABINET_DRAWATTRIBUTE (SESSIONID, MEMO, USER_SINACD, USER_SINANM, "
                             "DRAWING_CHECK, DESIGN, DRAFTING, COMPANY_NAME, DRAW_PART_NO, AMOUNT) "
-                            "VALUES (?1, ?2, ?3, ?4, '', '', '', '', '', ?5)",
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
                             {sessionId, d.faces + (d.memo.empty() ? "" : " " + d.memo), d.userSinacd, d.userSinanm,
-                             std::to_string(d.amount)});
+                             d.checker, d.designer, d.drafter, d.company, d.partNo, std::to_string(d.amount)});
         site.db.execTrusted("INSERT INTO KAPA1DRAW (KBN, GYOUMKBN, TOKUCD, SINACD, SINANM, SCATALOG, TOUROKUDAY, "
                             "KOUSINDAY, SEND_TO_DRAW, USER_SINACD, USER_SINANM, CST_CD, BAITAI_KBN) "
                             "VALUES ('942', '8', ?1, ?2, ?3, ?4, ?5, ?5, '0', ?6, ?7, ?8, '1')",

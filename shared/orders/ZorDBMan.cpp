@@ -466,7 +466,7 @@ int TZorDBMan::UpdateCALC_PRICE_TBL(TOrunFILERec &Files, QString &Msg)
 }
 
 void TZorDBMan::rewritePartFile(const QString &path, const OrunPartsRecord &from,
-                                const std::function<void(OrunPartsRecord &)> &change, bool pricedPartOnly) const
+                                const std::function<void(OrunPartsRecord &)> &change, TSamePart same) const
 {
     brixo::TBrixoNVF nvf(context_.PartFiles);
     TOrunFILE stored;
@@ -474,10 +474,16 @@ void TZorDBMan::rewritePartFile(const QString &path, const OrunPartsRecord &from
         throw TBrixoError(nvf.ErrorText.isEmpty() ? QStringLiteral("ファイルを読み込めません：") + path
                                                   : nvf.ErrorText);
     OrunPartsRecord &to = stored.Parts.front();
-    // Another part saved under the name meanwhile must not take these prices.
-    if (pricedPartOnly && !holdsPricedCode(from, to))
-        throw TBrixoError(QStringLiteral("価格を計算した後に別の部品（") + shownCode(to) +
-                          QStringLiteral("）が保存されています：") + path);
+    // Another part saved under the name meanwhile must take neither these
+    // prices nor the short code; the code issued is new, so only the codes
+    // it was issued for are compared.
+    OrunPartsRecord asked = from;
+    if (same == TSamePart::Issued)
+        asked.NaviTanCode.setText(QString());
+    if (!holdsPricedCode(asked, to))
+        throw TBrixoError((same == TSamePart::Priced ? QStringLiteral("価格を計算した後に別の部品（")
+                                                     : QStringLiteral("ナビ短コードを発行した後に別の部品（")) +
+                          shownCode(to) + QStringLiteral("）が保存されています：") + path);
     std::copy(std::begin(from.PriceTiers), std::end(from.PriceTiers), std::begin(to.PriceTiers));
     std::copy(std::begin(from.NbkPriceTiers), std::end(from.NbkPriceTiers), std::begin(to.NbkPriceTiers));
     to.ERRMES = from.ERRMES;
@@ -525,7 +531,7 @@ int TZorDBMan::FileUpdate(TOrunFILERec &Files, QString &Msg)
                         to.IDX = from.IDX;
                         to.STOK_V3 = from.STOK_V3;
                     },
-                    true);
+                    TSamePart::Priced);
                 WriteLog(p + QStringLiteral("更新完了→") + n + QStringLiteral("番目のファイル：") + path);
             } else {
                 WriteLog(p + QStringLiteral("エラー発生！：") + n +
@@ -737,7 +743,9 @@ int TZorDBMan::NaviTanSetToFile(const TOrunFILE &File, const QString &Code, QStr
     WriteLog(p + QStringLiteral("更新中→ファイル：") + path);
     try {
         if (QFileInfo::exists(path)) {
-            rewritePartFile(path, File.Parts.front(), [&Code](OrunPartsRecord &to) { to.NaviTanCode.setText(Code); });
+            rewritePartFile(
+                path, File.Parts.front(), [&Code](OrunPartsRecord &to) { to.NaviTanCode.setText(Code); },
+                TSamePart::Issued);
             WriteLog(p + QStringLiteral("更新完了→ファイル：") + path);
         } else {
             WriteLog(p + QStringLiteral("エラー発生！：ファイルが見つかりませんでした:") + path);

@@ -174,13 +174,15 @@ private:
     QString insertPriceRow(brixo::OrunPartsRecord &part, const QString &erno, int idx);
     QString updatePriceRow(brixo::OrunPartsRecord &part);
     QString partPath(const brixo::TOrunFILE &file) const;
+    // Which part a rewrite of a part file may write into: one that still
+    // holds the codes priced, or the codes a short code was issued for.
+    enum class TSamePart { Priced, Issued };
     // Reads the part file, gives its first part the prices, error and
     // customer-price flag of from and what change sets, stamps and writes it.
-    // pricedPartOnly: a file whose part no longer holds from's codes is
-    // refused (thrown) and left as it is.
+    // A file whose part no longer holds from's codes is refused (thrown) and
+    // left as it is.
     void rewritePartFile(const QString &path, const brixo::OrunPartsRecord &from,
-                         const std::function<void(brixo::OrunPartsRecord &)> &change,
-                         bool pricedPartOnly = false) const;
+                         const std::function<void(brixo::OrunPartsRecord &)> &change, TSamePart same) const;
 
     TZorDBManContext context_;
 };

@@ -1,8 +1,8 @@
 // The add-on road: the design screen's 追加工カパワン starts Kapa1Man with its
 // four arguments; the road runs Kapa1Man's window with them, as the same
 // user, against the stand-in's designer page; the design saved there lands
-// as a part file in the user's part folder, and the saved-parts screen lists
-// it.
+// as a part file in the user's part folder with every field the designer
+// took, and the saved-parts screen lists it.
 #include "kapa1man/Kapa1Designer.h"
 #include "kapa1man/Kapa1ManSettings.h"
 #include "kapa1man/UnitKapa1ManMain.h"
@@ -20,10 +20,24 @@
 #include <QFileInfo>
 #include <QWebEnginePage>
 
+#include <map>
+
 namespace roads {
 namespace {
 
 const QString kAddOnCode = QStringLiteral("SFA-S45C-D20-L150");
+// The designer's fields, each filled with a value no other field holds.
+const std::map<QString, QString> kDesignerFields = {
+    {QStringLiteral("USER_SINACD"), QStringLiteral("DWG-K1-77")},
+    {QStringLiteral("USER_SINANM"), QStringLiteral("キー溝シャフト")},
+    {QStringLiteral("DRAW_PART_NO"), QStringLiteral("P7")},
+    {QStringLiteral("COMPANY_NAME"), QStringLiteral("株式会社サンプル機械")},
+    {QStringLiteral("DRAWING_CHECK"), QStringLiteral("検図 林")},
+    {QStringLiteral("DESIGN"), QStringLiteral("設計 森")},
+    {QStringLiteral("DRAFTING"), QStringLiteral("製図 谷")},
+    {QStringLiteral("MEMO"), QStringLiteral("タップ穴")},
+    {QStringLiteral("AMOUNT"), QStringLiteral("12")},
+};
 
 class AddOnRoad : public RoadFixture {};
 
@@ -32,6 +46,7 @@ TEST_F(AddOnRoad, ADesignOfTheAddOnManagerArrivesInTheUsersPartFolder)
     TfrmOrun *design = nullptr;
     Started start;
     QString partFile;
+    TfrmReDesignKapa1 *redesign = nullptr;
     walk({
         {"a checked and drawn code",
          [&] {
@@ -77,29 +92,78 @@ TEST_F(AddOnRoad, ADesignOfTheAddOnManagerArrivesInTheUsersPartFolder)
                  "document.getElementById('PASSWORD').value = 'pass1'; document.forms[0].submit();"));
              ASSERT_TRUE(testsupport::waitUntil([&] { return designer.Title().contains(u"自由加工"_qs); }))
                  << designer.Title().toStdString();
-             designer.Page()->runJavaScript(QStringLiteral(
-                 "document.querySelector('input[name=FACE]').checked = true;"
-                 "document.getElementById('MEMO').value = 'タップ穴'; document.getElementById('save').click();"));
+             // Every field of the designer's form, each with a value of its own.
+             QString script = QStringLiteral("document.querySelector('input[name=FACE]').checked = true;");
+             for (const auto &[id, value] : kDesignerFields)
+                 script += QStringLiteral("document.getElementById('%1').value = '%2';").arg(id, value);
+             designer.Page()->runJavaScript(script + QStringLiteral("document.getElementById('save').click();"));
              ASSERT_TRUE(testsupport::waitUntil([&] { return closed; })) << messagesText().toStdString();
              session.close();
              const QStringList files = QDir(partsFolder()).entryList({QStringLiteral("K1-*.nvf")}, QDir::Files);
              ASSERT_EQ(files.size(), 1) << QDir(partsFolder()).entryList().join(u',').toStdString();
              partFile = QDir(partsFolder()).filePath(files.front());
+             // The manager tells the file it wrote, in its box and its log.
+             EXPECT_TRUE(messageTexts().last().startsWith(QStringLiteral("追加工カパワンデータを保存しました:\r\n") +
+                                                          partFile + QStringLiteral("\r\n")))
+                 << messagesText().toStdString();
+             const QString log = serverLog(form);
+             EXPECT_TRUE(log.contains(QStringLiteral("追加工カパワンデータを取得しました"))) << log.toStdString();
+             EXPECT_TRUE(log.contains(QStringLiteral("追加工カパワンデータを保存しました:\n") + partFile)) << log.toStdString();
          }},
         {"登録部品の再設計 lists the part",
          [&] {
-             const brixo::TOrunFILE image = readPartFile(partFile);
-             ASSERT_EQ(image.Parts.size(), 1u);
-             EXPECT_EQ(image.Parts.front().Kapa1Flag.get(), 1);
-             EXPECT_EQ(image.Parts.front().DesignCode.text(), kAddOnCode);
              toolbarItem("tbtnDesign", QStringLiteral("登録部品の再設計"));
-             auto *redesign = activeTab<TfrmReDesignKapa1>();
+             redesign = activeTab<TfrmReDesignKapa1>();
              ASSERT_TRUE(redesign) << messagesText().toStdString();
-             EXPECT_TRUE(testsupport::waitUntil(
+             ASSERT_TRUE(testsupport::waitUntil(
                  [&] { return partRow(*redesign->lvPartsList, QFileInfo(partFile).fileName()) >= 0; }))
                  << listText(*redesign->lvPartsList).toStdString();
          }},
     });
+    if (HasFatalFailure())
+        return;
+    // The part file holds the design as the site saved it: every field the
+    // designer's form took, and the maker's codes and name for it.
+    const brixo::TOrunFILE image = readPartFile(partFile);
+    ASSERT_EQ(image.Parts.size(), 1u);
+    const brixo::TOrunParts &part = image.Parts.front();
+    const QList<QStringList> saved = standIn->makerSideQuery(
+        "SELECT H.PARTSID, H.SINACD, to_char(H.REGISTRATIONDATE, 'YYMMDDHH24MISS'), D.SINANM, D.SCATALOG "
+        "FROM TB_CABINET H JOIN KAPA1DRAW D ON D.SINACD = H.SINACD WHERE H.CATALOGCODE = ?",
+        {kAddOnCode.toStdString()});
+    ASSERT_EQ(saved.size(), 1);
+    const QStringList &row = saved.front();
+    EXPECT_EQ(QFileInfo(partFile).fileName(), row[1] + QStringLiteral(".nvf"));
+    const QStringList fields = {part.navicode.text(),      part.sinacd.text(),       part.CreatedStamp.text(),
+                                part.partsname.text(),     part.catalogcd.text(),    part.DesignCode.text(),
+                                part.USER_SINACD.text(),   part.USER_SINANM.text(),  part.DRAW_PART_NO.text(),
+                                part.COMPANY_NAME.text(),  part.DRAWING_CHECK.text(), part.DESIGN.text(),
+                                part.DRAFTING.text(),      part.MEMO.text(),         QString::number(part.AMOUNT.get()),
+                                part.UpdatedStamp.text()};
+    const auto typed = [](const char *id) { return kDesignerFields.at(QLatin1String(id)); };
+    const QStringList expected = {row[0],
+                                  row[1],
+                                  row[2],
+                                  row[3],
+                                  row[4],
+                                  kAddOnCode,
+                                  typed("USER_SINACD"),
+                                  typed("USER_SINANM"),
+                                  typed("DRAW_PART_NO"),
+                                  typed("COMPANY_NAME"),
+                                  typed("DRAWING_CHECK"),
+                                  typed("DESIGN"),
+                                  typed("DRAFTING"),
+                                  QStringLiteral("上面 ") + typed("MEMO"),
+                                  typed("AMOUNT"),
+                                  row[2]};
+    EXPECT_EQ(fields, expected);
+    EXPECT_EQ(part.Kapa1Flag.get(), 1);
+    EXPECT_EQ(part.checkstatus.ch(), '1');
+    EXPECT_EQ(part.SysVersionNo.get(), WorkStatus->GetSysVersionNo());
+    // The redesign screen's row shows it.
+    const int listed = partRow(*redesign->lvPartsList, QFileInfo(partFile).fileName());
+    EXPECT_EQ(partRowTexts(*redesign->lvPartsList, listed), expectedPartRow(part));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -529,6 +530,41 @@ QStringList RoadFixture::partFields(const brixo::TOrunParts &p)
 QString RoadFixture::today(const QString &format)
 {
     return QDateTime::currentDateTime().toString(format);
+}
+
+QStringList RoadFixture::partRowTexts(const QAbstractItemView &list, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < 12; ++column)
+        texts << list.model()->index(row, column).data().toString();
+    return texts;
+}
+
+QStringList RoadFixture::expectedPartRow(const brixo::TOrunParts &part)
+{
+    const char status = part.checkstatus.ch();
+    const QString caption = status == '0'                   ? QStringLiteral("未")
+                            : status == '1' || status == '3' ? QStringLiteral("内")
+                            : status == '2' || status == '4' ? QStringLiteral("外")
+                                                             : QStringLiteral("？");
+    const QString code = part.NaviTanCode.text().isEmpty() ? part.sinacd.text() : part.NaviTanCode.text();
+    // "yymmddhhnnss" as "20yy/mm/dd hh:nn:ss".
+    const auto stamp = [](const QString &s) {
+        return QStringLiteral("20%1/%2/%3 %4:%5:%6")
+            .arg(s.mid(0, 2), s.mid(2, 2), s.mid(4, 2), s.mid(6, 2), s.mid(8, 2), s.mid(10, 2));
+    };
+    return {caption,
+            code,
+            QString::number(code.size()),
+            part.navicode.text(),
+            part.partsname.text(),
+            part.USER_SINACD.text(),
+            part.USER_SINANM.text(),
+            part.ERNO.text().isEmpty() ? QStringLiteral("未") : QStringLiteral("済"),
+            stamp(part.CreatedStamp.text()),
+            stamp(part.UpdatedStamp.text()),
+            part.catalogcd.text(),
+            part.MEMO.text()};
 }
 
 QString RoadFixture::serverLog(QWidget &screen)

@@ -139,6 +139,10 @@ protected:
     static void checkPartRow(QTableView &list, int row);
     // The list's rows as it shows them, one a line, for failures.
     static QString listText(const QAbstractItemView &list);
+    // A saved-parts list's row as it shows it: the status and the eleven
+    // columns after it; and the row a part should show, field by field.
+    static QStringList partRowTexts(const QAbstractItemView &list, int row);
+    static QStringList expectedPartRow(const brixo::TOrunParts &part);
 
     // Dialog answers as a user gives them ------------------------------------
     // The file dialog: the name typed over the proposed one (empty: the

@@ -9,7 +9,10 @@
 #include "main/saved/UnitReDesignKapa1.h"
 #include "shared/records/OrunParts.h"
 #include "shared/text/CsvCodec.h"
+#include "shared/status/WorkStatus.h"
 #include "tests/roads/RoadFixture.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/SheetReadBack.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -17,6 +20,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QAction>
@@ -26,6 +30,8 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace roads {
 namespace {
@@ -40,17 +46,75 @@ class SavedPartsRoad : public RoadFixture {
 protected:
     QByteArray userSetInfo() const override { return "NaviTanKeta=16\r\n"; }
 
-    // Each code designed and saved, its tab closed: the part files.
+    // Each code designed, its title fields typed with values of the part's
+    // own, saved, its tab closed: the part files.
     QStringList saveParts(const QStringList &codes)
     {
         QStringList files;
-        for (const QString &code : codes) {
-            files << designAndSave(code);
+        for (int i = 0; i < codes.size(); ++i) {
+            TfrmOrun *screen = designCode(codes[i]);
+            if (!screen)
+                return files;
+            EXPECT_EQ(checkCode(*screen), u"コードは正しく入力されています。"_qs);
+            makeDrawing(*screen);
+            for (const auto &[edit, value] : titleFields(i)) {
+                auto *field = screen->findChild<QLineEdit *>(QLatin1String(edit));
+                EXPECT_TRUE(field) << edit;
+                if (!field)
+                    return files;
+                field->selectAll();
+                typeText(field, value);
+            }
+            files << savePart(*screen);
             if (::testing::Test::HasFailure())
                 return files;
             closeActiveTab();
         }
         return files;
+    }
+    // The title fields of the i-th part: each value held by no other field
+    // and no other part.
+    static std::vector<std::pair<const char *, QString>> titleFields(int i)
+    {
+        const QString n = QString::number(i + 1);
+        return {{"edtUSinanm", QStringLiteral("治具軸") + n},    {"edtUSinacd", QStringLiteral("DWG-10") + n},
+                {"edtBuban", QStringLiteral("B") + n},           {"edtSuryo", QString::number(20 + i)},
+                {"edtCompany", QStringLiteral("サンプル機械") + n}, {"edtKenzu", QStringLiteral("検図") + n},
+                {"edtSekkei", QStringLiteral("設計") + n},       {"edtSeizu", QStringLiteral("製図") + n},
+                {"memBikou", QStringLiteral("備考") + n}};
+    }
+    // A part's fields that the exchange file carries, in its order, as the
+    // part holds them.
+    static QStringList exchangeFields(const brixo::TOrunParts &p)
+    {
+        return {p.NaviTanCode.text().isEmpty() ? p.sinacd.text() : p.NaviTanCode.text(),
+                p.catalogcd.text(),
+                p.DesignCode.text(),
+                p.USER_SINACD.text(),
+                p.USER_SINANM.text(),
+                p.DRAW_PART_NO.text(),
+                QString::number(p.AMOUNT.get()),
+                p.DRAWING_CHECK.text(),
+                p.DESIGN.text(),
+                p.DRAFTING.text(),
+                p.MEMO.text(),
+                p.COMPANY_NAME.text(),
+                QStringLiteral("20%1/%2/%3 %4:%5:%6")
+                    .arg(p.CreatedStamp.text().mid(0, 2), p.CreatedStamp.text().mid(2, 2),
+                         p.CreatedStamp.text().mid(4, 2), p.CreatedStamp.text().mid(6, 2),
+                         p.CreatedStamp.text().mid(8, 2), p.CreatedStamp.text().mid(10, 2))};
+    }
+    // Every row of the list shows its file's part, column by column.
+    void expectRowsShowTheirFiles(TfrmNaviCalcExp &screen, const QStringList &files)
+    {
+        const QTableView &list = *screen.lvPartsList;
+        ASSERT_EQ(list.model()->rowCount(), files.size()) << listText(list).toStdString();
+        for (const QString &file : files) {
+            SCOPED_TRACE(file.toStdString());
+            const int row = screen.Controller().RowOfPath(file);
+            ASSERT_GE(row, 0) << listText(list).toStdString();
+            EXPECT_EQ(partRowTexts(list, row), expectedPartRow(readPartFile(file).Parts.front()));
+        }
     }
 
     // The short code and price screen opened from the toolbar, once it lists
@@ -144,6 +208,15 @@ TEST_F(SavedPartsRoad, AResetAfterASortWritesOnlyTheSelectedPart)
     });
     if (HasFatalFailure())
         return;
+    // The list and the part's price information show the files as they are.
+    expectRowsShowTheirFiles(*screen, files);
+    const brixo::TOrunParts shown = readPartFile(chosen).Parts.front();
+    EXPECT_EQ(screen->edtSinacd->text(), shown.sinacd.text());
+    EXPECT_EQ(screen->edtCatalogCode->text(), shown.catalogcd.text());
+    const QString slide = screen->memSlideKakaku->toPlainText();
+    ASSERT_NE(shown.PriceTiers[0].NUMMIN.get(), 0) << "the part lost its prices";
+    for (int i = 0; i < 5 && shown.PriceTiers[i].NUMMIN.get() != 0; ++i)
+        EXPECT_TRUE(slide.contains(testsupport::groupedYen(shown.PriceTiers[i].URI.get()))) << slide.toStdString();
     const std::map<QString, QByteArray> after = contents(files);
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
@@ -201,8 +274,13 @@ TEST_F(SavedPartsRoad, APartFileRewrittenBehindItsListIsPricedAsItIsNow)
     });
     if (HasFatalFailure())
         return;
-    // The sheet priced the second part.
+    // The sheet priced the second part, under the code its row showed.
     expectPriceSheetTiers(sheet, catalogueOf(files[1]));
+    const brixo::TOrunParts second = readPartFile(files[1]).Parts.front();
+    const QString sheetText = testsupport::pdfText(sheet);
+    EXPECT_TRUE(sheetText.contains(second.NaviTanCode.text().isEmpty() ? second.sinacd.text()
+                                                                         : second.NaviTanCode.text()))
+        << sheetText.toStdString();
     // The file holds the third part with the prices the stand-in quoted for it.
     const brixo::TOrunParts held = readPartFile(chosen).Parts.front();
     EXPECT_EQ(held.catalogcd.text(), catalogueOf(files[2]));
@@ -341,8 +419,9 @@ TEST_F(SavedPartsRoad, AFolderExportedAndImportedComesBackAsWritten)
         ASSERT_GT(ui.messages().size(), told);
         EXPECT_EQ(ui.messages().last().text, QStringLiteral("3件を出力しました。")) << messagesText().toStdString();
     };
+    QStringList saved;
     walk({
-        {"three saved parts", [&] { ASSERT_EQ(saveParts(kCodes).size(), 3); }},
+        {"three saved parts", [&] { ASSERT_EQ((saved = saveParts(kCodes)).size(), 3); }},
         {"登録部品のインポート・エクスポート",
          [&] {
              QDir().mkpath(exports);
@@ -382,6 +461,34 @@ TEST_F(SavedPartsRoad, AFolderExportedAndImportedComesBackAsWritten)
     const QList<QStringList> first = lines(exports + QStringLiteral("/first.csv"));
     ASSERT_EQ(first.size(), 4); // the header and three parts
     EXPECT_EQ(lines(exports + QStringLiteral("/again.csv")), first);
+    // Each part went out with every field, and came back in with every one.
+    const QList<QStringList> written = brixo::csv::ReadRows(testsupport::readFile(exports + QStringLiteral("/first.csv")));
+    ASSERT_EQ(written.size(), 4);
+    EXPECT_EQ(written.front(),
+              (QStringList{QStringLiteral("ノヴァリ発注型式"), QStringLiteral("内部コード"), QStringLiteral("制御付きコード"),
+                           QStringLiteral("お客様図番"), QStringLiteral("お客様部品名称"), QStringLiteral("部番"),
+                           QStringLiteral("数量"), QStringLiteral("検図"), QStringLiteral("設計"), QStringLiteral("製図"),
+                           QStringLiteral("コメント"), QStringLiteral("社名"), QStringLiteral("設計日時")}));
+    for (const QString &file : saved) {
+        SCOPED_TRACE(file.toStdString());
+        const brixo::TOrunParts original = readPartFile(file).Parts.front();
+        const QStringList fields = exchangeFields(original);
+        EXPECT_TRUE(written.contains(fields)) << fields.join(u'|').toStdString();
+        // Its import: named after its code, every field as exported, the
+        // order code the short code stood for, standard, and the design time
+        // as both stamps.
+        const QString back = imported + QStringLiteral("/IMPORT_") + fields[0] + QStringLiteral(".nvf");
+        ASSERT_TRUE(QFileInfo(back).isFile()) << QDir(imported).entryList().join(u',').toStdString();
+        const brixo::TOrunParts copy = readPartFile(back).Parts.front();
+        EXPECT_EQ(exchangeFields(copy), fields);
+        EXPECT_EQ(copy.sinacd.text(), original.NaviTanCode.text().isEmpty() ? original.sinacd.text()
+                                                                            : original.catalogcd.text());
+        EXPECT_EQ(copy.partsname.text(), original.partsname.text());
+        EXPECT_EQ(copy.UpdatedStamp.text(), original.CreatedStamp.text());
+        EXPECT_EQ(copy.checkstatus.ch(), '1');
+        EXPECT_EQ(copy.Kapa1Flag.get(), original.Kapa1Flag.get());
+        EXPECT_EQ(copy.SysVersionNo.get(), WorkStatus->GetSysVersionNo());
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The short code and price tab against the stand-in server on part files
-// that another tab rewrites: the price sheet and the bulk price of a file
-// that took another part before the click and while the server priced, and
-// a bulk price whose files went or cannot be written meanwhile.
+// that another tab rewrites: the price sheet, the bulk price and the short
+// codes of a file that took another part before the click and while the
+// server priced, and a bulk price whose files went or cannot be written
+// meanwhile.
 #include "shared/sql/RemdbSql.h"
 #include "shared/status/NowUserInfo.h"
 #include "tests/main/saved/SavedTabsFixture.h"
@@ -92,6 +93,32 @@ protected:
         return row < 0 ? QStringLiteral("(no row)") : form.Controller().Row(row).SubItems.value(subItem);
     }
 
+    // a.nvf's row shown, then b's part saved under a.nvf (another tab's
+    // save or an overwrite from another folder): right now, or while the
+    // server answers. `saved` holds a.nvf as that save left it.
+    TfrmNaviCalcExp *showAThenSaveBOverIt(bool now)
+    {
+        a = writePart(parts + "/a.nvf", part(kCodeA));
+        b = writePart(parts + "/b.nvf", part(kCodeB));
+        TfrmNaviCalcExp *form = naviCalcTab();
+        if (!form)
+            return nullptr;
+        clickRowOf(*form, "a.nvf");
+        EXPECT_EQ(form->edtSinacd->text(), kCodeA);
+        const auto saveBOverA = [this] {
+            QFile::remove(a);
+            QFile::copy(b, a);
+            saved = testsupport::readFile(a);
+        };
+        if (now)
+            saveBOverA();
+        else
+            sql.meanwhile = saveBOverA;
+        return form;
+    }
+
+    QString a, b;
+    QByteArray saved;
     testsupport::MakerStandIn standIn;
     TRemdbSql session;
     WhilePricingSql sql{session};
@@ -116,22 +143,8 @@ class RewrittenFile : public SavedTabsPrices, public ::testing::WithParamInterfa
 TEST_P(RewrittenFile, IsPricedAsItIsAtTheClickAndNeverTakesPricesOfAnotherPart)
 {
     const bool bulk = GetParam().command == Command::BulkPrice;
-    const QString a = writePart(parts + "/a.nvf", part(kCodeA));
-    const QString b = writePart(parts + "/b.nvf", part(kCodeB));
-    TfrmNaviCalcExp *form = naviCalcTab();
+    TfrmNaviCalcExp *form = showAThenSaveBOverIt(GetParam().when == When::BeforeTheClick);
     ASSERT_NE(form, nullptr);
-    clickRowOf(*form, "a.nvf");
-    ASSERT_EQ(form->edtSinacd->text(), kCodeA);
-    QByteArray saved; // a.nvf as the other tab saved it
-    const auto saveBOverA = [&] {
-        QFile::remove(a);
-        QFile::copy(b, a);
-        saved = testsupport::readFile(a);
-    };
-    if (GetParam().when == When::BeforeTheClick)
-        saveBOverA();
-    else
-        sql.meanwhile = saveBOverA;
 
     if (bulk)
         ui.queueAnswer(MessageAnswer::Ok);
@@ -175,6 +188,54 @@ INSTANTIATE_TEST_SUITE_P(
                       RewriteCase{"BulkPriceAfterTheSave", Command::BulkPrice, When::BeforeTheClick},
                       RewriteCase{"BulkPriceDuringTheSave", Command::BulkPrice, When::WhilePricing}),
     [](const ::testing::TestParamInfo<RewriteCase> &info) { return std::string(info.param.name); });
+
+enum class Issue { ThePartShown, TheMarkedParts };
+
+struct IssueCase {
+    const char *name;
+    Issue issue;
+    When when;
+};
+
+class RewrittenBeforeItsShortCode : public SavedTabsPrices, public ::testing::WithParamInterface<IssueCase> {};
+
+// a.nvf's row shown, then b's part saved under its name: a short code
+// issued for a's row is written into no other part. Saved before the click,
+// the file is left out and its row shows b; saved while the server issues,
+// the code stays out of the file. Either way the user is told which file.
+TEST_P(RewrittenBeforeItsShortCode, IsLeftAloneAndNamed)
+{
+    const bool before = GetParam().when == When::BeforeTheClick;
+    TfrmNaviCalcExp *form = showAThenSaveBOverIt(GetParam().when == When::BeforeTheClick);
+    ASSERT_NE(form, nullptr);
+
+    ui.queueAnswer(MessageAnswer::Ok);
+    form->Button(GetParam().issue == Issue::ThePartShown ? TNaviCalcCommand::GetNaviTan : TNaviCalcCommand::NaviTan)
+        ->click();
+    if (!before) {
+        ASSERT_FALSE(sql.meanwhile) << "the server issued nothing";
+    }
+    QStringList told = messageTexts();
+    ASSERT_FALSE(told.isEmpty());
+    told.removeFirst(); // the confirmation
+    const QStringList expected =
+        before ? QStringList{u8("次の部品ファイルにはナビ短コードを発行しませんでした。\r\n一覧を表示した後に別の部品（") +
+                             kCodeB + u8("）が保存されています：") + a}
+               : QStringList{u8("ナビ短コードを発行した後に別の部品（") + kCodeB + u8("）が保存されています：") + a,
+                             u8("ナビ短コード発行処理でエラーが発生しました")};
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(ui.messages().value(1).kind, platform::MessageKind::Warning);
+    EXPECT_EQ(testsupport::readFile(a), saved);
+    EXPECT_EQ(cell(*form, "a.nvf", savedparts::kOrderCode), kCodeB);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RewrittenBeforeItsShortCode,
+    ::testing::Values(IssueCase{"ThePartShownAfterTheSave", Issue::ThePartShown, When::BeforeTheClick},
+                      IssueCase{"ThePartShownDuringTheSave", Issue::ThePartShown, When::WhilePricing},
+                      IssueCase{"TheMarkedPartsAfterTheSave", Issue::TheMarkedParts, When::BeforeTheClick},
+                      IssueCase{"TheMarkedPartsDuringTheSave", Issue::TheMarkedParts, When::WhilePricing}),
+    [](const ::testing::TestParamInfo<IssueCase> &info) { return std::string(info.param.name); });
 
 // Of three marked files one goes and one cannot be written while the server
 // prices: one warning names both, the third takes its prices, and no

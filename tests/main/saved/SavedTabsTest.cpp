@@ -2,7 +2,7 @@
 // work window, offscreen, on one folder of part files, driven through their
 // controls: which file a command writes after a column click, what it writes
 // after the other tab rewrote the file, what it writes with no row selected,
-// what a row whose file went offers; and a new folder of the saved-parts tree
+// what a row whose file went offers on either tab; and a new folder of the saved-parts tree
 // named in place.
 #include "shared/widgets/ElidedLabel.h"
 #include "shared/widgets/ShellFolderTree.h"
@@ -168,6 +168,60 @@ TEST_F(SavedTabs, ARowWhoseFileWentClearsThePartShownAndItsCommands)
     EXPECT_TRUE(started.isEmpty()) << started.join(u'|').toStdString();
     EXPECT_EQ(window->TabSet()->Count(), tabs);
     EXPECT_EQ(messageTexts().size(), 1) << messageTexts().join(u'|').toStdString();
+}
+
+// The same on the short code and price tab: the box names the file, the
+// part commands go off, and a command still run writes no file and starts
+// nothing.
+TEST_F(SavedTabs, AShortCodeRowWhoseFileWentNamesItAndOffersNothing)
+{
+    writePart(parts + "/a.nvf", part("SFA-A"));
+    writePart(parts + "/b.nvf", part("SFA-B"));
+    TfrmNaviCalcExp *form = naviCalcTab();
+    ASSERT_NE(form, nullptr);
+    clickRowOf(*form, "b.nvf");
+    ASSERT_EQ(form->edtSinacd->text(), QStringLiteral("SFA-B"));
+    ASSERT_TRUE(form->Button(TNaviCalcCommand::KakakuPrev)->isEnabled());
+    ASSERT_TRUE(QFile::remove(parts + "/a.nvf"));
+    const QByteArray b = testsupport::readFile(parts + "/b.nvf");
+
+    clickRowOf(*form, "a.nvf");
+    EXPECT_EQ(messageTexts(), QStringList{u8("ファイルが見つかりません：") + parts + "/a.nvf"});
+    EXPECT_EQ(form->edtSinacd->text(), QString());
+    for (const TNaviCalcCommand c : {TNaviCalcCommand::Preview, TNaviCalcCommand::Dxf, TNaviCalcCommand::GetNaviTan,
+                                     TNaviCalcCommand::ResetNaviTan, TNaviCalcCommand::KakakuPrev})
+        EXPECT_FALSE(form->Button(c)->isEnabled()) << int(c);
+    form->Controller().sbntGetNavitanClick();
+    form->Controller().sbtnResetNaviTanClick();
+    form->Controller().sbtnKakakuPrevClick();
+    EXPECT_EQ(messageTexts().size(), 1) << messageTexts().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(parts + "/a.nvf"));
+    EXPECT_EQ(testsupport::readFile(parts + "/b.nvf"), b);
+    EXPECT_TRUE(opened.isEmpty());
+
+    // A file that goes while its row is shown: each command names it once.
+    online = true;
+    const QString gone = u8("ファイルが見つかりません：") + parts + "/b.nvf";
+    for (const TNaviCalcCommand c : {TNaviCalcCommand::KakakuPrev, TNaviCalcCommand::GetNaviTan}) {
+        SCOPED_TRACE(int(c));
+        writePart(parts + "/b.nvf", part("SFA-B"));
+        clickRowOf(*form, "a.nvf");
+        clickRowOf(*form, "b.nvf");
+        ASSERT_TRUE(form->Button(c)->isEnabled());
+        ASSERT_TRUE(QFile::remove(parts + "/b.nvf"));
+        ui.clear();
+        if (c == TNaviCalcCommand::GetNaviTan)
+            ui.queueAnswer(MessageAnswer::Ok);
+        form->Button(c)->click();
+        QStringList told = messageTexts();
+        if (c == TNaviCalcCommand::GetNaviTan && !told.isEmpty())
+            told.removeFirst(); // the confirmation
+        EXPECT_EQ(told, QStringList{c == TNaviCalcCommand::GetNaviTan
+                                        ? u8("次の部品ファイルにはナビ短コードを発行しませんでした。\r\n") + gone
+                                        : gone});
+        EXPECT_FALSE(QFileInfo::exists(parts + "/b.nvf"));
+        EXPECT_TRUE(opened.isEmpty());
+    }
 }
 
 // --------------------------------------------------------- a new folder
