@@ -216,6 +216,14 @@ QProcessEnvironment XDisplay::environment(QProcessEnvironment env) const
     // The display takes local clients without a cookie.
     env.remove(QStringLiteral("XAUTHORITY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // Under the sanitizers: libxkbcommon-x11 hands strndup names that end at
+    // their length, not at a NUL, which the strict string check takes for an
+    // overflow; and the GL driver of the display is unloaded before the leak
+    // check, whose report of what it keeps then names no library to
+    // suppress. The programs' own leaks are checked in their offscreen runs.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!asan.isEmpty())
+        env.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral(":strict_string_checks=0:detect_leaks=0"));
     return env;
 }
 
