@@ -7,14 +7,14 @@ TGuideWorkWindowLink::TGuideWorkWindowLink(TBrixoCustomForm &form, TfrmBrixoWork
 
 void TGuideWorkWindowLink::SetTabCaption(const QString &caption)
 {
-    if (work_)
-        work_->SetTabCaption(form_, caption);
+    if (form_)
+        form_->SetTabCaption(caption);
 }
 
 void TGuideWorkWindowLink::CloseTabLater()
 {
-    if (work_)
-        work_->CloseTabLater(form_);
+    if (form_)
+        form_->CloseTabLater();
 }
 
 void TGuideWorkWindowLink::OpenOrunForm(const QString &code)

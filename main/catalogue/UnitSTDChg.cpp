@@ -211,18 +211,6 @@ void TfrmSTDChg::SetBusy(bool busy)
         busy_.reset();
 }
 
-void TfrmSTDChg::SetTabCaption(const QString &caption)
-{
-    if (work_)
-        work_->SetTabCaption(this, caption);
-}
-
-void TfrmSTDChg::CloseTabLater()
-{
-    if (work_)
-        work_->CloseTabLater(this);
-}
-
 void TfrmSTDChg::OpenOrunForm(const QString &code)
 {
     if (!work_)

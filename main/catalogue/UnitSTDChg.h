@@ -35,8 +35,8 @@ public:
     void SetCountText(const QString &text) override;
     void SetBusy(bool busy) override;
     // TSTDChgWork
-    void SetTabCaption(const QString &caption) override;
-    void CloseTabLater() override;
+    void SetTabCaption(const QString &caption) override { TBrixoCustomForm::SetTabCaption(caption); }
+    void CloseTabLater() override { TBrixoCustomForm::CloseTabLater(); }
     void OpenOrunForm(const QString &code) override;
     void OpenSimilarSearch() override;
 

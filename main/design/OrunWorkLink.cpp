@@ -3,6 +3,7 @@
 #include "main/shell/BrixoJobScreens.h"
 #include "main/shell/BrixoTabSet.h"
 #include "main/shell/BrixoWork.h"
+#include "shared/widgets/BrixoCustomForm.h"
 
 TOrunWorkWindowLink::TOrunWorkWindowLink(TBrixoCustomForm &form, TfrmBrixoWork *work, const TBrixoJobFactory *jobs)
     : form_(&form), work_(work), jobs_(jobs)
@@ -11,14 +12,14 @@ TOrunWorkWindowLink::TOrunWorkWindowLink(TBrixoCustomForm &form, TfrmBrixoWork *
 
 void TOrunWorkWindowLink::SetTabCaption(const QString &caption)
 {
-    if (work_)
-        work_->SetTabCaption(form_, caption);
+    if (form_)
+        form_->SetTabCaption(caption);
 }
 
 void TOrunWorkWindowLink::CloseTabLater()
 {
-    if (work_)
-        work_->CloseTabLater(form_);
+    if (form_)
+        form_->CloseTabLater();
 }
 
 bool TOrunWorkWindowLink::open(TBrixoScreen kind, TBrixoOpenRequest request, bool withSender)

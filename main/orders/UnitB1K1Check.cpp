@@ -1,6 +1,5 @@
 #include "main/orders/UnitB1K1Check.h"
 
-#include "main/shell/BrixoWork.h"
 #include "shared/pdf/MakerContacts.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/web/WebProfile.h"
@@ -73,7 +72,7 @@ public:
 } // namespace b1k1form
 
 TfrmB1K1Check::TfrmB1K1Check(QWidget *Owner, TB1K1CheckContext context)
-    : TBrixoCustomForm(Owner), fileDialogs_(this), work_(qobject_cast<TfrmBrixoWork *>(Owner))
+    : TBrixoCustomForm(Owner), fileDialogs_(this)
 {
     setObjectName(QStringLiteral("frmB1K1Check"));
     setWindowTitle(QStringLiteral("B1・K1型式内容確認"));
@@ -294,18 +293,6 @@ IBrowserHost *TfrmB1K1Check::Browser()
         browserHost_ = std::make_unique<TZorBrowserHost>(page);
     }
     return browserHost_.get();
-}
-
-void TfrmB1K1Check::SetTabCaption(const QString &caption)
-{
-    if (work_)
-        work_->SetTabCaption(this, caption);
-}
-
-void TfrmB1K1Check::CloseTabLater()
-{
-    if (work_)
-        work_->CloseTabLater(this);
 }
 
 void AddB1K1CheckScreen(TBrixoJobScreens &screens, std::function<TB1K1CheckContext()> context)

@@ -8,8 +8,6 @@
 #include "shared/widgets/BrixoCustomForm.h"
 #include "shared/widgets/QtFileDialogs.h"
 
-#include <QPointer>
-
 #include <array>
 #include <functional>
 #include <memory>
@@ -20,7 +18,6 @@ class QPushButton;
 class QToolButton;
 class QWebEngineView;
 class TZorBrowserHost;
-class TfrmBrixoWork;
 
 class TfrmB1K1Check : public TBrixoCustomForm, public TB1K1CheckView, public TB1K1CheckWorkLink {
     Q_OBJECT
@@ -51,8 +48,8 @@ public:
     IBrowserHost *Browser() override;
 
     // TB1K1CheckWorkLink
-    void SetTabCaption(const QString &caption) override;
-    void CloseTabLater() override;
+    void SetTabCaption(const QString &caption) override { TBrixoCustomForm::SetTabCaption(caption); }
+    void CloseTabLater() override { TBrixoCustomForm::CloseTabLater(); }
 
     QToolButton *btnClear = nullptr, *sbtnPaste = nullptr, *sbtnIkkatu = nullptr, *sbtnErrOrun = nullptr,
                 *sbtnClose = nullptr;
@@ -72,7 +69,6 @@ private:
     QWebEngineView *WebBrowser = nullptr;
     std::unique_ptr<TZorBrowserHost> browserHost_;
     brixo::QtFileDialogs fileDialogs_;
-    QPointer<TfrmBrixoWork> work_;
     bool shown_ = false;
     // Last: it goes first, while the controls it speaks to still exist.
     std::unique_ptr<TB1K1CheckController> ctrl_;

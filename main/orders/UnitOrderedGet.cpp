@@ -1,6 +1,5 @@
 #include "main/orders/UnitOrderedGet.h"
 
-#include "main/shell/BrixoWork.h"
 #include "shared/widgets/CommDialogs.h"
 
 #include <QAbstractTableModel>
@@ -95,8 +94,7 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, bool readOnly = false)
 } // namespace orderedgetform
 
 TfrmOrderedGet::TfrmOrderedGet(QWidget *Owner, TOrderedGetContext context)
-    : TBrixoCustomForm(Owner), fileDialogs_(this), accountCheck_(this, context.Status),
-      work_(qobject_cast<TfrmBrixoWork *>(Owner))
+    : TBrixoCustomForm(Owner), fileDialogs_(this), accountCheck_(this, context.Status)
 {
     setObjectName(QStringLiteral("frmOrderedGet"));
     setWindowTitle(QStringLiteral("注文実績確認・部品データ生成"));
@@ -428,18 +426,6 @@ std::optional<QString> TfrmOrderedGet::AskPassword(const QString &caption, const
     if (platform::UserInterface::current().runDialog(dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
-}
-
-void TfrmOrderedGet::SetTabCaption(const QString &caption)
-{
-    if (work_)
-        work_->SetTabCaption(this, caption);
-}
-
-void TfrmOrderedGet::CloseTabLater()
-{
-    if (work_)
-        work_->CloseTabLater(this);
 }
 
 void AddOrderedGetScreen(TBrixoJobScreens &screens, std::function<TOrderedGetContext()> context)

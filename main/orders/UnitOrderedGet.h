@@ -8,8 +8,6 @@
 #include "shared/widgets/BrixoCustomForm.h"
 #include "shared/widgets/QtFileDialogs.h"
 
-#include <QPointer>
-
 #include <functional>
 #include <memory>
 
@@ -22,7 +20,6 @@ class QTimer;
 class QToolButton;
 class QWidget;
 class TOrderedGetModel;
-class TfrmBrixoWork;
 
 class TfrmOrderedGet : public TBrixoCustomForm, public TOrderedGetView, public TOrderedGetWorkLink {
     Q_OBJECT
@@ -54,8 +51,8 @@ public:
     std::optional<QString> AskPassword(const QString &caption, const QString &prompt) override;
 
     // TOrderedGetWorkLink
-    void SetTabCaption(const QString &caption) override;
-    void CloseTabLater() override;
+    void SetTabCaption(const QString &caption) override { TBrixoCustomForm::SetTabCaption(caption); }
+    void CloseTabLater() override { TBrixoCustomForm::CloseTabLater(); }
 
     QTableView *lvOrderedList = nullptr;
     QLineEdit *edtTokucd = nullptr, *edtShamei = nullptr, *edtBusho = nullptr, *edtTantou = nullptr;
@@ -80,7 +77,6 @@ private:
     TOrderedGetModel *model_ = nullptr;
     brixo::QtFileDialogs fileDialogs_;
     TZorLoginAccountCheck accountCheck_;
-    QPointer<TfrmBrixoWork> work_;
     bool shown_ = false;
     // Last: it goes first, while the controls it speaks to still exist.
     std::unique_ptr<TOrderedGetController> ctrl_;

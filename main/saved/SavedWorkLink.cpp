@@ -2,6 +2,7 @@
 
 #include "main/shell/BrixoJobScreens.h"
 #include "main/shell/BrixoWork.h"
+#include "shared/widgets/BrixoCustomForm.h"
 
 TSavedPartsWorkWindowLink::TSavedPartsWorkWindowLink(TBrixoCustomForm &form, TfrmBrixoWork *work,
                                                      const TBrixoJobFactory *jobs)
@@ -11,14 +12,14 @@ TSavedPartsWorkWindowLink::TSavedPartsWorkWindowLink(TBrixoCustomForm &form, Tfr
 
 void TSavedPartsWorkWindowLink::SetTabCaption(const QString &caption)
 {
-    if (work_)
-        work_->SetTabCaption(form_, caption);
+    if (form_)
+        form_->SetTabCaption(caption);
 }
 
 void TSavedPartsWorkWindowLink::CloseTabLater()
 {
-    if (work_)
-        work_->CloseTabLater(form_);
+    if (form_)
+        form_->CloseTabLater();
 }
 
 bool TSavedPartsWorkWindowLink::CanOpen(TBrixoScreen kind) const

@@ -1,7 +1,6 @@
 #include "main/saved/UnitImpExp.h"
 
 #include "main/shell/BrixoJobScreens.h"
-#include "main/shell/BrixoWork.h"
 
 #include "ui_UnitImpExp.h"
 
@@ -18,8 +17,7 @@ constexpr int kShortCodeColumn = 2;
 } // namespace impexpform
 
 TfrmImpExp::TfrmImpExp(QWidget *Owner, TImpExpContext context)
-    : TBrixoCustomForm(Owner), ui_(std::make_unique<Ui::TfrmImpExp>()), dialogs_(this),
-      work_(qobject_cast<TfrmBrixoWork *>(Owner))
+    : TBrixoCustomForm(Owner), ui_(std::make_unique<Ui::TfrmImpExp>()), dialogs_(this)
 {
     ui_->setupUi(this);
     importLog_ = std::make_unique<TZorLogMemo>(ui_->memImpExp);
@@ -165,14 +163,7 @@ void TfrmImpExp::SetBusy(bool busy)
 void TfrmImpExp::SetTabCaption(const QString &caption)
 {
     setWindowTitle(caption);
-    if (work_)
-        work_->SetTabCaption(this, caption);
-}
-
-void TfrmImpExp::CloseTabLater()
-{
-    if (work_)
-        work_->CloseTabLater(this);
+    TBrixoCustomForm::SetTabCaption(caption);
 }
 
 void AddImpExpScreen(TBrixoJobScreens &screens, std::function<TImpExpContext()> context)

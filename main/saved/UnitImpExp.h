@@ -7,13 +7,10 @@
 #include "shared/widgets/QtFileDialogs.h"
 #include "shared/widgets/ZorLogMemo.h"
 
-#include <QPointer>
-
 #include <functional>
 #include <memory>
 
 class TBrixoJobScreens;
-class TfrmBrixoWork;
 class QTreeWidgetItem;
 
 namespace Ui {
@@ -47,7 +44,7 @@ public:
     void SetModified() override { Modified = true; }
     void SetBusy(bool busy) override;
     void SetTabCaption(const QString &caption) override;
-    void CloseTabLater() override;
+    void CloseTabLater() override { TBrixoCustomForm::CloseTabLater(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -61,7 +58,6 @@ private:
     std::unique_ptr<TZorLogMemo> importLog_;
     std::unique_ptr<TZorLogMemo> exportLog_;
     std::unique_ptr<TBrixoBusyScope> busy_;
-    QPointer<TfrmBrixoWork> work_;
     // The list is being filled: its check changes are the controller's own.
     bool filling_ = false;
     // Last: it goes first, while the controls it speaks to still exist.

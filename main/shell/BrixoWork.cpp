@@ -133,6 +133,7 @@ TBrixoCustomForm *TfrmBrixoWork::createScreen(const TBrixoScreenKind &kind, cons
         delete form;
         throw std::logic_error(fault.toStdString());
     }
+    form->SetTabHost(this);
     return form;
 }
 

@@ -4,6 +4,7 @@
 // row in BrixoScreenKinds: the two design screens anew on every call up to
 // the user's limit, every other screen once (opened again, it is activated).
 #include "main/core/BrixoScreens.h"
+#include "shared/widgets/BrixoCustomForm.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -15,7 +16,6 @@
 
 class QLabel;
 class QTimer;
-class TBrixoCustomForm;
 class TBrixoJobFactory;
 class TBrixoTabSet;
 struct TBrixoScreenKind;
@@ -40,7 +40,7 @@ struct TBrixoWorkContext {
     bool *WorkTopGamen = nullptr;
 };
 
-class TfrmBrixoWork : public QMainWindow, public TBrixoWorkWindow {
+class TfrmBrixoWork : public QMainWindow, public TBrixoWorkWindow, public TBrixoTabHost {
     Q_OBJECT
 public:
     explicit TfrmBrixoWork(TBrixoWorkContext context);
@@ -65,10 +65,10 @@ public:
 
     // The caption of the form's tab, and of the window while that tab is
     // active; nothing for a form without a tab.
-    bool SetTabCaption(TBrixoCustomForm *Form, const QString &Caption);
+    bool SetTabCaption(TBrixoCustomForm *Form, const QString &Caption) override;
     // Closes the form's tab after the current event, with the checks of its
     // close button; ignored while a deferred close runs.
-    void CloseTabLater(TBrixoCustomForm *Form);
+    void CloseTabLater(TBrixoCustomForm *Form) override;
     // Whether a deferred close is still to run.
     bool CloseTabPending() const;
     // Registered forms of the form's class.

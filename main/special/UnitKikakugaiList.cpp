@@ -572,18 +572,6 @@ QString TfrmKikakugaiList::AskPartName(const QString &orderCode)
 
 // --------------------------------------------------------- the work window
 
-void TfrmKikakugaiList::SetTabCaption(const QString &caption)
-{
-    if (work_)
-        work_->SetTabCaption(this, caption);
-}
-
-void TfrmKikakugaiList::CloseTabLater()
-{
-    if (work_)
-        work_->CloseTabLater(this);
-}
-
 void TfrmKikakugaiList::OpenOrunForm(const QString &catalogCode)
 {
     if (!work_)

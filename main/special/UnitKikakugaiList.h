@@ -64,8 +64,8 @@ public:
     QString AskPartName(const QString &orderCode) override;
 
     // TKikakugaiWorkLink
-    void SetTabCaption(const QString &caption) override;
-    void CloseTabLater() override;
+    void SetTabCaption(const QString &caption) override { TBrixoCustomForm::SetTabCaption(caption); }
+    void CloseTabLater() override { TBrixoCustomForm::CloseTabLater(); }
     void OpenOrunForm(const QString &catalogCode) override;
 
     QMenu *popListMenu = nullptr;

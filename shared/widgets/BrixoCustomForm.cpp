@@ -17,6 +17,18 @@ void TBrixoCustomForm::RunCloseWork()
     FormClose();
 }
 
+void TBrixoCustomForm::SetTabCaption(const QString &caption)
+{
+    if (tabHost_)
+        tabHost_->SetTabCaption(this, caption);
+}
+
+void TBrixoCustomForm::CloseTabLater()
+{
+    if (tabHost_)
+        tabHost_->CloseTabLater(this);
+}
+
 TBrixoBusyScope::TBrixoBusyScope(TBrixoCustomForm &form) : form_(&form)
 {
     ++form.busyCount_;

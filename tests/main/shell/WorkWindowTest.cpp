@@ -29,6 +29,28 @@ TEST_F(WorkWindow, TabCaptionGoesToTheScreensOwnTabAndToTheWindowWhileActive)
     EXPECT_EQ(captions(), (QStringList{"ページA", "ページB"}));
 }
 
+// A screen asks for its caption and close through its base, which reaches the
+// window that made it; one no window made asks nothing of any.
+TEST_F(WorkWindow, ScreensReachTheirOwnTabThroughTheirBase)
+{
+    openOrun(2);
+    TBrixoCustomForm *first = tabs().FormAt(0);
+    first->SetTabCaption(QStringLiteral("ページA"));
+    EXPECT_EQ(captions(), (QStringList{"ページA", "Orun2"}));
+
+    FakeSingleton stray(QStringLiteral("TfrmOrun"), QStringLiteral("stray"), log, work);
+    stray.SetTabCaption(QStringLiteral("x"));
+    stray.CloseTabLater();
+    EXPECT_FALSE(work->CloseTabPending());
+    EXPECT_EQ(captions(), (QStringList{"ページA", "Orun2"}));
+
+    first->CloseTabLater();
+    EXPECT_TRUE(work->CloseTabPending());
+    waitForDeferredClose();
+    EXPECT_EQ(captions(), QStringList{"Orun2"});
+    EXPECT_TRUE(log.contains("Orun1:close work"));
+}
+
 TEST_F(WorkWindow, StatusPanelSwitchesToTheTopWindowAndEndsTheHint)
 {
     auto *panel = work->findChild<QPushButton *>(QStringLiteral("pnlGotoTop"));
