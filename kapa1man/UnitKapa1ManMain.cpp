@@ -48,6 +48,10 @@ void TfrmKapa1ManMain::closeEvent(QCloseEvent *event)
 
 void TfrmKapa1ManMain::BringToFront()
 {
+    // A second start's request may come after the window closed for good
+    // (the session's end): showing it again would keep the program alive.
+    if (destroyed_)
+        return;
     if (isMinimized())
         showNormal();
     show();

@@ -4,6 +4,7 @@
 #include "platform/ScriptedUserInterface.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/text/Clock.h"
+#include "kapa1man/UnitKapa1ManMain.h"
 #include "tests/kapa1man/Kapa1ManFakes.h"
 #include "tests/support/TestSupport.h"
 
@@ -441,6 +442,20 @@ TEST_F(Kapa1Man, TheWindowKeepsItsPlaceUnlessMaximised)
         ini.updateFile();
     }
     EXPECT_EQ(testsupport::readFile(file), text);
+}
+
+// The session's end closes the window for good: a second start's request to
+// come to the front that is handled after it shows nothing.
+TEST_F(Kapa1Man, AWindowClosedAtTheSessionsEndStaysClosedWhenASecondStartAsksForIt)
+{
+    TfrmKapa1ManMain form(context);
+    ASSERT_TRUE(form.created());
+    form.show();
+    ASSERT_TRUE(testsupport::waitUntilExposed(&form));
+    form.ForceClose();
+    ASSERT_FALSE(form.isVisible());
+    form.BringToFront();
+    EXPECT_FALSE(form.isVisible());
 }
 
 } // namespace
