@@ -98,8 +98,9 @@ TEST_F(DirDlg, ANewFolderNamedInPlaceIsChosenUnderItsName)
     dialog.show();
     ASSERT_TRUE(nameNewFolder(dialog, root + "/parts", "2025"));
     // The editor hands its name in after the key.
-    EXPECT_TRUE(testsupport::waitUntil([&] { return QFileInfo(root + "/parts/2025").isDir(); }, 5000));
-    EXPECT_EQ(dialog.SelectedFolder(), root + "/parts/2025");
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QFileInfo(root + "/parts/2025").isDir(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return dialog.SelectedFolder() == root + "/parts/2025"; }))
+        << dialog.SelectedFolder().toStdString();
     EXPECT_EQ(dialog.lbPath->text(), "フォルダー名：" + root + "/parts/2025");
     dialog.btnOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -120,11 +121,13 @@ TEST_F(DirDlg, AFolderNamedWithALeadingColonStaysInItsParent)
     dialog.show();
     ASSERT_TRUE(nameNewFolder(dialog, root + "/parts", ":x"));
     const QString renamed = root + "/parts/:x";
-    EXPECT_TRUE(testsupport::waitUntil([&] { return QFileInfo(renamed).isDir(); }, 5000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QFileInfo(renamed).isDir(); }));
     EXPECT_FALSE(QFileInfo::exists(root + "/parts/新しいフォルダー"));
     EXPECT_TRUE(QDir(working).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
-    EXPECT_EQ(dialog.SelectedFolder(), renamed);
-    EXPECT_EQ(dialog.PTShellTree->CurrentFolder(), renamed);
+    // The tree follows the rename once its model has read the folder again.
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return dialog.SelectedFolder() == renamed && dialog.PTShellTree->CurrentFolder() == renamed; }))
+        << dialog.SelectedFolder().toStdString() << " " << dialog.PTShellTree->CurrentFolder().toStdString();
     // The tree lists the folder under its new name only.
     const QModelIndex parts = dialog.PTShellTree->Model()->index(root + "/parts");
     const auto listed = [&] {
@@ -134,7 +137,7 @@ TEST_F(DirDlg, AFolderNamedWithALeadingColonStaysInItsParent)
         names.sort();
         return names;
     };
-    EXPECT_TRUE(testsupport::waitUntil([&] { return listed() == QStringList{"2024", ":x"}; }, 5000))
+    EXPECT_TRUE(testsupport::waitUntil([&] { return listed() == QStringList{"2024", ":x"}; }))
         << listed().join('|').toStdString();
     EXPECT_TRUE(ui.messages().isEmpty());
 }
