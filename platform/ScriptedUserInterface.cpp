@@ -56,6 +56,13 @@ int ScriptedUserInterface::runDialog(QDialog &dialog)
     record.text = texts.join(u'\n');
     dialogs_.append(record);
 
+    // A dialog that was shown and ended by itself before its turn came (a
+    // login that starts on its own) keeps its result; its answer goes unused.
+    if (dialog.testAttribute(Qt::WA_WState_ExplicitShowHide) && dialog.isHidden()) {
+        if (!dialogAnswers_.empty())
+            dialogAnswers_.pop_front();
+        return dialog.result();
+    }
     bool finished = false;
     const QMetaObject::Connection connection =
         QObject::connect(&dialog, &QDialog::finished, [&finished] { finished = true; });

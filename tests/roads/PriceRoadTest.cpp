@@ -19,6 +19,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -111,7 +112,9 @@ TEST_F(PriceRoad, TheSheetsShowTheStandInsPricesAndTheCartHoldsTheQuantity)
         {"価格を確認: the price sheet",
          [&] {
              const QList<QStringList> before = standIn->makerSideQuery(priceRows);
+             const QDateTime asked = QDateTime::currentDateTime();
              const QString sheet = documentOpenedBy(*design, QStringLiteral("価格を確認"));
+             const QDateTime answered = QDateTime::currentDateTime();
              expectPriceSheetTiers(sheet, kPricedCode);
              const testsupport::PriceSheetRead read = testsupport::readPriceSheet(sheet);
              EXPECT_EQ(read.pages, 1);
@@ -129,10 +132,20 @@ TEST_F(PriceRoad, TheSheetsShowTheStandInsPricesAndTheCartHoldsTheQuantity)
              ASSERT_EQ(rows.size(), 1) << sheet.toStdString();
              const QStringList &r = rows.front();
              EXPECT_TRUE(r[0].startsWith(QStringLiteral("BPM") + today(QStringLiteral("yy")) + u'-')) << r[0].toStdString();
-             EXPECT_EQ(r.mid(1), (QStringList{QStringLiteral("0"), user.userCode, "", "", "", "", "", "", "", "",
-                                              QStringLiteral("1"), kPricedCode, kPricedCode, "",
-                                              today(QStringLiteral("yyyyMMdd")), registeredDay(updatedStamp),
-                                              QStringLiteral("C"), "", QStringLiteral("2")}));
+             // Registered under the part's stamp: the saved one, or the one
+             // the screen gave the part when it was priced (a minute later
+             // on a busy machine).
+             QStringList registered{registeredDay(updatedStamp)};
+             for (QDateTime t = asked; t <= answered.addSecs(60); t = t.addSecs(60))
+                 registered << t.toString(QStringLiteral("yyyyMMddHHmm"));
+             ASSERT_GE(r.size(), 17);
+             EXPECT_TRUE(registered.contains(r[16])) << r[16].toStdString() << " of " << registered.join(u' ').toStdString();
+             QStringList shown = r.mid(1);
+             shown[15] = registered.front();
+             EXPECT_EQ(shown, (QStringList{QStringLiteral("0"), user.userCode, "", "", "", "", "", "", "", "",
+                                           QStringLiteral("1"), kPricedCode, kPricedCode, "",
+                                           today(QStringLiteral("yyyyMMdd")), registeredDay(updatedStamp),
+                                           QStringLiteral("C"), "", QStringLiteral("2")}));
          }},
         {"見積・発注 → 見積・発注リスト",
          [&] {

@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -153,8 +154,15 @@ int ShownDialogsUserInterface::runDialog(QDialog &dialog)
     } else {
         --dialogAnswers_;
     }
+    // Shown as the user sees it; a dialog may end by itself (a login that
+    // starts on its own) before it is ever drawn on a busy machine.
+    bool ended = false;
+    const QMetaObject::Connection done = QObject::connect(&dialog, &QDialog::finished, [&ended] { ended = true; });
     dialog.show();
-    EXPECT_TRUE(testsupport::waitUntilExposed(&dialog)) << dialog.objectName().toStdString();
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return ended || (dialog.windowHandle() && dialog.windowHandle()->isExposed()); }))
+        << dialog.objectName().toStdString();
+    QObject::disconnect(done);
     const int result = ScriptedUserInterface::runDialog(dialog);
     dialog.hide();
     return result;

@@ -89,6 +89,16 @@ QString prepareStart(const Addresses &a)
     return folder;
 }
 
+// A member who has seen the catalogue's notice: the start opens no dialog
+// (the member registration, the notice) over the windows, however long the
+// start takes.
+void writeSeenMember()
+{
+    testsupport::writeFile(platform::folders::userConfigFolder() + "/Registry.ini",
+                           "[Software\\NOVARI CORP\\BrixoW]\r\nMemberType=sz:EC\r\n"
+                           "PDF_Catalog_Ver190219=dword:1\r\n");
+}
+
 // The program's environment. In the sanitizer build the browser engine's
 // own teardown of a page frees an object through a type of another size,
 // which that check stops the program on before it writes its settings.
@@ -218,9 +228,7 @@ TEST_P(BrixoWSecondStart, RestoresTheMinimisedFirstAndEnds)
     // A member who has seen the catalogue's notice: no dialog opens over the
     // top window, whose own requests for the focus would bring a minimised
     // top window back (or keep it down) whatever the second start does.
-    testsupport::writeFile(platform::folders::userConfigFolder() + "/Registry.ini",
-                           "[Software\\NOVARI CORP\\BrixoW]\r\nMemberType=sz:EC\r\n"
-                           "PDF_Catalog_Ver190219=dword:1\r\n");
+    writeSeenMember();
     QProcess first;
     startOn(first, x, run, {});
     const qint64 pid = first.processId();
@@ -303,6 +311,7 @@ TEST_P(BrixoWPlace, TheWindowKeepsItsPlaceThroughItsFirstWebView)
     const QString userIni = platform::folders::perUserFolder(platform::Product::BrixoW) + "/BrixoW.ini";
     if (c.place)
         testsupport::writeFile(userIni, "[" + section.toUtf8() + "]\r\n" + QByteArray(c.place));
+    writeSeenMember();
     brixo::TOrunFILE image;
     image.PartCount.set(1);
     image.Parts.emplace_back();

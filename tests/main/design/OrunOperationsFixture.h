@@ -279,8 +279,6 @@ public:
     {
         screen = std::make_unique<TOrunController>(context, view, work, QStringLiteral("SFA-S45C-D20-L150"), QString(),
                                                    QString(), QString());
-        // A page that does not answer is given up soon.
-        screen->Stack().setTimeoutMs(50);
         TOrunOperationsContext oc;
         oc.StartProgram = [this](const QString &program, const QStringList &arguments) {
             starts.append({program, arguments});
@@ -295,6 +293,14 @@ public:
         oc.AskPdfViewer = [this] { ++pdfViewerQuestions; };
         oc.ControlPageWaitMs = 0;
         ops = std::make_unique<TOrunOperations>(*screen, opsView, oc);
+    }
+
+    // A page that does not answer its part data is given up soon; one that
+    // answers keeps the program's limit, whatever the machine's load.
+    void pageNeverAnswers()
+    {
+        pageAnswers = false;
+        screen->Stack().setTimeoutMs(50);
     }
 
     // A part in hand as after reading it from a saved file.

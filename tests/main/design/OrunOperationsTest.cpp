@@ -167,7 +167,8 @@ TEST(OrunOperations, EachOperationRefusesOrGoesOnByTheChecksStatus)
         rig.qex.dxf = rig.dir + QStringLiteral("/drawing.dxf");
         testsupport::writeFile(rig.qex.dxf, "0\nSECTION\n");
         rig.start();
-        rig.pageAnswers = r.status != 0;
+        if (r.status == 0)
+            rig.pageNeverAnswers();
         rig.described.checkstatus.setCh(r.status ? r.status : '1');
         rig.screen->CurrentPart = rig.described;
         for (MessageAnswer a : r.answers)
