@@ -12,8 +12,9 @@
 
 namespace zorbrowserhost {
 
-// As long as the program waits for a page's answer.
-constexpr int kDocumentWaitMs = 30000;
+// As long as the program waits for a page to load or answer: a busy machine
+// can take tens of seconds to load one.
+constexpr int kDocumentWaitMs = 60000;
 
 // The open windows by name, program-wide as the browser's window names are.
 QHash<QString, QPointer<TBrixoWebWindow>> &namedWindows()

@@ -395,7 +395,7 @@ TEST_P(BrixoWStop, SigtermEndsTheProgramWhileAStartUpStepWaits)
     ASSERT_EQ(program.state(), QProcess::Running) << "the program ended by itself";
 
     program.terminate();
-    ASSERT_TRUE(program.waitForFinished(20000)) << "SIGTERM did not end the program";
+    ASSERT_TRUE(program.waitForFinished(60000)) << "SIGTERM did not end the program";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     expectSettingsWritten();
