@@ -13,6 +13,7 @@
 #include "shared/records/BrixoNVF.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/widgets/BrixoCustomForm.h"
+#include "tests/main/design/OrunPageSettled.h"
 #include "tests/support/InstalledProgram.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/SheetReadBack.h"
@@ -390,16 +391,7 @@ QString RoadFixture::designAndSave(const QString &code)
 
 void RoadFixture::waitUntilSettled(TfrmOrun &screen)
 {
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        // The page's start ends with the answers about its type, the last of
-        // which redraws the dimensions; a key before it would be lost.
-        return evaluate(*screen.OrunBrowser, QStringLiteral("typeof Flash === 'undefined' ? '' : String(Flash.pending())")) ==
-                   QStringLiteral("0") &&
-               evaluate(*screen.OrunBrowser,
-                        QStringLiteral("String(Orun.state.navicode !== '' && Orun.state.shownFor === Orun.state.navicode)")) ==
-                   QStringLiteral("true") &&
-               !screen.Busy() && screen.Controller().Session().HeldCount() == 0;
-    }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return orunpage::settled(screen); }));
 }
 
 void RoadFixture::closeActiveTab()

@@ -8,6 +8,7 @@
 #include "shared/pages/FlashSession.h"
 #include "shared/records/BrixoNVF.h"
 #include "shared/records/FileDialogs.h"
+#include "tests/main/design/OrunPageSettled.h"
 #include "tests/main/design/OrunTabFixture.h"
 #include "tests/shared/web/WebPageWaits.h"
 #include "tests/support/TestSupport.h"
@@ -171,15 +172,7 @@ protected:
     // Waits until the page has sent all it sends by itself.
     static void waitUntilSettled(TfrmOrun &screen)
     {
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&] {
-                // The page's start ends with the answers about its type, the
-                // last of which redraws the dimensions.
-                return evaluate(screen, u"typeof Flash === 'undefined' ? '' : String(Flash.pending())"_qs) == u"0"_qs &&
-                       evaluate(screen, u"String(Orun.state.navicode !== '' && Orun.state.shownFor === Orun.state.navicode)"_qs) ==
-                           u"true"_qs &&
-                       !screen.Busy() && screen.Controller().Session().HeldCount() == 0;
-            }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return orunpage::settled(screen); }));
     }
 
     // The item's input on the page, its text replaced with the keyboard and
