@@ -12,6 +12,7 @@
 #include "platform/IniFile.h"
 #include "platform/KeyLockState.h"
 #include "platform/UserInterface.h"
+#include "platform/WindowRestore.h"
 #include "shared/sql/SqlLiteral.h"
 #include "shared/status/CommData.h"
 #include "shared/status/SettingsKeys.h"
@@ -516,9 +517,7 @@ void TfrmBrixowMain::BringToFront()
 
 void TfrmBrixowMain::ShowTopWindow()
 {
-    // Restored to the state it had before it was minimised (maximised, say).
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+    RestoreMinimized(*this);
     show();
     raise();
     activateWindow();

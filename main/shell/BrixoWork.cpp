@@ -6,6 +6,7 @@
 #include "main/shell/BrixoTabSet.h"
 #include "platform/IniFile.h"
 #include "platform/UserInterface.h"
+#include "platform/WindowRestore.h"
 #include "shared/status/CommData.h"
 #include "shared/status/WorkStatus.h"
 #include "shared/text/CommMessages.h"
@@ -92,9 +93,7 @@ TfrmBrixoWork::~TfrmBrixoWork()
 
 void TfrmBrixoWork::ShowWorkWindow()
 {
-    // Restored to the state it had before it was minimised (maximised, say).
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+    RestoreMinimized(*this);
     show();
     raise();
     activateWindow();

@@ -254,9 +254,11 @@ TEST_P(BrixoWSecondStart, RestoresTheMinimisedFirstAndEnds)
     // 0 only when the first copy took the request to come to the front.
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
+    // Back in front, with the focus. The stop below may come at once: the
+    // window must not pass through another state on its way back.
     EXPECT_TRUE(x.waitFor([&] {
         const testsupport::XWindowState state = x.state(top);
-        return state.shown && !state.iconic && state.maximized == c.maximized;
+        return state.shown && !state.iconic && state.maximized == c.maximized && state.active;
     })) << "the first copy's top window did not come back as it was:\n" << windowsText(x, pid);
     EXPECT_TRUE(x.clients(second.processId()).isEmpty()) << windowsText(x, second.processId());
     EXPECT_EQ(first.state(), QProcess::Running);
