@@ -254,8 +254,13 @@ void TEsteOrderController::sbtnZOROrderClick()
         return;
     if (result < 0)
         Tell(MessageKind::Error, kCartFailed);
-    else if (result == 1)
+    else if (result == 1) {
         Tell(MessageKind::Information, kCartDone);
+        // A window manager raises the screen with its box, over the order
+        // page the cart opened; the user goes on there.
+        if (Alive())
+            TZorDBMan::BringOrderWindowToFront(View().Browser());
+    }
 }
 
 void TEsteOrderController::sbtnFAXClick()

@@ -35,6 +35,8 @@ public:
         (void)url, (void)name, (void)features;
         return false;
     }
+    // Brings the window of that name to the front when it is open.
+    virtual void bringWindowToFront(const QString &name) { (void)name; }
 };
 
 // Where the manager's log lines go (a multi-line text control).
@@ -114,6 +116,8 @@ public:
     int ZOROrder(int Mode, brixo::TOrderFILERec &Orders, QString &Msg);
     int InsertBRIXO_ORDER_TBL(brixo::TOrderFILERec &Orders, QString &Msg);
     bool OpenOrderWindow(const QString &Url);
+    // The order page, which the cart opened, to the front again.
+    static void BringOrderWindowToFront(IBrowserHost *browser);
     // A stored estimate, one document per line; a failing query throws.
     bool LoadEstimate(const QString &ErNo, brixo::TOrderFILERec &Orders, QString &Msg);
     // The user's newest add-on design of the last 12 days for the catalogue

@@ -325,6 +325,12 @@ bool TZorDBMan::OpenOrderWindow(const QString &Url)
     }
 }
 
+void TZorDBMan::BringOrderWindowToFront(IBrowserHost *browser)
+{
+    if (browser)
+        browser->bringWindowToFront(QLatin1String(zororders::kOrderWindowName));
+}
+
 bool TZorDBMan::LoadEstimate(const QString &ErNo, TOrderFILERec &Orders, QString &Msg)
 {
     Msg.clear();

@@ -1,6 +1,7 @@
 #include "shared/web/ZorBrowserHost.h"
 
 #include "platform/StopSignals.h"
+#include "platform/WindowRestore.h"
 #include "shared/text/CommWait.h"
 #include "shared/web/WebWindow.h"
 
@@ -126,4 +127,14 @@ bool TZorBrowserHost::openWindow(const QString &url, const QString &name, const 
     window->raise();
     window->activateWindow();
     return true;
+}
+
+void TZorBrowserHost::bringWindowToFront(const QString &name)
+{
+    const QPointer<TBrixoWebWindow> window = zorbrowserhost::namedWindows().value(name);
+    if (!window || !window->isVisible())
+        return;
+    RestoreMinimized(*window);
+    window->raise();
+    window->activateWindow();
 }

@@ -23,6 +23,7 @@ public:
     // loading is waited for (a busy machine or server takes its time); with
     // none, or one that failed to load, no window opens.
     bool openWindow(const QString &url, const QString &name, const QString &features) override;
+    void bringWindowToFront(const QString &name) override;
 
 private:
     void pageLoaded(bool ok);

@@ -104,9 +104,14 @@ TEST_F(EsteOrderServer, TheCartStoresTheLinesAndOpensTheirOrderPage)
     openScreen({"SFJ20-100", "B1-SFJ-24000001"});
     order->SetLineText(rowOf("SFJ20-100"), esteorder::kStockColumn, QStringLiteral("B"));
     ui.queueAnswer(platform::MessageAnswer::Ok);
+    // The order page comes to the front once the done box has closed.
+    qsizetype boxesBeforeFront = -1;
+    orderView.browser.onFront = [&] { boxesBeforeFront = ui.messages().size(); };
     order->sbtnZOROrderClick();
     ASSERT_FALSE(ui.messages().empty());
     EXPECT_EQ(ui.messages().back().text, QString::fromUtf8("ZORの注文カートへ投入処理が終了しました"));
+    EXPECT_EQ(orderView.browser.fronted, QStringList{QStringLiteral("BrixoOrder")});
+    EXPECT_EQ(boxesBeforeFront, ui.messages().size());
     const QString seq = sqlValue("SELECT MAX(SEQ) S FROM BRIXO_ORDER_TBL WHERE CST_CD = '10001'", "S");
     ASSERT_FALSE(seq.isEmpty());
     const QString where = " FROM BRIXO_ORDER_TBL WHERE SEQ = " + seq;

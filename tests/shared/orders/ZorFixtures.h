@@ -24,8 +24,16 @@ public:
         windows << QStringList{url, name, features};
         return opens;
     }
+    void bringWindowToFront(const QString &name) override
+    {
+        fronted << name;
+        if (onFront)
+            onFront();
+    }
     std::function<void(const QString &)> loaded;
     QList<QStringList> windows; // url, name, features
+    QStringList fronted;             // the windows brought to the front, in turn
+    std::function<void()> onFront;
     bool opens = true;
 };
 

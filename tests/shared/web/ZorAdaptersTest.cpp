@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
@@ -125,6 +126,15 @@ TEST(ZorAdapters, TheOrderWindowOpensOnceThePageHasLoaded)
     EXPECT_EQ(window->size(), QSize(600, 400));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->page()->profile(), ApplicationWebProfile()) << "the session's login holds in it";
+
+    // Brought back to the front after another window took it.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::activeWindow() == &other; }, 30000));
+    TZorDBMan::BringOrderWindowToFront(&host);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QApplication::activeWindow() == window; }, 30000));
+    other.close();
 
     ASSERT_TRUE(man.OpenOrderWindow("data:text/html,<title>two</title>"));
     ASSERT_EQ(orderWindows().size(), 1);
