@@ -7,7 +7,9 @@
 #include <X11/Xlib.h>
 #endif
 
-void RestoreMinimized(QWidget &window)
+namespace {
+
+void restoreMinimized(QWidget &window)
 {
     if (!window.isMinimized())
         return;
@@ -26,4 +28,14 @@ void RestoreMinimized(QWidget &window)
     }
 #endif
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+}
+
+} // namespace
+
+void ShowInFront(QWidget &window)
+{
+    restoreMinimized(window);
+    window.show();
+    window.raise();
+    window.activateWindow();
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Brings a minimised top-level window back in the state it had before it was
-// minimised (maximised, say).
+// Brings a top-level window to the front with the focus; a minimised one
+// comes back in the state it had before it was minimised (maximised, say).
 class QWidget;
 
-// Does nothing for a window that is not minimised.
-void RestoreMinimized(QWidget &window);
+void ShowInFront(QWidget &window);

@@ -517,10 +517,7 @@ void TfrmBrixowMain::BringToFront()
 
 void TfrmBrixowMain::ShowTopWindow()
 {
-    RestoreMinimized(*this);
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(*this);
 }
 
 void TfrmBrixowMain::SetGotoSubEnabled(bool enabled)

@@ -93,10 +93,7 @@ TfrmBrixoWork::~TfrmBrixoWork()
 
 void TfrmBrixoWork::ShowWorkWindow()
 {
-    RestoreMinimized(*this);
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(*this);
 }
 
 void TfrmBrixoWork::sbtnGotoTopClick()

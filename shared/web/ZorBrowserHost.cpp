@@ -123,18 +123,13 @@ bool TZorBrowserHost::openWindow(const QString &url, const QString &name, const 
         applyFeatures(*window, features);
     }
     window->load(QUrl(url));
-    window->show();
-    window->raise();
-    window->activateWindow();
+    ShowInFront(*window);
     return true;
 }
 
 void TZorBrowserHost::bringWindowToFront(const QString &name)
 {
     const QPointer<TBrixoWebWindow> window = zorbrowserhost::namedWindows().value(name);
-    if (!window || !window->isVisible())
-        return;
-    RestoreMinimized(*window);
-    window->raise();
-    window->activateWindow();
+    if (window && window->isVisible())
+        ShowInFront(*window);
 }
