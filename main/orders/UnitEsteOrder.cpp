@@ -277,12 +277,19 @@ void TfrmEsteOrder::SetOrderCount(const QString &text)
 void TfrmEsteOrder::FocusOrderCell(int row, int column)
 {
     sgOrderList->setCurrentCell(row, column);
+    // A disabled sheet takes no focus: the grid gets it once the sheet is
+    // enabled again.
+    focusGridOnEnable_ = !sgOrderList->isEnabled();
     sgOrderList->setFocus();
 }
 
 void TfrmEsteOrder::SetOrderSheetEnabled(bool enabled)
 {
     Sheet(3)->setEnabled(enabled);
+    if (enabled && focusGridOnEnable_) {
+        focusGridOnEnable_ = false;
+        sgOrderList->setFocus();
+    }
 }
 
 bool TfrmEsteOrder::PrintCustomerChecked() const

@@ -90,6 +90,7 @@ private:
     QAction *mnuFAX_ = nullptr;
     QAction *mnuZOROrder_ = nullptr;
     bool filling_ = false;
+    bool focusGridOnEnable_ = false;
     std::unique_ptr<TEsteOrderController> ctrl_;
 };
 

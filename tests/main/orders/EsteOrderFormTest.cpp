@@ -2,7 +2,9 @@
 // grid its buttons fill, and Enter and Tab in the grid and in its editors.
 #include "main/orders/UnitEsteOrder.h"
 #include "tests/main/saved/SavedPartsFixture.h"
+#include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +117,25 @@ TEST_F(EsteOrderForm, EnterAndTabWrapAroundInTheGridAndItsEditors)
     QTest::keyClick(combo, Qt::Key_Tab);
     EXPECT_EQ(current(*form), (QPair<int, int>{0, esteorder::kChuNoColumn}));
     EXPECT_EQ(form->Controller().Lines()[2].Stock, combo->itemText(1));
+}
+
+// A line the cart refuses: once the error box is closed, the cell it names
+// has the keyboard focus, although the sheet was disabled while it was told.
+TEST_F(EsteOrderForm, TheCellARefusedLineNamesHasTheFocusAfterTheBox)
+{
+    auto form = openForm(1);
+    form->activateWindow();
+    ASSERT_TRUE(testsupport::waitUntilActive(form.get()));
+    QTest::mouseClick(form->sbtnCheckSel, Qt::LeftButton);
+    QTableWidget &grid = *form->sgOrderList;
+    ASSERT_EQ(grid.rowCount(), 1);
+    grid.item(0, esteorder::kQuantityColumn)->setText(QString());
+    ui.queueAnswer(platform::MessageAnswer::Ok);
+    QTest::mouseClick(form->sbtnZOROrder, Qt::LeftButton);
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.messages().back().text, QString::fromUtf8("数量が空か大きすぎます。（数量：1～99999）"));
+    EXPECT_EQ(current(*form), (QPair<int, int>{0, esteorder::kQuantityColumn}));
+    EXPECT_EQ(QApplication::focusWidget(), &grid);
 }
 
 } // namespace esteorderformtest
