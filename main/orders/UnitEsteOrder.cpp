@@ -276,19 +276,24 @@ void TfrmEsteOrder::SetOrderCount(const QString &text)
 
 void TfrmEsteOrder::FocusOrderCell(int row, int column)
 {
-    sgOrderList->setCurrentCell(row, column);
-    // A disabled sheet takes no focus: the grid gets it once the sheet is
-    // enabled again.
-    focusGridOnEnable_ = !sgOrderList->isEnabled();
+    // A disabled grid takes no focus, and its cell's editor would open
+    // without it: the cell is focused once the sheet is enabled again.
+    if (!sgOrderList->isEnabled()) {
+        cellOnEnable_ = {row, column};
+        return;
+    }
+    // Focused first: the editor that moving to the cell opens takes the
+    // focus from the grid, and the keys typed next go into it.
     sgOrderList->setFocus();
+    sgOrderList->setCurrentCell(row, column);
 }
 
 void TfrmEsteOrder::SetOrderSheetEnabled(bool enabled)
 {
     Sheet(3)->setEnabled(enabled);
-    if (enabled && focusGridOnEnable_) {
-        focusGridOnEnable_ = false;
-        sgOrderList->setFocus();
+    if (enabled && cellOnEnable_) {
+        const auto [row, column] = *std::exchange(cellOnEnable_, std::nullopt);
+        FocusOrderCell(row, column);
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -90,7 +92,7 @@ private:
     QAction *mnuFAX_ = nullptr;
     QAction *mnuZOROrder_ = nullptr;
     bool filling_ = false;
-    bool focusGridOnEnable_ = false;
+    std::optional<std::pair<int, int>> cellOnEnable_; // row, column
     std::unique_ptr<TEsteOrderController> ctrl_;
 };
 

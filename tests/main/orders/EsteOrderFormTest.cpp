@@ -120,8 +120,8 @@ TEST_F(EsteOrderForm, EnterAndTabWrapAroundInTheGridAndItsEditors)
 }
 
 // A line the cart refuses: once the error box is closed, the cell it names
-// has the keyboard focus, although the sheet was disabled while it was told.
-TEST_F(EsteOrderForm, TheCellARefusedLineNamesHasTheFocusAfterTheBox)
+// takes the user's keys, although the sheet was disabled while it was told.
+TEST_F(EsteOrderForm, TheCellARefusedLineNamesTakesTheNextKeys)
 {
     auto form = openForm(1);
     form->activateWindow();
@@ -135,7 +135,12 @@ TEST_F(EsteOrderForm, TheCellARefusedLineNamesHasTheFocusAfterTheBox)
     ASSERT_FALSE(ui.messages().empty());
     EXPECT_EQ(ui.messages().back().text, QString::fromUtf8("数量が空か大きすぎます。（数量：1～99999）"));
     EXPECT_EQ(current(*form), (QPair<int, int>{0, esteorder::kQuantityColumn}));
-    EXPECT_EQ(QApplication::focusWidget(), &grid);
+    // What the user types next goes into that cell.
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == &grid || grid.isAncestorOf(focus)) << (focus ? focus->metaObject()->className() : "none");
+    QTest::keyClicks(focus, QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(form->Controller().Lines()[0].Quantity, "7");
 }
 
 } // namespace esteorderformtest
