@@ -119,9 +119,10 @@ TEST_F(EsteOrderForm, EnterAndTabWrapAroundInTheGridAndItsEditors)
     EXPECT_EQ(form->Controller().Lines()[2].Stock, combo->itemText(1));
 }
 
-// A line the cart refuses: once the error box is closed, the cell it names
-// takes the user's keys, although the sheet was disabled while it was told.
-TEST_F(EsteOrderForm, TheCellARefusedLineNamesTakesTheNextKeys)
+// The cell the grid moves to takes the user's keys: an added line's order
+// number, and the cell a line the cart refuses names once the error box is
+// closed, although the sheet was disabled while it was told.
+TEST_F(EsteOrderForm, TheCellTheGridMovesToTakesTheNextKeys)
 {
     auto form = openForm(1);
     form->activateWindow();
@@ -129,7 +130,12 @@ TEST_F(EsteOrderForm, TheCellARefusedLineNamesTakesTheNextKeys)
     QTest::mouseClick(form->sbtnCheckSel, Qt::LeftButton);
     QTableWidget &grid = *form->sgOrderList;
     ASSERT_EQ(grid.rowCount(), 1);
+    // The added line's order number takes the keys first.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PO-5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(form->Controller().Lines()[0].ChuNo, "PO-5");
     grid.item(0, esteorder::kQuantityColumn)->setText(QString());
+    ui.queueAnswer(platform::MessageAnswer::Ok);
     ui.queueAnswer(platform::MessageAnswer::Ok);
     QTest::mouseClick(form->sbtnZOROrder, Qt::LeftButton);
     ASSERT_FALSE(ui.messages().empty());
