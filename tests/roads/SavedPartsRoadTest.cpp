@@ -3,6 +3,7 @@
 // the list, priced; the redesign screen's update after another tab rewrote
 // the file; a new folder named in the tree; and a folder exported and
 // imported again.
+#include "main/design/UnitOrun.h"
 #include "main/saved/UnitImpExp.h"
 #include "main/saved/UnitNaviCalcExp.h"
 #include "main/saved/SavedPartRows.h"
